@@ -1,0 +1,324 @@
+// Platform layer: the one interface through which the system reaches the window,
+// display, input, pointer, clock, audio, files and desktop services.
+//
+// Two backends, chosen once by init() from BRELLIES_PLATFORM (sdl, the default, or
+// null). Only platform/ includes SDL or operating-system headers.
+//
+// Conventions at this boundary:
+// - Text is Windows-1252 bytes in std::string; conversion to UTF-8 happens inside.
+// - Paths are in the system's internal Windows form ("data\Brellies\x.qlev",
+//   "\home\x\"); the layer converts them to host paths (see to_host_path).
+// - Keys are Windows virtual-key numbers with PC set-1 scan codes.
+// - Window coordinates are client coordinates of the logical picture (640 x 480 in
+//   full screen, whatever the desktop's size).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------- backend
+
+enum class Backend { Sdl, Null };
+
+// Chooses the backend (BRELLIES_PLATFORM) and starts it; safe to call again.
+// Returns false when the backend could not start (the reason is on stderr).
+bool init();
+Backend backend();
+void shutdown();
+
+// ---------------------------------------------------------------- window
+
+// Creates the one window: windowed it has a fixed client area of width x height
+// with a caption, system menu and minimise box at (x, y) outer top-left; full
+// screen it covers the desktop and shows the width x height picture scaled and
+// letterboxed. Calling it again restyles the existing window.
+bool window_open(std::string_view title, int width, int height, bool fullscreen, int x, int y);
+void window_close();
+bool window_exists();
+void window_set_fullscreen(bool fullscreen);
+bool window_fullscreen();
+void window_set_title(std::string_view title);
+void window_set_position(int x, int y);  // outer top-left, windowed only
+void window_position(int& x, int& y);
+void window_client_size(int& width, int& height);
+void window_minimize();
+void window_restore();
+bool window_minimized();
+bool window_active();  // has the input focus
+// Sizes of the window frame, as a window manager reports them (0 when unknown).
+struct FrameMetrics { int frame_w, frame_h, caption_h; };
+FrameMetrics frame_metrics();
+
+// ---------------------------------------------------------------- display
+
+struct DisplayMode {
+  int width = 0, height = 0, bpp = 32, refresh = 60;
+};
+DisplayMode desktop_mode();
+std::vector<DisplayMode> display_modes();
+// Shows a 32-bit XRGB8888 image (pitch in bytes). Rows first_row..last_row
+// (inclusive) are the changed ones; -1, -1 means the whole image.
+bool present(const uint32_t* pixels, int width, int height, int pitch_bytes,
+             int first_row = -1, int last_row = -1);
+// Waits for the next vertical blank (a 60 Hz timeline on the platform clock).
+void wait_vblank();
+
+// ---------------------------------------------------------------- events
+
+enum class EventType {
+  None,
+  KeyDown,      // vk, scancode, extended, system, repeat
+  KeyUp,        // vk, scancode, extended, system
+  Char,         // ch: one typed Windows-1252 byte, in key order
+  MouseMove,    // x, y, buttons
+  MouseDown,    // x, y, button (1 left, 2 right, 4 middle), buttons
+  MouseUp,      // x, y, button, buttons
+  MouseDouble,  // x, y, button: a second press within the double-click time
+  MouseWheel,   // wheel (+ away from the user)
+  MouseLeave,   // the pointer left the client area
+  Activate,     // the window got the focus
+  Deactivate,   // the window lost the focus
+  Close,        // the user asked to close the window
+  Move,         // x, y: new outer top-left
+  Resize,       // width, height: new client size
+  Minimize,
+  Restore,
+  Expose,       // the window must be redrawn
+  DisplayChange // width, height, bpp: the desktop mode changed
+};
+
+struct Event {
+  EventType type = EventType::None;
+  int vk = 0;            // Windows virtual-key number
+  int scancode = 0;      // PC set-1 scan code (without the E0 prefix)
+  bool extended = false; // the key carries the E0 prefix
+  bool system = false;   // a system key: pressed with Alt, Alt itself, or F10
+  bool repeat = false;   // auto-repeat of a held key
+  uint8_t ch = 0;
+  int x = 0, y = 0;
+  int button = 0;
+  int buttons = 0;       // 1 left, 2 right, 4 middle held after the event
+  int wheel = 0;
+  int width = 0, height = 0, bpp = 0;
+};
+
+// Takes the next waiting event; false when none waits.
+bool poll_event(Event& e);
+// Waits up to timeout_ms (-1: for ever) for an event.
+bool wait_event(Event& e, int timeout_ms);
+// Puts an event at the end of the queue (tests, synthetic input).
+void push_event(const Event& e);
+// Whether a virtual key is held now, and whether a toggle key (NumLock 0x90,
+// CapsLock 0x14, ScrollLock 0x91) is on.
+bool key_held(int vk);
+bool key_toggled(int vk);
+
+// ---------------------------------------------------------------- pointer
+
+enum class Cursor { Arrow, Wait, SizeAll, SizeWE, SizeNESW, SizeNS, SizeNWSE, Cross, IBeam, None };
+void set_cursor(Cursor c);
+void show_cursor(bool show);
+// Holds the pointer inside a client rectangle (inclusive corners) while the
+// window is active; release_pointer lets it go.
+void confine_pointer(int x0, int y0, int x1, int y1);
+void release_pointer();
+bool pointer_confined();
+void warp_pointer(int x, int y);  // client coordinates
+void pointer_position(int& x, int& y, int& buttons);
+
+// ---------------------------------------------------------------- clock
+
+int64_t counter();            // high-resolution counter
+int64_t counter_frequency();  // counts per second
+double seconds();             // counter() / counter_frequency()
+void sleep_ms(int ms);
+void sleep_until(double seconds_value);  // sleeps most of it, spins the last ms
+
+// ---------------------------------------------------------------- audio
+
+// Our own mixer: voices filled once from decoded PCM, mixed into a 44100 Hz
+// stereo 16-bit stream.
+bool audio_open();
+void audio_close();
+bool audio_is_open();
+// PCM data: bits 8 (unsigned) or 16 (signed little-endian), 1 or 2 channels, any
+// rate. Returns a voice id > 0, or 0 on failure (audio not open, bad format).
+int voice_create(const void* data, size_t bytes, int bits, int channels, int rate);
+void voice_destroy(int voice);
+void voice_play(int voice);  // from the start; a replay rewinds
+void voice_stop(int voice);
+// Volume in hundredths of a decibel: 0 unity, gain 10^(v/2000); -10000 silence.
+void voice_set_volume(int voice, int hundredths_db);
+bool voice_playing(int voice);
+
+// ---------------------------------------------------------------- files
+
+// Converts an internal path to a host path: "\" to "/", a leading "X:\" to "/",
+// Windows-1252 to UTF-8, and, where the exact name does not exist, the
+// case-insensitive match of each component. Refuses (nullopt) a name holding a
+// NUL byte or longer than 255 bytes.
+std::optional<std::string> to_host_path(std::string_view internal);
+// Host path (UTF-8, "/") to internal form (Windows-1252, "\"); characters with
+// no Windows-1252 byte become '?'.
+std::string from_host_path(std::string_view host);
+
+struct FileInfo {
+  bool exists = false, is_dir = false, read_only = false;
+  uint64_t size = 0;
+  int64_t mtime = 0;  // seconds since 1970
+};
+FileInfo file_info(std::string_view path);
+bool file_exists(std::string_view path);  // a file or a folder
+
+struct DirEntry {
+  std::string name;  // internal form, no folder part
+  bool is_dir = false;
+  bool read_only = false;
+  uint64_t size = 0;
+  int64_t mtime = 0;
+};
+// Lists a folder (without "." and ".."); false when it cannot be read.
+bool list_dir(std::string_view path, std::vector<DirEntry>& out);
+
+bool read_file(std::string_view path, std::vector<uint8_t>& out);
+// Atomic save: a temporary file in the same folder, fsync, rename over the old
+// one. On failure the old file is untouched and the temporary file removed.
+bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
+
+// A file opened for byte-level access.
+class File {
+ public:
+  enum Mode { Read, Write /* create or truncate */, ReadWrite, Append };
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& o) noexcept;
+  File& operator=(File&& o) noexcept;
+  bool open(std::string_view path, Mode mode);
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+  // Returns the bytes read or written; -1 on error.
+  long long read(void* buf, size_t n);
+  long long write(const void* buf, size_t n);
+  bool seek(long long offset);  // from the start
+  long long tell() const;
+  long long size() const;
+  bool flush();  // fsync
+ private:
+  int fd_ = -1;
+};
+
+bool make_dir(std::string_view path);
+bool remove_file(std::string_view path);
+bool remove_dir(std::string_view path);
+bool rename_path(std::string_view from, std::string_view to);
+bool set_read_only(std::string_view path, bool read_only);
+// Free bytes on the volume holding the path; -1 when unknown.
+long long free_space(std::string_view path);
+// Roots the user can browse: "\" (the file system root), the home folder and
+// the mounted volumes, in internal form with a trailing "\".
+std::vector<std::string> volumes();
+// The program folder in internal form with a trailing "\": BRELLIES_HOME when
+// set, otherwise the executable's folder.
+std::string program_folder();
+std::string working_folder();  // internal form, trailing "\"
+bool set_working_folder(std::string_view path);
+enum class SpecialFolder { Desktop, Documents, Fonts, Pictures, Home };
+// XDG user folders with their fallbacks; internal form with a trailing "\".
+std::string special_folder(SpecialFolder f);
+// Command-line arguments after the program name, in internal form.
+void set_arguments(int argc, char** argv);
+const std::vector<std::string>& arguments();
+
+// ---------------------------------------------------------------- desktop
+
+bool clipboard_set_text(std::string_view text);
+std::string clipboard_text();  // at most 255 bytes, Windows-1252
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+// Answers, as the system's message boxes number them.
+enum MessageAnswer { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_ABORT = 3, ANSWER_RETRY = 4,
+                     ANSWER_IGNORE = 5, ANSWER_YES = 6, ANSWER_NO = 7 };
+// Shows a modal message box. Where none can be shown, the caption and text go
+// to stderr and the default answer (the first button) is returned.
+int message_box(std::string_view caption, std::string_view text, MessageButtons buttons,
+                MessageIcon icon);
+void beep();
+
+// Opens a file or folder (internal path) or an http/https address with the
+// desktop's own program (xdg-open, one argument, no shell). Other address
+// schemes are refused. True when the opener was started and reported success.
+bool open_with_desktop(std::string_view target);
+
+struct MemoryInfo { uint64_t total = 0, available = 0, swap_total = 0, swap_free = 0; };
+MemoryInfo memory_info();
+std::string os_name();       // e.g. "Linux 6.1.0 x86_64"
+std::string user_name();
+std::string computer_name();
+
+struct JoystickState {
+  bool present = false;
+  int x = 0, y = 0;  // 0 .. 65535
+  unsigned buttons = 0;  // bit 0 button 1 ...
+};
+JoystickState joystick_state();
+
+// Ends the process. A test can intercept it (set_exit_hook); the hook may throw.
+[[noreturn]] void exit_process(int code);
+void set_exit_hook(std::function<void(int)> hook);
+
+// ---------------------------------------------------------------- null backend
+
+// Controls of the headless backend, for tests and benchmarks. They do nothing on
+// the sdl backend.
+namespace null {
+
+// Input script: text, one event a line, grouped by frame (see platform/null/
+// SCRIPT.md). Events of frame N are delivered once N frames have been presented.
+bool load_script_text(std::string_view text, std::string* error = nullptr);
+bool load_script_file(const std::string& host_path, std::string* error = nullptr);
+// Frames presented so far.
+long long frame_count();
+// The virtual clock: advances only on sleep, waits and, by a tiny step, on reads.
+void set_time(double seconds_value);
+// Captured frames: the last one presented, and a BMP of it written on request.
+const std::vector<uint32_t>& last_frame(int& width, int& height);
+bool write_last_frame_bmp(const std::string& host_path);
+// Keep every presented frame (off by default, so long runs stay small).
+void keep_frames(bool keep);
+const std::vector<std::vector<uint32_t>>& kept_frames();
+// Sounds: which voices were started, in order, with the time.
+struct PlayedSound { int voice; double time; };
+const std::vector<PlayedSound>& played_sounds();
+// Renders the mixer's output for the given frame count (44100 Hz stereo).
+void mix(int16_t* out, size_t frames);
+// Message boxes shown, and the answers queued for the next ones (the default
+// answer when the queue is empty).
+struct ShownMessage { std::string caption, text; int answer; };
+const std::vector<ShownMessage>& shown_messages();
+void queue_answer(int answer);
+// Desktop-opener calls and clipboard, recorded.
+const std::vector<std::string>& opened_targets();
+// Scripted display modes (desktop mode first).
+void set_display_modes(const std::vector<DisplayMode>& modes);
+// Clears all recorded state, the queue, the clock and the window.
+void reset();
+
+}  // namespace null
+
+// Input recording on the sdl backend (BRELLIES_RECORD=file): every event polled
+// is written with its frame number in the script format; the null backend
+// replays such a file (BRELLIES_INPUT=file).
+std::string event_to_script_line(const Event& e);
+bool event_from_script_line(std::string_view line, Event& e, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs every test, then the same tests in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Ends with CTest's summary.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh || exit 1
+jobs=$(nproc)
+
+build() { # build DIR [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
+  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'warning|error|Error' ; return "${PIPESTATUS[0]}"
+}
+
+status=0
+build build || { echo "build failed"; exit 1; }
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 300) || status=1
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF || { echo "sanitizer build failed"; exit 1; }
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+exit $status
