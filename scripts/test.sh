@@ -9,7 +9,7 @@ jobs=$(nproc)
 build() { # build DIR [cmake args...]
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
-  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'warning|error|Error' ; return "${PIPESTATUS[0]}"
+  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'error:|warning:|Error [0-9]' ; return "${PIPESTATUS[0]}"
 }
 
 status=0
