@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa fonts-league-spartan fonts-bebas-neue
   xvfb xauth imagemagick sox
 )
 missing=()

@@ -1,0 +1,66 @@
+// Writer and checker of sprite sheets.
+#include "content/lib/sheet.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace content {
+
+std::vector<uint8_t> encode_sheet(const std::vector<SheetImage>& images) {
+  if (images.size() > 65535) throw std::runtime_error("sheet: too many images");
+  std::vector<uint8_t> out = {'Q', 'S', 'P', '1'};
+  out.push_back(static_cast<uint8_t>(images.size() & 0xFF));
+  out.push_back(static_cast<uint8_t>(images.size() >> 8));
+  for (const SheetImage& im : images) {
+    int w = im.canvas.w(), h = im.canvas.h();
+    if (w < 1 || h < 1 || w > 255 || h > 255) throw std::runtime_error("sheet: image side out of range");
+    out.push_back(static_cast<uint8_t>(w));
+    out.push_back(static_cast<uint8_t>(h));
+    out.push_back(static_cast<uint8_t>(im.pos_x & 0xFF));
+    out.push_back(static_cast<uint8_t>((im.pos_x >> 8) & 0xFF));
+    out.push_back(static_cast<uint8_t>(im.pos_y & 0xFF));
+    out.push_back(static_cast<uint8_t>((im.pos_y >> 8) & 0xFF));
+    std::vector<uint8_t> rgb = im.canvas.sheet_rgb();
+    out.insert(out.end(), rgb.begin(), rgb.end());
+  }
+  return out;
+}
+
+bool decode_sheet(const std::vector<uint8_t>& b, std::vector<DecodedImage>& out) {
+  out.clear();
+  if (b.size() < 6) return false;
+  size_t n = b[4] | (b[5] << 8), pos = 6;
+  for (size_t i = 0; i < n; ++i) {
+    if (pos + 6 > b.size()) return false;
+    DecodedImage d;
+    d.w = b[pos];
+    d.h = b[pos + 1];
+    d.pos_x = b[pos + 2] | (b[pos + 3] << 8);
+    d.pos_y = b[pos + 4] | (b[pos + 5] << 8);
+    pos += 6;
+    size_t bytes = static_cast<size_t>(d.w) * d.h * 3;
+    if (pos + bytes > b.size()) return false;
+    d.rgb.assign(b.begin() + pos, b.begin() + pos + bytes);
+    pos += bytes;
+    out.push_back(std::move(d));
+  }
+  return pos == b.size();
+}
+
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f) return false;
+  }
+  std::filesystem::rename(tmp, p, ec);
+  return !ec;
+}
+
+}  // namespace content
