@@ -48,3 +48,18 @@ class EMZ8EXCEPTION : public std::exception {
 // Raise EMZ8EXCEPTION; they never return.
 [[noreturn]] void FATAL(const MZSTRING& message);
 [[noreturn]] void FATALCODE(const MZSTRING& message, MZRESULT code);
+// Raises a new exception with the message and code of the given one.
+[[noreturn]] void RAISEMZ8(const EMZ8EXCEPTION& e);
+
+// One row of the error table.
+struct TMZERRORDESC {
+  MZRESULT ERRORCODE;
+  const char* DESCRIPTION;  // at most 255 characters; lines joined by a line feed
+};
+constexpr MZINTEGER MZERROR_COUNT = 23;
+// The error table: row N (1 to MZERROR_COUNT) is MZERROR_DESC[N - 1].
+extern const TMZERRORDESC MZERROR_DESC[MZERROR_COUNT];
+
+// The table text of a code (the last matching row); "No error description
+// available." when no row has the code or its text is empty.
+MZSTRING DESCRIBE_ERROR(MZRESULT code);
