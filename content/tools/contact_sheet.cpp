@@ -1,0 +1,76 @@
+// Developer tool: renders every image of a .qsp sheet enlarged on a grid with
+// its index, as a PPM picture, for looking at content.
+// Usage: contact_sheet <sheet.qsp> <out.ppm> [scale] [columns] [first index]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "content/lib/sheet.h"
+
+using namespace content;
+
+static const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                  "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                  "111101111101111", "111101111001111"};
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s sheet.qsp out.ppm [scale] [columns] [first]\n", argv[0]);
+    return 2;
+  }
+  std::ifstream f(argv[1], std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<DecodedImage> ims;
+  if (!decode_sheet(bytes, ims)) {
+    std::fprintf(stderr, "%s: not a sheet\n", argv[1]);
+    return 1;
+  }
+  int scale = argc > 3 ? std::atoi(argv[3]) : 3, cols = argc > 4 ? std::atoi(argv[4]) : 16;
+  int first = argc > 5 ? std::atoi(argv[5]) : 1;
+  int cell_w = 0, cell_h = 0;
+  for (auto& d : ims) {
+    cell_w = std::max(cell_w, d.w * scale);
+    cell_h = std::max(cell_h, d.h * scale);
+  }
+  cell_w = std::max(cell_w, 24) + 8;
+  cell_h += 16;
+  int rows = (static_cast<int>(ims.size()) + cols - 1) / cols;
+  int W = cols * cell_w, H = rows * cell_h;
+  std::vector<uint8_t> px(static_cast<size_t>(W) * H * 3, 0);
+  auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+    if (x < 0 || y < 0 || x >= W || y >= H) return;
+    size_t i = (static_cast<size_t>(y) * W + x) * 3;
+    px[i] = r; px[i + 1] = g; px[i + 2] = b;
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      bool check = ((x / 6) + (y / 6)) % 2;
+      put(x, y, check ? 70 : 90, check ? 70 : 90, check ? 80 : 100);
+    }
+  for (size_t n = 0; n < ims.size(); ++n) {
+    int cx = static_cast<int>(n % cols) * cell_w, cy = static_cast<int>(n / cols) * cell_h;
+    const DecodedImage& d = ims[n];
+    for (int y = 0; y < d.h; ++y)
+      for (int x = 0; x < d.w; ++x) {
+        const uint8_t* p = &d.rgb[(static_cast<size_t>(y) * d.w + x) * 3];
+        if (!p[0] && !p[1] && !p[2]) continue;  // transparent
+        for (int sy = 0; sy < scale; ++sy)
+          for (int sx = 0; sx < scale; ++sx) put(cx + 4 + x * scale + sx, cy + 12 + y * scale + sy, p[0], p[1], p[2]);
+      }
+    std::string label = std::to_string(first + static_cast<int>(n));
+    for (size_t k = 0; k < label.size(); ++k)
+      for (int j = 0; j < 15; ++j)
+        if (kDigits[label[k] - '0'][j] == '1')
+          for (int s = 0; s < 2; ++s) {
+            put(cx + 4 + static_cast<int>(k) * 8 + (j % 3) * 2 + s, cy + 1 + (j / 3) * 2, 255, 255, 120);
+            put(cx + 4 + static_cast<int>(k) * 8 + (j % 3) * 2 + s, cy + 2 + (j / 3) * 2, 255, 255, 120);
+          }
+  }
+  std::ofstream o(argv[2], std::ios::binary);
+  o << "P6\n" << W << " " << H << "\n255\n";
+  o.write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  return o ? 0 : 1;
+}

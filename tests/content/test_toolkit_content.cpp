@@ -1,0 +1,69 @@
+// Checks the generated toolkit content in the build's data tree.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "content/lib/sheet.h"
+
+namespace {
+
+std::vector<uint8_t> slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool opaque(const content::DecodedImage& d, int x, int y) {
+  if (x < 0 || y < 0 || x >= d.w || y >= d.h) return false;
+  const uint8_t* p = &d.rgb[(static_cast<size_t>(y) * d.w + x) * 3];
+  return p[0] || p[1] || p[2];
+}
+
+}  // namespace
+
+TEST(ToolkitSheet, HoldsExactly200DrawnImages) {
+  std::vector<content::DecodedImage> ims;
+  ASSERT_TRUE(content::decode_sheet(slurp(std::string(BRELLIES_BINARY_DIR) + "/data/quelso.qsp"), ims));
+  ASSERT_EQ(ims.size(), 200u);
+  for (size_t i = 0; i < ims.size(); ++i) {
+    EXPECT_GT(ims[i].w, 0) << "image " << i + 1;
+    EXPECT_GT(ims[i].h, 0) << "image " << i + 1;
+  }
+}
+
+TEST(ToolkitSheet, PointerHotSpotsLieOnTheirTips) {
+  // Image index and hot spot (the negated displacement the pointer routine uses).
+  struct Case { int index, hx, hy; };
+  const Case cases[] = {{9, 0, 0},   {8, 4, 7},   {16, 4, 0},   {17, 4, 0},  {13, 0, 0},   {14, 0, 20},
+                        {20, 0, 0},  {11, 6, 6},  {46, 7, 7},   {47, 4, 9},  {48, 7, 7},   {49, 9, 4},
+                        {50, 9, 9},  {19, 8, 14}, {160, 17, 0}, {161, 2, 0}, {162, 17, 39}, {163, 23, 33},
+                        {164, 0, 12}, {165, 27, 12}};
+  std::vector<content::DecodedImage> ims;
+  ASSERT_TRUE(content::decode_sheet(slurp(std::string(BRELLIES_BINARY_DIR) + "/data/quelso.qsp"), ims));
+  for (const Case& c : cases) {
+    const auto& d = ims[c.index - 1];
+    EXPECT_TRUE(c.hx < d.w && c.hy < d.h) << "hot spot outside image " << c.index;
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) near = near || opaque(d, c.hx + dx, c.hy + dy);
+    // The cross and the I-beam have a hollow centre by design: their hot spot is ringed.
+    EXPECT_TRUE(near) << "no pointer pixel at the hot spot of image " << c.index;
+  }
+}
+
+TEST(ToolkitClick, IsAShortSoftUnclippedWave) {
+  std::vector<uint8_t> w = slurp(std::string(BRELLIES_BINARY_DIR) + "/data/sounds/bing.wav");
+  ASSERT_GT(w.size(), 48u);
+  EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(w.begin() + 12, w.begin() + 16), "fmt ");
+  EXPECT_EQ(std::string(w.begin() + 36, w.begin() + 40), "data");
+  size_t n = (w.size() - 44) / 2, peak = 0;
+  for (size_t i = 0; i < n; ++i) {
+    int16_t s = static_cast<int16_t>(w[44 + 2 * i] | (w[45 + 2 * i] << 8));
+    peak = std::max<size_t>(peak, static_cast<size_t>(std::abs(s)));
+  }
+  EXPECT_LT(peak, 32767u * 6 / 10);  // soft: well below full scale
+  EXPECT_GT(peak, 32767u / 10);
+  EXPECT_LT(n, 44100u / 5);  // shorter than 0.2 s
+}
