@@ -310,7 +310,14 @@ void queue_answer(int answer);
 const std::vector<std::string>& opened_targets();
 // Scripted display modes (desktop mode first).
 void set_display_modes(const std::vector<DisplayMode>& modes);
-// Clears all recorded state, the queue, the clock and the window.
+// Scripted joystick, and what the program asked of the desktop.
+void set_joystick(const JoystickState& state);
+int beep_count();
+Cursor cursor();
+bool cursor_shown();
+std::string window_title();  // Windows-1252, as given
+// Clears all recorded state, the queue, the clock, the window, the audio
+// device and its voices, and the script.
 void reset();
 
 }  // namespace null

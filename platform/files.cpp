@@ -1,0 +1,550 @@
+// Files and folders over POSIX, with the one boundary between the system's
+// internal Windows-form paths (Windows-1252) and host paths (UTF-8).
+#include "platform/internal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kMaxInternal = 255;
+
+// Case folding of a Windows-1252 byte, as the system's case-insensitive file
+// names have it.
+uint8_t fold(uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 16;
+  if (c == 0x9F) return 0xFF;
+  return c;
+}
+
+bool same_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold((uint8_t)a[i]) != fold((uint8_t)b[i])) return false;
+  return true;
+}
+
+bool host_exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool host_is_dir(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of folder dir whose name equals want (Windows-1252) ignoring case.
+// Several matches: the smallest by bytes, so the choice does not depend on the
+// order of the folder.
+std::optional<std::string> find_folded(const std::string& dir, std::string_view want) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* ent = ::readdir(d)) {
+    std::string_view name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    std::string internal = detail::utf8_to_cp1252(name);
+    // Names with no Windows-1252 spelling cannot be the one asked for.
+    if (detail::cp1252_to_utf8(internal) != name) continue;
+    if (same_folded(internal, want) && (!best || name < *best)) best = std::string(name);
+  }
+  ::closedir(d);
+  return best;
+}
+
+std::string ensure_trailing(std::string s, char sep) {
+  if (s.empty() || s.back() != sep) s += sep;
+  return s;
+}
+
+std::string folder_internal(const std::string& host) {
+  return ensure_trailing(from_host_path(host), '\\');
+}
+
+std::string home_host() {
+  const char* h = std::getenv("HOME");
+  if (h && *h) return h;
+  if (passwd* pw = ::getpwuid(::getuid())) {
+    if (pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  }
+  return "/";
+}
+
+bool stat_internal(std::string_view path, struct stat& st) {
+  auto host = to_host_path(path);
+  return host && ::stat(host->c_str(), &st) == 0;
+}
+
+bool write_all(int fd, const void* data, size_t bytes) {
+  const char* p = static_cast<const char*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::write(fd, p, bytes);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    bytes -= (size_t)n;
+  }
+  return true;
+}
+
+std::vector<std::string> g_arguments;
+
+}  // namespace
+
+// ---------------------------------------------------------------- path boundary
+
+std::optional<std::string> to_host_path(std::string_view internal) {
+  if (internal.empty() || internal.size() > kMaxInternal) return std::nullopt;
+  if (internal.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string s(internal);
+  bool absolute = false;
+  if (s.size() >= 2 && s[1] == ':' &&
+      ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
+    s.erase(0, 2);
+    absolute = true;
+  }
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  if (!s.empty() && s[0] == '/') absolute = true;
+  bool trailing = !s.empty() && s.back() == '/';
+
+  // Split into Windows-1252 components and resolve each against the disk.
+  std::string out = absolute ? "/" : "";
+  bool resolving = true;  // false once a component is missing on disk
+  size_t i = 0;
+  bool first = true;
+  while (i <= s.size()) {
+    size_t j = s.find('/', i);
+    if (j == std::string::npos) j = s.size();
+    std::string_view comp(s.data() + i, j - i);
+    i = j + 1;
+    if (comp.empty()) continue;
+    std::string name = detail::cp1252_to_utf8(comp);
+    std::string candidate = out + (first || out == "/" ? "" : "/") + name;
+    if (resolving && comp != "." && comp != ".." && !host_exists(candidate)) {
+      if (auto m = find_folded(out, comp)) {
+        candidate = out + (first || out == "/" ? "" : "/") + *m;
+      } else {
+        resolving = false;
+      }
+    }
+    out = candidate;
+    first = false;
+  }
+  if (out.empty()) out = ".";
+  if (trailing && out.back() != '/') out += '/';
+  return out;
+}
+
+std::string from_host_path(std::string_view host) {
+  std::string s = detail::utf8_to_cp1252(host);
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+// ---------------------------------------------------------------- queries
+
+FileInfo file_info(std::string_view path) {
+  FileInfo fi;
+  struct stat st;
+  if (!stat_internal(path, st)) return fi;
+  fi.exists = true;
+  fi.is_dir = S_ISDIR(st.st_mode);
+  fi.read_only = (st.st_mode & 0222) == 0;
+  fi.size = fi.is_dir ? 0 : (uint64_t)st.st_size;
+  fi.mtime = (int64_t)st.st_mtime;
+  return fi;
+}
+
+bool file_exists(std::string_view path) { return file_info(path).exists; }
+
+bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
+  out.clear();
+  auto host = to_host_path(path);
+  if (!host) return false;
+  DIR* d = ::opendir(host->c_str());
+  if (!d) return false;
+  int dfd = ::dirfd(d);
+  while (dirent* ent = ::readdir(d)) {
+    std::string_view name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry e;
+    e.name = detail::utf8_to_cp1252(name);
+    struct stat st;
+    if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
+      e.is_dir = S_ISDIR(st.st_mode);
+      e.read_only = (st.st_mode & 0222) == 0;
+      e.size = e.is_dir ? 0 : (uint64_t)st.st_size;
+      e.mtime = (int64_t)st.st_mtime;
+    }
+    out.push_back(std::move(e));
+  }
+  ::closedir(d);
+  // A fixed order, whatever the folder's own: case-insensitive, then by bytes.
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+    size_t n = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t x = fold((uint8_t)a.name[i]), y = fold((uint8_t)b.name[i]);
+      if (x != y) return x < y;
+    }
+    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+    return a.name < b.name;
+  });
+  return true;
+}
+
+// ---------------------------------------------------------------- whole files
+
+bool read_file(std::string_view path, std::vector<uint8_t>& out) {
+  out.clear();
+  File f;
+  if (!f.open(path, File::Read)) return false;
+  long long size = f.size();
+  if (size > 0) out.reserve((size_t)size);
+  uint8_t buf[65536];
+  for (;;) {
+    long long n = f.read(buf, sizeof buf);
+    if (n < 0) {
+      out.clear();
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  return true;
+}
+
+bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
+  if (!data && bytes > 0) return false;
+  auto host = to_host_path(path);
+  if (!host || host->back() == '/') return false;
+  struct stat st;
+  bool existed = ::stat(host->c_str(), &st) == 0;
+  // A read-only or non-regular target is not replaced.
+  if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) return false;
+
+  size_t slash = host->rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host->substr(0, slash));
+  std::string base = slash == std::string::npos ? *host : host->substr(slash + 1);
+  std::string tmpl = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mode = existed ? (st.st_mode & 07777) : 0666;
+  if (!existed) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(name.data(), host->c_str()) == 0;
+  if (!ok) {
+    ::unlink(name.data());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- File
+
+File::~File() { close(); }
+
+File::File(File&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+bool File::open(std::string_view path, Mode mode) {
+  close();
+  auto host = to_host_path(path);
+  if (!host) return false;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Read: flags |= O_RDONLY; break;
+    case Write: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case ReadWrite: flags |= O_RDWR; break;
+    case Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  int fd = ::open(host->c_str(), flags, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+long long File::read(void* buf, size_t n) {
+  if (fd_ < 0) return -1;
+  size_t done = 0;
+  char* p = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += (size_t)r;
+  }
+  return (long long)done;
+}
+
+long long File::write(const void* buf, size_t n) {
+  if (fd_ < 0) return -1;
+  return write_all(fd_, buf, n) ? (long long)n : -1;
+}
+
+bool File::seek(long long offset) {
+  return fd_ >= 0 && offset >= 0 && ::lseek(fd_, (off_t)offset, SEEK_SET) == (off_t)offset;
+}
+
+long long File::tell() const {
+  if (fd_ < 0) return -1;
+  return (long long)::lseek(fd_, 0, SEEK_CUR);
+}
+
+long long File::size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return (long long)st.st_size;
+}
+
+bool File::flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+// ---------------------------------------------------------------- folders
+
+bool make_dir(std::string_view path) {
+  auto host = to_host_path(path);
+  return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool remove_file(std::string_view path) {
+  auto host = to_host_path(path);
+  if (!host) return false;
+  struct stat st;
+  if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(host->c_str()) == 0;
+}
+
+bool remove_dir(std::string_view path) {
+  auto host = to_host_path(path);
+  return host && ::rmdir(host->c_str()) == 0;
+}
+
+bool rename_path(std::string_view from, std::string_view to) {
+  auto a = to_host_path(from);
+  auto b = to_host_path(to);
+  if (!a || !b) return false;
+  struct stat sa, sb;
+  if (::lstat(a->c_str(), &sa) != 0) return false;
+  // Renaming never replaces another file; a change of case of the same file is allowed.
+  if (::lstat(b->c_str(), &sb) == 0 && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino))
+    return false;
+  // The case-insensitive match finds the old file for a new spelling of its
+  // name: rename to the spelling asked for.
+  std::string target = *b;
+  if (::lstat(b->c_str(), &sb) == 0) {
+    std::string spelled = detail::cp1252_to_utf8(to);
+    for (char& c : spelled)
+      if (c == '\\') c = '/';
+    while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
+    size_t cut = spelled.rfind('/');
+    size_t hcut = target.rfind('/');
+    target = (hcut == std::string::npos ? "" : target.substr(0, hcut + 1)) +
+             (cut == std::string::npos ? spelled : spelled.substr(cut + 1));
+  }
+  if (target == *a) return true;
+  return ::rename(a->c_str(), target.c_str()) == 0;
+}
+
+bool set_read_only(std::string_view path, bool read_only) {
+  auto host = to_host_path(path);
+  struct stat st;
+  if (!host || ::stat(host->c_str(), &st) != 0) return false;
+  mode_t mode = st.st_mode & 07777;
+  mode = read_only ? (mode & ~0222) : (mode | S_IWUSR);
+  return ::chmod(host->c_str(), mode) == 0;
+}
+
+long long free_space(std::string_view path) {
+  auto host = to_host_path(path);
+  if (!host) return -1;
+  struct statvfs v;
+  std::string p = *host;
+  while (::statvfs(p.c_str(), &v) != 0) {
+    size_t cut = p.find_last_of('/', p.size() > 1 ? p.size() - 2 : 0);
+    if (p == "/" || p == "." || cut == std::string::npos) return -1;
+    p = cut == 0 ? "/" : p.substr(0, cut);
+  }
+  return (long long)v.f_bavail * (long long)v.f_frsize;
+}
+
+std::vector<std::string> volumes() {
+  std::vector<std::string> out{"\\"};
+  auto add = [&](const std::string& host) {
+    std::string v = folder_internal(host);
+    if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
+  };
+  add(home_host());
+  std::ifstream mounts("/proc/self/mounts");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    size_t a = line.find(' ');
+    if (a == std::string::npos) continue;
+    size_t b = line.find(' ', a + 1);
+    std::string raw = line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    // Mount points escape spaces and the like as \ooo.
+    std::string mp;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 3 < raw.size() + 0 && raw[i + 1] >= '0' && raw[i + 1] <= '3') {
+        mp += (char)((raw[i + 1] - '0') * 64 + (raw[i + 2] - '0') * 8 + (raw[i + 3] - '0'));
+        i += 3;
+      } else {
+        mp += raw[i];
+      }
+    }
+    if (mp.rfind("/media/", 0) == 0 || mp.rfind("/mnt/", 0) == 0 || mp.rfind("/run/media/", 0) == 0)
+      add(mp);
+  }
+  return out;
+}
+
+std::string program_folder() {
+  const char* home = std::getenv("BRELLIES_HOME");
+  std::string host;
+  if (home && *home) {
+    host = home;
+    if (host[0] != '/') {
+      char cwd[4096];
+      if (::getcwd(cwd, sizeof cwd)) host = std::string(cwd) + "/" + host;
+    }
+    char real[4096];
+    if (::realpath(host.c_str(), real)) host = real;
+  } else {
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+      exe[n] = 0;
+      host = exe;
+      size_t cut = host.rfind('/');
+      host = cut == 0 || cut == std::string::npos ? "/" : host.substr(0, cut);
+    } else {
+      host = ".";
+    }
+  }
+  return folder_internal(host);
+}
+
+std::string working_folder() {
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) return "\\";
+  return folder_internal(cwd);
+}
+
+bool set_working_folder(std::string_view path) {
+  auto host = to_host_path(path);
+  return host && ::chdir(host->c_str()) == 0;
+}
+
+std::string special_folder(SpecialFolder f) {
+  std::string home = home_host();
+  if (f == SpecialFolder::Home) return folder_internal(home);
+  if (f == SpecialFolder::Fonts) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string user = (data && *data == '/') ? std::string(data) + "/fonts"
+                                              : home + "/.local/share/fonts";
+    if (host_is_dir("/usr/share/fonts")) return folder_internal("/usr/share/fonts");
+    return folder_internal(user);
+  }
+  const char* key = f == SpecialFolder::Desktop ? "XDG_DESKTOP_DIR"
+                    : f == SpecialFolder::Documents ? "XDG_DOCUMENTS_DIR"
+                                                    : "XDG_PICTURES_DIR";
+  const char* cfg = std::getenv("XDG_CONFIG_HOME");
+  std::string file = ((cfg && *cfg == '/') ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line[p] == '#') continue;
+    if (line.compare(p, std::strlen(key), key) != 0) continue;
+    size_t eq = line.find('=', p);
+    if (eq == std::string::npos || eq != p + std::strlen(key)) continue;
+    std::string v = line.substr(eq + 1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.pop_back();
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    std::string value;
+    for (size_t i = 0; i < v.size(); ++i) {  // the file escapes with backslashes
+      if (v[i] == '\\' && i + 1 < v.size()) ++i;
+      value += v[i];
+    }
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    else if (value.empty() || value[0] != '/') continue;
+    // A folder set to $HOME itself means "not configured"; either way $HOME is the answer.
+    return folder_internal(value);
+  }
+  return folder_internal(home);
+}
+
+void set_arguments(int argc, char** argv) {
+  g_arguments.clear();
+  for (int i = 1; i < argc && argv; ++i) {
+    if (!argv[i]) continue;
+    std::string a = argv[i];
+    // A host path is turned into internal form; switches such as "/x" stay as
+    // they are unless they name something on disk.
+    bool path = false;
+    if (a.find('/') != std::string::npos) {
+      struct stat st;
+      if (::stat(a.c_str(), &st) == 0) {
+        path = true;
+      } else {
+        size_t cut = a.rfind('/');
+        if (cut > 0 && cut != std::string::npos && host_is_dir(a.substr(0, cut))) path = true;
+      }
+    }
+    g_arguments.push_back(path ? from_host_path(a) : detail::utf8_to_cp1252(a));
+  }
+}
+
+const std::vector<std::string>& arguments() { return g_arguments; }
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// Platform layer internals shared by the dispatch, the two backends and the common units.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// What differs between the backends; everything else (paths, files, mixer,
+// script format, system facts) is written once.
+struct Ops {
+  bool (*start)();
+  void (*stop)();
+
+  bool (*window_open)(std::string_view title, int w, int h, bool fullscreen, int x, int y);
+  void (*window_close)();
+  bool (*window_exists)();
+  void (*window_set_fullscreen)(bool fs);
+  bool (*window_fullscreen)();
+  void (*window_set_title)(std::string_view title);
+  void (*window_set_position)(int x, int y);
+  void (*window_position)(int& x, int& y);
+  void (*window_client_size)(int& w, int& h);
+  void (*window_minimize)();
+  void (*window_restore)();
+  bool (*window_minimized)();
+  bool (*window_active)();
+  FrameMetrics (*frame_metrics)();
+
+  DisplayMode (*desktop_mode)();
+  std::vector<DisplayMode> (*display_modes)();
+  bool (*present)(const uint32_t* px, int w, int h, int pitch, int first, int last);
+
+  // Moves waiting backend input into the shared queue (queue_push).
+  void (*pump)();
+  // Blocks up to timeout_ms (-1 for ever) until input may be waiting.
+  void (*wait_input)(int timeout_ms);
+  bool (*key_held)(int vk);
+  bool (*key_toggled)(int vk);
+
+  void (*set_cursor)(Cursor c);
+  void (*show_cursor)(bool show);
+  void (*confine_pointer)(int x0, int y0, int x1, int y1);
+  void (*release_pointer)();
+  bool (*pointer_confined)();
+  void (*warp_pointer)(int x, int y);
+  void (*pointer_position)(int& x, int& y, int& buttons);
+
+  int64_t (*counter)();
+  int64_t (*counter_frequency)();
+  void (*sleep_ms)(int ms);
+  void (*sleep_until)(double s);
+  void (*wait_vblank)();
+
+  bool (*audio_open)();
+  void (*audio_close)();
+  bool (*audio_is_open)();
+
+  bool (*clipboard_set_text)(std::string_view utf8);
+  std::string (*clipboard_text)();  // UTF-8
+  int (*message_box)(std::string_view caption, std::string_view text, MessageButtons b,
+                     MessageIcon icon);
+  void (*beep)();
+  // Returns true when it handled the call (null records it); false lets the real opener run.
+  bool (*open_with_desktop)(std::string_view host_target, bool& result);
+  JoystickState (*joystick_state)();
+  void (*played)(int voice);  // a voice was started
+};
+
+const Ops& sdl_ops();
+const Ops& null_ops();
+const Ops& ops();  // the chosen backend's (null before init)
+
+// Shared event queue.
+void queue_push(const Event& e);
+void queue_clear();
+bool queue_empty();
+// Frames presented so far (counted by present()).
+long long frames_presented();
+void reset_frames();
+// Held keys, toggles and pointer state as the taken events left them.
+void reset_input_state();
+bool shared_key_held(int vk);
+bool shared_key_toggled(int vk);
+void shared_pointer_position(int& x, int& y, int& buttons);
+
+// Windows-1252 <-> UTF-8. Unmappable characters and malformed bytes become '?'.
+std::string cp1252_to_utf8(std::string_view s);
+std::string utf8_to_cp1252(std::string_view s);
+
+// The default answer of a box with these buttons (its first button).
+int default_answer(MessageButtons b);
+// Writes caption and text to stderr (the box that could not be shown).
+void message_to_stderr(std::string_view caption, std::string_view text);
+
+// Mixer (mixer.cpp). The lock functions guard the voice table against the audio
+// callback; the sdl backend installs the device lock, the null backend none.
+void mixer_set_lock(void (*lock)(), void (*unlock)());
+void mixer_render(int16_t* out, size_t frames);  // caller holds the lock
+void mixer_reset();
+constexpr int kMixRate = 44100;
+
+// Real opener: xdg-open with one argument through posix_spawnp.
+bool spawn_opener(const std::string& arg);
+
+// Input recording: BRELLIES_RECORD names the file, opened at init.
+void record_open();
+void record_close();
+void record_event(const Event& e);
+void record_answer(int answer);
+// Script-line helpers: a decimal or 0x integer filling the word; blank-separated
+// words up to a '#' comment.
+bool parse_int(std::string_view w, long long& out);
+std::vector<std::string_view> split_words(std::string_view line);
+
+// Default backend values.
+DisplayMode default_desktop_mode();
+
+}  // namespace platform::detail

@@ -1,0 +1,405 @@
+// The headless backend: no window, no device, a virtual clock, scripted input,
+// captured frames and recorded sounds, message boxes and opener calls.
+#include "platform/internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kFreq = 1000000000;  // the virtual counter counts nanoseconds
+constexpr int64_t kReadStep = 1000;    // each read moves the clock 1 us, so busy-waits end
+
+struct NullState {
+  int64_t now = 0;
+  bool window = false, fullscreen = false, minimized = false, active = false;
+  std::string title;
+  int x = 0, y = 0, w = 0, h = 0;
+  Cursor cursor = Cursor::Arrow;
+  bool cursor_shown = true;
+  bool confined = false;
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  std::vector<DisplayMode> modes;
+  std::vector<uint32_t> last;
+  int last_w = 0, last_h = 0;
+  bool keep = false;
+  std::vector<std::vector<uint32_t>> kept;
+  std::vector<null::PlayedSound> played;
+  std::vector<null::ShownMessage> messages;
+  std::vector<int> answers;
+  size_t next_answer = 0;
+  std::vector<std::string> opened;
+  std::string clipboard;
+  std::vector<std::pair<long long, Event>> script;
+  size_t next_event = 0;
+  bool audio = false;
+  int beeps = 0;
+  JoystickState joystick;
+};
+
+NullState g;
+
+std::vector<DisplayMode> default_modes() {
+  return {detail::default_desktop_mode(), {640, 480, 32, 60}, {800, 600, 32, 60},
+          {1024, 768, 32, 60}};
+}
+
+// Window state follows the scripted window events, as a real window's would.
+void apply(const Event& e) {
+  switch (e.type) {
+    case EventType::Activate: g.active = true; break;
+    case EventType::Deactivate: g.active = false; break;
+    case EventType::Minimize: g.minimized = true; break;
+    case EventType::Restore: g.minimized = false; break;
+    case EventType::Move: g.x = e.x; g.y = e.y; break;
+    case EventType::Resize: g.w = e.width; g.h = e.height; break;
+    case EventType::DisplayChange:
+      if (e.width > 0 && e.height > 0) {
+        if (g.modes.empty()) g.modes = default_modes();
+        g.modes[0] = DisplayMode{e.width, e.height, e.bpp > 0 ? e.bpp : 32, g.modes[0].refresh};
+      }
+      break;
+    default: break;
+  }
+}
+
+bool start() {
+  if (g.modes.empty()) g.modes = default_modes();
+  const char* input = std::getenv("BRELLIES_INPUT");
+  if (input && *input) {
+    std::string error;
+    if (!null::load_script_file(input, &error)) {
+      std::fprintf(stderr, "input script %s: %s\n", input, error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void stop() {
+  g.window = false;
+  g.audio = false;
+  detail::mixer_reset();
+}
+
+bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
+  g.window = true;
+  g.title = std::string(title);
+  g.w = w;
+  g.h = h;
+  g.fullscreen = fs;
+  if (!fs) {
+    g.x = x;
+    g.y = y;
+  }
+  g.minimized = false;
+  g.active = true;
+  return true;
+}
+
+void window_close() {
+  g.window = false;
+  g.active = false;
+  g.confined = false;
+}
+
+bool window_exists() { return g.window; }
+void window_set_fullscreen(bool fs) { g.fullscreen = g.window && fs; }
+bool window_fullscreen() { return g.window && g.fullscreen; }
+void window_set_title(std::string_view t) { g.title = std::string(t); }
+void window_set_position(int x, int y) {
+  if (!g.fullscreen) {
+    g.x = x;
+    g.y = y;
+  }
+}
+void window_position(int& x, int& y) {
+  x = g.fullscreen ? 0 : g.x;
+  y = g.fullscreen ? 0 : g.y;
+}
+void window_client_size(int& w, int& h) {
+  w = g.window ? g.w : 0;
+  h = g.window ? g.h : 0;
+}
+void window_minimize() {
+  if (g.window) {
+    g.minimized = true;
+    g.active = false;
+  }
+}
+void window_restore() {
+  if (g.window) {
+    g.minimized = false;
+    g.active = true;
+  }
+}
+bool window_minimized() { return g.window && g.minimized; }
+bool window_active() { return g.window && g.active; }
+FrameMetrics frame_metrics() { return FrameMetrics{0, 0, 0}; }
+
+DisplayMode desktop_mode() { return g.modes.empty() ? detail::default_desktop_mode() : g.modes[0]; }
+std::vector<DisplayMode> display_modes() { return g.modes.empty() ? default_modes() : g.modes; }
+
+bool present(const uint32_t* px, int w, int h, int pitch, int, int) {
+  g.last.resize((size_t)w * (size_t)h);
+  for (int row = 0; row < h; ++row) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(
+        reinterpret_cast<const uint8_t*>(px) + (size_t)row * (size_t)pitch);
+    std::copy(src, src + w, g.last.begin() + (size_t)row * (size_t)w);
+  }
+  g.last_w = w;
+  g.last_h = h;
+  if (g.keep) g.kept.push_back(g.last);
+  return true;
+}
+
+void pump() {
+  long long frame = detail::frames_presented();
+  while (g.next_event < g.script.size() && g.script[g.next_event].first <= frame) {
+    const Event& e = g.script[g.next_event].second;
+    apply(e);
+    detail::queue_push(e);
+    ++g.next_event;
+  }
+}
+
+void wait_input(int timeout_ms) {
+  if (timeout_ms > 0) g.now += (int64_t)timeout_ms * 1000000;
+}
+
+void set_cursor(Cursor c) { g.cursor = c; }
+void show_cursor(bool s) { g.cursor_shown = s; }
+void confine_pointer(int x0, int y0, int x1, int y1) {
+  g.confined = true;
+  g.cx0 = x0;
+  g.cy0 = y0;
+  g.cx1 = x1;
+  g.cy1 = y1;
+}
+void release_pointer() { g.confined = false; }
+bool pointer_confined() { return g.confined; }
+void warp_pointer(int x, int y) {
+  int ox, oy, b;
+  detail::shared_pointer_position(ox, oy, b);
+  Event e;
+  e.type = EventType::MouseMove;
+  e.x = x;
+  e.y = y;
+  e.buttons = b;
+  detail::queue_push(e);
+}
+
+int64_t counter() { return g.now += kReadStep; }
+int64_t counter_frequency() { return kFreq; }
+void sleep_ms(int ms) { g.now += (int64_t)ms * 1000000; }
+void sleep_until(double s) {
+  int64_t t = (int64_t)(s * (double)kFreq);
+  if (t > g.now) g.now = t;
+}
+void wait_vblank() {
+  // Blanks fall at k / 60 s: k * 50,000,000 / 3 ns.
+  int64_t k = g.now * 3 / 50000000 + 1;
+  g.now = (k * 50000000 + 2) / 3;
+}
+
+bool audio_open() {
+  g.audio = true;
+  return true;
+}
+void audio_close() {
+  g.audio = false;
+  detail::mixer_reset();
+}
+bool audio_is_open() { return g.audio; }
+
+bool clipboard_set_text(std::string_view utf8) {
+  g.clipboard = std::string(utf8);
+  return true;
+}
+std::string clipboard_text() { return g.clipboard; }
+
+int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon) {
+  int answer = g.next_answer < g.answers.size() ? g.answers[g.next_answer++]
+                                                : detail::default_answer(b);
+  g.messages.push_back({std::string(caption), std::string(text), answer});
+  return answer;
+}
+
+void beep() { ++g.beeps; }
+
+bool open_with_desktop(std::string_view arg, bool& result) {
+  g.opened.emplace_back(arg);
+  result = true;
+  return true;
+}
+
+JoystickState joystick_state() { return g.joystick; }
+
+void played(int voice) { g.played.push_back({voice, (double)g.now / (double)kFreq}); }
+
+const detail::Ops kOps = {
+    start, stop,
+    window_open, window_close, window_exists, window_set_fullscreen, window_fullscreen,
+    window_set_title, window_set_position, window_position, window_client_size,
+    window_minimize, window_restore, window_minimized, window_active, frame_metrics,
+    desktop_mode, display_modes, present,
+    pump, wait_input, detail::shared_key_held, detail::shared_key_toggled,
+    set_cursor, show_cursor, confine_pointer, release_pointer, pointer_confined, warp_pointer,
+    detail::shared_pointer_position,
+    counter, counter_frequency, sleep_ms, sleep_until, wait_vblank,
+    audio_open, audio_close, audio_is_open,
+    clipboard_set_text, clipboard_text, message_box, beep, open_with_desktop, joystick_state,
+    played,
+};
+
+bool null_active() { return &detail::ops() == &kOps; }
+
+}  // namespace
+
+namespace detail {
+const Ops& null_ops() { return kOps; }
+}  // namespace detail
+
+namespace null {
+
+bool load_script_text(std::string_view text, std::string* error) {
+  std::vector<std::pair<long long, Event>> events;
+  std::vector<int> answers;
+  long long frame = 0;
+  size_t line_no = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    auto words = detail::split_words(line);
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+      return false;
+    };
+    long long v = 0;
+    if (words[0] == "frame") {
+      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0)
+        return fail("\"frame\" needs one frame number");
+      if (v < frame) return fail("frame numbers must not go back");
+      frame = v;
+    } else if (words[0] == "answer") {
+      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0 || v > 1000)
+        return fail("\"answer\" needs one answer number");
+      answers.push_back((int)v);
+    } else {
+      Event e;
+      std::string why;
+      if (!event_from_script_line(line, e, &why)) return fail(why);
+      events.emplace_back(frame, e);
+    }
+  }
+  g.script = std::move(events);
+  g.next_event = 0;
+  g.answers.erase(g.answers.begin(), g.answers.begin() + (long)g.next_answer);
+  g.next_answer = 0;
+  g.answers.insert(g.answers.end(), answers.begin(), answers.end());
+  return true;
+}
+
+bool load_script_file(const std::string& host_path, std::string* error) {
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read the file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return load_script_text(ss.str(), error);
+}
+
+long long frame_count() { return detail::frames_presented(); }
+
+void set_time(double s) { g.now = (int64_t)(s * (double)kFreq); }
+
+const std::vector<uint32_t>& last_frame(int& width, int& height) {
+  width = g.last_w;
+  height = g.last_h;
+  return g.last;
+}
+
+bool write_last_frame_bmp(const std::string& host_path) {
+  if (g.last_w <= 0 || g.last_h <= 0) return false;
+  int w = g.last_w, h = g.last_h;
+  uint32_t row = (uint32_t)((w * 3 + 3) & ~3);
+  uint32_t data = row * (uint32_t)h;
+  std::vector<uint8_t> out(54 + data, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + data);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, (uint32_t)w);
+  put32(22, (uint32_t)h);
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, data);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* dst = out.data() + 54 + (size_t)(h - 1 - y) * row;
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = g.last[(size_t)y * (size_t)w + (size_t)x];
+      dst[x * 3 + 0] = (uint8_t)p;
+      dst[x * 3 + 1] = (uint8_t)(p >> 8);
+      dst[x * 3 + 2] = (uint8_t)(p >> 16);
+    }
+  }
+  std::ofstream f(host_path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(out.data()), (std::streamsize)out.size());
+  return (bool)f;
+}
+
+void keep_frames(bool keep) { g.keep = keep; }
+const std::vector<std::vector<uint32_t>>& kept_frames() { return g.kept; }
+const std::vector<PlayedSound>& played_sounds() { return g.played; }
+
+void mix(int16_t* out, size_t frames) {
+  if (!out) return;
+  if (!null_active()) {
+    for (size_t i = 0; i < frames * 2; ++i) out[i] = 0;
+    return;
+  }
+  detail::mixer_render(out, frames);
+}
+
+const std::vector<ShownMessage>& shown_messages() { return g.messages; }
+void queue_answer(int answer) { g.answers.push_back(answer); }
+const std::vector<std::string>& opened_targets() { return g.opened; }
+
+void set_display_modes(const std::vector<DisplayMode>& modes) {
+  g.modes = modes.empty() ? default_modes() : modes;
+}
+
+void set_joystick(const JoystickState& s) { g.joystick = s; }
+int beep_count() { return g.beeps; }
+Cursor cursor() { return g.cursor; }
+bool cursor_shown() { return g.cursor_shown; }
+std::string window_title() { return g.title; }
+
+void reset() {
+  detail::mixer_reset();
+  g = NullState{};
+  g.modes = default_modes();
+  detail::queue_clear();
+  detail::reset_frames();
+  detail::reset_input_state();
+}
+
+}  // namespace null
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+// The input-script format (platform/null/SCRIPT.md): one event a line, grouped
+// by "frame N" lines; writing (recording) and reading.
+#include "platform/internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+struct TypeName { EventType type; const char* name; };
+const TypeName kTypes[] = {
+    {EventType::KeyDown, "KeyDown"},         {EventType::KeyUp, "KeyUp"},
+    {EventType::Char, "Char"},               {EventType::MouseMove, "MouseMove"},
+    {EventType::MouseDown, "MouseDown"},     {EventType::MouseUp, "MouseUp"},
+    {EventType::MouseDouble, "MouseDouble"}, {EventType::MouseWheel, "MouseWheel"},
+    {EventType::MouseLeave, "MouseLeave"},   {EventType::Activate, "Activate"},
+    {EventType::Deactivate, "Deactivate"},   {EventType::Close, "Close"},
+    {EventType::Move, "Move"},               {EventType::Resize, "Resize"},
+    {EventType::Minimize, "Minimize"},       {EventType::Restore, "Restore"},
+    {EventType::Expose, "Expose"},           {EventType::DisplayChange, "DisplayChange"},
+};
+
+FILE* g_record = nullptr;
+long long g_record_frame = -1;
+
+void set_error(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+namespace detail {
+
+// A decimal or 0x-hexadecimal integer, optionally negative, filling the whole word.
+bool parse_int(std::string_view w, long long& out) {
+  bool neg = false;
+  if (!w.empty() && (w[0] == '-' || w[0] == '+')) {
+    neg = w[0] == '-';
+    w.remove_prefix(1);
+  }
+  if (w.empty()) return false;
+  int base = 10;
+  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+    base = 16;
+    w.remove_prefix(2);
+  }
+  long long v = 0;
+  for (char c : w) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    if (v > (1LL << 40)) return false;
+    v = v * base + d;
+  }
+  out = neg ? -v : v;
+  return true;
+}
+
+// Splits a line into words separated by blanks; a '#' starts a comment.
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+void record_open() {
+  const char* path = std::getenv("BRELLIES_RECORD");
+  if (!path || !*path || g_record) return;
+  g_record = std::fopen(path, "w");
+  if (!g_record) {
+    std::fprintf(stderr, "cannot write the input recording %s\n", path);
+    return;
+  }
+  std::setvbuf(g_record, nullptr, _IOLBF, 0);
+  std::fprintf(g_record, "# input recorded by Brellies\n");
+  g_record_frame = -1;
+}
+
+void record_close() {
+  if (g_record) std::fclose(g_record);
+  g_record = nullptr;
+}
+
+void record_frame_line() {
+  long long f = frames_presented();
+  if (f != g_record_frame) {
+    std::fprintf(g_record, "frame %lld\n", f);
+    g_record_frame = f;
+  }
+}
+
+void record_event(const Event& e) {
+  if (!g_record) return;
+  record_frame_line();
+  std::fprintf(g_record, "%s\n", event_to_script_line(e).c_str());
+}
+
+void record_answer(int answer) {
+  if (!g_record) return;
+  record_frame_line();
+  std::fprintf(g_record, "answer %d\n", answer);
+}
+
+}  // namespace detail
+
+std::string event_to_script_line(const Event& e) {
+  std::string s;
+  for (const auto& t : kTypes)
+    if (t.type == e.type) s = t.name;
+  if (s.empty()) return "None";
+  auto field = [&](const char* name, long long v) {
+    if (v != 0) s += " " + std::string(name) + "=" + std::to_string(v);
+  };
+  field("vk", e.vk);
+  field("scan", e.scancode);
+  field("ext", e.extended);
+  field("sys", e.system);
+  field("rep", e.repeat);
+  field("ch", e.ch);
+  field("x", e.x);
+  field("y", e.y);
+  field("button", e.button);
+  field("buttons", e.buttons);
+  field("wheel", e.wheel);
+  field("width", e.width);
+  field("height", e.height);
+  field("bpp", e.bpp);
+  return s;
+}
+
+bool event_from_script_line(std::string_view line, Event& e, std::string* error) {
+  auto words = detail::split_words(line);
+  if (words.empty()) {
+    set_error(error, "empty line");
+    return false;
+  }
+  Event out;
+  bool known = false;
+  for (const auto& t : kTypes)
+    if (words[0] == t.name) {
+      out.type = t.type;
+      known = true;
+    }
+  if (!known) {
+    set_error(error, "unknown event \"" + std::string(words[0]) + "\"");
+    return false;
+  }
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::string_view w = words[i];
+    size_t eq = w.find('=');
+    long long v = 0;
+    if (eq == std::string_view::npos || !detail::parse_int(w.substr(eq + 1), v)) {
+      set_error(error, "bad field \"" + std::string(w) + "\"");
+      return false;
+    }
+    std::string_view k = w.substr(0, eq);
+    bool in_int = v >= -(1LL << 31) && v < (1LL << 31);
+    if (!in_int) {
+      set_error(error, "value out of range in \"" + std::string(w) + "\"");
+      return false;
+    }
+    int iv = (int)v;
+    if (k == "vk") out.vk = iv;
+    else if (k == "scan") out.scancode = iv;
+    else if (k == "ext") out.extended = iv != 0;
+    else if (k == "sys") out.system = iv != 0;
+    else if (k == "rep") out.repeat = iv != 0;
+    else if (k == "ch") {
+      if (iv < 0 || iv > 255) {
+        set_error(error, "ch must be a byte");
+        return false;
+      }
+      out.ch = (uint8_t)iv;
+    } else if (k == "x") out.x = iv;
+    else if (k == "y") out.y = iv;
+    else if (k == "button") out.button = iv;
+    else if (k == "buttons") out.buttons = iv;
+    else if (k == "wheel") out.wheel = iv;
+    else if (k == "width") out.width = iv;
+    else if (k == "height") out.height = iv;
+    else if (k == "bpp") out.bpp = iv;
+    else {
+      set_error(error, "unknown field \"" + std::string(k) + "\"");
+      return false;
+    }
+  }
+  e = out;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,660 @@
+// The real backend over SDL2: window, display, input, pointer, clock, audio and
+// desktop services.
+#include "platform/internal.h"
+#include "platform/sdl/sdl_keys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct SdlState {
+  bool video = false;  // the video subsystem is up
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int tex_w = 0, tex_h = 0;
+  int width = 0, height = 0;  // the logical picture
+  bool fullscreen = false;
+  bool minimized = false;
+  int win_x = 0, win_y = 0;
+  Cursor cursor = Cursor::Arrow;
+  SDL_Cursor* cursors[9] = {};
+  bool cursor_shown = true;
+  bool confined = false;
+  SDL_Rect confine{0, 0, 0, 0};
+  SDL_AudioDeviceID audio = 0;
+  SDL_Joystick* joystick = nullptr;
+  bool joystick_tried = false;
+  double next_vblank = 0;
+  int beep_voice = 0;
+};
+
+SdlState s;
+
+bool start() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool ensure_video() {
+  if (s.video) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  s.video = true;
+  // Windows-like input: our own double-click rule comes from SDL's click count.
+  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  return true;
+}
+
+void destroy_window() {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+  s.tex_w = s.tex_h = 0;
+  s.confined = false;
+}
+
+void audio_close();
+
+void stop() {
+  audio_close();
+  destroy_window();
+  for (auto& c : s.cursors) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+  if (s.joystick) SDL_JoystickClose(s.joystick);
+  s = SdlState{};
+  SDL_Quit();
+}
+
+// ---------------------------------------------------------------- window
+
+// The pointer is held inside the confine rectangle (client coordinates of the
+// logical picture), mapped to window pixels.
+void apply_confine() {
+  if (!s.window) return;
+  bool active = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (!s.confined || !active) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    SDL_SetWindowMouseRect(s.window, nullptr);
+#endif
+    return;
+  }
+  SDL_Rect r = s.confine;
+  if (s.fullscreen && s.renderer) {
+    int ww, wh;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    float sx = (float)ww / (float)s.width, sy = (float)wh / (float)s.height;
+    float scale = std::min(sx, sy);
+    int ox = (int)((ww - s.width * scale) / 2), oy = (int)((wh - s.height * scale) / 2);
+    r = SDL_Rect{ox + (int)(r.x * scale), oy + (int)(r.y * scale),
+                 std::max(1, (int)(r.w * scale)), std::max(1, (int)(r.h * scale))};
+  }
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  SDL_SetWindowMouseRect(s.window, &r);
+#endif
+}
+
+bool make_texture(int w, int h) {
+  if (s.texture && s.tex_w == w && s.tex_h == h) return true;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  s.tex_w = s.texture ? w : 0;
+  s.tex_h = s.texture ? h : 0;
+  return s.texture != nullptr;
+}
+
+void restyle(bool fullscreen) {
+  if (!s.window) return;
+  if (fullscreen) {
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(s.window, 0);
+    SDL_SetWindowSize(s.window, s.width, s.height);
+    SDL_SetWindowPosition(s.window, s.win_x, s.win_y);
+  }
+  s.fullscreen = fullscreen;
+  if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+  apply_confine();
+}
+
+bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
+  if (!ensure_video()) {
+    std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+    return false;
+  }
+  s.width = w;
+  s.height = h;
+  if (!fs) {
+    s.win_x = x;
+    s.win_y = y;
+  }
+  std::string utf8 = detail::cp1252_to_utf8(title);
+  if (s.window) {
+    SDL_SetWindowTitle(s.window, utf8.c_str());
+    restyle(fs);
+    SDL_ShowWindow(s.window);
+    SDL_RaiseWindow(s.window);
+    return true;
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN | (fs ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  s.window = SDL_CreateWindow(utf8.c_str(), fs ? SDL_WINDOWPOS_UNDEFINED : x,
+                              fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h, flags);
+  if (!s.window) {
+    std::fprintf(stderr, "cannot make the window: %s\n", SDL_GetError());
+    return false;
+  }
+  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+    destroy_window();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_RenderSetLogicalSize(s.renderer, w, h);
+  s.fullscreen = fs;
+  s.minimized = false;
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderPresent(s.renderer);
+  return true;
+}
+
+void window_close() { destroy_window(); }
+bool window_exists() { return s.window != nullptr; }
+void window_set_fullscreen(bool fs) {
+  if (s.window && fs != s.fullscreen) restyle(fs);
+}
+bool window_fullscreen() { return s.window && s.fullscreen; }
+void window_set_title(std::string_view t) {
+  if (s.window) SDL_SetWindowTitle(s.window, detail::cp1252_to_utf8(t).c_str());
+}
+void window_set_position(int x, int y) {
+  s.win_x = x;
+  s.win_y = y;
+  if (s.window && !s.fullscreen) SDL_SetWindowPosition(s.window, x, y);
+}
+void window_position(int& x, int& y) {
+  x = y = 0;
+  if (!s.window || s.fullscreen) return;
+  SDL_GetWindowPosition(s.window, &x, &y);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(s.window, &top, &left, nullptr, nullptr) == 0) {
+    x -= left;
+    y -= top;
+  }
+}
+void window_client_size(int& w, int& h) {
+  w = s.window ? s.width : 0;
+  h = s.window ? s.height : 0;
+}
+void window_minimize() {
+  if (s.window) SDL_MinimizeWindow(s.window);
+}
+void window_restore() {
+  if (s.window) SDL_RestoreWindow(s.window);
+}
+bool window_minimized() {
+  return s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+bool window_active() {
+  return s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+FrameMetrics frame_metrics() {
+  FrameMetrics m{0, 0, 0};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (s.window && SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) == 0) {
+    m.frame_w = left;
+    m.frame_h = bottom;
+    m.caption_h = top > bottom ? top - bottom : top;
+  }
+  return m;
+}
+
+// ---------------------------------------------------------------- display
+
+DisplayMode desktop_mode() {
+  SDL_DisplayMode m;
+  if (!ensure_video() || SDL_GetDesktopDisplayMode(0, &m) != 0) return detail::default_desktop_mode();
+  int bpp = SDL_BITSPERPIXEL(m.format);
+  return DisplayMode{m.w, m.h, bpp == 24 ? 32 : bpp, m.refresh_rate > 0 ? m.refresh_rate : 60};
+}
+
+std::vector<DisplayMode> display_modes() {
+  std::vector<DisplayMode> out;
+  out.push_back(desktop_mode());
+  if (!s.video) return out;
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    DisplayMode d{m.w, m.h, 32, m.refresh_rate > 0 ? m.refresh_rate : 60};
+    bool seen = false;
+    for (const auto& o : out)
+      if (o.width == d.width && o.height == d.height && o.refresh == d.refresh) seen = true;
+    if (!seen) out.push_back(d);
+  }
+  return out;
+}
+
+bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+  if (!s.window || !s.renderer) return false;
+  if (!make_texture(w, h)) return false;
+  SDL_Rect rows{0, first, w, last - first + 1};
+  const uint8_t* src = reinterpret_cast<const uint8_t*>(px) + (size_t)first * (size_t)pitch;
+  if (SDL_UpdateTexture(s.texture, &rows, src, pitch) != 0) return false;
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+  SDL_RenderPresent(s.renderer);
+  return true;
+}
+
+// ---------------------------------------------------------------- events
+
+int buttons_of(Uint32 state) {
+  int b = 0;
+  if (state & SDL_BUTTON_LMASK) b |= 1;
+  if (state & SDL_BUTTON_RMASK) b |= 2;
+  if (state & SDL_BUTTON_MMASK) b |= 4;
+  return b;
+}
+
+int button_of(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+  }
+  return 0;
+}
+
+void push(Event e) { detail::queue_push(e); }
+
+void translate(const SDL_Event& ev) {
+  Event e;
+  switch (ev.type) {
+    case SDL_QUIT:
+      e.type = EventType::Close;
+      push(e);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: e.type = EventType::Close; push(e); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          e.type = EventType::Activate;
+          push(e);
+          apply_confine();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          e.type = EventType::Deactivate;
+          push(e);
+          apply_confine();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          if (!s.fullscreen) {
+            e.type = EventType::Move;
+            window_position(e.x, e.y);
+            s.win_x = e.x;
+            s.win_y = e.y;
+            push(e);
+          }
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          e.type = EventType::Resize;
+          e.width = s.width;
+          e.height = s.height;
+          push(e);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          s.minimized = true;
+          e.type = EventType::Minimize;
+          push(e);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (s.minimized) {
+            s.minimized = false;
+            e.type = EventType::Restore;
+            push(e);
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: e.type = EventType::Expose; push(e); break;
+        case SDL_WINDOWEVENT_LEAVE: e.type = EventType::MouseLeave; push(e); break;
+      }
+      break;
+    case SDL_DISPLAYEVENT: {
+      DisplayMode m = desktop_mode();
+      e.type = EventType::DisplayChange;
+      e.width = m.width;
+      e.height = m.height;
+      e.bpp = m.bpp;
+      push(e);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      sdl::KeyCode k = sdl::translate_key(ev.key.keysym.scancode, ev.key.keysym.sym,
+                                          ev.key.keysym.mod);
+      if (k.vk == 0) break;
+      e.type = ev.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+      e.vk = k.vk;
+      e.scancode = k.scancode;
+      e.extended = k.extended;
+      e.system = k.system;
+      e.repeat = ev.type == SDL_KEYDOWN && ev.key.repeat != 0;
+      push(e);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::string bytes = detail::utf8_to_cp1252(ev.text.text);
+      for (char c : bytes) {
+        e.type = EventType::Char;
+        e.ch = (uint8_t)c;
+        push(e);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      e.type = EventType::MouseMove;
+      e.x = ev.motion.x;
+      e.y = ev.motion.y;
+      e.buttons = buttons_of(ev.motion.state);
+      push(e);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = button_of(ev.button.button);
+      if (b == 0) break;
+      e.x = ev.button.x;
+      e.y = ev.button.y;
+      e.button = b;
+      e.buttons = buttons_of(SDL_GetMouseState(nullptr, nullptr));
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        e.buttons |= b;
+        // The second press of a double click is reported only as the double click.
+        e.type = ev.button.clicks == 2 ? EventType::MouseDouble : EventType::MouseDown;
+      } else {
+        e.buttons &= ~b;
+        e.type = EventType::MouseUp;
+      }
+      push(e);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      e.type = EventType::MouseWheel;
+      e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      push(e);
+      break;
+  }
+}
+
+void pump() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) translate(ev);
+}
+
+void wait_input(int timeout_ms) {
+  SDL_Event ev;
+  int got = timeout_ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout_ms);
+  if (got) translate(ev);
+}
+
+bool key_toggled(int vk) {
+  SDL_Keymod m = SDL_GetModState();
+  if (vk == 0x14) return (m & KMOD_CAPS) != 0;
+  if (vk == 0x90) return (m & KMOD_NUM) != 0;
+  if (vk == 0x91) return (m & KMOD_SCROLL) != 0;
+  return detail::shared_key_toggled(vk);
+}
+
+// ---------------------------------------------------------------- pointer
+
+void set_cursor(Cursor c) {
+  s.cursor = c;
+  if (!s.video) return;
+  if (c == Cursor::None) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  static const SDL_SystemCursor kShapes[9] = {
+      SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,   SDL_SYSTEM_CURSOR_SIZEALL,
+      SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
+      SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM};
+  int i = (int)c;
+  if (!s.cursors[i]) s.cursors[i] = SDL_CreateSystemCursor(kShapes[i]);
+  if (s.cursors[i]) SDL_SetCursor(s.cursors[i]);
+  SDL_ShowCursor(s.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void show_cursor(bool show) {
+  s.cursor_shown = show;
+  if (s.video) SDL_ShowCursor(show && s.cursor != Cursor::None ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void confine_pointer(int x0, int y0, int x1, int y1) {
+  s.confined = true;
+  s.confine = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  apply_confine();
+}
+
+void release_pointer() {
+  s.confined = false;
+  apply_confine();
+}
+
+bool pointer_confined() { return s.confined; }
+
+void warp_pointer(int x, int y) {
+  if (!s.window) return;
+  if (s.fullscreen && s.renderer) {
+    int ww, wh;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    float scale = std::min((float)ww / (float)s.width, (float)wh / (float)s.height);
+    x = (int)((ww - s.width * scale) / 2 + x * scale);
+    y = (int)((wh - s.height * scale) / 2 + y * scale);
+  }
+  SDL_WarpMouseInWindow(s.window, x, y);
+}
+
+void pointer_position(int& x, int& y, int& buttons) { detail::shared_pointer_position(x, y, buttons); }
+
+// ---------------------------------------------------------------- clock
+
+int64_t counter() { return (int64_t)SDL_GetPerformanceCounter(); }
+int64_t counter_frequency() { return (int64_t)SDL_GetPerformanceFrequency(); }
+double now() { return (double)counter() / (double)counter_frequency(); }
+void sleep_ms(int ms) { SDL_Delay((Uint32)ms); }
+
+void sleep_until(double t) {
+  double left = t - now();
+  if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000.0));
+  while (now() < t) {
+  }
+}
+
+void wait_vblank() {
+  const double interval = 1.0 / 60.0;
+  double t = now();
+  if (s.next_vblank <= t - interval || s.next_vblank == 0) s.next_vblank = t;
+  while (s.next_vblank <= t) s.next_vblank += interval;
+  sleep_until(s.next_vblank);
+}
+
+// ---------------------------------------------------------------- audio
+
+void lock_audio() {
+  if (s.audio) SDL_LockAudioDevice(s.audio);
+}
+void unlock_audio() {
+  if (s.audio) SDL_UnlockAudioDevice(s.audio);
+}
+
+void audio_callback(void*, Uint8* stream, int len) {
+  // The device lock is held while SDL calls us.
+  detail::mixer_render(reinterpret_cast<int16_t*>(stream), (size_t)len / 4);
+}
+
+bool audio_open() {
+  if (s.audio) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = detail::kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = audio_callback;
+  s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!s.audio) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  detail::mixer_set_lock(lock_audio, unlock_audio);
+  SDL_PauseAudioDevice(s.audio, 0);
+  return true;
+}
+
+void audio_close() {
+  if (!s.audio) return;
+  detail::mixer_reset();
+  SDL_CloseAudioDevice(s.audio);
+  s.audio = 0;
+  s.beep_voice = 0;
+  detail::mixer_set_lock(nullptr, nullptr);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool audio_is_open() { return s.audio != 0; }
+
+// ---------------------------------------------------------------- desktop
+
+bool clipboard_set_text(std::string_view utf8) {
+  if (!ensure_video()) return false;
+  return SDL_SetClipboardText(std::string(utf8).c_str()) == 0;
+}
+
+std::string clipboard_text() {
+  if (!ensure_video() || !SDL_HasClipboardText()) return "";
+  char* t = SDL_GetClipboardText();
+  std::string out = t ? t : "";
+  SDL_free(t);
+  return out;
+}
+
+int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon icon) {
+  struct Btn { int id; const char* label; };
+  std::vector<Btn> btns;
+  switch (b) {
+    case MessageButtons::Ok: btns = {{ANSWER_OK, "OK"}}; break;
+    case MessageButtons::OkCancel: btns = {{ANSWER_OK, "OK"}, {ANSWER_CANCEL, "Cancel"}}; break;
+    case MessageButtons::YesNo: btns = {{ANSWER_YES, "Yes"}, {ANSWER_NO, "No"}}; break;
+    case MessageButtons::YesNoCancel:
+      btns = {{ANSWER_YES, "Yes"}, {ANSWER_NO, "No"}, {ANSWER_CANCEL, "Cancel"}};
+      break;
+    case MessageButtons::RetryCancel: btns = {{ANSWER_RETRY, "Retry"}, {ANSWER_CANCEL, "Cancel"}}; break;
+    case MessageButtons::AbortRetryIgnore:
+      btns = {{ANSWER_ABORT, "Abort"}, {ANSWER_RETRY, "Retry"}, {ANSWER_IGNORE, "Ignore"}};
+      break;
+  }
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < btns.size(); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (btns[i].id == ANSWER_CANCEL || btns.size() == 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, btns[i].id, btns[i].label});
+  }
+  std::string cap = detail::cp1252_to_utf8(caption), msg = detail::cp1252_to_utf8(text);
+  SDL_MessageBoxData box{};
+  box.flags = icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
+              : icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                             : SDL_MESSAGEBOX_INFORMATION;
+  box.window = s.window;
+  box.title = cap.c_str();
+  box.message = msg.c_str();
+  box.numbuttons = (int)data.size();
+  box.buttons = data.data();
+  int answer = 0;
+  bool shown = false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ensure_video() && !(driver && std::strcmp(driver, "dummy") == 0) &&
+      !(driver && std::strcmp(driver, "offscreen") == 0))
+    shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  if (!shown || answer <= 0) {
+    if (!shown) detail::message_to_stderr(caption, text);
+    answer = detail::default_answer(b);
+  }
+  return answer;
+}
+
+void beep() {
+  if (!s.audio) return;
+  if (!s.beep_voice) {
+    // A short 880 Hz tone with a soft start and end.
+    std::vector<int16_t> pcm(detail::kMixRate / 8);
+    for (size_t i = 0; i < pcm.size(); ++i) {
+      double env = std::min(1.0, std::min((double)i, (double)(pcm.size() - i)) / 400.0);
+      pcm[i] = (int16_t)(8000.0 * env * SDL_sin(2.0 * M_PI * 880.0 * (double)i / detail::kMixRate));
+    }
+    s.beep_voice = voice_create(pcm.data(), pcm.size() * 2, 16, 1, detail::kMixRate);
+  }
+  if (s.beep_voice) voice_play(s.beep_voice);
+}
+
+bool open_with_desktop(std::string_view, bool&) { return false; }
+
+JoystickState joystick_state() {
+  JoystickState j;
+  if (!s.joystick_tried) {
+    s.joystick_tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+      s.joystick = SDL_JoystickOpen(0);
+  }
+  if (!s.joystick) return j;
+  SDL_JoystickUpdate();
+  if (!SDL_JoystickGetAttached(s.joystick)) return j;
+  j.present = true;
+  j.x = (int)SDL_JoystickGetAxis(s.joystick, 0) + 32768;
+  j.y = (int)SDL_JoystickGetAxis(s.joystick, 1) + 32768;
+  int n = std::min(32, SDL_JoystickNumButtons(s.joystick));
+  for (int i = 0; i < n; ++i)
+    if (SDL_JoystickGetButton(s.joystick, i)) j.buttons |= 1u << i;
+  return j;
+}
+
+void played(int) {}
+
+const detail::Ops kOps = {
+    start, stop,
+    window_open, window_close, window_exists, window_set_fullscreen, window_fullscreen,
+    window_set_title, window_set_position, window_position, window_client_size,
+    window_minimize, window_restore, window_minimized, window_active, frame_metrics,
+    desktop_mode, display_modes, present,
+    pump, wait_input, detail::shared_key_held, key_toggled,
+    set_cursor, show_cursor, confine_pointer, release_pointer, pointer_confined, warp_pointer,
+    pointer_position,
+    counter, counter_frequency, sleep_ms, sleep_until, wait_vblank,
+    audio_open, audio_close, audio_is_open,
+    clipboard_set_text, clipboard_text, message_box, beep, open_with_desktop, joystick_state,
+    played,
+};
+
+}  // namespace
+
+namespace detail {
+const Ops& sdl_ops() { return kOps; }
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Translation of SDL key events to Windows virtual keys and PC set-1 scan codes.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+struct KeyCode {
+  int vk = 0;          // 0: no Windows key for it
+  int scancode = 0;    // set 1, without the E0 prefix
+  bool extended = false;
+  bool system = false;
+};
+
+// Letters follow the keyboard layout (the key's symbol), as virtual keys do;
+// every other key goes by its position.
+KeyCode translate_key(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod);
+
+}  // namespace platform::sdl

@@ -1,0 +1,151 @@
+// System facts (memory, names) and the desktop opener, over POSIX.
+#include "platform/internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::vector<pid_t> g_unreaped;  // openers still running when we stopped waiting
+
+void reap_finished() {
+  for (size_t i = 0; i < g_unreaped.size();) {
+    int status;
+    if (::waitpid(g_unreaped[i], &status, WNOHANG) != 0) {
+      g_unreaped.erase(g_unreaped.begin() + (long)i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool lower_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool spawn_opener(const std::string& arg) {
+  reap_finished();
+  std::string prog = "xdg-open";
+  std::vector<char*> argv{prog.data(), const_cast<char*>(arg.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The opener must not read the game's input.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  int rc = ::posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  // xdg-open hands over to the desktop's program and ends; wait a few seconds
+  // for its verdict, and do not hang the game when it lingers.
+  for (int i = 0; i < 500; ++i) {
+    int status;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r < 0 && errno != EINTR) return false;
+    struct timespec ts{0, 10 * 1000 * 1000};
+    ::nanosleep(&ts, nullptr);
+  }
+  g_unreaped.push_back(pid);
+  return true;
+}
+
+}  // namespace detail
+
+bool open_with_desktop(std::string_view target) {
+  if (target.empty() || target.find('\0') != std::string_view::npos) return false;
+  std::string arg;
+  // A scheme is two or more letters before ':' ("C:\..." is a drive, not a scheme).
+  size_t colon = target.find(':');
+  bool scheme = colon != std::string_view::npos && colon >= 2;
+  for (size_t i = 0; scheme && i < colon; ++i) {
+    char c = target[i];
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+              (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    if (!ok) scheme = false;
+  }
+  if (scheme) {
+    std::string_view s = target.substr(0, colon);
+    if (!lower_equal(s, "http") && !lower_equal(s, "https")) return false;
+    if (target.substr(colon, 3) != "://" || target.size() <= colon + 3) return false;
+    for (char c : target)
+      if ((uint8_t)c < 0x20 || c == 0x7F) return false;
+    arg = detail::cp1252_to_utf8(target);
+  } else {
+    auto host = to_host_path(target);
+    if (!host) return false;
+    if ((*host)[0] != '/') {  // absolute, so that the opener never sees an option
+      char cwd[4096];
+      if (!::getcwd(cwd, sizeof cwd)) return false;
+      *host = std::string(cwd) + "/" + *host;
+    }
+    if (::access(host->c_str(), F_OK) != 0) return false;
+    arg = *host;
+  }
+  bool result = false;
+  if (detail::ops().open_with_desktop(arg, result)) return result;
+  return detail::spawn_opener(arg);
+}
+
+MemoryInfo memory_info() {
+  MemoryInfo m;
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  unsigned long long kb;
+  std::string unit;
+  while (in >> key >> kb) {
+    std::getline(in, unit);
+    uint64_t bytes = (uint64_t)kb * 1024;
+    if (key == "MemTotal:") m.total = bytes;
+    else if (key == "MemAvailable:") m.available = bytes;
+    else if (key == "SwapTotal:") m.swap_total = bytes;
+    else if (key == "SwapFree:") m.swap_free = bytes;
+  }
+  return m;
+}
+
+std::string os_name() {
+  struct utsname u;
+  if (::uname(&u) != 0) return "Linux";
+  return detail::utf8_to_cp1252(std::string(u.sysname) + " " + u.release + " " + u.machine);
+}
+
+std::string user_name() {
+  if (passwd* pw = ::getpwuid(::getuid())) {
+    if (pw->pw_name && *pw->pw_name) return detail::utf8_to_cp1252(pw->pw_name);
+  }
+  const char* u = std::getenv("USER");
+  return detail::utf8_to_cp1252(u ? u : "");
+}
+
+std::string computer_name() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return "";
+  return detail::utf8_to_cp1252(buf);
+}
+
+}  // namespace platform

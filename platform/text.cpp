@@ -1,0 +1,77 @@
+// Windows-1252 <-> UTF-8 conversion at the platform boundary.
+#include "platform/internal.h"
+
+namespace platform::detail {
+
+namespace {
+
+// Code points of 0x80..0x9F. The five bytes Windows-1252 leaves undefined map to
+// the C1 controls of the same value, so every byte survives a round trip.
+const uint16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+uint32_t byte_to_code(uint8_t b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b; }
+
+int code_to_byte(uint32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return (int)c;
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == c) return 0x80 + i;
+  return -1;
+}
+
+void put_utf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += (char)c;
+  } else if (c < 0x800) {
+    out += (char)(0xC0 | (c >> 6));
+    out += (char)(0x80 | (c & 0x3F));
+  } else {
+    out += (char)(0xE0 | (c >> 12));
+    out += (char)(0x80 | ((c >> 6) & 0x3F));
+    out += (char)(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string cp1252_to_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  for (char ch : s) put_utf8(out, byte_to_code((uint8_t)ch));
+  return out;
+}
+
+std::string utf8_to_cp1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    uint8_t b = (uint8_t)s[i];
+    uint32_t c;
+    int len;
+    if (b < 0x80) { c = b; len = 1; }
+    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
+    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
+    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
+    else { out += '?'; ++i; continue; }
+    if (i + len > s.size()) { out += '?'; ++i; continue; }
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      uint8_t t = (uint8_t)s[i + k];
+      if ((t & 0xC0) != 0x80) { ok = false; break; }
+      c = (c << 6) | (t & 0x3F);
+    }
+    // Overlong forms are malformed too.
+    static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!ok || c < kMin[len]) { out += '?'; ++i; continue; }
+    int byte = code_to_byte(c);
+    out += byte < 0 ? '?' : (char)byte;
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace platform::detail

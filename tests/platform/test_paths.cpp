@@ -1,0 +1,253 @@
+// The path boundary and the file and folder calls, on a scratch folder.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class Scratch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/brellies-paths-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    old_cwd = fs::current_path();
+    fs::current_path(root);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd);
+    std::error_code ec;
+    fs::permissions(root, fs::perms::all, ec);
+    fs::remove_all(root, ec);
+  }
+  void put(const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel, std::ios::binary) << text;
+  }
+  std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The internal form of the scratch folder, with a trailing backslash.
+  std::string internal_root() { return from_host_path(root.string()) + "\\"; }
+  fs::path root, old_cwd;
+};
+
+TEST_F(Scratch, InternalPathsFindTheFileOnDiskWhateverTheCase) {
+  put("data/quelso.qsp", "sheet");
+  put("data/Brellies/Levels/one.qlev", "level");
+  struct Case { const char* internal; const char* content; };
+  const Case cases[] = {
+      {"data\\QUELSO.QSP", "sheet"},
+      {"data\\quelso.qsp", "sheet"},
+      {"DATA\\Quelso.Qsp", "sheet"},
+      {"data\\brellies\\LEVELS\\ONE.QLEV", "level"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(read_file(c.internal, bytes)) << c.internal;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.internal;
+    // The same file reached through the absolute, drive-lettered form.
+    std::string abs = "C:" + internal_root() + c.internal;
+    ASSERT_TRUE(read_file(abs, bytes)) << abs;
+  }
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(read_file("data\\missing.qsp", bytes));
+}
+
+TEST(PathBoundary, ConvertsBothWays) {
+  struct Case { const char* internal; const char* host; };
+  const Case cases[] = {
+      {"\\home\\x\\", "/home/x/"},
+      {"\\", "/"},
+      {"C:\\home\\x", "/home/x"},
+      {"c:\\", "/"},
+  };
+  for (const Case& c : cases) {
+    auto host = to_host_path(c.internal);
+    ASSERT_TRUE(host) << c.internal;
+    EXPECT_EQ(*host, c.host) << c.internal;
+  }
+  EXPECT_EQ(from_host_path("/home/x/"), "\\home\\x\\");
+  EXPECT_EQ(from_host_path("/"), "\\");
+  // A character with no Windows-1252 byte becomes '?'.
+  EXPECT_EQ(from_host_path("/tmp/\xe2\x82\xac\xe4\xb8\x80"), "\\tmp\\\x80?");
+}
+
+TEST(PathBoundary, RefusesNulAndOverlongNamesRatherThanCutting) {
+  std::string with_nul("data\\a\0b.txt", 12);
+  EXPECT_FALSE(to_host_path(with_nul));
+  std::string longest(255, 'a');
+  EXPECT_TRUE(to_host_path(longest));
+  std::string too_long(256, 'a');
+  EXPECT_FALSE(to_host_path(too_long));
+  EXPECT_FALSE(to_host_path(""));
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(read_file(with_nul, out));
+  EXPECT_FALSE(write_file_atomic(too_long, "x", 1));
+  File f;
+  EXPECT_FALSE(f.open(with_nul, File::Write));
+}
+
+TEST_F(Scratch, Windows1252NamesAreUtf8OnDiskAndComeBack) {
+  std::string name = "caf\xe9.txt";  // e-acute in Windows-1252
+  ASSERT_TRUE(write_file_atomic(name, "x", 1));
+  EXPECT_TRUE(fs::exists(root / "caf\xc3\xa9.txt"));
+  std::vector<DirEntry> list;
+  ASSERT_TRUE(list_dir(".", list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, name);
+  // Upper-case E-acute (0xC9) finds the lower-case file.
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(read_file("CAF\xc9.TXT", bytes));
+}
+
+TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
+  put("save.dat", "old contents");
+  ASSERT_TRUE(write_file_atomic("save.dat", "new", 3));
+  EXPECT_EQ(slurp(root / "save.dat"), "new");
+
+  // Failures: a read-only file, a folder in the way, a missing folder.
+  put("locked.dat", "keep me");
+  ASSERT_TRUE(set_read_only("locked.dat", true));
+  EXPECT_TRUE(file_info("locked.dat").read_only);
+  EXPECT_FALSE(write_file_atomic("locked.dat", "lost", 4));
+  EXPECT_EQ(slurp(root / "locked.dat"), "keep me");
+  ASSERT_TRUE(set_read_only("locked.dat", false));
+  EXPECT_FALSE(file_info("locked.dat").read_only);
+
+  put("busy/inside.txt", "x");
+  EXPECT_FALSE(write_file_atomic("busy", "lost", 4));
+  EXPECT_TRUE(fs::is_directory(root / "busy"));
+  EXPECT_FALSE(write_file_atomic("nowhere\\file.dat", "x", 1));
+
+  // No temporary file is left behind by any of it.
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
+  // A folder the program may not write into: the temporary cannot be made.
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  put("ro/save.dat", "old");
+  fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(write_file_atomic("ro\\save.dat", "new", 3));
+  fs::permissions(root / "ro", fs::perms::owner_all);
+  EXPECT_EQ(slurp(root / "ro/save.dat"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "ro"), {}), 1);
+}
+
+TEST_F(Scratch, FoldersListCreateRenameRemove) {
+  ASSERT_TRUE(make_dir("Levels"));
+  EXPECT_FALSE(make_dir("levels"));  // already there, whatever the case
+  put("Levels/b.qlev", "12345");
+  put("Levels/A.qlev", "1");
+  std::vector<DirEntry> list;
+  ASSERT_TRUE(list_dir("LEVELS", list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "A.qlev");
+  EXPECT_EQ(list[1].name, "b.qlev");
+  EXPECT_EQ(list[1].size, 5u);
+  EXPECT_FALSE(list[1].is_dir);
+
+  FileInfo fi = file_info("levels\\B.QLEV");
+  EXPECT_TRUE(fi.exists);
+  EXPECT_EQ(fi.size, 5u);
+  EXPECT_TRUE(file_info("levels").is_dir);
+  EXPECT_FALSE(file_exists("levels\\c.qlev"));
+
+  // Renaming never replaces another file; a change of case is allowed.
+  EXPECT_FALSE(rename_path("levels\\a.qlev", "levels\\b.qlev"));
+  EXPECT_TRUE(rename_path("levels\\a.qlev", "levels\\a.QLEV"));
+  EXPECT_TRUE(fs::exists(root / "Levels/a.QLEV"));
+  EXPECT_TRUE(rename_path("levels\\a.QLEV", "levels\\c.qlev"));
+  EXPECT_TRUE(fs::exists(root / "Levels/c.qlev"));
+
+  EXPECT_FALSE(remove_dir("levels"));  // not empty
+  EXPECT_FALSE(remove_file("levels"));  // a folder is not a file
+  EXPECT_TRUE(remove_file("levels\\c.qlev"));
+  EXPECT_TRUE(remove_file("levels\\b.qlev"));
+  EXPECT_TRUE(remove_dir("levels"));
+  EXPECT_FALSE(list_dir("levels", list));
+  EXPECT_GT(free_space("."), 0);
+}
+
+TEST_F(Scratch, FileReadsWritesSeeksAndAppends) {
+  File f;
+  ASSERT_TRUE(f.open("bytes.bin", File::Write));
+  EXPECT_EQ(f.write("abcdef", 6), 6);
+  EXPECT_TRUE(f.seek(2));
+  char buf[8] = {};
+  EXPECT_EQ(f.read(buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "cde");
+  EXPECT_EQ(f.tell(), 5);
+  EXPECT_EQ(f.read(buf, 8), 1);  // a short read at the end
+  EXPECT_EQ(f.read(buf, 8), 0);
+  EXPECT_TRUE(f.flush());
+  File moved = std::move(f);
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(moved.size(), 6);
+  moved.close();
+  ASSERT_TRUE(moved.open("BYTES.BIN", File::Append));
+  EXPECT_EQ(moved.write("g", 1), 1);
+  moved.close();
+  EXPECT_EQ(slurp(root / "bytes.bin"), "abcdefg");
+  EXPECT_FALSE(moved.open("nothere.bin", File::Read));
+  EXPECT_FALSE(moved.open(".", File::Read));  // folders are not files
+  EXPECT_EQ(moved.read(buf, 1), -1);
+}
+
+TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
+  setenv("BRELLIES_HOME", root.c_str(), 1);
+  EXPECT_EQ(program_folder(), internal_root());
+  unsetenv("BRELLIES_HOME");
+  std::string exe = program_folder();
+  EXPECT_EQ(exe.back(), '\\');
+  EXPECT_EQ(exe, from_host_path(fs::path(BRELLIES_BINARY_DIR).string() + "/tests/") );
+
+  EXPECT_EQ(working_folder(), internal_root());
+  ASSERT_TRUE(make_dir("sub"));
+  ASSERT_TRUE(set_working_folder("SUB"));
+  EXPECT_EQ(working_folder(), internal_root() + "sub\\");
+  ASSERT_TRUE(set_working_folder(internal_root()));
+
+  // XDG folders: from user-dirs.dirs, $HOME otherwise.
+  std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", root.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(special_folder(SpecialFolder::Desktop), internal_root());
+  EXPECT_EQ(special_folder(SpecialFolder::Home), internal_root());
+  put(".config/user-dirs.dirs",
+      "# comment\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+  EXPECT_EQ(special_folder(SpecialFolder::Desktop), internal_root() + "Bureau\\");
+  EXPECT_EQ(special_folder(SpecialFolder::Documents), "\\srv\\docs\\");
+  EXPECT_EQ(special_folder(SpecialFolder::Pictures), internal_root());
+  auto vols = volumes();
+  ASSERT_GE(vols.size(), 2u);
+  EXPECT_EQ(vols[0], "\\");
+  EXPECT_EQ(vols[1], internal_root());
+  setenv("HOME", old_home.c_str(), 1);
+}
+
+TEST_F(Scratch, ArgumentsBecomeInternalPathsButSwitchesStay) {
+  put("my level.qlev", "x");
+  std::string path = (root / "my level.qlev").string();
+  std::string word = "caf\xc3\xa9";
+  char* argv[] = {(char*)"brellies", (char*)"/fullscreen", path.data(), word.data(), nullptr};
+  set_arguments(4, argv);
+  ASSERT_EQ(arguments().size(), 3u);
+  EXPECT_EQ(arguments()[0], "/fullscreen");
+  EXPECT_EQ(arguments()[1], internal_root() + "my level.qlev");
+  EXPECT_EQ(arguments()[2], "caf\xe9");
+}
+
+}  // namespace
