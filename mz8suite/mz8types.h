@@ -13,6 +13,9 @@ using MZBOOLEAN = bool;
 using MZRESULT = int32_t;
 using MZFLAGS = uint32_t;
 using MZVERSION = uint32_t;
+using MZUINT8 = uint8_t;
+using MZUINT16 = uint16_t;
+using MZUINT32 = uint32_t;
 
 // A length-prefixed string of at most 255 bytes (Windows-1252). Every
 // operation that would make it longer cuts it at 255, as the system does.
