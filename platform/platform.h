@@ -74,7 +74,8 @@ void wait_vblank();
 
 enum class EventType {
   None,
-  KeyDown,      // vk, scancode, extended, system, repeat
+  KeyDown,      // vk, scancode, extended, system, repeat; ch: the character the
+                // press types (0 none), as the system's key translation gives it
   KeyUp,        // vk, scancode, extended, system
   Char,         // ch: one typed Windows-1252 byte, in key order
   MouseMove,    // x, y, buttons
@@ -306,8 +307,10 @@ void mix(int16_t* out, size_t frames);
 struct ShownMessage { std::string caption, text; int answer; };
 const std::vector<ShownMessage>& shown_messages();
 void queue_answer(int answer);
-// Desktop-opener calls and clipboard, recorded.
+// Desktop-opener calls, recorded as the argument the opener is (or would be)
+// given. With the real opener on, the call also starts xdg-open.
 const std::vector<std::string>& opened_targets();
+void set_real_opener(bool on);
 // Scripted display modes (desktop mode first).
 void set_display_modes(const std::vector<DisplayMode>& modes);
 // Scripted joystick, and what the program asked of the desktop.

@@ -38,6 +38,7 @@ struct NullState {
   std::vector<std::pair<long long, Event>> script;
   size_t next_event = 0;
   bool audio = false;
+  bool real_opener = false;
   int beeps = 0;
   JoystickState joystick;
 };
@@ -235,7 +236,7 @@ void beep() { ++g.beeps; }
 bool open_with_desktop(std::string_view arg, bool& result) {
   g.opened.emplace_back(arg);
   result = true;
-  return true;
+  return !g.real_opener;
 }
 
 JoystickState joystick_state() { return g.joystick; }
@@ -385,6 +386,7 @@ void set_display_modes(const std::vector<DisplayMode>& modes) {
   g.modes = modes.empty() ? default_modes() : modes;
 }
 
+void set_real_opener(bool on) { g.real_opener = on; }
 void set_joystick(const JoystickState& s) { g.joystick = s; }
 int beep_count() { return g.beeps; }
 Cursor cursor() { return g.cursor; }

@@ -82,30 +82,32 @@ void stop() {
 
 // ---------------------------------------------------------------- window
 
-// The pointer is held inside the confine rectangle (client coordinates of the
-// logical picture), mapped to window pixels.
+// Maps a rectangle of the logical picture to window pixels (full screen scales
+// and letterboxes the picture).
+SDL_Rect to_window(SDL_Rect r) {
+  if (!s.fullscreen || s.width <= 0 || s.height <= 0) return r;
+  int ww, wh;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  double scale = std::min((double)ww / s.width, (double)wh / s.height);
+  double ox = (ww - s.width * scale) / 2, oy = (wh - s.height * scale) / 2;
+  return SDL_Rect{(int)(ox + r.x * scale), (int)(oy + r.y * scale),
+                  std::max(1, (int)(r.w * scale)), std::max(1, (int)(r.h * scale))};
+}
+
+// While the window is active the pointer is held in the confine rectangle, and
+// in full screen always inside the picture.
 void apply_confine() {
   if (!s.window) return;
   bool active = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  if (!s.confined || !active) {
-#if SDL_VERSION_ATLEAST(2, 0, 18)
+  SDL_Rect picture{0, 0, s.width, s.height};
+  if (!active || (!s.confined && !s.fullscreen)) {
     SDL_SetWindowMouseRect(s.window, nullptr);
-#endif
     return;
   }
-  SDL_Rect r = s.confine;
-  if (s.fullscreen && s.renderer) {
-    int ww, wh;
-    SDL_GetWindowSize(s.window, &ww, &wh);
-    float sx = (float)ww / (float)s.width, sy = (float)wh / (float)s.height;
-    float scale = std::min(sx, sy);
-    int ox = (int)((ww - s.width * scale) / 2), oy = (int)((wh - s.height * scale) / 2);
-    r = SDL_Rect{ox + (int)(r.x * scale), oy + (int)(r.y * scale),
-                 std::max(1, (int)(r.w * scale)), std::max(1, (int)(r.h * scale))};
-  }
-#if SDL_VERSION_ATLEAST(2, 0, 18)
+  SDL_Rect r = picture;
+  if (s.confined && !SDL_IntersectRect(&s.confine, &picture, &r)) r = picture;
+  r = to_window(r);
   SDL_SetWindowMouseRect(s.window, &r);
-#endif
 }
 
 bool make_texture(int w, int h) {
@@ -117,6 +119,13 @@ bool make_texture(int w, int h) {
   return s.texture != nullptr;
 }
 
+// SDL places the client area; the system gives the outer top-left corner.
+void place_window(int x, int y) {
+  int top = 0, left = 0;
+  SDL_GetWindowBordersSize(s.window, &top, &left, nullptr, nullptr);
+  SDL_SetWindowPosition(s.window, x + left, y + top);
+}
+
 void restyle(bool fullscreen) {
   if (!s.window) return;
   if (fullscreen) {
@@ -124,7 +133,7 @@ void restyle(bool fullscreen) {
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
     SDL_SetWindowSize(s.window, s.width, s.height);
-    SDL_SetWindowPosition(s.window, s.win_x, s.win_y);
+    place_window(s.win_x, s.win_y);
   }
   s.fullscreen = fullscreen;
   if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
@@ -164,6 +173,7 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
     destroy_window();
     return false;
   }
+  if (!fs) place_window(x, y);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RenderSetLogicalSize(s.renderer, w, h);
   s.fullscreen = fs;
@@ -186,7 +196,7 @@ void window_set_title(std::string_view t) {
 void window_set_position(int x, int y) {
   s.win_x = x;
   s.win_y = y;
-  if (s.window && !s.fullscreen) SDL_SetWindowPosition(s.window, x, y);
+  if (s.window && !s.fullscreen) place_window(x, y);
 }
 void window_position(int& x, int& y) {
   x = y = 0;
@@ -285,6 +295,14 @@ int button_of(Uint8 sdl_button) {
 
 void push(Event e) { detail::queue_push(e); }
 
+// Pointer positions are in the picture; in full screen the letterbox bars lie
+// outside it.
+void clamp_to_picture(int& x, int& y) {
+  if (!s.fullscreen) return;
+  x = std::clamp(x, 0, std::max(0, s.width - 1));
+  y = std::clamp(y, 0, std::max(0, s.height - 1));
+}
+
 void translate(const SDL_Event& ev) {
   Event e;
   switch (ev.type) {
@@ -347,19 +365,45 @@ void translate(const SDL_Event& ev) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      sdl::KeyCode k = sdl::translate_key(ev.key.keysym.scancode, ev.key.keysym.sym,
-                                          ev.key.keysym.mod);
+      const SDL_Keysym& ks = ev.key.keysym;
+      sdl::KeyCode k = sdl::translate_key(ks.scancode, ks.sym, ks.mod);
       if (k.vk == 0) break;
       e.type = ev.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       e.vk = k.vk;
       e.scancode = k.scancode;
       e.extended = k.extended;
       e.system = k.system;
-      e.repeat = ev.type == SDL_KEYDOWN && ev.key.repeat != 0;
-      push(e);
+      if (ev.type == SDL_KEYDOWN) {
+        e.repeat = ev.key.repeat != 0;
+        // The character this press types: SDL sends it as the text event
+        // right behind; the keys SDL types nothing for get the control
+        // characters the system's translation gives them.
+        int ctl = k.system ? 0 : sdl::control_char(k.vk, ks.mod);
+        SDL_Event next;
+        if (ctl) {
+          e.ch = (uint8_t)ctl;
+        } else if (!k.system &&
+                   SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                   next.type == SDL_TEXTINPUT) {
+          std::string bytes = detail::utf8_to_cp1252(next.text.text);
+          if (!bytes.empty()) e.ch = (uint8_t)bytes[0];
+        }
+        push(e);
+        if (ctl) {
+          Event c;
+          c.type = EventType::Char;
+          c.ch = (uint8_t)ctl;
+          push(c);
+        }
+      } else {
+        push(e);
+      }
       break;
     }
     case SDL_TEXTINPUT: {
+      // Keys pressed with Alt (and not Ctrl) are system keys and type nothing.
+      SDL_Keymod mod = SDL_GetModState();
+      if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) break;
       std::string bytes = detail::utf8_to_cp1252(ev.text.text);
       for (char c : bytes) {
         e.type = EventType::Char;
@@ -372,6 +416,7 @@ void translate(const SDL_Event& ev) {
       e.type = EventType::MouseMove;
       e.x = ev.motion.x;
       e.y = ev.motion.y;
+      clamp_to_picture(e.x, e.y);
       e.buttons = buttons_of(ev.motion.state);
       push(e);
       break;
@@ -381,6 +426,7 @@ void translate(const SDL_Event& ev) {
       if (b == 0) break;
       e.x = ev.button.x;
       e.y = ev.button.y;
+      clamp_to_picture(e.x, e.y);
       e.button = b;
       e.buttons = buttons_of(SDL_GetMouseState(nullptr, nullptr));
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
@@ -460,14 +506,8 @@ bool pointer_confined() { return s.confined; }
 
 void warp_pointer(int x, int y) {
   if (!s.window) return;
-  if (s.fullscreen && s.renderer) {
-    int ww, wh;
-    SDL_GetWindowSize(s.window, &ww, &wh);
-    float scale = std::min((float)ww / (float)s.width, (float)wh / (float)s.height);
-    x = (int)((ww - s.width * scale) / 2 + x * scale);
-    y = (int)((wh - s.height * scale) / 2 + y * scale);
-  }
-  SDL_WarpMouseInWindow(s.window, x, y);
+  SDL_Rect r = to_window(SDL_Rect{x, y, 1, 1});
+  SDL_WarpMouseInWindow(s.window, r.x, r.y);
 }
 
 void pointer_position(int& x, int& y, int& buttons) { detail::shared_pointer_position(x, y, buttons); }

@@ -104,4 +104,11 @@ KeyCode translate_key(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
   return k;
 }
 
+int control_char(int vk, Uint16 mod) {
+  if (vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x1B) return vk;
+  bool ctrl = (mod & KMOD_CTRL) != 0 && (mod & KMOD_MODE) == 0;
+  if (ctrl && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+  return 0;
+}
+
 }  // namespace platform::sdl

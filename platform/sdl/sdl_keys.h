@@ -16,4 +16,8 @@ struct KeyCode {
 // every other key goes by its position.
 KeyCode translate_key(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod);
 
+// The control character the system's translation gives a key SDL types no text
+// for: Backspace 8, Tab 9, Enter 13, Esc 27, Ctrl with a letter 1..26; 0 otherwise.
+int control_char(int vk, Uint16 mod);
+
 }  // namespace platform::sdl

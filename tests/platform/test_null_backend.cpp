@@ -1,0 +1,299 @@
+// The null backend's seams: scripted input by frame, window state, captured
+// frames, message boxes with scripted answers, clipboard, exit hook, reset.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+class Null : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(init());
+    ASSERT_EQ(backend(), Backend::Null);
+    null::reset();
+    ASSERT_TRUE(window_open("Test", 4, 3, false, 10, 20));
+  }
+  void TearDown() override { null::reset(); }
+  void frame(uint32_t colour = 0) {
+    std::vector<uint32_t> px(12, colour);
+    ASSERT_TRUE(present(px.data(), 4, 3, 16));
+  }
+  std::vector<Event> drain() {
+    std::vector<Event> out;
+    Event e;
+    while (poll_event(e)) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(Null, ScriptEventsArriveOnceTheirFrameWasPresented) {
+  std::string error;
+  ASSERT_TRUE(null::load_script_text(
+      "# start\n"
+      "KeyDown vk=65 scan=0x1E ch=97\n"
+      "frame 2\n"
+      "MouseDown x=5 y=6 button=1 buttons=1   # a click\n"
+      "\n"
+      "frame 2\n"
+      "MouseUp x=5 y=6 button=1\n"
+      "frame 4\n"
+      "Close\n",
+      &error))
+      << error;
+  auto f0 = drain();
+  ASSERT_EQ(f0.size(), 1u);
+  EXPECT_EQ(f0[0].type, EventType::KeyDown);
+  EXPECT_EQ(f0[0].scancode, 0x1E);
+  EXPECT_EQ(f0[0].ch, 'a');
+  EXPECT_TRUE(key_held(65));
+  frame();
+  EXPECT_TRUE(drain().empty());
+  frame();
+  auto f2 = drain();
+  ASSERT_EQ(f2.size(), 2u);
+  EXPECT_EQ(f2[0].type, EventType::MouseDown);
+  EXPECT_EQ(f2[1].type, EventType::MouseUp);
+  int x, y, b;
+  pointer_position(x, y, b);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(b, 0);
+  frame();
+  frame();
+  frame();  // late polls still get everything, in order
+  auto f4 = drain();
+  ASSERT_EQ(f4.size(), 1u);
+  EXPECT_EQ(f4[0].type, EventType::Close);
+  EXPECT_EQ(null::frame_count(), 5);
+}
+
+TEST_F(Null, BadScriptsAreRefusedWithTheLineAndKeepNothing) {
+  ASSERT_TRUE(null::load_script_text("frame 1\nClose\n"));
+  struct Case { const char* text; const char* error; };
+  const Case cases[] = {
+      {"Jump x=1\n", "line 1: unknown event \"Jump\""},
+      {"frame 1\nKeyDown vk=abc\n", "line 2: bad field \"vk=abc\""},
+      {"KeyDown colour=3\n", "line 1: unknown field \"colour\""},
+      {"frame 5\nframe 3\n", "line 2: frame numbers must not go back"},
+      {"frame\n", "line 1: \"frame\" needs one frame number"},
+      {"Char ch=300\n", "line 1: ch must be a byte"},
+      {"MouseMove x=99999999999\n", "line 1: value out of range in \"x=99999999999\""},
+      {"answer yes\n", "line 1: \"answer\" needs one answer number"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(null::load_script_text(c.text, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  // The script loaded before is still the one in force.
+  frame();
+  auto events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, EventType::Close);
+  std::string error;
+  EXPECT_FALSE(null::load_script_file("/nonexistent/script.txt", &error));
+}
+
+TEST(ScriptLine, EveryFieldSurvivesTheRoundTrip) {
+  Event e;
+  e.type = EventType::KeyDown;
+  e.vk = 0x26;
+  e.scancode = 0x48;
+  e.extended = e.system = e.repeat = true;
+  e.ch = 0xE9;
+  e.x = -3;
+  e.y = 479;
+  e.button = 4;
+  e.buttons = 7;
+  e.wheel = -120;
+  e.width = 1920;
+  e.height = 1080;
+  e.bpp = 32;
+  for (EventType t : {EventType::KeyDown, EventType::KeyUp, EventType::Char, EventType::MouseMove,
+                      EventType::MouseDown, EventType::MouseUp, EventType::MouseDouble,
+                      EventType::MouseWheel, EventType::MouseLeave, EventType::Activate,
+                      EventType::Deactivate, EventType::Close, EventType::Move, EventType::Resize,
+                      EventType::Minimize, EventType::Restore, EventType::Expose,
+                      EventType::DisplayChange}) {
+    e.type = t;
+    std::string line = event_to_script_line(e);
+    Event back;
+    std::string error;
+    ASSERT_TRUE(event_from_script_line(line, back, &error)) << line << ": " << error;
+    EXPECT_EQ(event_to_script_line(back), line);
+    EXPECT_EQ(back.type, t);
+    EXPECT_EQ(back.ch, 0xE9);
+    EXPECT_EQ(back.x, -3);
+    EXPECT_EQ(back.wheel, -120);
+    EXPECT_TRUE(back.extended && back.system && back.repeat);
+  }
+  Event plain;
+  plain.type = EventType::Close;
+  EXPECT_EQ(event_to_script_line(plain), "Close");
+}
+
+TEST_F(Null, WindowStateFollowsCallsAndScriptedWindowEvents) {
+  EXPECT_TRUE(window_exists());
+  EXPECT_TRUE(window_active());
+  int x, y;
+  window_position(x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  window_set_fullscreen(true);
+  EXPECT_TRUE(window_fullscreen());
+  window_position(x, y);
+  EXPECT_EQ(x, 0);
+  window_set_fullscreen(false);
+  window_minimize();
+  EXPECT_TRUE(window_minimized());
+  EXPECT_FALSE(window_active());
+  window_restore();
+  EXPECT_TRUE(window_active());
+  window_set_title("Brellies \xe9");
+  EXPECT_EQ(null::window_title(), "Brellies \xe9");
+
+  ASSERT_TRUE(null::load_script_text(
+      "Deactivate\nMove x=50 y=60\nDisplayChange width=1280 height=1024 bpp=32\n"
+      "frame 1\nActivate\nMinimize\n"));
+  drain();
+  EXPECT_FALSE(window_active());
+  window_position(x, y);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(desktop_mode().width, 1280);
+  frame();
+  drain();
+  EXPECT_TRUE(window_minimized());
+
+  null::set_display_modes({{800, 600, 16, 75}, {640, 480, 32, 60}});
+  EXPECT_EQ(desktop_mode().bpp, 16);
+  EXPECT_EQ(display_modes().size(), 2u);
+
+  confine_pointer(100, 100, 0, 0);  // corners in any order
+  EXPECT_TRUE(pointer_confined());
+  release_pointer();
+  EXPECT_FALSE(pointer_confined());
+  set_cursor(Cursor::IBeam);
+  show_cursor(false);
+  EXPECT_EQ(null::cursor(), Cursor::IBeam);
+  EXPECT_FALSE(null::cursor_shown());
+  warp_pointer(3, 2);
+  Event e;
+  ASSERT_TRUE(poll_event(e));
+  EXPECT_EQ(e.type, EventType::MouseMove);
+  int b;
+  pointer_position(x, y, b);
+  EXPECT_EQ(x, 3);
+  window_close();
+  EXPECT_FALSE(window_exists());
+}
+
+TEST_F(Null, FramesAreCapturedAndWrittenAsBmp) {
+  // A 4 x 3 picture with a pitch wider than its rows.
+  std::vector<uint32_t> px(6 * 3, 0xDEAD);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) px[y * 6 + x] = (uint32_t)(y << 16 | x << 8 | 0x40);
+  null::keep_frames(true);
+  ASSERT_TRUE(present(px.data(), 4, 3, 24));
+  frame(0x123456);
+  int w, h;
+  const auto& last = null::last_frame(w, h);
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 3);
+  EXPECT_EQ(last[0], 0x123456u);
+  ASSERT_EQ(null::kept_frames().size(), 2u);
+  EXPECT_EQ(null::kept_frames()[0][1 * 4 + 2], (1u << 16 | 2u << 8 | 0x40));
+  EXPECT_FALSE(present(px.data(), 4, 3, 8));  // a pitch shorter than a row
+  EXPECT_EQ(null::frame_count(), 2);
+
+  ASSERT_TRUE(present(px.data(), 4, 3, 24));
+  std::string path = testing::TempDir() + "brellies-frame.bmp";
+  ASSERT_TRUE(null::write_last_frame_bmp(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), {});
+  std::remove(path.c_str());
+  ASSERT_EQ(bmp.size(), 54u + 3 * 12);  // rows of 12 bytes, already aligned
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[28], 24);
+  // Bottom-up: the first stored row is the picture's last (y = 2); pixel x = 1.
+  EXPECT_EQ(bmp[54 + 3 + 0], 0x40);
+  EXPECT_EQ(bmp[54 + 3 + 1], 1);
+  EXPECT_EQ(bmp[54 + 3 + 2], 2);
+}
+
+TEST_F(Null, MessageBoxesAreRecordedWithScriptedOrDefaultAnswers) {
+  null::queue_answer(ANSWER_NO);
+  ASSERT_TRUE(null::load_script_text("answer 2\n"));
+  EXPECT_EQ(message_box("Q", "Save?", MessageButtons::YesNoCancel, MessageIcon::Question), ANSWER_NO);
+  EXPECT_EQ(message_box("Q", "Sure?", MessageButtons::OkCancel, MessageIcon::None), ANSWER_CANCEL);
+  struct Case { MessageButtons b; int answer; };
+  const Case defaults[] = {{MessageButtons::Ok, ANSWER_OK},           {MessageButtons::OkCancel, ANSWER_OK},
+                           {MessageButtons::YesNo, ANSWER_YES},       {MessageButtons::YesNoCancel, ANSWER_YES},
+                           {MessageButtons::RetryCancel, ANSWER_RETRY}, {MessageButtons::AbortRetryIgnore, ANSWER_ABORT}};
+  for (const Case& c : defaults) EXPECT_EQ(message_box("D", "x", c.b, MessageIcon::Error), c.answer);
+  ASSERT_EQ(null::shown_messages().size(), 8u);
+  EXPECT_EQ(null::shown_messages()[0].text, "Save?");
+  EXPECT_EQ(null::shown_messages()[1].answer, ANSWER_CANCEL);
+}
+
+TEST_F(Null, ClipboardIsWindows1252AndCutAt255) {
+  EXPECT_TRUE(clipboard_set_text("caf\xe9 \x80"));
+  EXPECT_EQ(clipboard_text(), "caf\xe9 \x80");
+  EXPECT_TRUE(clipboard_set_text(""));
+  EXPECT_EQ(clipboard_text(), "");
+  EXPECT_TRUE(clipboard_set_text(std::string(300, 'z')));
+  EXPECT_EQ(clipboard_text(), std::string(255, 'z'));
+  EXPECT_TRUE(clipboard_set_text(std::string("ab\0cd", 5)));  // text ends at a zero byte
+  EXPECT_EQ(clipboard_text(), "ab");
+}
+
+TEST_F(Null, ExitCanBeInterceptedAndResetClearsEverything) {
+  set_exit_hook([](int code) { throw std::runtime_error("exit " + std::to_string(code)); });
+  try {
+    exit_process(3);
+    FAIL() << "exit_process returned";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "exit 3");
+  }
+  set_exit_hook(nullptr);
+
+  beep();
+  EXPECT_EQ(null::beep_count(), 1);
+  null::set_joystick({true, 65535, 0, 5});
+  EXPECT_TRUE(joystick_state().present);
+  ASSERT_TRUE(null::load_script_text("KeyDown vk=0x14\nframe 3\nClose\n"));
+  drain();
+  EXPECT_TRUE(key_toggled(0x14));
+  frame();
+  null::set_time(50);
+  message_box("a", "b", MessageButtons::Ok, MessageIcon::None);
+  null::reset();
+  EXPECT_FALSE(window_exists());
+  EXPECT_EQ(null::frame_count(), 0);
+  EXPECT_TRUE(null::shown_messages().empty());
+  EXPECT_EQ(null::beep_count(), 0);
+  EXPECT_FALSE(joystick_state().present);
+  EXPECT_FALSE(key_held(0x14));
+  EXPECT_FALSE(key_toggled(0x14));
+  EXPECT_LT(seconds(), 1.0);
+  frame();
+  frame();
+  frame();
+  EXPECT_TRUE(drain().empty()) << "the script is gone too";
+}
+
+TEST_F(Null, SystemFactsAreThere) {
+  MemoryInfo m = memory_info();
+  EXPECT_GT(m.total, 0u);
+  EXPECT_LE(m.available, m.total);
+  EXPECT_EQ(os_name().rfind("Linux ", 0), 0u);
+  EXPECT_FALSE(user_name().empty());
+  EXPECT_FALSE(computer_name().empty());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Opening files and web addresses: xdg-open gets exactly one argument, through
+// an argument vector, and only http and https addresses pass.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class Opener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(init());
+    null::reset();
+    char tmpl[] = "/tmp/brellies-opener-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    log = dir / "argv.txt";
+    // A stand-in opener first on PATH: writes its argument count and each
+    // argument in brackets; fails for addresses holding "fail".
+    std::ofstream(dir / "xdg-open") << "#!/bin/sh\n"
+                                    << "printf '%s\\n' \"$#\" > '" << log.string() << "'\n"
+                                    << "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '"
+                                    << log.string() << "'; done\n"
+                                    << "case \"$1\" in *fail*) exit 3;; esac\nexit 0\n";
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    old_path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+    old_cwd = fs::current_path();
+    fs::current_path(dir);
+    null::set_real_opener(true);
+  }
+  void TearDown() override {
+    null::set_real_opener(false);
+    setenv("PATH", old_path.c_str(), 1);
+    fs::current_path(old_cwd);
+    fs::remove_all(dir);
+    null::reset();
+  }
+  std::string argv_log() {
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir, log, old_cwd;
+  std::string old_path;
+};
+
+TEST_F(Opener, WebAddressesReachTheOpenerAsOneArgument) {
+  const char* cases[] = {
+      "http://example.com/",
+      "https://example.com/a b c",
+      "HTTPS://example.com/?q='x';rm -rf \"$HOME\"",
+      "http://example.com/$(touch pwned)`id`&x|y>z",
+  };
+  for (const char* url : cases) {
+    fs::remove(log);
+    EXPECT_TRUE(open_with_desktop(url)) << url;
+    EXPECT_EQ(argv_log(), "1\n[" + std::string(url) + "]\n") << url;
+  }
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  EXPECT_FALSE(fs::exists(dir / "z"));
+  // Windows-1252 text in an address goes out as UTF-8.
+  fs::remove(log);
+  EXPECT_TRUE(open_with_desktop("https://example.com/caf\xe9"));
+  EXPECT_EQ(argv_log(), "1\n[https://example.com/caf\xc3\xa9]\n");
+}
+
+TEST_F(Opener, OtherSchemesAndBadTargetsAreRefusedWithoutRunningIt) {
+  const char* cases[] = {
+      "ftp://example.com/", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c",
+      "http:example.com",   "http://",            "https://example.com/\nsecond",
+      "data\\missing.txt",  "",
+  };
+  for (const char* target : cases) {
+    EXPECT_FALSE(open_with_desktop(target)) << target;
+    EXPECT_FALSE(fs::exists(log)) << target;
+  }
+  EXPECT_FALSE(open_with_desktop(std::string_view("http://a\0b", 10)));
+  EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(Opener, InternalPathsGoOutAsAbsoluteHostPaths) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "-read me.txt") << "x";
+  EXPECT_TRUE(open_with_desktop("DATA\\-READ ME.TXT"));
+  // Absolute, so an opener never takes a leading '-' for an option.
+  EXPECT_EQ(argv_log(), "1\n[" + (dir / "data" / "-read me.txt").string() + "]\n");
+  fs::remove(log);
+  std::string folder = from_host_path(dir.string()) + "\\data\\";
+  EXPECT_TRUE(open_with_desktop(folder));
+  EXPECT_EQ(argv_log(), "1\n[" + (dir / "data").string() + "/]\n");
+}
+
+TEST_F(Opener, AFailingOpenerIsReportedAsFailure) {
+  EXPECT_FALSE(open_with_desktop("https://example.com/fail"));
+  EXPECT_TRUE(fs::exists(log));
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(open_with_desktop("https://example.com/"));
+}
+
+TEST_F(Opener, TheNullBackendRecordsWhatItWouldOpen) {
+  null::set_real_opener(false);
+  EXPECT_TRUE(open_with_desktop("https://example.com/x y"));
+  EXPECT_FALSE(open_with_desktop("ftp://example.com/"));
+  ASSERT_EQ(null::opened_targets().size(), 1u);
+  EXPECT_EQ(null::opened_targets()[0], "https://example.com/x y");
+  EXPECT_FALSE(fs::exists(log));
+}
+
+}  // namespace
