@@ -1,0 +1,224 @@
+// Toolkit file, path and text utilities on strings of at most 255 characters.
+#include "quelso2/qfiles.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mz8suite/convert.h"
+#include "platform/platform.h"
+#include "quelso2/qvideo_globals.h"
+
+MZINTEGER MYATTRIBUTES = 0;
+
+namespace {
+
+bool is_delimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// Position just after the last delimiter (0 when there is none).
+size_t after_last_delimiter(std::string_view s) {
+  for (size_t i = s.size(); i > 0; --i)
+    if (is_delimiter(s[i - 1])) return i;
+  return 0;
+}
+
+bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// Attribute bits of a file as the toolkit keeps them; -1 when it is missing.
+MZINTEGER attributes_of(const MZSTRING& name) {
+  platform::FileInfo info = platform::file_info(name.view());
+  if (!info.exists) return -1;
+  MZINTEGER a = info.is_dir ? FILE_ATTR_DIRECTORY : FILE_ATTR_ARCHIVE;
+  if (info.read_only) a |= FILE_ATTR_READONLY;
+  return a;
+}
+
+std::string decimal(long long v) { return I2S(v).str(); }
+
+// A name with every "/" doubled, so that it shows literally in message markup.
+std::string literal_in_markup(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    out += c;
+    if (c == '/') out += '/';
+  }
+  return out;
+}
+
+// The entry a directory search for the name finds: an exact name first, then
+// one equal but for letter case, or the first match of a wildcard name.
+bool search_entry(const MZSTRING& name, platform::DirEntry& found) {
+  if (name.empty()) return false;
+  std::string_view s = name.view();
+  size_t cut = after_last_delimiter(s);
+  std::string_view folder = s.substr(0, cut), pattern = s.substr(cut);
+  if (pattern.empty() || has_wildcards(folder)) return false;
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(folder.empty() ? std::string_view(".") : folder, entries)) return false;
+  if (!has_wildcards(pattern)) {
+    for (const auto& e : entries)
+      if (e.name == pattern) {
+        found = e;
+        return true;
+      }
+  }
+  for (const auto& e : entries)
+    if (wildcard_match(pattern, e.name)) {
+      found = e;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+uint8_t ansi_upper_char(uint8_t c) {
+  if (c >= 0x61 && c <= 0x7A) return uint8_t(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return uint8_t(c - 0x20);
+  if (c == 0xFF) return 0x59;
+  return c;
+}
+
+uint8_t ansi_lower_char(uint8_t c) {
+  if (c >= 0x41 && c <= 0x5A) return uint8_t(c + 0x20);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 0x20);
+  return c;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // Iterative match with one backtrack point for the last "*".
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return ansi_upper_char(uint8_t(a)) == ansi_upper_char(uint8_t(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+MZSTRING PARAMSTR(MZINTEGER N) {
+  if (N == 0) return MZSTRING(platform::program_folder()) + "brellies";
+  const auto& args = platform::arguments();
+  if (N < 0 || size_t(N) > args.size()) return MZSTRING();
+  return MZSTRING(args[size_t(N) - 1]);
+}
+
+MZSTRING EXTRACTFILEPATH(const MZSTRING& STR) {
+  return MZSTRING(STR.view().substr(0, after_last_delimiter(STR.view())));
+}
+
+MZSTRING EXTRACTFILENAME(const MZSTRING& STR) {
+  return MZSTRING(STR.view().substr(after_last_delimiter(STR.view())));
+}
+
+MZSTRING EXTRACTFILEEXT(const MZSTRING& STR) {
+  std::string_view s = STR.view();
+  for (size_t i = s.size(); i > 0; --i) {
+    if (is_delimiter(s[i - 1])) break;
+    if (s[i - 1] == '.') return MZSTRING(s.substr(i - 1));
+  }
+  return MZSTRING();
+}
+
+MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S) {
+  MZSTRING name = EXTRACTFILENAME(S);
+  return LEFTSTR(name, MZINTEGER(name.size() - EXTRACTFILEEXT(name).size()));
+}
+
+MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME) {
+  platform::DirEntry e;
+  return search_entry(FILENAME, e) ? MZSTRING(e.name) : MZSTRING();
+}
+
+MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT) {
+  for (long long n = 1;; ++n) {
+    std::string name = FILENAME.str();
+    if (n > 1) name += "_" + decimal(n);
+    name += EXT.str();
+    // A name that does not fit whole cannot be tested or used: a cut path
+    // would name another file.
+    if (DIR.size() + name.size() > MZSTRING::kMax) return MZSTRING();
+    if (!FILEEXISTS(DIR + name)) return MZSTRING(name);
+  }
+}
+
+MZBOOLEAN SETCURRENTDIR(const MZSTRING& STR) { return platform::set_working_folder(STR.view()); }
+
+MZBOOLEAN CREATEDIR(const MZSTRING& STR) { return !STR.empty() && platform::make_dir(STR.view()); }
+
+MZBOOLEAN REMOVEDIR(const MZSTRING& STR) {
+  platform::FileInfo info = platform::file_info(STR.view());
+  return info.exists && info.is_dir && platform::remove_dir(STR.view());
+}
+
+MZBOOLEAN DELETEFILE(const MZSTRING& STR) {
+  platform::FileInfo info = platform::file_info(STR.view());
+  return info.exists && !info.is_dir && platform::remove_file(STR.view());
+}
+
+MZBOOLEAN FILEEXISTS(const MZSTRING& STR) {
+  if (STR.empty()) return false;
+  if (!has_wildcards(STR.view())) return platform::file_exists(STR.view());
+  platform::DirEntry e;
+  return search_entry(STR, e);
+}
+
+MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {
+  MYATTRIBUTES = attributes_of(FNAME);
+  if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return true;
+  if (!platform::set_read_only(FNAME.view(), false)) return false;
+  MYATTRIBUTES &= ~FILE_ATTR_READONLY;
+  return true;
+}
+
+MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT) {
+  MYATTRIBUTES = attributes_of(FNAME);
+  if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return false;
+  MZINTEGER answer =
+      QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
+                   MZSTRING("/nThe ") + ANSILOWERCASE(THING) + ":/n/n", FNAME,
+                   MZSTRING("/n/nIs marked read-only. Would you still like to ") + WHAT + " it.",
+                   MZSTRING("/b&OK/b&Cancel#") + char(27));
+  if (answer != 1) return true;
+  if (platform::set_read_only(FNAME.view(), false)) {
+    MYATTRIBUTES &= ~FILE_ATTR_READONLY;
+    return false;
+  }
+  // The bit stayed: going on would fail or, worse, look like success.
+  QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
+               MZSTRING("/nThe read-only mark could not be removed from the ") +
+                   ANSILOWERCASE(THING) + ":/n/n",
+               MZSTRING(literal_in_markup(FNAME.view())), MZSTRING(), MZSTRING());
+  return true;
+}
+
+MZSTRING ANSIUPPERCASE(const MZSTRING& STR) {
+  MZSTRING out = STR;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = char(ansi_upper_char(uint8_t(out[i])));
+  return out;
+}
+
+MZSTRING ANSILOWERCASE(const MZSTRING& STR) {
+  MZSTRING out = STR;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = char(ansi_lower_char(uint8_t(out[i])));
+  return out;
+}
+
+MZSTRING PLURILIZE(MZINTEGER A) { return A == 1 ? MZSTRING() : MZSTRING("s"); }
+
+MZBOOLEAN FURTHERAPART(double R1, double R2, double DIST) { return std::abs(R1 - R2) > DIST; }
+
+void qfiles_reset() { MYATTRIBUTES = 0; }

@@ -1,0 +1,50 @@
+// Toolkit file, path and text utilities on strings of at most 255 characters.
+#pragma once
+
+#include "mz8suite/mz8strng.h"  // LEFTSTR and RIGHTSTR
+#include "mz8suite/mz8types.h"
+
+// Attributes last read by CHECKFORREADONLY or MAKENOTREADONLY (-1: not found).
+// Bit 0 read-only, 0x10 folder, 0x20 an ordinary file.
+extern MZINTEGER MYATTRIBUTES;
+
+constexpr MZINTEGER FILE_ATTR_READONLY = 0x01;
+constexpr MZINTEGER FILE_ATTR_DIRECTORY = 0x10;
+constexpr MZINTEGER FILE_ATTR_ARCHIVE = 0x20;
+
+// Names and paths. Delimiters are "\", "/" and ":".
+MZSTRING PARAMSTR(MZINTEGER N);
+MZSTRING EXTRACTFILEPATH(const MZSTRING& STR);
+MZSTRING EXTRACTFILENAME(const MZSTRING& STR);
+MZSTRING EXTRACTFILEEXT(const MZSTRING& STR);
+MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S);
+MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME);
+MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT);
+
+// Folders and files; each is true on success.
+MZBOOLEAN SETCURRENTDIR(const MZSTRING& STR);
+MZBOOLEAN CREATEDIR(const MZSTRING& STR);
+MZBOOLEAN REMOVEDIR(const MZSTRING& STR);
+MZBOOLEAN DELETEFILE(const MZSTRING& STR);
+MZBOOLEAN FILEEXISTS(const MZSTRING& STR);
+// Clears the read-only bit of an existing read-only file. False only when the
+// bit was set and could not be cleared.
+MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME);
+// True when the caller must not go on: the user kept a read-only file, or the
+// read-only bit could not be cleared (which is reported in a message window).
+MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT);
+
+// Texts.
+MZSTRING ANSIUPPERCASE(const MZSTRING& STR);
+MZSTRING ANSILOWERCASE(const MZSTRING& STR);
+MZSTRING PLURILIZE(MZINTEGER A);
+MZBOOLEAN FURTHERAPART(double R1, double R2, double DIST);
+
+// The fixed case tables behind ANSIUPPERCASE and ANSILOWERCASE.
+uint8_t ansi_upper_char(uint8_t c);
+uint8_t ansi_lower_char(uint8_t c);
+// Case-insensitive match of a name against a pattern with "*" and "?", as a
+// directory search matches.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+void qfiles_reset();

@@ -1,0 +1,146 @@
+// Toolkit clipboard and desktop integration: text to and from the clipboard,
+// documents, folders and web pages opened with the desktop's own programs, and
+// the error box shown when that fails.
+#include "quelso2/qshell.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "quelso2/qfiles.h"
+
+MZSTRING HELPFILE;
+MZSTRING LICENCEFILE;
+MZBOOLEAN MINIMIZEONCANCELMODE = true;
+
+const char* const HTMLERROR_CAPTION = "Error";
+const char* const HTMLERROR_TEXT =
+    "Error -> Unable to open HTML browser\n"
+    "Please install a web browser before you can view this page.";
+
+namespace {
+
+// Whether the system pointer was shown before BEFOREWINBOX.
+bool g_cursor_before_box = true;
+// The system pointer's state while no window shell is plugged in.
+bool g_system_cursor = true;
+
+bool default_cursor_shown() { return g_system_cursor; }
+void default_toggle_cursor() {
+  g_system_cursor = !g_system_cursor;
+  platform::show_cursor(g_system_cursor);
+}
+bool default_full_screen() { return platform::window_fullscreen(); }
+MZSTRING default_program_folder() { return MZSTRING(platform::program_folder()); }
+void default_halt() { platform::exit_process(0); }
+
+const QShellServices kDefaultServices = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, default_halt, default_cursor_shown,
+    default_toggle_cursor, nullptr, default_full_screen, default_program_folder,
+};
+
+void call(void (*f)()) {
+  if (f) f();
+}
+void pump() { call(QSHELLSERVICES.pump); }
+bool cursor_shown() {
+  return QSHELLSERVICES.system_cursor_shown ? QSHELLSERVICES.system_cursor_shown() : true;
+}
+void toggle_cursor() { call(QSHELLSERVICES.toggle_system_cursor); }
+
+// The steps around a started program: present and release the screen, show
+// the system pointer, minimise when asked, open, then put the pointer back.
+void open_with_steps(const MZSTRING& S, bool minimise) {
+  call(QSHELLSERVICES.present);
+  call(QSHELLSERVICES.release_screen);
+  bool shown = cursor_shown();
+  if (!shown) toggle_cursor();
+  pump();
+  if (minimise) platform::window_minimize();
+  if (QSHELLSERVICES.program_folder) SETCURRENTDIR(QSHELLSERVICES.program_folder());
+  // One argument to the desktop's opener, never a command line.
+  if (!platform::open_with_desktop(S.view())) HTMLERROR();
+  pump();
+  if (!shown) toggle_cursor();
+}
+
+bool full_screen() { return QSHELLSERVICES.full_screen && QSHELLSERVICES.full_screen(); }
+
+}  // namespace
+
+QShellServices QSHELLSERVICES = kDefaultServices;
+
+void STR2CLIP(const MZSTRING& STR) { platform::clipboard_set_text(STR.view()); }
+
+void CLIP2STR(MZSTRING& STR) { STR = MZSTRING(platform::clipboard_text()); }
+
+void SHOWFILE(const MZSTRING& S) { open_with_steps(S, full_screen()); }
+
+void SHOWHTMLFILE(const MZSTRING& S) { open_with_steps(S, true); }
+
+void VISITWEBSITE(MZINTEGER N, const MZSTRING& WEBADDRESS) {
+  if (N == 1) {
+    call(QSHELLSERVICES.close_graphics);
+    pump();
+    if (!platform::open_with_desktop(WEBADDRESS.view())) HTMLERROR();
+    pump();
+    call(QSHELLSERVICES.halt);
+    platform::exit_process(0);  // the halt must not come back
+  }
+  SHOWHTMLFILE(WEBADDRESS);
+  pump();
+}
+
+void SHOWHELPCONTENTS() {
+  // No system help viewer here: a help file is opened like any document, and
+  // an empty name does nothing.
+  if (!HELPFILE.empty()) platform::open_with_desktop(HELPFILE.view());
+  pump();
+}
+
+void LICENCEAGREEMENT() {
+  SHOWFILE(LICENCEFILE);
+  pump();
+}
+
+void HTMLERROR() {
+  BEFOREWINBOX();
+  int answer = platform::message_box(HTMLERROR_CAPTION, HTMLERROR_TEXT, platform::MessageButtons::Ok,
+                                     platform::MessageIcon::None);
+  // A box that cannot be shown is no reason to stop: the text goes to stderr.
+  if (answer <= 0) std::fprintf(stderr, "%s: %s\n", HTMLERROR_CAPTION, HTMLERROR_TEXT);
+  AFTERWINBOX();
+}
+
+void BEFOREWINBOX() {
+  if (QSHELLSERVICES.set_pointer_kind) QSHELLSERVICES.set_pointer_kind(0);
+  g_cursor_before_box = cursor_shown();
+  if (!g_cursor_before_box) toggle_cursor();
+  for (int i = 0; i < 3; ++i) {
+    pump();
+    call(QSHELLSERVICES.update_screen);
+  }
+  pump();
+  MINIMIZEONCANCELMODE = false;
+}
+
+void AFTERWINBOX() {
+  pump();
+  if (!g_cursor_before_box) toggle_cursor();
+  pump();
+  MINIMIZEONCANCELMODE = true;
+}
+
+void CHOOSEWIN32FONT(LOGFONT&, MZINTEGER&, MZINTEGER&, MZSTRING&) {
+  BEFOREWINBOX();
+  // The desktop has no font chooser to ask: the answer is a cancel.
+  AFTERWINBOX();
+}
+
+void qshell_reset() {
+  QSHELLSERVICES = kDefaultServices;
+  HELPFILE = MZSTRING();
+  LICENCEFILE = MZSTRING();
+  MINIMIZEONCANCELMODE = true;
+  g_cursor_before_box = true;
+  g_system_cursor = true;
+}
