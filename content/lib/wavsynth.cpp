@@ -56,10 +56,19 @@ std::vector<double> render(const Recipe& r) {
       mixbuf[s0 + i] += x * v.gain * envelope(v, t);
     }
   }
-  double peak = 0;
-  for (double s : mixbuf) peak = std::max(peak, std::fabs(s));
-  if (peak > 0)
-    for (double& s : mixbuf) s *= r.peak / peak;
+  double peak = 0, sum2 = 0;
+  for (double s : mixbuf) {
+    peak = std::max(peak, std::fabs(s));
+    sum2 += s * s;
+  }
+  if (peak > 0) {
+    double gain = r.peak / peak;
+    if (r.rms > 0) {
+      double rms = std::sqrt(sum2 / mixbuf.size());
+      gain = std::min(r.rms / rms, 0.89 / peak);
+    }
+    for (double& s : mixbuf) s *= gain;
+  }
   return mixbuf;
 }
 

@@ -26,6 +26,7 @@ struct Voice {
 struct Recipe {
   std::vector<Voice> voices;
   double peak = 0.7;         // the mixed peak is normalised to this (of full scale)
+  double rms = 0;            // when set: scaled to this RMS instead, the peak kept below 0.89
   int rate = 44100;
   unsigned seed = 1;
 };

@@ -1,6 +1,6 @@
 // Developer tool: renders every image of a .qsp sheet enlarged on a grid with
 // its index, as a PPM picture, for looking at content.
-// Usage: contact_sheet <sheet.qsp> <out.ppm> [scale] [columns] [first index]
+// Usage: contact_sheet <sheet.qsp> <out.ppm> [scale] [columns] [first index] [clip]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
     cell_w = std::max(cell_w, d.w * scale);
     cell_h = std::max(cell_h, d.h * scale);
   }
+  int clip = argc > 6 ? std::atoi(argv[6]) : 0;  // cap on a cell's picture size
+  if (clip > 0) {
+    cell_w = std::min(cell_w, clip);
+    cell_h = std::min(cell_h, clip);
+  }
   cell_w = std::max(cell_w, 24) + 8;
   cell_h += 16;
   int rows = (static_cast<int>(ims.size()) + cols - 1) / cols;
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
       for (int x = 0; x < d.w; ++x) {
         const uint8_t* p = &d.rgb[(static_cast<size_t>(y) * d.w + x) * 3];
         if (!p[0] && !p[1] && !p[2]) continue;  // transparent
+        if (clip > 0 && (x * scale >= clip || y * scale >= clip)) continue;
         for (int sy = 0; sy < scale; ++sy)
           for (int sx = 0; sx < scale; ++sx) put(cx + 4 + x * scale + sx, cy + 12 + y * scale + sy, p[0], p[1], p[2]);
       }
