@@ -30,7 +30,8 @@ std::vector<Canvas> game_glyphs(const std::string& font_path) {
       break;
     }
   }
-  FT_Set_Pixel_Sizes(face, 0, px);
+  // Narrowed to three quarters so that wide letters stay near 22 pixels.
+  FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(px * 3 / 4), static_cast<FT_UInt>(px));
   FT_Load_Char(face, 'H', FT_LOAD_RENDER);
   int cap_top = face->glyph->bitmap_top;  // rows above the baseline
   std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
