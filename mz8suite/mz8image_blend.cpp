@@ -1,0 +1,245 @@
+// Images: tint, translucent copy, and colour or texture drawn through an alpha map.
+#include <algorithm>
+#include <cstring>
+
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8image.h"
+
+namespace {
+
+using V4U = uint32_t __attribute__((vector_size(16)));
+
+constexpr uint32_t kRB = 0xFF00FFu, kG = 0xFF00u;
+
+bool is_true_colour(const TPALETTE* p) {
+  return p->REDFIELD.MASK == 0xFF0000u && p->GREENFIELD.MASK == 0xFF00u && p->BLUEFIELD.MASK == 0xFFu;
+}
+
+// Tint of N 32-bit true-colour pixels: red and blue share one multiplication
+// (their sums cannot carry into each other), green takes another; bits outside
+// the channels are kept.
+void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
+  int64_t i = 0;
+  const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
+  const V4U other = ~(rb | g);
+  const V4U w = {weight, weight, weight, weight};
+  const V4U vcrb = {crb, crb, crb, crb}, vcg = {cg, cg, cg, cg};
+  for (; i + 4 <= n; i += 4) {
+    V4U v;
+    std::memcpy(&v, p + i * 4, 16);
+    V4U out = ((((v & rb) * w + vcrb) >> 8) & rb) | ((((v & g) * w + vcg) >> 8) & g) | (v & other);
+    std::memcpy(p + i * 4, &out, 16);
+  }
+  for (; i < n; i++) {
+    uint32_t v;
+    std::memcpy(&v, p + i * 4, 4);
+    v = ((((v & kRB) * weight + crb) >> 8) & kRB) | ((((v & kG) * weight + cg) >> 8) & kG) | (v & ~(kRB | kG));
+    std::memcpy(p + i * 4, &v, 4);
+  }
+}
+
+// Translucent copy of N 32-bit true-colour pixels with source weight A and
+// destination weight 256 - A; with KEYED, source pixels equal to KEY are skipped.
+void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
+  const uint32_t na = 256 - a;
+  int64_t i = 0;
+  const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
+  const V4U all = rb | g;
+  const V4U va = {a, a, a, a}, vna = {na, na, na, na};
+  const V4U keys = {key, key, key, key};
+  for (; i + 4 <= n; i += 4) {
+    V4U sv, dv;
+    std::memcpy(&sv, s + i * 4, 16);
+    std::memcpy(&dv, d + i * 4, 16);
+    sv &= all;
+    V4U out = ((((sv & rb) * va + (dv & rb) * vna) >> 8) & rb) | ((((sv & g) * va + (dv & g) * vna) >> 8) & g) |
+              (dv & ~all);
+    if (keyed) {
+      V4U skip = (V4U)(sv == keys);
+      out = (dv & skip) | (out & ~skip);
+    }
+    std::memcpy(d + i * 4, &out, 16);
+  }
+  for (; i < n; i++) {
+    uint32_t sv, dv;
+    std::memcpy(&sv, s + i * 4, 4);
+    std::memcpy(&dv, d + i * 4, 4);
+    sv &= kRB | kG;
+    if (keyed && sv == key) continue;
+    dv = ((((sv & kRB) * a + (dv & kRB) * na) >> 8) & kRB) | ((((sv & kG) * a + (dv & kG) * na) >> 8) & kG) |
+         (dv & ~(kRB | kG));
+    std::memcpy(d + i * 4, &dv, 4);
+  }
+}
+
+int64_t floor_mod(int64_t a, int64_t m) {
+  int64_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- tint
+
+void TIMAGE::TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TCOLOUR COL, TALPHAPIXEL OPACITY) {
+  LOCKASM();
+  if (OPACITY == 0) {
+    UNLOCKASM();
+    return;
+  }
+  if (OPACITY == 255) {
+    TIMAGE::BAR(X1, Y1, X2, Y2, COL);
+    UNLOCKASM();
+    return;
+  }
+  X1 = std::max(X1, CLIPX1);
+  X2 = std::min(X2, CLIPX2);
+  Y1 = std::max(Y1, CLIPY1);
+  Y2 = std::min(Y2, CLIPY2);
+  if (X1 > X2 || Y1 > Y2) {
+    UNLOCKASM();
+    return;
+  }
+  if (!(COL & 0x1000000u)) COL = RGBBITMAP(COL);
+  const uint32_t a = OPACITY, weight = 255 - a;
+  if (uint8_t* base = pixels()) {
+    const int64_t w = int64_t(X2) - X1 + 1;
+    if (MYPIXELSIZE == 4 && is_true_colour(MYPALETTE)) {
+      const uint32_t crb = (COL & kRB) * (a + 1), cg = (COL & kG) * (a + 1);
+      if (MYPITCH == w * 4)
+        tint_row32(base + MEMOFFSET(X1, Y1), w * (int64_t(Y2) - Y1 + 1), weight, crb, cg);
+      else
+        for (MZINTEGER y = Y1; y <= Y2; y++) tint_row32(base + MEMOFFSET(X1, y), w, weight, crb, cg);
+    } else {
+      // Any format: each channel blended on its masked bits in place (64-bit
+      // products, so channels in the top bits cannot overflow).
+      const uint64_t rm = MYPALETTE->REDFIELD.MASK, gm = MYPALETTE->GREENFIELD.MASK, bm = MYPALETTE->BLUEFIELD.MASK;
+      const uint64_t other = ~(rm | gm | bm) & 0xFFFFFFFFu;
+      const uint64_t cr = (COL & rm) * (a + 1), cgc = (COL & gm) * (a + 1), cb = (COL & bm) * (a + 1);
+      for (MZINTEGER y = Y1; y <= Y2; y++) {
+        uint8_t* p = base + MEMOFFSET(X1, y);
+        for (int64_t x = 0; x < w; x++, p += MYPIXELSIZE) {
+          uint64_t v = load_pixel(p, MYPIXELSIZE);
+          uint64_t out = ((((v & rm) * weight + cr) >> 8) & rm) | ((((v & gm) * weight + cgc) >> 8) & gm) |
+                         ((((v & bm) * weight + cb) >> 8) & bm) | (v & other);
+          store_pixel(p, MYPIXELSIZE, uint32_t(out));
+        }
+      }
+    }
+  }
+  FOOTPRINT(X1, Y1, X2, Y2);
+  UNLOCKASM();
+}
+
+// ---------------------------------------------------------------- translucent copy
+
+void TIMAGE::COPYTRANSLUCENT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TIMAGE* TARGET, MZINTEGER DX1,
+                             MZINTEGER DY1, TALPHAPIXEL OPACITY) {
+  if (!TARGET) FATALCODE("timage.copytranslucent", MZERROR_TARGET_UNASSIGNED);
+  if (OPACITY == 0) return;
+  if (OPACITY == 255) {
+    COPYREGION(X1, Y1, X2, Y2, TARGET, DX1, DY1);
+    return;
+  }
+  if (X1 > X2 || Y1 > Y2) return;
+  VARCLIPPING(X1, Y1, X2, Y2, TARGET, DX1, DY1);
+  if (X1 > X2 || Y1 > Y2) return;
+  LOCK();
+  TARGET->LOCK();
+  TARGET->FOOTPRINT(DX1, DY1, DX1 + (X2 - X1), DY1 + (Y2 - Y1));
+  const uint8_t* src = pixels();
+  uint8_t* dst = TARGET->pixels();
+  if (src && dst) {
+    const uint32_t a = OPACITY, na = 256 - a;
+    const bool keyed = MYIMAGEFLAGS & IMAGE_TRANSPARENT;
+    const uint32_t key = MYPALETTE->BITMAPCOLOUR(TRANSPARENT);
+    const int64_t w = int64_t(X2) - X1 + 1;
+    if (same_format(TARGET) && MYPIXELSIZE == 4 && is_true_colour(MYPALETTE)) {
+      for (MZINTEGER y = Y1; y <= Y2; y++)
+        translucent_row32(dst + TARGET->MEMOFFSET(DX1, DY1 + (y - Y1)), src + MEMOFFSET(X1, y), w, a, keyed, key);
+    } else if (same_format(TARGET)) {
+      const uint64_t rm = MYPALETTE->REDFIELD.MASK, gm = MYPALETTE->GREENFIELD.MASK, bm = MYPALETTE->BLUEFIELD.MASK;
+      const uint64_t all = rm | gm | bm, other = ~all & 0xFFFFFFFFu;
+      for (MZINTEGER y = Y1; y <= Y2; y++) {
+        const uint8_t* s = src + MEMOFFSET(X1, y);
+        uint8_t* d = dst + TARGET->MEMOFFSET(DX1, DY1 + (y - Y1));
+        for (int64_t x = 0; x < w; x++, s += MYPIXELSIZE, d += MYPIXELSIZE) {
+          uint64_t sv = load_pixel(s, MYPIXELSIZE) & all;
+          if (keyed && sv == key) continue;
+          uint64_t dv = load_pixel(d, MYPIXELSIZE);
+          uint64_t out = ((((sv & rm) * a + (dv & rm) * na) >> 8) & rm) | ((((sv & gm) * a + (dv & gm) * na) >> 8) & gm) |
+                         ((((sv & bm) * a + (dv & bm) * na) >> 8) & bm) | (dv & other);
+          store_pixel(d, MYPIXELSIZE, uint32_t(out));
+        }
+      }
+    } else {
+      // Different formats: blend the 8-bit channels of both and store the
+      // result in the target's format.
+      const TPALETTE* sp = MYPALETTE;
+      const TPALETTE* dp = TARGET->MYPALETTE;
+      for (MZINTEGER y = Y1; y <= Y2; y++) {
+        const uint8_t* s = src + MEMOFFSET(X1, y);
+        uint8_t* d = dst + TARGET->MEMOFFSET(DX1, DY1 + (y - Y1));
+        for (int64_t x = 0; x < w; x++, s += MYPIXELSIZE, d += TARGET->MYPIXELSIZE) {
+          uint32_t sv = load_pixel(s, MYPIXELSIZE) & sp->channel_mask();
+          if (keyed && sv == key) continue;
+          uint8_t sr, sg, sb, dr, dg, db;
+          sp->COLOURRGB(sv | 0x1000000u, sr, sg, sb);
+          dp->COLOURRGB((load_pixel(d, TARGET->MYPIXELSIZE) & 0xFFFFFFu) | 0x1000000u, dr, dg, db);
+          TCOLOUR c = dp->RGB(uint8_t((sr * a + dr * na) >> 8), uint8_t((sg * a + dg * na) >> 8),
+                              uint8_t((sb * a + db * na) >> 8));
+          store_pixel(d, TARGET->MYPIXELSIZE, c & 0xFFFFFFu);
+        }
+      }
+    }
+  }
+  UNLOCK();
+  TARGET->UNLOCK();
+}
+
+// ---------------------------------------------------------------- through an alpha map
+
+void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TALPHAMAP* ALPHAMAP, MZINTEGER AX1,
+                        MZINTEGER AY1, TCOLOUR COL) {
+  if (!ALPHAMAP) FATALCODE("timage.alpha_tint", MZERROR_TARGET_UNASSIGNED);
+  LOCK();
+  // PUTPIXEL drops everything outside the clip, so only the clipped part is walked.
+  const MZINTEGER cx1 = std::max(X1, CLIPX1), cx2 = std::min(X2, CLIPX2);
+  const MZINTEGER cy1 = std::max(Y1, CLIPY1), cy2 = std::min(Y2, CLIPY2);
+  const bool one_bit = ALPHAMAP->MYDEPTH == 1;
+  for (MZINTEGER y = cy1; y <= cy2; y++)
+    for (MZINTEGER x = cx1; x <= cx2; x++) {
+      TALPHAPIXEL v = ALPHAMAP->GETPIXEL(MZINTEGER(int64_t(x) - X1 + AX1), MZINTEGER(int64_t(y) - Y1 + AY1));
+      if (one_bit) {
+        if (v > 0) PUTPIXEL(x, y, COL);
+      } else {
+        PUTPIXEL(x, y, MYPALETTE->MIXCOLOURS(COL, GETPIXEL(x, y), v));
+      }
+    }
+  UNLOCK();
+}
+
+void TIMAGE::ALPHA_TEXTURE(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TALPHAMAP* ALPHAMAP,
+                           MZINTEGER AX1, MZINTEGER AY1, TIMAGE* TEXTURE, MZINTEGER TX1, MZINTEGER TY1) {
+  if (!ALPHAMAP || !TEXTURE) FATALCODE("timage.alpha_texture", MZERROR_TARGET_UNASSIGNED);
+  if (TEXTURE->MYWIDTH <= 0 || TEXTURE->MYHEIGHT <= 0) return;
+  LOCK();
+  TEXTURE->LOCK();
+  const MZINTEGER cx1 = std::max(X1, CLIPX1), cx2 = std::min(X2, CLIPX2);
+  const MZINTEGER cy1 = std::max(Y1, CLIPY1), cy2 = std::min(Y2, CLIPY2);
+  const bool one_bit = ALPHAMAP->MYDEPTH == 1;
+  for (MZINTEGER y = cy1; y <= cy2; y++) {
+    const MZINTEGER ty = MZINTEGER(floor_mod(int64_t(TY1) + y, TEXTURE->MYHEIGHT));
+    for (MZINTEGER x = cx1; x <= cx2; x++) {
+      TALPHAPIXEL v = ALPHAMAP->GETPIXEL(MZINTEGER(int64_t(x) + AX1 - X1), MZINTEGER(int64_t(y) + AY1 - Y1));
+      TCOLOUR t = TEXTURE->GETPIXEL(MZINTEGER(floor_mod(int64_t(TX1) + x, TEXTURE->MYWIDTH)), ty);
+      if (one_bit) {
+        if (v > 0) PUTPIXEL(x, y, t);
+      } else {
+        PUTPIXEL(x, y, MYPALETTE->MIXCOLOURS(t, GETPIXEL(x, y), v));
+      }
+    }
+  }
+  UNLOCK();
+  TEXTURE->UNLOCK();
+}
