@@ -31,7 +31,7 @@ class ShortString {
 
   void assign(std::string_view s) {
     len_ = static_cast<uint8_t>(std::min(s.size(), kMax));
-    if (len_) std::memcpy(buf_, s.data(), len_);
+    if (len_) s.copy(buf_, len_);  // not memcpy: GCC 12 misreads its bounds here
     buf_[len_] = 0;
   }
 
@@ -57,9 +57,39 @@ class ShortString {
     buf_[len_] = 0;
   }
 
+  // Positions count from 1, as the system's text routines do; out-of-range
+  // positions and counts are clamped rather than rejected.
+  // The count characters from pos (fewer at the end; pos below 1 counts as 1).
+  ShortString substr1(int pos, int count) const {
+    if (pos < 1) pos = 1;
+    if (count <= 0 || static_cast<size_t>(pos) > len_) return ShortString();
+    return ShortString(view().substr(static_cast<size_t>(pos) - 1, static_cast<size_t>(count)));
+  }
+  // Removes count characters from pos; nothing when pos is outside the text.
+  void erase1(int pos, int count) {
+    if (pos < 1 || static_cast<size_t>(pos) > len_ || count <= 0) return;
+    size_t start = static_cast<size_t>(pos) - 1;
+    size_t n = std::min(static_cast<size_t>(count), len_ - start);
+    std::memmove(buf_ + start, buf_ + start + n, len_ - start - n);
+    set_length(len_ - n);
+  }
+  // Inserts s before pos (pos below 1 inserts at the front, beyond the end
+  // appends); what passes 255 characters is cut off the end.
+  void insert1(std::string_view s, int pos) {
+    size_t at = pos < 1 ? 0 : std::min(static_cast<size_t>(pos) - 1, static_cast<size_t>(len_));
+    std::string t(view());
+    t.insert(at, s);
+    assign(t);
+  }
+  // The position of the first occurrence of s, 0 when none (an empty s is at 1).
+  size_t pos(std::string_view s) const {
+    size_t p = view().find(s);
+    return p == std::string_view::npos ? 0 : p + 1;
+  }
+
   ShortString& operator+=(std::string_view s) {
     size_t n = std::min(s.size(), kMax - len_);
-    if (n) std::memcpy(buf_ + len_, s.data(), n);
+    if (n) s.copy(buf_ + len_, n);
     len_ = static_cast<uint8_t>(len_ + n);
     buf_[len_] = 0;
     return *this;
