@@ -1,0 +1,158 @@
+// Window shell: the program's one window, its event procedure and pump, the latched input and the request codes.
+#pragma once
+
+#include <cstdint>
+
+#include "mz8suite/mz8suite.h"
+#include "mz8suite/mz8types.h"
+
+class TFONT;
+class TIMAGE;
+
+namespace platform {
+struct Event;
+}
+
+// ------------------------------------------------------------ window and shell state
+
+extern MZINTEGER WINSHELLHANDLE;  // 0 until the window is made; the toolkit may set it to 0
+extern MZINTEGER WINSHELLHINST;
+extern MZSTRING WINSHELLAPPTITLE;
+extern MZBOOLEAN WINSHELLACTIVE;
+extern MZBOOLEAN WINSHELLFULLSCREEN;
+extern MZBOOLEAN NORESIZEWINDOW;
+extern MZBOOLEAN DONTCREATEWINDOW;  // one-shot: the next windowed access leaves the window alone
+extern MZBOOLEAN WINDOWMAXIMIZED;   // one-shot
+extern MZBOOLEAN DONT_CLOSE;        // a close only records a request for the frame loops
+extern MZBOOLEAN RUNWHILEMINIMIZED;
+extern MZINTEGER WINLEFT, WINTOP;   // outer top-left in windowed mode
+extern MZINTEGER WINMINX, WINMINY;
+
+// ------------------------------------------------------------ pointers
+
+// A system pointer: 0 is no pointer; the others are the shapes loaded when the window is made.
+using MZCURSOR = MZINTEGER;
+extern MZCURSOR NORMALCURSOR;
+extern MZCURSOR MYCUR_ARROW, MYCUR_WAIT, MYCUR_SIZEALL, MYCUR_SIZEWE, MYCUR_SIZENESW,
+    MYCUR_SIZENS, MYCUR_SIZENWSE, MYCUR_CROSS, MYCUR_IBEAM;
+extern MZCURSOR MYCUR_NIL;  // the toolkit's "no pointer" kind: shows nothing
+extern MZCURSOR CURRENTCURSOR;
+extern MZINTEGER SHOWCURSORSTATE;
+extern MZBOOLEAN WINSHELL_SHOWSYSCURSOR;
+
+// ------------------------------------------------------------ hooks
+
+using WINSHELLHOOK = void (*)();
+extern WINSHELLHOOK WINSHELL_ONERROR, WINSHELL_ONALERT, WINSHELL_ONCLOSE, WINSHELL_ONMOUSE,
+    WINSHELL_ONACTIVATE, WINSHELL_ONDEACTIVATE;
+extern WINSHELLHOOK HOOK_MZ8GRAPH_UPDATE, HOOK_MZ8GRAPH_LOCK, HOOK_MZ8GRAPH_UNLOCK;
+
+// ------------------------------------------------------------ globals of the video layer, toolkit and game
+
+extern MZINTEGER RESX, RESY, BPP;  // screen mode in use or requested
+extern MZINTEGER RESX2, RESY2;     // the client area's current size
+extern MZINTEGER VIDFLAGS;
+extern MZBOOLEAN USINGWINRES;
+extern MZBOOLEAN IGNOREWINRESDIFFERENCE;
+extern TFONT* F1;
+extern TFONT* F2;
+extern TFONT* F3;
+extern TFONT* F4;
+extern TFONT* F7;
+constexpr int MESSAGETEXT_SIZE = 5121;  // indices 0 to 5120, zero-terminated
+extern char MESSAGETEXT1[MESSAGETEXT_SIZE];
+extern char MESSAGETEXT2[MESSAGETEXT_SIZE];
+extern char MESSAGETEXT4[MESSAGETEXT_SIZE];
+extern char* MESSAGEP;
+extern MZSTRING JPEG_MY_ERROR_BUFFER;
+extern TIMAGE* MPT2IMAGE;
+extern MZINTEGER QMPT, QMPT0;
+extern MZBOOLEAN QMOUSEOVEREDIT;
+extern MZINTEGER WREBOOT;
+extern MZBOOLEAN OSWIN95, OSWIN98, OSWINME;
+
+// ------------------------------------------------------------ latched input
+
+// A boolean table indexed -4 to 4 (joystick directions and buttons).
+struct JOYTABLE {
+  bool v[9] = {};
+  bool& operator[](int i) { return v[i + 4]; }
+  bool operator[](int i) const { return v[i + 4]; }
+};
+
+extern MZINTEGER QMXPREP, QMYPREP, QMX, QMY, QMX0, QMY0;
+extern MZINTEGER QMBPREP, QMBPREP2, QMB, QMB0;
+extern MZINTEGER QDOUBLECLICKPREP, QDOUBLECLICKX, QDOUBLECLICKY, QDOUBLECLICK;
+extern MZINTEGER MBKEY, MBKEY2;
+
+extern bool QKEYSPREP[256], QKEYSPREP2[256], QKEYS[256], QKEYS0[256], QKEYS2[256], QKEYS3[256];
+extern MZBOOLEAN QKEYPRESSED, QKEYRELEASED;
+extern uint32_t QKEY7PREP, QKEY7, QKEY8PREP, QKEY8, QKEY3, QKEY5, QKEY6;
+extern unsigned char QKEY, QKEY2;  // 255: none
+extern MZBOOLEAN DONTOPENMENU;
+extern MZINTEGER FOCUSKILLED;
+extern MZBOOLEAN KEYSPROCESSED;
+
+extern JOYTABLE QJBPREP, QJBPREP2, QJB, QJB0;
+extern MZBOOLEAN QJBPRESSED, QJBRELEASED;
+extern uint32_t JOYX, JOYY;
+extern MZBOOLEAN JOYRIGHT, JOYUP, JOYLEFT, JOYDOWN;
+extern MZBOOLEAN JOY1, JOY2, JOY3, JOY4;
+extern MZBOOLEAN JOYPRESENT;
+struct TJOYCAPS {
+  uint32_t XMIN = 0, XMAX = 65535, YMIN = 0, YMAX = 65535;
+};
+extern TJOYCAPS MYJOYCAPS;
+
+// Request codes: -1 redraw after a screen change, -2 close, -3 desktop mode
+// change, 1 window destroyed or back, 2 minimise, 3 help.
+extern MZINTEGER QREBOOT;
+extern MZINTEGER QREBOOT3;  // a pending -3
+extern MZINTEGER XREBOOT;
+
+// ------------------------------------------------------------ the shell
+
+void WINSHELL(const MZSTRING& title);
+MZBOOLEAN WINSHELL_ACTIVE();
+MZINTEGER WINSHELL_REGISTER();
+void WINSHELL_WINDOWOPEN(const MZSTRING& title, MZINTEGER exstyle, MZINTEGER style, MZINTEGER x,
+                         MZINTEGER y, MZINTEGER width, MZINTEGER height);
+void WINSHELL_ACCESS_WINDOW(MZINTEGER width, MZINTEGER height);
+void WINSHELL_ACCESS_FULLSCREEN();
+MZINTEGER WINSHELL_DESKTOPDEPTH();
+void WINSHELL_TERMINATE();
+void RELEASEMOUSECLIP();
+void SETWINCURSOR(MZCURSOR cursor);
+void WINSHELL_ALERTBOX(const MZSTRING& caption, const char* text1, const char* text2);
+MZBOOLEAN WINSHELL_OKCANCELBOX(const MZSTRING& caption, const char* text);
+void CHECKWINDOWFITS(MZINTEGER& width, MZINTEGER& height);
+
+// ------------------------------------------------------------ event procedure and pump
+
+// Handles one platform event as the window procedure does its message.
+void WINSHELL_WINDOWPROC(const platform::Event& e);
+void WINSHELL_PROCESS();
+void WINSHELL_IDLE(MZINTEGER milliseconds);
+void WINSHELL_CHECKDISPLAY();
+MZBOOLEAN RESWINEQUAL();
+// Called each time a minimised pump is about to wait (tests drive the window from it).
+extern WINSHELLHOOK winshell_minimised_wait_hook;
+
+// ------------------------------------------------------------ latch
+
+void WINSHELL_PROCESSMYKEYS();
+void WINSHELL_CLEARQKEYS2();
+void WINSHELL_CLEARQKEYS3();
+void WINSHELL_STOPMYKEYS();
+void WINSHELL_MYMOUSEFIX();
+void TASKSWITCHFIX();
+
+// What the shell last asked of the platform's pointer (tests and diagnostics).
+struct AppliedCursor {
+  bool visible = true;
+  MZCURSOR cursor = 0;
+};
+AppliedCursor winshell_applied_cursor();
+
+// Puts every global of the unit back to its start value (tests).
+void mz8win32_reset();
