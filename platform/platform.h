@@ -332,3 +332,36 @@ std::string event_to_script_line(const Event& e);
 bool event_from_script_line(std::string_view line, Event& e, std::string* error = nullptr);
 
 }  // namespace platform
+
+// ---------------------------------------------------------------- crash plumbing
+
+namespace platform {
+
+// What the fatal-signal handler writes to stderr: the caption line (the live
+// text at caption_prefix, which the program may change later, followed by
+// caption_suffix), the header, the description of the signal, the trace heading
+// and trace_lines lines of stack trace. All pointers must stay valid.
+struct CrashSignalReport {
+  const char* caption_prefix = "";
+  const char* caption_suffix = "";
+  const char* header = "";
+  const char* trace_heading = "";
+  int trace_lines = 20;
+};
+// Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. The handler
+// writes the report, deletes the file at remove_on_crash (an internal path;
+// empty for none) and ends the process as the system ends it for that signal.
+// Installing again replaces the report and the file.
+void crash_install_signal_handlers(const CrashSignalReport& report, std::string_view remove_on_crash);
+// Puts the handlers that were in force before the first install back.
+void crash_remove_signal_handlers();
+// Return addresses of the calling thread's stack, innermost first, beginning
+// with the caller of this function; at most max.
+int crash_backtrace(void** frames, int max);
+// The routine holding an address, demangled, where the program carries its
+// name; empty when unknown.
+std::string crash_symbol_name(void* address);
+// Ends the process at once with the code: no clean-up, no exit hook.
+[[noreturn]] void crash_exit_now(int code);
+
+}  // namespace platform
