@@ -1,0 +1,65 @@
+// A windowed shell on the null backend, driven by input scripts one toolkit frame at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mz8suite/mz8keybd.h"
+#include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8win32.h"
+#include "platform/platform.h"
+#include "quelso2/qglobals.h"
+
+class ShellInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::init());
+    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    platform::null::reset();
+    mz8win32_reset();
+    mz8keybd_reset();
+    mz8mouse_reset();
+    qglobals_reset();
+    RESX = 640;
+    RESY = 480;
+    BPP = 32;
+    WINSHELL("Brellies");
+    DONT_CLOSE = true;
+    WINSHELL_ACCESS_WINDOW(640, 480);
+    ASSERT_NE(WINSHELLHANDLE, 0);
+  }
+
+  void TearDown() override {
+    mz8win32_reset();
+    mz8keybd_reset();
+    mz8mouse_reset();
+    platform::null::reset();
+  }
+
+  void script(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(platform::null::load_script_text(text, &error)) << error;
+  }
+
+  // One toolkit frame: pump with the latch request, then present (which lets
+  // the script's next frame arrive).
+  void frame() {
+    WINSHELL_CLEARQKEYS2();
+    KEYSPROCESSED = true;
+    WINSHELL_PROCESS();
+    static const uint32_t pixel = 0;
+    platform::present(&pixel, 1, 1, 4);
+  }
+
+  // Every code waiting in the keyboard buffer, read out.
+  static std::vector<TKEY> buffered() {
+    std::vector<TKEY> out;
+    TKEYBD_BUFFERED* kb = KEYBOARD();
+    kb->KEYREADIDLE = nullptr;  // read what is there, pump nothing
+    while (kb->KEYWAITING()) out.push_back(kb->KEYREAD());
+    kb->KEYREADIDLE = WINSHELL_PROCESS;
+    return out;
+  }
+};

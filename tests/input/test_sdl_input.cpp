@@ -1,0 +1,96 @@
+// The real backend under SDL's dummy driver: synthetic SDL input reaches the latched state.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "tests/input/input_fixture.h"
+#include "tests/shell/child_process.h"
+
+namespace {
+
+// Starts the sdl backend in this (child) process with a windowed shell.
+bool start_sdl_shell() {
+  platform::shutdown();
+  ::setenv("BRELLIES_PLATFORM", "sdl", 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!platform::init() || platform::backend() != platform::Backend::Sdl) return false;
+  mz8win32_reset();
+  mz8keybd_reset();
+  mz8mouse_reset();
+  WINSHELL("Brellies");
+  DONT_CLOSE = true;
+  WINSHELL_ACCESS_WINDOW(640, 480);
+  return WINSHELLHANDLE != 0;
+}
+
+void push_focus() {
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&ev);
+}
+
+void pump_frame() {
+  KEYSPROCESSED = true;
+  WINSHELL_PROCESS();
+}
+
+TEST(SdlInput, SyntheticKeyAndMouseReachTheLatch) {
+  const ChildResult r = run_in_child([] {
+    if (!start_sdl_shell()) {
+      std::fprintf(stderr, "no sdl shell\n");
+      std::_Exit(2);
+    }
+    push_focus();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    key.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "a");
+    SDL_PushEvent(&text);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    press.button.x = 100;
+    press.button.y = 200;
+    SDL_PushEvent(&press);
+    pump_frame();
+    std::fprintf(stderr, "active=%d key=%d mb=%d mx=%d my=%d", WINSHELLACTIVE ? 1 : 0,
+                 QKEYS[65] ? 1 : 0, QMB, QMX, QMY);
+    TKEYBD_BUFFERED* kb = KEYBOARD();
+    kb->KEYREADIDLE = nullptr;
+    while (kb->KEYWAITING()) std::fprintf(stderr, " code=%u", kb->KEYREAD());
+    std::fprintf(stderr, "\n");
+    platform::shutdown();
+  });
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("active=1 key=1 mb=1 mx=100 my=200 code=97\n"), std::string::npos) << r.err;
+}
+
+TEST(SdlInput, NoPointerKindHidesTheSystemPointer) {
+  const ChildResult r = run_in_child([] {
+    if (!start_sdl_shell()) std::_Exit(2);
+    push_focus();
+    pump_frame();
+    SETWINCURSOR(MYCUR_NIL);
+    const int hidden = SDL_ShowCursor(SDL_QUERY);
+    SETWINCURSOR(MYCUR_CROSS);
+    const int shown = SDL_ShowCursor(SDL_QUERY);
+    SETWINCURSOR(0);
+    const int none = SDL_ShowCursor(SDL_QUERY);
+    std::fprintf(stderr, "nil=%d cross=%d zero=%d\n", hidden, shown, none);
+    platform::shutdown();
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+  EXPECT_NE(r.err.find("nil=0 cross=1 zero=0"), std::string::npos) << r.err;
+}
+
+}  // namespace

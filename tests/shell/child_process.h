@@ -1,0 +1,52 @@
+// Runs a function in a child process and collects how it ended and what it wrote to stderr.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+struct ChildResult {
+  bool exited = false;  // ended through exit with code
+  int code = -1;
+  bool signalled = false;  // ended by signal
+  int signal = 0;
+  std::string err;  // everything written to stderr
+};
+
+inline ChildResult run_in_child(const std::function<void()>& body) {
+  ChildResult r;
+  int fds[2];
+  if (::pipe(fds) != 0) return r;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], 2);
+    ::close(fds[1]);
+    struct rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);  // the crash tests must leave no core files
+    body();
+    std::fflush(stderr);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.err.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    r.exited = true;
+    r.code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    r.signalled = true;
+    r.signal = WTERMSIG(status);
+  }
+  return r;
+}
