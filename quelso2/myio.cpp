@@ -13,6 +13,7 @@ std::string io_message(int code) {
   switch (code) {
     case IO_FILE_NOT_FOUND: what = "File not found"; break;
     case IO_PATH_NOT_FOUND: what = "Path not found"; break;
+    case IO_ACCESS_DENIED: what = "File access denied"; break;
     case IO_DISK_READ: what = "Disk read error"; break;
     case IO_DISK_WRITE: what = "Disk write error"; break;
     case IO_NOT_OPEN: what = "File not open"; break;
@@ -67,6 +68,7 @@ FieldFile::~FieldFile() { close(); }
 
 void FieldFile::open_read(std::string_view path) {
   close();
+  if (platform::file_info(path).is_dir) throw InOutError(IO_ACCESS_DENIED);
   if (!file_.open(path, platform::File::Read)) throw InOutError(IO_FILE_NOT_FOUND);
   path_.assign(path);
   mode_ = Mode::Read;

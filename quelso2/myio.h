@@ -32,6 +32,7 @@ class InOutError : public std::runtime_error {
 enum : int {
   IO_FILE_NOT_FOUND = 2,
   IO_PATH_NOT_FOUND = 3,
+  IO_ACCESS_DENIED = 5,     // e.g. a folder opened as a file
   IO_DISK_READ = 100,       // also a read past the end of the file
   IO_DISK_WRITE = 101,
   IO_NOT_OPEN = 103,

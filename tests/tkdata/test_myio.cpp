@@ -315,6 +315,8 @@ TEST_F(FieldIo, FilesNotOpenOrOpenTheOtherWay) {
   FieldFile missing;
   EXPECT_EQ(outcome([&] { missing.open_read(internal("nothing.bin")); }), "io 2");
   EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(outcome([&] { missing.open_read(platform::from_host_path(dir_)); }), "io 5");
+  EXPECT_FALSE(missing.is_open());
 }
 
 // A save replaces the old file only when it commits; a failed or abandoned save leaves it.
