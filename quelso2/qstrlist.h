@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mz8suite/mz8types.h"
+#include "quelso2/logfont.h"
 
 struct TSTRLISTNODE {
   MZSTRING* CONTENTS;  // one text of at most 255 characters
@@ -36,26 +37,6 @@ class TSTRLIST {
  private:
   TSTRLISTNODE* node_at(MZINTEGER line) const;
 };
-
-// The font description record, in the 60-byte layout the font chooser and the
-// font enumeration exchange.
-struct LOGFONT {
-  int32_t HEIGHT;
-  int32_t WIDTH;
-  int32_t ESCAPEMENT;
-  int32_t ORIENTATION;
-  int32_t WEIGHT;
-  uint8_t ITALIC;
-  uint8_t UNDERLINE;
-  uint8_t STRIKEOUT;
-  uint8_t CHARSET;
-  uint8_t OUTPRECISION;
-  uint8_t CLIPPRECISION;
-  uint8_t QUALITY;
-  uint8_t PITCHANDFAMILY;
-  char FACENAME[32];
-};
-static_assert(sizeof(LOGFONT) == 60, "LOGFONT keeps its 60-byte layout");
 
 struct TLOGFONTLISTNODE {
   LOGFONT CONTENTS;

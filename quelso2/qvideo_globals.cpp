@@ -38,8 +38,17 @@ void mask_shape(uint32_t mask, int& position, int& width) {
 
 }  // namespace
 
-QRuntimeErrorProc QRUNTIMEERROR = record_runtime_error;
-QMessageWnd5Proc QMESSAGEWND5 = record_message_window;
+QRuntimeErrorProc QRUNTIMEERRORP = record_runtime_error;
+QMessageWnd5Proc QMESSAGEWND5P = record_message_window;
+
+void QRUNTIMEERROR(const MZSTRING& TEXT) {
+  if (QRUNTIMEERRORP) QRUNTIMEERRORP(TEXT);
+}
+
+MZINTEGER QMESSAGEWND5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const MZSTRING& WS1,
+                       const MZSTRING& WS2, const MZSTRING& WS3, const MZSTRING& WS4) {
+  return QMESSAGEWND5P ? QMESSAGEWND5P(WX, WY, WS, WS1, WS2, WS3, WS4) : 999;
+}
 
 std::vector<std::string>& runtime_error_log() { return g_runtime_errors; }
 std::vector<std::string>& message_window_log() { return g_message_windows; }
@@ -63,8 +72,8 @@ void qvideo_globals_reset() {
   PIXELCLIP = true;
   PIXELCLIP2 = false;
   PIXELCLIP2X = PIXELCLIP2Y = PIXELCLIP2X2 = PIXELCLIP2Y2 = 0;
-  QRUNTIMEERROR = record_runtime_error;
-  QMESSAGEWND5 = record_message_window;
+  QRUNTIMEERRORP = record_runtime_error;
+  QMESSAGEWND5P = record_message_window;
   g_runtime_errors.clear();
   g_message_windows.clear();
 }

@@ -31,19 +31,23 @@ inline MZINTEGER red_of(uint32_t p) { return MZINTEGER((p & RMASK) >> RCSHIFT); 
 inline MZINTEGER green_of(uint32_t p) { return MZINTEGER((p & GMASK) >> GCSHIFT); }
 inline MZINTEGER blue_of(uint32_t p) { return MZINTEGER(((p & BMASK) << BCSHIFT) & 0xFF); }
 
-// The runtime-error window: reports a programming error and returns. The
-// toolkit's window is plugged in here once it exists; until then the report is
-// only recorded (runtime_error_log).
+// The runtime-error window: reports a programming error and returns. It calls
+// QRUNTIMEERRORP, into which the toolkit's window is plugged once it exists;
+// until then the report is only recorded (runtime_error_log).
+void QRUNTIMEERROR(const MZSTRING& TEXT);
 using QRuntimeErrorProc = void (*)(const MZSTRING& TEXT);
-extern QRuntimeErrorProc QRUNTIMEERROR;
+extern QRuntimeErrorProc QRUNTIMEERRORP;
 
 // The message window with five markup texts; returns the button pressed,
-// counted from 1, or 999 when it was closed. Until the toolkit's window is
-// plugged in, the texts are recorded and the answer is 999 (closed).
+// counted from 1, or 999 when it was closed. It calls QMESSAGEWND5P; until the
+// toolkit's window is plugged in there, the texts are recorded and the answer
+// is 999 (closed).
+MZINTEGER QMESSAGEWND5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const MZSTRING& WS1,
+                       const MZSTRING& WS2, const MZSTRING& WS3, const MZSTRING& WS4);
 using QMessageWnd5Proc = MZINTEGER (*)(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS,
                                        const MZSTRING& WS1, const MZSTRING& WS2,
                                        const MZSTRING& WS3, const MZSTRING& WS4);
-extern QMessageWnd5Proc QMESSAGEWND5;
+extern QMessageWnd5Proc QMESSAGEWND5P;
 
 // What the default hooks recorded: runtime errors, and each message window's
 // five texts joined.

@@ -228,7 +228,7 @@ TEST_F(ColourModels, WrongTopBytesAreReportedAndStillConvert) {
 
   // Reports reach whatever window is plugged into the hook.
   static int seen = 0;
-  QRUNTIMEERROR = [](const MZSTRING&) { ++seen; };
+  QRUNTIMEERRORP = [](const MZSTRING&) { ++seen; };
   REALTOVIDEO(0);
   EXPECT_EQ(seen, 1);
 }

@@ -214,7 +214,7 @@ class ReadOnlyFile : public FileTree {
 MZINTEGER ReadOnlyFile::answer_ = 1;
 
 TEST_F(ReadOnlyFile, QuestionOkClearsTheBitAndLetsTheCallerGoOn) {
-  QMESSAGEWND5 = answering;
+  QMESSAGEWND5P = answering;
   answer_ = 1;
   EXPECT_FALSE(CHECKFORREADONLY(name_, "File", "overwrite"));
   EXPECT_FALSE(read_only());
@@ -226,7 +226,7 @@ TEST_F(ReadOnlyFile, QuestionOkClearsTheBitAndLetsTheCallerGoOn) {
 }
 
 TEST_F(ReadOnlyFile, CancelOrCloseKeepsTheFile) {
-  QMESSAGEWND5 = answering;
+  QMESSAGEWND5P = answering;
   for (MZINTEGER a : {2, 999}) {
     answer_ = a;
     EXPECT_TRUE(CHECKFORREADONLY(name_, "File", "overwrite")) << a;
@@ -236,7 +236,7 @@ TEST_F(ReadOnlyFile, CancelOrCloseKeepsTheFile) {
 }
 
 TEST_F(ReadOnlyFile, WritableOrMissingFilesAreNotAsked) {
-  QMESSAGEWND5 = answering;
+  QMESSAGEWND5P = answering;
   EXPECT_FALSE(CHECKFORREADONLY(in("Data\\Levels\\A.txt"), "File", "overwrite"));
   EXPECT_EQ(MYATTRIBUTES, FILE_ATTR_ARCHIVE);
   EXPECT_FALSE(CHECKFORREADONLY(in("none.txt"), "File", "overwrite"));
@@ -271,7 +271,7 @@ TEST_F(ReadOnlyFile, BitThatCannotBeClearedIsReported) {
     ::close(fd);
     GTEST_SKIP() << "no way to make a read-only bit stick here";
   }
-  QMESSAGEWND5 = answering;
+  QMESSAGEWND5P = answering;
   answer_ = 1;
   bool cleared = MAKENOTREADONLY(name_);
   bool stop = CHECKFORREADONLY(name_, "File", "overwrite");

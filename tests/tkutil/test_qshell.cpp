@@ -223,11 +223,11 @@ TEST_F(Desktop, HelpAndLicence) {
 
 TEST_F(Desktop, FontChooserReportsACancel) {
   LOGFONT f{};
-  f.HEIGHT = 24;
+  f.LFHEIGHT = 24;
   MZINTEGER w = 3, h = 4;
   MZSTRING name("DejaVu Sans");
   CHOOSEWIN32FONT(f, w, h, name);
-  EXPECT_EQ(f.HEIGHT, 24);
+  EXPECT_EQ(f.LFHEIGHT, 24);
   EXPECT_EQ(w, 3);
   EXPECT_EQ(h, 4);
   EXPECT_EQ(name, "DejaVu Sans");

@@ -102,9 +102,9 @@ TEST(StrList, ManyLinesAreFreedWithoutRecursion) {
 namespace {
 LOGFONT font(int height, const char* face) {
   LOGFONT f{};
-  f.HEIGHT = height;
-  f.WEIGHT = 400;
-  std::strncpy(f.FACENAME, face, sizeof f.FACENAME - 1);
+  f.LFHEIGHT = height;
+  f.LFWEIGHT = 400;
+  std::strncpy(f.LFFACENAME, face, sizeof f.LFFACENAME - 1);
   return f;
 }
 bool is_empty(const LOGFONT& f) {
@@ -121,8 +121,8 @@ TEST(LogFontList, EmptyOneAndPastTheEnd) {
   EXPECT_TRUE(is_empty(l.GETVAL(100000)));
   l.SETVAL(1, font(-16, "DejaVu Sans"));
   EXPECT_EQ(l.LOGFONTN, 1);
-  EXPECT_EQ(l.GETVAL(1).HEIGHT, -16);
-  EXPECT_STREQ(l.GETVAL(1).FACENAME, "DejaVu Sans");
+  EXPECT_EQ(l.GETVAL(1).LFHEIGHT, -16);
+  EXPECT_STREQ(l.GETVAL(1).LFFACENAME, "DejaVu Sans");
   EXPECT_TRUE(is_empty(l.GETVAL(2)));
 }
 
@@ -132,9 +132,9 @@ TEST(LogFontList, GapsHoldZeroRecords) {
   EXPECT_EQ(l.LOGFONTN, 3);
   EXPECT_TRUE(is_empty(l.GETVAL(1)));
   EXPECT_TRUE(is_empty(l.GETVAL(2)));
-  EXPECT_STREQ(l.GETVAL(3).FACENAME, "Serif");
+  EXPECT_STREQ(l.GETVAL(3).LFFACENAME, "Serif");
   l.SETVAL(1, font(20, "Mono"));
   EXPECT_EQ(l.LOGFONTN, 3);
-  EXPECT_EQ(l.GETVAL(1).HEIGHT, 20);
+  EXPECT_EQ(l.GETVAL(1).LFHEIGHT, 20);
   EXPECT_EQ(sizeof(LOGFONT), 60u);
 }
