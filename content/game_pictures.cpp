@@ -1,0 +1,237 @@
+// The game's pictures: level backgrounds, the extra games' scenes and the
+// title pictures, drawn by code at 640 x 480. Backgrounds keep every channel
+// at 170 or below so the loader's darkening leaves them as drawn.
+#include "content/game_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace content {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int W = 640, H = 480;
+
+// Smooth value noise and its fractal sum, for clouds, sand and water.
+double hash2(int x, int y, unsigned seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return ((h ^ (h >> 16)) & 0xFFFFFF) / double(0xFFFFFF);
+}
+
+double noise(double x, double y, unsigned seed) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  double fx = x - x0, fy = y - y0;
+  auto s = [](double t) { return t * t * (3 - 2 * t); };
+  double a = hash2(x0, y0, seed), b = hash2(x0 + 1, y0, seed), c = hash2(x0, y0 + 1, seed), d = hash2(x0 + 1, y0 + 1, seed);
+  return (a + (b - a) * s(fx)) + ((c + (d - c) * s(fx)) - (a + (b - a) * s(fx))) * s(fy);
+}
+
+double fbm(double x, double y, unsigned seed, int octaves = 5) {
+  double sum = 0, amp = 0.5, norm = 0;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amp * noise(x, y, seed + i * 17);
+    norm += amp;
+    x *= 2.03;
+    y *= 2.03;
+    amp *= 0.5;
+  }
+  return sum / norm;
+}
+
+// Scales every channel so the brightest is at most `limit`.
+void cap(Canvas& c, int limit) {
+  double m = 0;
+  for (int y = 0; y < c.h(); ++y)
+    for (int x = 0; x < c.w(); ++x) {
+      const auto& p = c.at(x, y);
+      m = std::max({m, static_cast<double>(p.r), static_cast<double>(p.g), static_cast<double>(p.b)});
+    }
+  if (m <= limit) return;
+  double f = (limit - 0.5) / m;
+  for (int y = 0; y < c.h(); ++y)
+    for (int x = 0; x < c.w(); ++x) {
+      auto& p = c.at(x, y);
+      p.r *= f; p.g *= f; p.b *= f;
+    }
+}
+
+Canvas full(const std::function<Rgb(int, int)>& f) {
+  Canvas c(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) c.set(x, y, f(x, y));
+  return c;
+}
+
+void stars(Canvas& c, unsigned seed, int count, int y_max, double bright) {
+  for (int i = 0; i < count; ++i) {
+    int x = static_cast<int>(hash2(i, 1, seed) * W), y = static_cast<int>(hash2(i, 2, seed) * y_max);
+    double b = bright * (0.4 + 0.6 * hash2(i, 3, seed));
+    Rgb col = mix({255, 255, 255}, hash2(i, 4, seed) < 0.5 ? Rgb{170, 200, 255} : Rgb{255, 220, 170}, 0.4);
+    c.blend(x, y, col, b);
+    if (hash2(i, 5, seed) > 0.93) {
+      c.blend(x - 1, y, col, b * 0.4); c.blend(x + 1, y, col, b * 0.4);
+      c.blend(x, y - 1, col, b * 0.4); c.blend(x, y + 1, col, b * 0.4);
+    }
+  }
+}
+
+Canvas sea() {
+  Canvas c = full([](int x, int y) {
+    if (y < 200) {  // sky with soft clouds
+      double t = y / 200.0, cl = fbm(x / 90.0, y / 40.0, 3);
+      Rgb sky = mix({70, 110, 170}, {150, 170, 190}, t);
+      return mix(sky, Rgb{200, 205, 215}, std::clamp((cl - 0.55) * 2.2, 0.0, 0.7));
+    }
+    double t = (y - 200) / 280.0;
+    double wave = std::sin(x / (14.0 + 30 * t) + y * 0.9) * 0.5 + fbm(x / 30.0, y / 6.0, 9) - 0.5;
+    Rgb deep = mix({40, 110, 150}, {10, 40, 80}, t);
+    return mix(deep, Rgb{160, 200, 220}, std::clamp(wave * (0.35 - 0.2 * t), 0.0, 0.5));
+  });
+  c.disc(470, 150, 34, {255, 240, 200});  // a low sun and its glitter on the water
+  for (int y = 202; y < 360; y += 3)
+    for (int x = 440; x < 500; ++x)
+      if (hash2(x, y, 5) > 0.8) c.blend(x + static_cast<int>((y - 200) * 0.05), y, {255, 240, 200}, 0.5);
+  cap(c, 170);
+  return c;
+}
+
+Canvas space() {
+  Canvas c = full([](int x, int y) {
+    double n = fbm(x / 160.0, y / 160.0, 21), m = fbm(x / 60.0 + 9, y / 60.0, 33);
+    Rgb base{6, 6, 20};
+    Rgb neb = mix({90, 30, 120}, {30, 90, 150}, m);
+    return mix(base, neb, std::clamp((n - 0.45) * 1.8, 0.0, 0.8));
+  });
+  stars(c, 7, 900, H, 1.0);
+  c.sphere(120, 380, 46, {200, 120, 80});
+  return c;
+}
+
+Canvas gallery() {
+  // A fairground shooting gallery: striped awning, a painted backdrop and
+  // three wooden rails on which the ducks ride.
+  Canvas c = full([](int x, int y) {
+    double t = y / double(H);
+    Rgb wall = mix({60, 30, 80}, {30, 20, 50}, t);
+    double n = fbm(x / 50.0, y / 50.0, 41);
+    return mix(wall, Rgb{90, 50, 110}, n * 0.4);
+  });
+  for (int x = 0; x < W; ++x)
+    for (int y = 0; y < 60; ++y) {
+      bool stripe = (x / 40) % 2;
+      double sag = 10 * std::sin(((x % 40) / 40.0) * kPi);
+      if (y < 40 + sag) c.set(x, y, stripe ? Rgb{170, 40, 40} : Rgb{170, 160, 140});
+    }
+  for (int row = 0; row < 3; ++row) {
+    int y = 150 + row * 90;
+    c.vgradient(0, y, W - 1, y + 10, {150, 100, 50}, {90, 55, 25});
+    for (int x = 0; x < W; x += 24) c.disc(x + 12, y + 15, 6, {40, 90, 150});  // painted waves
+    for (int x = 0; x < W; ++x)
+      for (int yy = y + 11; yy < y + 20; ++yy)
+        if (std::sin(x / 12.0) * 4 + y + 16 < yy) c.set(x, yy, {30, 80, 140});
+  }
+  for (int i = 0; i < 12; ++i) c.disc(30 + i * 53, 80, 6, {160, 140, 60});  // bulbs
+  cap(c, 170);
+  return c;
+}
+
+struct Theme { const char* name; int kind; Rgb a, b; unsigned seed; };
+
+Canvas theme(const Theme& t) {
+  Canvas c;
+  switch (t.kind) {
+    case 0:  // dusk gradient with hills
+      c = full([&](int x, int y) {
+        double h1 = 330 + 40 * std::sin(x / 90.0 + t.seed) + 30 * fbm(x / 80.0, 0, t.seed);
+        double h2 = 390 + 30 * std::sin(x / 60.0 + 2 * t.seed) + 30 * fbm(x / 50.0, 3, t.seed);
+        if (y > h2) return shade(t.b, 0.45);
+        if (y > h1) return shade(t.b, 0.7);
+        return mix(t.a, t.b, y / 400.0);
+      });
+      stars(c, t.seed, 160, 250, 0.5);
+      break;
+    case 1:  // aurora curtains over a night sky
+      c = full([&](int x, int y) {
+        double band = std::sin(x / 70.0 + 3 * fbm(x / 200.0, y / 300.0, t.seed)) * 40 + 170;
+        double glow = std::exp(-std::pow((y - band) / 60.0, 2)) * (0.6 + 0.4 * fbm(x / 20.0, y / 90.0, t.seed + 1));
+        return mix(Rgb{8, 12, 30}, t.a, std::clamp(glow, 0.0, 1.0) * 0.9);
+      });
+      stars(c, t.seed, 400, H, 0.7);
+      break;
+    case 2:  // circuit board
+      c = full([&](int x, int y) { return mix(t.b, shade(t.b, 0.7), fbm(x / 40.0, y / 40.0, t.seed) * 0.6); });
+      for (int i = 0; i < 70; ++i) {
+        double x = hash2(i, 1, t.seed) * W, y = hash2(i, 2, t.seed) * H;
+        double len = 30 + hash2(i, 3, t.seed) * 120;
+        bool horiz = hash2(i, 4, t.seed) > 0.5;
+        double x2 = horiz ? x + len : x, y2 = horiz ? y : y + len;
+        c.line(x, y, x2, y2, 2.0, t.a);
+        c.line(x2, y2, x2 + 20, y2 + (horiz ? 20 : 0), 2.0, t.a);
+        c.disc(x, y, 3.5, shade(t.a, 1.2));
+      }
+      break;
+    case 3:  // rolling waves of colour
+      c = full([&](int x, int y) {
+        double v = std::sin(x / 53.0 + std::sin(y / 37.0) * 2) + std::sin(y / 29.0 + std::sin(x / 71.0) * 2);
+        return mix(t.a, t.b, (v + 2) / 4);
+      });
+      break;
+    case 4:  // desert dunes
+      c = full([&](int x, int y) {
+        double d = std::sin(x / 80.0 + y / 30.0 + 2 * fbm(x / 200.0, y / 100.0, t.seed));
+        double grain = hash2(x, y, t.seed) * 0.08;
+        if (y < 140) return mix(Rgb{120, 150, 190}, Rgb{200, 170, 130}, y / 140.0);
+        return mix(t.a, t.b, std::clamp((d + 1) / 2 + grain, 0.0, 1.0));
+      });
+      c.disc(520, 70, 28, {255, 230, 170});
+      break;
+    case 5:  // forest canopy
+      c = full([&](int x, int y) {
+        double n = fbm(x / 45.0, y / 45.0, t.seed, 6);
+        double trunks = std::fabs(std::sin(x / 23.0 + fbm(x / 100.0, y / 300.0, t.seed) * 6));
+        Rgb leaf = mix(t.b, t.a, n);
+        return trunks < 0.12 && y > 180 ? Rgb{60, 40, 25} : leaf;
+      });
+      break;
+    case 6:  // marble
+      c = full([&](int x, int y) {
+        double v = std::sin((x + y) / 40.0 + 6 * fbm(x / 120.0, y / 120.0, t.seed));
+        return mix(t.a, t.b, (v + 1) / 2);
+      });
+      break;
+    default:  // tiles in perspective
+      c = full([&](int x, int y) {
+        double z = 40.0 / (y + 40.0) * 480 / 40;
+        double u = (x - 320) * z / 40.0, v = z * 8;
+        bool check = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) % 2;
+        double fade = y / double(H);
+        return mix(Rgb{20, 20, 40}, check ? t.a : t.b, std::clamp(fade * 1.3, 0.0, 1.0));
+      });
+      break;
+  }
+  cap(c, 170);
+  return c;
+}
+
+}  // namespace
+
+std::vector<Picture> game_pictures() {
+  std::vector<Picture> out;
+  out.push_back({"data/Brellies/images/sea.jpg", Picture::Jpeg, sea()});
+  out.push_back({"data/Brellies/images/space.jpg", Picture::Jpeg, space()});
+  out.push_back({"data/Brellies/builtin/shoot1.qtg", Picture::Jpeg, gallery()});
+  const Theme themes[] = {
+      {"dusk", 0, {150, 90, 110}, {60, 40, 90}, 1},        {"aurora", 1, {60, 200, 140}, {}, 2},
+      {"circuit", 2, {60, 160, 90}, {10, 40, 30}, 3},      {"waves", 3, {30, 60, 140}, {110, 40, 120}, 4},
+      {"dunes", 4, {170, 130, 80}, {120, 80, 50}, 5},      {"forest", 5, {70, 130, 60}, {20, 50, 30}, 6},
+      {"marble", 6, {120, 120, 140}, {50, 50, 70}, 7},     {"tiles", 7, {120, 90, 60}, {60, 40, 30}, 8},
+      {"violet", 1, {160, 80, 200}, {}, 9},                {"ember", 0, {170, 90, 40}, {70, 20, 20}, 10},
+  };
+  for (const Theme& t : themes) out.push_back({std::string("data/Brellies/builtin/") + t.name + ".qtg", Picture::Jpeg, theme(t)});
+  return out;
+}
+
+}  // namespace content
