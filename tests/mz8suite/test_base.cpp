@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,32 @@ TEST_F(Termination, StopTerminateKeepsTheObjectAndIgnoresStrangers) {
   EXPECT_EQ(TERMINATIONLIST, nullptr);
   MZ8TERMINATION();
   EXPECT_TRUE(destroyed.empty());
+}
+
+// A static object of a unit standing on the library root: its destructor runs
+// before the program-end termination frees the registered objects.
+struct ExitProbe {
+  TMZCLASS* watched = nullptr;
+  ~ExitProbe() {
+    if (watched) fprintf(stderr, "probe: %s\n", watched->MZDESCRIPTION().c_str());
+  }
+} exit_probe;
+
+class Loud : public TMZCLASS {
+ public:
+  ~Loud() override { fprintf(stderr, "freed at exit\n"); }
+  MZSTRING MZDESCRIPTION() override { return "still alive"; }
+};
+
+TEST(TerminationDeathTest, RunsAtProgramEndAfterTheUnitsFinalisations) {
+  EXPECT_EXIT(
+      {
+        MZ8TERMINATION();
+        exit_probe.watched = new Loud;
+        MZ8AUTOTERMINATE(exit_probe.watched);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "probe: still alive.*freed at exit");
 }
 
 TEST(BaseClass, Descriptions) {
