@@ -133,8 +133,14 @@ void TIMAGE::INITBASIC(MZINTEGER XSIZE, MZINTEGER YSIZE) {
 }
 
 void TIMAGE::INITFIELDS(MZINTEGER XSIZE, MZINTEGER YSIZE, MZINTEGER BITS, MZINTEGER LPITCH) {
+  // A row must fit in the pitch and the whole in 32 bits, or pixel addresses
+  // would leave the memory.
   int64_t total = int64_t(LPITCH) * YSIZE;
-  if (total > INT32_MAX || total < INT32_MIN) FATALCODE("Image size", MZERROR_MEM_ALLOCFAILED);
+  bool rows_fit = XSIZE <= 0 || YSIZE <= 0 || int64_t(LPITCH) >= int64_t(XSIZE) * ((BITS + 7) / 8);
+  if (total > INT32_MAX || total < INT32_MIN || !rows_fit || BITS < 0)
+    FATALCODE("Image layout " + std::to_string(XSIZE) + "x" + std::to_string(YSIZE) + "x" + std::to_string(BITS) +
+                  " pitch " + std::to_string(LPITCH),
+              MZERROR_MEM_ALLOCFAILED);
   MYWIDTH = XSIZE;
   MYHEIGHT = YSIZE;
   MYDEPTH = BITS;

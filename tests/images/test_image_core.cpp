@@ -76,6 +76,20 @@ TEST_F(ImageCore, BadSizesRaiseTheAllocationErrorAndMakeNothing) {
   EXPECT_EQ(strip->MYTOTALSIZE, 65536);
 }
 
+TEST_F(ImageCore, LayoutsWhoseRowsLeaveTheMemoryAreRefused) {
+  std::unique_ptr<TIMAGE> img(new TIMAGE(10, 10));
+  EXPECT_MZ_ERROR(img->INITFIELDS(10, 10, 32, 39), MZERROR_MEM_ALLOCFAILED);
+  EXPECT_MZ_ERROR(img->INITFIELDS(10, 10, 32, -40), MZERROR_MEM_ALLOCFAILED);
+  EXPECT_MZ_ERROR(img->INITFIELDS(1, 70000, 32, 70000), MZERROR_MEM_ALLOCFAILED);
+  // A surface pitch wider than the rows is what a screen has.
+  img->INITFIELDS(10, 10, 32, 48);
+  EXPECT_EQ(img->MYTOTALSIZE, 480);
+  img->INITMEMORY();
+  img->BAR(0, 0, 9, 9, 0x01FFFFFF);
+  EXPECT_EQ(raw_pixel(img.get(), 9, 9), 0x01FFFFFFu);
+  EXPECT_EQ(img->pixels()[40], 0);  // the pad bytes after row 0
+}
+
 TEST_F(ImageCore, AnImageWithoutPixelMemoryNeverWrites) {
   std::unique_ptr<TIMAGE> img(new TIMAGE(50, 40, TIMAGE::NoPixelMemory{}));
   EXPECT_EQ(img->pixels(), nullptr);

@@ -1,0 +1,81 @@
+// Pastes of 32-bit images: an opaque full frame beside memcpy, and 240 transparent
+// 40 x 20 tiles beside a plain per-pixel loop doing the same.
+#include <cstring>
+
+#include "bench_image_common.h"
+#include "mz8suite/mz8image.h"
+
+namespace {
+
+// A tile of the playfield's size: a rounded block on a transparent background.
+void draw_tile(TIMAGE& tile, int n) {
+  tile.CLS(tile.RGB(0, 0, 0));
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 40; x++) {
+      int dx = x - 20, dy = (y - 10) * 2;
+      if (dx * dx + dy * dy < 400) tile.PUTPIXEL(x, y, tile.RGB(uint8_t(n * 3 + x), uint8_t(y * 9), 200));
+    }
+  tile.TRANSPARENT = tile.RGB(0, 0, 0);
+  tile.SETFLAG(IMAGE_TRANSPARENT, true);
+}
+
+}  // namespace
+
+int main() {
+  TIMAGE frame(640, 480), screen(640, 480);
+  frame.FILL_STARBURST(0, 0, 639, 479, 320, 240, frame.RGB(255, 255, 255), frame.RGB(0, 0, 90));
+  const size_t bytes = size_t(frame.MYTOTALSIZE);
+
+  double ref = best_ns([&] {
+    std::memcpy(screen.pixels(), frame.pixels(), bytes);
+    bench_sink = screen.pixels()[bytes / 3];
+  });
+  double paste = best_ns([&] {
+    frame.PASTE(&screen, 0, 0);
+    bench_sink = screen.pixels()[bytes / 3];
+  });
+  std::printf("640 x 480 x 32 opaque paste (%zu bytes)\n", bytes);
+  report("PASTE full frame", paste, "memcpy", ref);
+
+  // 16 x 15 cells of 40 x 20 would be 240 tiles: the whole playfield grid.
+  std::vector<TIMAGE*> tiles;
+  for (int i = 0; i < 8; i++) {
+    tiles.push_back(new TIMAGE(40, 20));
+    draw_tile(*tiles.back(), i);
+  }
+  auto plain = [&](TIMAGE* src, TIMAGE* dst, int dx, int dy) {
+    const uint32_t key = src->TRANSPARENT & 0xFFFFFF;
+    for (int y = 0; y < src->MYHEIGHT; y++) {
+      const uint32_t* s = reinterpret_cast<const uint32_t*>(src->DIRECTPTR(0, y));
+      uint32_t* d = reinterpret_cast<uint32_t*>(dst->DIRECTPTR(dx, dy + y));
+      for (int x = 0; x < src->MYWIDTH; x++) {
+        uint32_t v = s[x] & 0xFFFFFF;
+        if (v != key) d[x] = v;
+      }
+    }
+  };
+  double tref = best_ns([&] {
+    for (int i = 0; i < 240; i++) plain(tiles[i % 8], &screen, (i % 16) * 40, (i / 16) * 20);
+    bench_sink = screen.pixels()[1000];
+  });
+  double tpaste = best_ns([&] {
+    for (int i = 0; i < 240; i++) tiles[i % 8]->PASTE(&screen, (i % 16) * 40, (i / 16) * 20);
+    bench_sink = screen.pixels()[1000];
+  });
+  report("PASTE 240 transparent 40 x 20 tiles", tpaste, "per-pixel loop", tref);
+  double oref = best_ns([&] {
+    for (int i = 0; i < 240; i++) {
+      for (int y = 0; y < 20; y++)
+        std::memcpy(screen.DIRECTPTR((i % 16) * 40, (i / 16) * 20 + y), tiles[i % 8]->DIRECTPTR(0, y), 160);
+    }
+    bench_sink = screen.pixels()[1000];
+  });
+  for (TIMAGE* t : tiles) t->SETFLAG(IMAGE_TRANSPARENT, false);
+  double opaste = best_ns([&] {
+    for (int i = 0; i < 240; i++) tiles[i % 8]->PASTE(&screen, (i % 16) * 40, (i / 16) * 20);
+    bench_sink = screen.pixels()[1000];
+  });
+  report("PASTE 240 opaque 40 x 20 tiles", opaste, "memcpy per row", oref);
+  for (TIMAGE* t : tiles) delete t;
+  return 0;
+}
