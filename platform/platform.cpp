@@ -102,8 +102,8 @@ int default_answer(MessageButtons b) {
 }
 
 void message_to_stderr(std::string_view caption, std::string_view text) {
-  std::fprintf(stderr, "%.*s: %.*s\n", (int)caption.size(), caption.data(), (int)text.size(),
-               text.data());
+  std::string c = cp1252_to_utf8(caption), t = cp1252_to_utf8(text);
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   std::fflush(stderr);
 }
 

@@ -126,9 +126,19 @@ void place_window(int x, int y) {
   SDL_SetWindowPosition(s.window, x + left, y + top);
 }
 
+// Full screen covers the desktop: the window is also moved and sized to it, so
+// that it does so where no window manager takes the full-screen request.
+void cover_desktop() {
+  SDL_Rect r;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &r) != 0) return;
+  SDL_SetWindowPosition(s.window, r.x, r.y);
+  SDL_SetWindowSize(s.window, r.w, r.h);
+}
+
 void restyle(bool fullscreen) {
   if (!s.window) return;
   if (fullscreen) {
+    cover_desktop();
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
@@ -159,7 +169,7 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
     SDL_RaiseWindow(s.window);
     return true;
   }
-  Uint32 flags = SDL_WINDOW_SHOWN | (fs ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_SHOWN;
   s.window = SDL_CreateWindow(utf8.c_str(), fs ? SDL_WINDOWPOS_UNDEFINED : x,
                               fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h, flags);
   if (!s.window) {
@@ -176,8 +186,9 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
   if (!fs) place_window(x, y);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RenderSetLogicalSize(s.renderer, w, h);
-  s.fullscreen = fs;
+  s.fullscreen = false;
   s.minimized = false;
+  if (fs) restyle(true);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderPresent(s.renderer);

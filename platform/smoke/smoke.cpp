@@ -2,10 +2,13 @@
 // pattern with a moving marker, plays a tone and prints every event it takes.
 //
 //   brellies_smoke [--frames N] [--inject SCRIPT] [--shot FILE.bmp] [--fullscreen]
+//                  [--restyle N] [--ask]
 //
 // Ends on Esc, on a close request or after N frames. --inject pushes the events
 // of an input script through the event queue at their frames (on either
-// backend); --shot writes the last frame (null backend). Each event taken is
+// backend); --shot writes the last frame (null backend); --restyle switches
+// between full screen and the window every N frames; --ask shows a Yes/No
+// message box first and prints the answer. Each event taken is
 // printed as "event FRAME LINE" in the input-script format.
 #include "platform/platform.h"
 
@@ -99,13 +102,17 @@ int main(int argc, char** argv) {
   const char* inject = nullptr;
   const char* shot = nullptr;
   bool fullscreen = false;
+  long long restyle = 0;
+  bool ask = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) max_frames = std::atoll(argv[++i]);
     else if (!std::strcmp(argv[i], "--inject") && i + 1 < argc) inject = argv[++i];
     else if (!std::strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
     else if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = true;
+    else if (!std::strcmp(argv[i], "--restyle") && i + 1 < argc) restyle = std::atoll(argv[++i]);
+    else if (!std::strcmp(argv[i], "--ask")) ask = true;
     else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--inject SCRIPT] [--shot FILE.bmp] [--fullscreen]\n",
+      std::fprintf(stderr, "usage: %s [--frames N] [--inject SCRIPT] [--shot FILE.bmp] [--fullscreen] [--restyle N] [--ask]\n",
                    argv[0]);
       return 2;
     }
@@ -119,6 +126,9 @@ int main(int argc, char** argv) {
     shutdown();
     return 1;
   }
+  if (ask)
+    std::printf("answer %d\n", message_box("Brellies smoke", "Carry on? (d\xe9j\xe0 vu)",
+                                            MessageButtons::YesNo, MessageIcon::Question));
   int tone = make_tone();
   std::printf("audio %s\n", tone ? "tone" : "unavailable");
   if (tone) voice_play(tone);
@@ -147,6 +157,10 @@ int main(int argc, char** argv) {
         reason = "close";
         running = false;
       }
+    }
+    if (restyle > 0 && frame > 0 && frame % restyle == 0) {
+      window_set_fullscreen(!window_fullscreen());
+      std::printf("restyle %s\n", window_fullscreen() ? "fullscreen" : "window");
     }
     draw(px, frame, mx, my);
     if (!present(px.data(), kW, kH, kW * 4)) {

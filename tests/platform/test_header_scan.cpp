@@ -4,22 +4,48 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The header an #include line names, if it is one.
+std::optional<std::string> included(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return std::nullopt;
+  char close = line[i] == '<' ? '>' : '"';
+  size_t end = line.find(close, i + 1);
+  if (end == std::string::npos) return std::nullopt;
+  std::string name = line.substr(i + 1, end - i - 1);
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  return name;
+}
+
+// SDL, POSIX and Linux headers, and the Windows ones nothing may include.
+bool banned(const std::string& header) {
+  static const char* kPrefixes[] = {"SDL", "sys/", "linux/", "arpa/", "netinet/", "net/", "X11/",
+                                    "asm/", "bits/"};
+  static const std::set<std::string> kNames = {
+      "unistd.h", "dirent.h",  "fcntl.h",   "pthread.h", "signal.h",  "dlfcn.h",   "pwd.h",
+      "grp.h",    "spawn.h",   "termios.h", "poll.h",    "netdb.h",   "execinfo.h", "ucontext.h",
+      "link.h",   "elf.h",     "syslog.h",  "utime.h",   "glob.h",    "fnmatch.h", "wordexp.h",
+      "semaphore.h", "mqueue.h", "sched.h", "aio.h",     "malloc.h",  "windows.h", "winuser.h",
+      "shlobj.h", "mmsystem.h", "ddraw.h",  "dsound.h",  "alloca.h",  "libgen.h",  "strings.h"};
+  for (const char* p : kPrefixes)
+    if (header.rfind(p, 0) == 0) return true;
+  return kNames.count(header) > 0;
+}
+
 TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
   const fs::path root = BRELLIES_SOURCE_DIR;
-  const std::set<std::string> exempt = {"platform", "tests", "bench", "fuzz", "build", ".git"};
-  // SDL, POSIX and Linux headers, and the Windows ones nothing may include.
-  const std::regex banned(
-      R"(^\s*#\s*include\s*[<"]\s*(SDL[^>"]*|SDL2/[^>"]*|unistd\.h|sys/[^>"]+|dirent\.h|fcntl\.h|)"
-      R"(pthread\.h|signal\.h|dlfcn\.h|pwd\.h|spawn\.h|termios\.h|poll\.h|netdb\.h|)"
-      R"(linux/[^>"]+|arpa/[^>"]+|netinet/[^>"]+|X11/[^>"]+|windows\.h|winuser\.h|)"
-      R"(execinfo\.h|ucontext\.h|link\.h|elf\.h|syslog\.h|grp\.h|utime\.h|glob\.h|fnmatch\.h|)"
-      R"(wordexp\.h|semaphore\.h|mqueue\.h|sched\.h|dlfcn\.h|aio\.h|malloc\.h)\s*[>"])");
+  const std::set<std::string> exempt = {"platform", "tests", "bench", "fuzz", ".git"};
   std::vector<std::string> offenders;
   size_t scanned = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
@@ -38,8 +64,8 @@ TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
-      if (std::regex_search(line, banned))
-        offenders.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+      auto h = included(line);
+      if (h && banned(*h)) offenders.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
     }
   }
   EXPECT_GT(scanned, 0u) << "the source tree was not found at " << root;
@@ -47,13 +73,20 @@ TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
 }
 
 TEST(HeaderScan, TheRuleCatchesWhatItMustAndLeavesTheStandardLibrary) {
-  // The scanner's own pattern, checked against a few lines: a rule that never
-  // matches would pass any tree.
-  const std::regex banned(R"(^\s*#\s*include\s*[<"]\s*(SDL[^>"]*|unistd\.h|sys/[^>"]+|dirent\.h)\s*[>"])");
-  EXPECT_TRUE(std::regex_search("#include <SDL.h>", banned));
-  EXPECT_TRUE(std::regex_search("  #  include <sys/stat.h>", banned));
-  EXPECT_TRUE(std::regex_search("#include \"unistd.h\"", banned));
-  EXPECT_FALSE(std::regex_search("#include <string>", banned));
-  EXPECT_FALSE(std::regex_search("#include \"platform/platform.h\"", banned));
-  EXPECT_FALSE(std::regex_search("// #include <SDL.h>", banned));
+  // A rule that never matches would pass any tree.
+  struct Case { const char* line; bool bad; };
+  const Case cases[] = {
+      {"#include <SDL.h>", true},           {"#include <SDL2/SDL_video.h>", true},
+      {"  #  include <sys/stat.h>", true},  {"#include \"unistd.h\"", true},
+      {"#include <dirent.h> // listing", true}, {"#include <windows.h>", true},
+      {"#include <string>", false},         {"#include <cstdio>", false},
+      {"#include \"platform/platform.h\"", false}, {"// #include <SDL.h>", false},
+      {"#define X <unistd.h>", false},
+  };
+  for (const Case& c : cases) {
+    auto h = included(c.line);
+    EXPECT_EQ(h && banned(*h), c.bad) << c.line;
+  }
 }
+
+}  // namespace

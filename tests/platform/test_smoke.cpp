@@ -20,8 +20,9 @@ struct SmokeRun {
   bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
 };
 
-SmokeRun run(const std::string& env, const std::string& args) {
-  std::string cmd = "env " + env + " '" BRELLIES_BINARY_DIR "/brellies_smoke' " + args + " 2>/dev/null";
+SmokeRun run(const std::string& env, const std::string& args, bool with_stderr = false) {
+  std::string cmd = "env " + env + " '" BRELLIES_BINARY_DIR "/brellies_smoke' " + args +
+                    (with_stderr ? " 2>&1" : " 2>/dev/null");
   SmokeRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -92,6 +93,18 @@ TEST_F(Smoke, RunsOnTheSdlBackendWithDummyDrivers) {
   EXPECT_TRUE(r.has("backend sdl")) << r.out;
   EXPECT_TRUE(r.has("end frames after 5 frames")) << r.out;
   EXPECT_TRUE(r.has("event 3 Char ch=233")) << r.out;
+}
+
+TEST_F(Smoke, AMessageBoxWithNoDisplayGoesToStderrAndTakesTheDefault) {
+  SmokeRun r = run(sdl_env, "--frames 1 --ask", true);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("Brellies smoke: Carry on? (d\xc3\xa9j\xc3\xa0 vu)")) << r.out;
+  EXPECT_TRUE(r.has("answer 6")) << r.out;
+  // On the null backend the box is recorded and answered from the script.
+  std::ofstream(dir / "no.txt") << "answer 7\n";
+  SmokeRun n = run(null_env + " BRELLIES_INPUT=" + (dir / "no.txt").string(), "--frames 1 --ask", true);
+  EXPECT_TRUE(n.has("answer 7")) << n.out;
+  EXPECT_EQ(n.out.find("Carry on"), std::string::npos) << n.out;
 }
 
 TEST_F(Smoke, ASdlRecordingReplaysOnTheNullBackendToTheSameEvents) {
