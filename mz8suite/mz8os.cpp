@@ -1,0 +1,180 @@
+// mz8os: operating-system queries: system name and version, memory, the
+// program's folder, the current folder and file existence.
+#include "mz8suite/mz8os.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+const bool registered = (MZ8REGISTER("mz8os", MZ8VERSION(0, 72, 7)), true);
+
+constexpr uint64_t kMiB = 1048576;
+
+// "Linux 6.1.0-18-amd64 x86_64": the numbers after the first space.
+void kernel_version(const std::string& name, int& major, int& minor) {
+  major = minor = 0;
+  size_t i = name.find(' ');
+  if (i == std::string::npos) return;
+  ++i;
+  auto number = [&](int& out) {
+    bool any = false;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) {
+      out = out * 10 + (name[i] - '0');
+      if (out > 65535) out = 65535;
+      ++i;
+      any = true;
+    }
+    return any;
+  };
+  if (number(major) && i < name.size() && name[i] == '.') {
+    ++i;
+    number(minor);
+  }
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool match_from(std::string_view p, std::string_view n) {
+  // Iterative matcher with one backtrack point for the last '*'.
+  size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+int64_t round_up_to_mib(uint64_t bytes) {
+  const uint64_t mibs = bytes / kMiB + (bytes % kMiB ? 1 : 0);
+  if (mibs > static_cast<uint64_t>(INT64_MAX) / kMiB) return INT64_MAX;  // saturates
+  return static_cast<int64_t>(mibs * kMiB);
+}
+
+bool has_wildcards(std::string_view name) {
+  size_t slash = name.rfind('\\');
+  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return last.find_first_of("*?") != std::string_view::npos;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (match_from(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    return match_from(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+bool find_first_entry(std::string_view name, uint64_t& size, bool& is_dir) {
+  size = 0;
+  is_dir = false;
+  if (name.empty()) return false;
+  if (!has_wildcards(name)) {
+    platform::FileInfo fi = platform::file_info(name);
+    if (!fi.exists) return false;
+    is_dir = fi.is_dir;
+    size = fi.is_dir ? 0 : fi.size;
+    return true;
+  }
+  size_t slash = name.rfind('\\');
+  std::string folder = slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
+  std::string_view pattern = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (folder.empty()) folder = platform::working_folder();
+  if (folder.find_first_of("*?") != std::string::npos) return false;  // wildcards only in the last part
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(folder, entries)) return false;
+  for (const auto& e : entries)
+    if (wildcard_match(pattern, e.name)) {
+      is_dir = e.is_dir;
+      size = e.is_dir ? 0 : e.size;
+      return true;
+    }
+  return false;
+}
+
+void OS_DETECT(TOSINFO& OSINFO) {
+  int major = 0, minor = 0;
+  kernel_version(platform::os_name(), major, minor);
+  OSINFO.OSTYPE = OSTYPE_LINUX;
+  OSINFO.OSVERSION = MZ8VERSION(major, minor, 0);
+  OSINFO.OSFLAGS = OSFLAG_NONE;
+}
+
+MZSTRING OS_SYSTEMNAME() {
+  TOSINFO info;
+  OS_DETECT(info);
+  static const char* const kNames[] = {"MS-DOS", "OS/2", "OS/2 WARP", "OpenDOS", "Linux",
+                                       "Windows 3.x", "Windows 95", "Windows 98", "Windows ME",
+                                       "", "Windows 2000", "Windows XP"};
+  MZSTRING s;
+  if (info.OSTYPE == OSTYPE_WINNT || info.OSTYPE == OSTYPE_WINNEW)
+    s = "Windows NT " + MZ8VERSIONSTR(info.OSVERSION);
+  else if (info.OSTYPE >= 0 && info.OSTYPE <= OSTYPE_WINXP)
+    s = kNames[info.OSTYPE];
+  if (info.OSTYPE >= OSTYPE_MSDOS && info.OSTYPE <= OSTYPE_LINUX) s += " v" + MZ8VERSIONSTR(info.OSVERSION);
+  if (info.OSFLAGS & OSFLAG_STEALTH) s += " [Stealth mode]";
+  return s;
+}
+
+int64_t OS_TOTALMEMORY() { return round_up_to_mib(platform::memory_info().total); }
+
+MZBOOLEAN OS_ISDOS() { return false; }
+MZBOOLEAN OS_ISWINDOWS() { return true; }
+MZBOOLEAN OS_ISWINDOWSNT() {
+  TOSINFO info;
+  OS_DETECT(info);
+  return info.OSTYPE >= OSTYPE_WINNT && info.OSTYPE <= OSTYPE_WINNEW;
+}
+
+// A flat address space has no selectors; the memory blocks only carry it along.
+uint16_t OS_DATASEL() { return 0x2B; }
+
+MZSTRING OS_BUILDSTAMP() {
+  // __DATE__ is "Mmm dd yyyy"; the stamp reads "yyyy/mm/dd @ hh:mm:ss".
+  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const std::string date = __DATE__;
+  int month = static_cast<int>(std::string(kMonths).find(date.substr(0, 3)) / 3 + 1);
+  std::string day = date.substr(4, 2);
+  if (day[0] == ' ') day[0] = '0';
+  std::string mm = month < 10 ? "0" + std::to_string(month) : std::to_string(month);
+  return MZSTRING(date.substr(7, 4) + "/" + mm + "/" + day + " @ " + __TIME__);
+}
+
+MZSTRING OS_TARGETTEXT() { return "Windows GUI"; }
+MZBOOLEAN OS_HASSOURCELINES() { return true; }
+
+MZSTRING DIR_APPHOME() { return MZSTRING(platform::program_folder()); }
+
+MZBOOLEAN DIR_CHANGEDIR(const MZSTRING& DIR) { return platform::set_working_folder(DIR.view()); }
+
+MZSTRING DIR_CURRENTDIR() {
+  // As the system reports it: no trailing separator except at a root.
+  std::string s = platform::working_folder();
+  if (s.size() > 1 && s.back() == '\\' && !(s.size() == 3 && s[1] == ':')) s.pop_back();
+  return MZSTRING(s);
+}
+
+MZBOOLEAN DIR_FILEEXISTS(const MZFILEPATH& FILENAME) {
+  uint64_t size = 0;
+  bool is_dir = false;
+  return find_first_entry(FILENAME.view(), size, is_dir);
+}
+
+MZBOOLEAN EXECUTE_APP(const MZFILEPATH&, const MZSTRING&) { return false; }
