@@ -62,19 +62,19 @@ bool match_from(std::string_view p, std::string_view n) {
 
 }  // namespace
 
-int64_t round_up_to_mib(uint64_t bytes) {
+int64_t os_round_up_to_mib(uint64_t bytes) {
   const uint64_t mibs = bytes / kMiB + (bytes % kMiB ? 1 : 0);
   if (mibs > static_cast<uint64_t>(INT64_MAX) / kMiB) return INT64_MAX;  // saturates
   return static_cast<int64_t>(mibs * kMiB);
 }
 
-bool has_wildcards(std::string_view name) {
+bool os_has_wildcards(std::string_view name) {
   size_t slash = name.rfind('\\');
   std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
   return last.find_first_of("*?") != std::string_view::npos;
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
+bool os_wildcard_match(std::string_view pattern, std::string_view name) {
   if (match_from(pattern, name)) return true;
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos)
@@ -82,11 +82,11 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-bool find_first_entry(std::string_view name, uint64_t& size, bool& is_dir) {
+bool os_find_first_entry(std::string_view name, uint64_t& size, bool& is_dir) {
   size = 0;
   is_dir = false;
   if (name.empty()) return false;
-  if (!has_wildcards(name)) {
+  if (!os_has_wildcards(name)) {
     platform::FileInfo fi = platform::file_info(name);
     if (!fi.exists) return false;
     is_dir = fi.is_dir;
@@ -101,7 +101,7 @@ bool find_first_entry(std::string_view name, uint64_t& size, bool& is_dir) {
   std::vector<platform::DirEntry> entries;
   if (!platform::list_dir(folder, entries)) return false;
   for (const auto& e : entries)
-    if (wildcard_match(pattern, e.name)) {
+    if (os_wildcard_match(pattern, e.name)) {
       is_dir = e.is_dir;
       size = e.is_dir ? 0 : e.size;
       return true;
@@ -133,7 +133,7 @@ MZSTRING OS_SYSTEMNAME() {
   return s;
 }
 
-int64_t OS_TOTALMEMORY() { return round_up_to_mib(platform::memory_info().total); }
+int64_t OS_TOTALMEMORY() { return os_round_up_to_mib(platform::memory_info().total); }
 
 MZBOOLEAN OS_ISDOS() { return false; }
 MZBOOLEAN OS_ISWINDOWS() { return true; }
@@ -174,7 +174,7 @@ MZSTRING DIR_CURRENTDIR() {
 MZBOOLEAN DIR_FILEEXISTS(const MZFILEPATH& FILENAME) {
   uint64_t size = 0;
   bool is_dir = false;
-  return find_first_entry(FILENAME.view(), size, is_dir);
+  return os_find_first_entry(FILENAME.view(), size, is_dir);
 }
 
 MZBOOLEAN EXECUTE_APP(const MZFILEPATH&, const MZSTRING&) { return false; }

@@ -56,12 +56,12 @@ MZBOOLEAN EXECUTE_APP(const MZFILEPATH& FILENAME, const MZSTRING& CMDLINE);
 
 // Our helpers, shared with the toolkit's file-size query.
 // Rounds a byte count up to a whole multiple of 1,048,576.
-int64_t round_up_to_mib(uint64_t bytes);
+int64_t os_round_up_to_mib(uint64_t bytes);
 // Whether a name's last part holds a wildcard.
-bool has_wildcards(std::string_view name);
+bool os_has_wildcards(std::string_view name);
 // Case-insensitive match of a name against a pattern with * and ? (a trailing
 // ".*" also matches names without an extension).
-bool wildcard_match(std::string_view pattern, std::string_view name);
+bool os_wildcard_match(std::string_view pattern, std::string_view name);
 // The first directory entry that a search for the name finds: its size and
 // whether it is a folder. False when nothing is found.
-bool find_first_entry(std::string_view name, uint64_t& size, bool& is_dir);
+bool os_find_first_entry(std::string_view name, uint64_t& size, bool& is_dir);

@@ -7,7 +7,7 @@
 int64_t GETHUGEFILESIZE(const MZFILEPATH& FILENAME) {
   uint64_t size = 0;
   bool is_dir = false;
-  if (!find_first_entry(FILENAME.view(), size, is_dir)) return 0;
+  if (!os_find_first_entry(FILENAME.view(), size, is_dir)) return 0;
   return size > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(size);
 }
 

@@ -23,14 +23,14 @@ TEST(OsMemory, RoundsUpToWholeMebibytesWithout32BitWrap) {
       {17179869183ull, 17179869184ll},
       {UINT64_MAX, INT64_MAX},       // saturates
   };
-  for (const Case& c : cases) EXPECT_EQ(round_up_to_mib(c.bytes), c.expect) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(os_round_up_to_mib(c.bytes), c.expect) << c.bytes;
 }
 
 class OsTest : public NullClockTest {};
 
 TEST_F(OsTest, TotalMemoryIsTheWholeMachine) {
   const uint64_t total = platform::memory_info().total;
-  EXPECT_EQ(OS_TOTALMEMORY(), round_up_to_mib(total));
+  EXPECT_EQ(OS_TOTALMEMORY(), os_round_up_to_mib(total));
   EXPECT_GE(OS_TOTALMEMORY(), static_cast<int64_t>(total));
   EXPECT_EQ(OS_TOTALMEMORY() % 1048576, 0);
 }
@@ -65,9 +65,9 @@ TEST(OsWildcards, MatchLikeADirectorySearch) {
       {"*a*b*", "xxaxxbxx", true},   {"", "a", false},           {"lvl??.qlev", "LVL07.QLEV", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
-  EXPECT_TRUE(has_wildcards("\\a\\b*.txt"));
-  EXPECT_FALSE(has_wildcards("\\a*\\b.txt"));  // only the last part counts
+    EXPECT_EQ(os_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+  EXPECT_TRUE(os_has_wildcards("\\a\\b*.txt"));
+  EXPECT_FALSE(os_has_wildcards("\\a*\\b.txt"));  // only the last part counts
 }
 
 class OsFiles : public OsTest {
