@@ -217,10 +217,7 @@ void INTERNAL_ALERT_HANDLER(TDEBUGALERT& alert) {
   const std::string header = crash_report_header();
   const std::string body = crash_report_body(alert, lines);
   LASTERROR1 = alert.DESCRIPTION;
-  // The report always reaches stderr too: the box may not be seen (no display,
-  // a terminal start), and stderr keeps it after the box is gone.
-  std::fprintf(stderr, "%s\n%s%s", caption.c_str(), header.c_str(), body.c_str());
-  std::fflush(stderr);
+  // Where no box can be shown the platform writes caption and text to stderr.
   WINSHELL_ALERTBOX(caption, header.c_str(), body.c_str());
 
   if (CALLMYSAVE) CALLMYSAVE();

@@ -426,6 +426,8 @@ void WINSHELL_WINDOWOPEN(const MZSTRING& title, MZINTEGER exstyle, MZINTEGER sty
   MYJOYCAPS = TJOYCAPS{};
   joystick_buttons = js.buttons & 0xF;
   KEYBOARD()->KEYREADIDLE = WINSHELL_PROCESS;
+  // Shown, the window is activated, and the activation sets the arrow.
+  if (WINSHELLACTIVE) CURRENTCURSOR = WINSHELL_SHOWSYSCURSOR ? MYCUR_ARROW : 0;
   cursor_applied = false;
   apply_cursor();
 }
