@@ -1,10 +1,10 @@
 // Crash handling: the report's description and trace, and crashes of child processes ending in the report.
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,6 +19,31 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Upper-case hexadecimal digits in s from pos.
+size_t hex_run(const std::string& s, size_t pos) {
+  size_t n = 0;
+  while (pos + n < s.size() && std::isxdigit(static_cast<unsigned char>(s[pos + n])) &&
+         !std::islower(static_cast<unsigned char>(s[pos + n])))
+    ++n;
+  return n;
+}
+
+// s is pieces[0], an address (8 to 16 digits), pieces[1], an address, ... and
+// the last piece; with open_end the last piece only starts what follows.
+bool addresses_between(const std::string& s, const std::vector<std::string>& pieces,
+                       bool open_end = false) {
+  size_t pos = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (s.compare(pos, pieces[i].size(), pieces[i]) != 0) return false;
+    pos += pieces[i].size();
+    if (i + 1 == pieces.size()) break;
+    const size_t n = hex_run(s, pos);
+    if (n < 8 || n > 16) return false;
+    pos += n;
+  }
+  return open_end || pos == s.size();
+}
 
 // ------------------------------------------------------------ report parts
 
@@ -99,7 +124,8 @@ TEST(StackTrace, RecurseStopsAtTheEnd) {
 
 TEST(StackTrace, TraceTextNamesAKnownRoutine) {
   const MZSTRING t = crash_trace_text(reinterpret_cast<void*>(&std::abort));
-  EXPECT_TRUE(std::regex_search(t.str(), std::regex("^  0x[0-9A-F]{8,16} \\S")));
+  EXPECT_TRUE(addresses_between(t.str(), {"  0x", " "}, true)) << t.str();
+  EXPECT_GT(t.size(), 15u) << t.str();  // a name follows the address
 }
 
 TEST(Assertion, RaisesTheLibraryExceptionWithFileAndLine) {
@@ -190,7 +216,7 @@ class CrashChild : public ::testing::Test {
     for (int i = 0; i < STACK_BACKTRACE; ++i) {
       const std::string& l = lines[trace + 2 + i];
       EXPECT_EQ(l.substr(0, 5), "     ") << l;
-      if (std::regex_search(l, std::regex("^       0x[0-9A-F]{8,16}"))) ++with_address;
+      if (addresses_between(l, {"       0x", ""}, true)) ++with_address;
     }
     EXPECT_GE(with_address, 2);
   }
@@ -212,7 +238,7 @@ TEST_F(CrashChild, StandardExceptionIsQuotedWithItsAddress) {
   EXPECT_EQ(r.code, 217) << r.err;
   const auto lines = box_lines(r.err, "Brellies - ERROR OCCURED");
   ASSERT_GT(lines.size(), 8u) << r.err;
-  EXPECT_TRUE(std::regex_match(lines[7], std::regex("\"boom\" exception occurred at 0x[0-9A-F]{8,16}")))
+  EXPECT_TRUE(addresses_between(lines[7], {"\"boom\" exception occurred at 0x", ""}))
       << lines[7];
   expect_report(lines, {"", lines[7]});
 }
@@ -222,8 +248,8 @@ TEST_F(CrashChild, ForeignExceptionNamesAddressAndFrame) {
   EXPECT_EQ(r.code, 217) << r.err;
   const auto lines = box_lines(r.err, "Brellies - ERROR OCCURED");
   ASSERT_GT(lines.size(), 8u) << r.err;
-  EXPECT_TRUE(std::regex_match(
-      lines[7], std::regex("Exception error; occurred at 0x[0-9A-F]{8,16} stack frame: 0x[0-9A-F]{8,16}")))
+  EXPECT_TRUE(addresses_between(lines[7],
+                                {"Exception error; occurred at 0x", " stack frame: 0x", ""}))
       << lines[7];
 }
 
@@ -308,7 +334,7 @@ TEST_F(CrashChild, ExceptionEscapingOutsideTheGuardReachesTheTerminateHandler) {
   EXPECT_EQ(r.code, 217) << r.err;
   const auto lines = box_lines(r.err, "Brellies - ERROR OCCURED");
   ASSERT_GT(lines.size(), 8u) << r.err;
-  EXPECT_TRUE(std::regex_match(lines[7], std::regex("\"escaped\" exception occurred at 0x[0-9A-F]+")))
+  EXPECT_TRUE(addresses_between(lines[7], {"\"escaped\" exception occurred at 0x", ""}))
       << lines[7];
 }
 
@@ -343,7 +369,7 @@ TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsByTheSignal) {
   int lines = 0, with_address = 0;
   for (std::string l; std::getline(in, l) && lines < STACK_BACKTRACE; ++lines) {
     EXPECT_EQ(l.substr(0, 5), "     ") << l;
-    if (std::regex_search(l, std::regex("^       0x[0-9A-F]{8,16} "))) ++with_address;
+    if (addresses_between(l, {"       0x", " "}, true)) ++with_address;
   }
   EXPECT_EQ(lines, STACK_BACKTRACE);
   EXPECT_GE(with_address, 2) << r.err;
