@@ -8,6 +8,7 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
 #include "platform/platform.h"
 
 MZSTRING PROGRAMNAME = "Win32 Application";
@@ -59,7 +60,7 @@ MZSTRING hex8(const void* p) {
   return buf;
 }
 
-MZSTRING stop_marker_path() { return MZSTRING(platform::program_folder()) + "error\\stop.f"; }
+MZSTRING stop_marker_path() { return MAINDIR + "error\\stop.f"; }
 
 [[noreturn]] void on_terminate() {
   if (std::exception_ptr p = std::current_exception())
@@ -290,6 +291,7 @@ int mz8_run_guarded(const std::function<int()>& body) {
     platform::exit_process(EXITCODE_CRASH);
   }
   delete_stop_marker();
+  mz8error_finish();
   return rc;
 }
 

@@ -7,24 +7,10 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
 
-#if __has_include("mz8suite/reg.h")
-#include "mz8suite/reg.h"
-#else
-// Until the registry unit is part of the build the desktop mode comes straight
-// from the platform, which is what that unit reads too.
-namespace {
-MZINTEGER WINXRES = 0, WINYRES = 0, WINBPP = 0;
-void MYGETWINRES() {
-  const platform::DisplayMode m = platform::desktop_mode();
-  WINXRES = m.width;
-  WINYRES = m.height;
-  WINBPP = m.bpp;
-}
-}  // namespace
-#endif
 
 // ------------------------------------------------------------ globals
 

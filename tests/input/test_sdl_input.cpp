@@ -75,22 +75,4 @@ TEST(SdlInput, SyntheticKeyAndMouseReachTheLatch) {
   EXPECT_NE(r.err.find("active=1 key=1 mb=1 mx=100 my=200 code=97\n"), std::string::npos) << r.err;
 }
 
-TEST(SdlInput, NoPointerKindHidesTheSystemPointer) {
-  const ChildResult r = run_in_child([] {
-    if (!start_sdl_shell()) std::_Exit(2);
-    push_focus();
-    pump_frame();
-    SETWINCURSOR(MYCUR_NIL);
-    const int hidden = SDL_ShowCursor(SDL_QUERY);
-    SETWINCURSOR(MYCUR_CROSS);
-    const int shown = SDL_ShowCursor(SDL_QUERY);
-    SETWINCURSOR(0);
-    const int none = SDL_ShowCursor(SDL_QUERY);
-    std::fprintf(stderr, "nil=%d cross=%d zero=%d\n", hidden, shown, none);
-    platform::shutdown();
-  });
-  ASSERT_TRUE(r.exited && r.code == 0) << r.err;
-  EXPECT_NE(r.err.find("nil=0 cross=1 zero=0"), std::string::npos) << r.err;
-}
-
 }  // namespace

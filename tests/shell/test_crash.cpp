@@ -13,6 +13,7 @@
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "tests/shell/child_process.h"
 
@@ -167,6 +168,7 @@ class CrashChild : public ::testing::Test {
       ::setenv("BRELLIES_HOME", home.c_str(), 1);
       ::setenv("BRELLIES_PLATFORM", "null", 1);
       if (!platform::init()) std::_Exit(3);
+      reg_startup();  // the program folder from BRELLIES_HOME
       platform::null::reset();
       mz8win32_reset();
       platform::set_exit_hook([](int code) {
@@ -343,6 +345,7 @@ TEST_F(CrashChild, OrderlyEndDeletesTheMarkerAndReturnsTheResult) {
   const ChildResult r = run_in_child([&] {
     ::setenv("BRELLIES_HOME", home.c_str(), 1);
     if (!platform::init()) std::_Exit(3);
+    reg_startup();
     std::_Exit(mz8_run_guarded([] { return 7; }));
   });
   EXPECT_EQ(r.code, 7) << r.err;
@@ -354,6 +357,7 @@ TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsByTheSignal) {
   const ChildResult r = run_in_child([&] {
     ::setenv("BRELLIES_HOME", home.c_str(), 1);
     if (!platform::init()) std::_Exit(3);
+    reg_startup();
     mz8error_startup();
     PROGRAMNAME = "Brellies";  // named after start-up, as the game does
     volatile uintptr_t address = 16;
@@ -381,6 +385,7 @@ TEST_F(CrashChild, AbortIsReportedToo) {
   const ChildResult r = run_in_child([&] {
     ::setenv("BRELLIES_HOME", home.c_str(), 1);
     if (!platform::init()) std::_Exit(3);
+    reg_startup();
     mz8error_startup();
     std::abort();
   });

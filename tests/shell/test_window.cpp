@@ -219,6 +219,79 @@ TEST_F(Shell, AlertBoxWithoutAWindowLeavesThePointerAlone) {
   EXPECT_EQ(platform::null::shown_messages().size(), 1u);
 }
 
+// Starts the sdl backend under the dummy driver in this (child) process.
+bool start_sdl() {
+  platform::shutdown();
+  ::setenv("BRELLIES_PLATFORM", "sdl", 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!platform::init() || platform::backend() != platform::Backend::Sdl) return false;
+  mz8win32_reset();
+  mz8keybd_reset();
+  mz8mouse_reset();
+  RESX = 640;
+  RESY = 480;
+  BPP = 32;
+  WINSHELL("Brellies");
+  return true;
+}
+
+void pump_focus() {
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&ev);
+  WINSHELL_PROCESS();
+}
+
+TEST(ShellSdl, WindowedFullScreenAndBack) {
+  const ChildResult r = run_in_child([] {
+    if (!start_sdl()) std::_Exit(2);
+    auto report = [](const char* step) {
+      int w = 0, h = 0;
+      platform::window_client_size(w, h);
+      SDL_Window* win = SDL_GetKeyboardFocus();
+      if (!win) win = SDL_GetWindowFromID(1);
+      const Uint32 flags = win ? SDL_GetWindowFlags(win) : 0;
+      std::fprintf(stderr, "%s %dx%d fs=%d sdlfs=%d\n", step, w, h,
+                   platform::window_fullscreen() ? 1 : 0,
+                   (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? 1 : 0);
+    };
+    WINSHELL_ACCESS_WINDOW(640, 480);
+    report("windowed");
+    WINSHELL_ACCESS_FULLSCREEN();
+    report("fullscreen");
+    WINSHELL_ACCESS_WINDOW(640, 480);
+    report("back");
+    platform::shutdown();
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+  EXPECT_NE(r.err.find("windowed 640x480 fs=0 sdlfs=0\nfullscreen 640x480 fs=1 sdlfs=1\n"
+                       "back 640x480 fs=0 sdlfs=0\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(ShellSdl, NoPointerKindHidesTheSystemPointer) {
+  const ChildResult r = run_in_child([] {
+    if (!start_sdl()) std::_Exit(2);
+    WINSHELL_ACCESS_WINDOW(640, 480);
+    pump_focus();
+    SETWINCURSOR(MYCUR_NIL);
+    const int nil = SDL_ShowCursor(SDL_QUERY);
+    SETWINCURSOR(MYCUR_CROSS);
+    const int cross = SDL_ShowCursor(SDL_QUERY);
+    SETWINCURSOR(0);
+    const int zero = SDL_ShowCursor(SDL_QUERY);
+    SETWINCURSOR(MYCUR_ARROW);
+    const int arrow = SDL_ShowCursor(SDL_QUERY);
+    std::fprintf(stderr, "nil=%d cross=%d zero=%d arrow=%d\n", nil, cross, zero, arrow);
+    platform::shutdown();
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+  EXPECT_NE(r.err.find("nil=0 cross=1 zero=0 arrow=1"), std::string::npos) << r.err;
+}
+
 TEST(ShellSdl, AlertBoxWithoutAWindowWritesToStderr) {
   const ChildResult r = run_in_child([] {
     platform::shutdown();
