@@ -1,0 +1,66 @@
+// Pixel sink and source shared by the image readers and the BMP writer, with the side limits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Largest picture a reader accepts: each side, and the whole area. Readers refuse
+// bigger headers before they allocate anything.
+constexpr int64_t kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+
+// True when both sides are 1 .. kMaxImageSide and the area is within kMaxImagePixels.
+bool image_size_ok(int64_t width, int64_t height);
+
+// Where a reader puts what it decodes. The readers call resize first, then set
+// palette entries and pixels; put_rgb drops points outside the picture.
+class ImageSink {
+ public:
+  virtual ~ImageSink() = default;
+  virtual void resize(int width, int height) = 0;
+  virtual void write_colour(int index, uint8_t r, uint8_t g, uint8_t b) = 0;
+  virtual void put_rgb(int x, int y, uint8_t r, uint8_t g, uint8_t b) = 0;
+  virtual void set_transparent(uint8_t r, uint8_t g, uint8_t b) = 0;
+};
+
+// What the BMP writer reads a picture from.
+class ImageSource {
+ public:
+  virtual ~ImageSource() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual void get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const = 0;
+};
+
+// A plain 0xRRGGBB picture in memory: a sink for readers and a source for the
+// writer. Pixels no reader wrote read as kUnwritten.
+class RgbCanvas : public ImageSink, public ImageSource {
+ public:
+  static constexpr uint32_t kUnwritten = 0xFF000000u;
+
+  void resize(int width, int height) override;
+  void write_colour(int index, uint8_t r, uint8_t g, uint8_t b) override;
+  void put_rgb(int x, int y, uint8_t r, uint8_t g, uint8_t b) override;
+  void set_transparent(uint8_t r, uint8_t g, uint8_t b) override;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const override;
+
+  uint32_t at(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
+  void set(int x, int y, uint32_t rgb) { pixels_[size_t(y) * width_ + x] = rgb; }
+  // Palette entries as written (kUnwritten where none was).
+  uint32_t palette(int index) const { return palette_[index]; }
+  std::optional<uint32_t> transparent() const { return transparent_; }
+  int resize_count() const { return resize_count_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  int resize_count_ = 0;
+  std::vector<uint32_t> pixels_;
+  uint32_t palette_[256] = {};
+  std::optional<uint32_t> transparent_;
+  bool palette_init_ = false;
+};

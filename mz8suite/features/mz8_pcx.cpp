@@ -1,0 +1,144 @@
+// PCX reader: run-length encoded 1-bit, 16-colour planar, 256-colour and 24-bit PCX files.
+#include "mz8suite/features/mz8_pcx.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mz8suite/mz8error.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 128;
+constexpr size_t kLongestRun = 63;
+
+[[noreturn]] void pcx_truncated() { FATAL("PCX file truncated"); }
+
+int16_t s16(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
+
+enum class Kind { Mono, Planar16, Indexed, Rgb, Undrawn };
+
+}  // namespace
+
+void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
+  if (size < kHeaderSize) pcx_truncated();
+  const uint8_t* h = data;
+  uint8_t encoding = h[2];
+  uint8_t bits = h[3];
+  int xmin = s16(h + 4), ymin = s16(h + 6), xmax = s16(h + 8), ymax = s16(h + 10);
+  uint8_t nplanes = h[65];
+  int bytesperline = s16(h + 66);
+  int paletteinfo = s16(h + 68);
+  uint8_t depth = uint8_t(nplanes * bits);
+
+  sink.resize(1, 1);
+
+  // The local palette; entries that no source sets stay black.
+  uint8_t pal[256][3] = {};
+  size_t data_end = size;
+  if ((paletteinfo == 0 || paletteinfo == 1) && depth == 4) {
+    for (int i = 0; i < 16; ++i)
+      for (int c = 0; c < 3; ++c) pal[i][c] = h[16 + 3 * i + c];
+  } else if ((paletteinfo == 0 || paletteinfo == 1) && depth == 8) {
+    // The marker 12 stands 769 bytes before the end, after the pixel data.
+    if (size >= kHeaderSize + 769 && data[size - 769] == 12) {
+      const uint8_t* p = data + size - 768;
+      for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) pal[i][c] = p[3 * i + c];
+      data_end = size - 769;
+    }
+  } else if (paletteinfo == 2) {
+    for (int i = 0; i < 256; ++i) pal[i][0] = pal[i][1] = pal[i][2] = uint8_t(i);
+  }
+
+  if (encoding != 1) FATAL("Unknown PCX encoding. [encoding: " + std::to_string(encoding) + "]");
+
+  int64_t width = int64_t(xmax) - xmin + 1;
+  int64_t height = int64_t(ymax) - ymin + 1;
+  if (!image_size_ok(width, height))
+    FATAL("PCX image size is invalid [" + std::to_string(width) + "x" + std::to_string(height) + "]");
+  if (bytesperline <= 0 || nplanes == 0)
+    FATAL("PCX scan line is invalid [bytes per line: " + std::to_string(bytesperline) +
+          ", planes: " + std::to_string(nplanes) + "]");
+
+  Kind kind = Kind::Undrawn;
+  int64_t need = 0;  // bytes of one plane that the width needs
+  if (depth == 1) {
+    kind = Kind::Mono;
+    need = (width + 7) / 8;
+  } else if (depth == 4 && nplanes == 4) {
+    kind = Kind::Planar16;
+    need = (width + 7) / 8;
+  } else if (depth == 8) {
+    kind = Kind::Indexed;
+    need = width;
+  } else if (depth == 24 && nplanes == 3) {
+    kind = Kind::Rgb;
+    need = width;
+  }
+  int64_t scan = int64_t(nplanes) * bytesperline;
+  int64_t plane_bytes = kind == Kind::Indexed ? scan : bytesperline;
+  if (kind != Kind::Undrawn && plane_bytes < need)
+    FATAL("PCX scan line too short [bytes per line: " + std::to_string(bytesperline) + "]");
+
+  // A run makes at most 63 bytes for two file bytes: refuse a header whose rows
+  // cannot be in the file before allocating for them.
+  int64_t total = scan * height;
+  int64_t least = 2 * (total / int64_t(kLongestRun)) + (total % int64_t(kLongestRun) ? 1 : 0);
+  if (int64_t(data_end - kHeaderSize) < least) pcx_truncated();
+
+  sink.resize(int(width), int(height));
+  for (int i = 0; i < 256; ++i) sink.write_colour(i, pal[i][0], pal[i][1], pal[i][2]);
+
+  // The last run of a line may go up to 62 bytes past it: the excess is carried
+  // into the next line.
+  std::vector<uint8_t> buf(size_t(scan) + kLongestRun);
+  size_t have = 0;
+  size_t pos = kHeaderSize;
+  for (int y = 0; y < height; ++y) {
+    while (have < size_t(scan)) {
+      if (pos >= data_end) pcx_truncated();
+      uint8_t b = data[pos++];
+      if ((b & 0xC0) == 0xC0) {
+        if (pos >= data_end) pcx_truncated();
+        uint8_t v = data[pos++];
+        size_t n = b & 0x3F;
+        std::memset(buf.data() + have, v, n);
+        have += n;
+      } else {
+        buf[have++] = b;
+      }
+    }
+    const uint8_t* line = buf.data();
+    switch (kind) {
+      case Kind::Mono:
+        for (int x = 0; x < width; ++x) {
+          uint8_t v = (line[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+          sink.put_rgb(x, y, v, v, v);
+        }
+        break;
+      case Kind::Planar16:
+        for (int x = 0; x < width; ++x) {
+          int idx = 0;
+          for (int p = 0; p < 4; ++p)
+            idx |= ((line[p * bytesperline + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
+          sink.put_rgb(x, y, pal[idx][0], pal[idx][1], pal[idx][2]);
+        }
+        break;
+      case Kind::Indexed:
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* c = pal[line[x]];
+          sink.put_rgb(x, y, c[0], c[1], c[2]);
+        }
+        break;
+      case Kind::Rgb:
+        for (int x = 0; x < width; ++x)
+          sink.put_rgb(x, y, line[x], line[bytesperline + x], line[2 * bytesperline + x]);
+        break;
+      case Kind::Undrawn:
+        break;
+    }
+    std::memmove(buf.data(), buf.data() + scan, have - size_t(scan));
+    have -= size_t(scan);
+  }
+}
