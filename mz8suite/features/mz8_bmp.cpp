@@ -3,6 +3,11 @@
 
 #include <new>
 
+#include "mz8suite/mz8image.h"
+#include "platform/platform.h"
+
+MZSTRING JPEG_MY_ERROR_BUFFER;
+
 namespace {
 
 constexpr size_t kFileHeader = 14;
@@ -188,4 +193,46 @@ bool encode_bmp(const ImageSource& source, std::vector<uint8_t>& out) {
     q += padding;
   }
   return true;
+}
+
+MZBOOLEAN IDENTIFY_BMP(TMEMORY* MEMORY) {
+  return MEMORY && MEMORY->MYPOINTER && MEMORY->MYSIZE > 0 && identify_bmp(MEMORY->MYPOINTER, size_t(MEMORY->MYSIZE));
+}
+
+MZBOOLEAN IDENTIFY_BMP_FILE(const MZFILEPATH& FILENAME) {
+  std::vector<uint8_t> head;
+  return read_file_start(FILENAME, kHeaderSize, head) && identify_bmp(head.data(), head.size());
+}
+
+MZBOOLEAN LOAD_BMP_TO_IMAGE(TMEMORY* MEMORY, TIMAGE* IMAGE) {
+  if (!IDENTIFY_BMP(MEMORY) || !IMAGE) return false;
+  TImageSink sink(IMAGE);
+  std::string error;
+  if (decode_bmp(MEMORY->MYPOINTER, size_t(MEMORY->MYSIZE), sink, error)) return true;
+  if (!error.empty()) JPEG_MY_ERROR_BUFFER = error;
+  return false;
+}
+
+MZBOOLEAN LOAD_BMP_TO_IMAGE_FILE(const MZFILEPATH& FILENAME, TIMAGE* IMAGE) {
+  std::vector<uint8_t> file;
+  if (!read_whole_file(FILENAME, file) || file.empty()) return false;
+  TMEMORY mem;
+  mem.MASSIGN(file.data(), MZINTEGER(file.size()));
+  return LOAD_BMP_TO_IMAGE(&mem, IMAGE);
+}
+
+MZBOOLEAN SAVE_IMAGE_TO_BMP(TIMAGE* IMAGE, TMEMORY* MEMORY) {
+  if (!IMAGE || !MEMORY) return false;
+  std::vector<uint8_t> out;
+  if (!encode_bmp(TImageSource(IMAGE), out)) return false;
+  if (!MEMORY->MALLOC(MZINTEGER(out.size()))) return false;
+  MEMORY->COPYFROMVAR(0, MZINTEGER(out.size()), out.data());
+  return true;
+}
+
+MZBOOLEAN SAVE_IMAGE_TO_BMP_FILE(TIMAGE* IMAGE, const MZFILEPATH& FILENAME) {
+  if (!IMAGE) return false;
+  std::vector<uint8_t> out;
+  if (!encode_bmp(TImageSource(IMAGE), out)) return false;
+  return platform::write_file_atomic(FILENAME.view(), out.data(), out.size());
 }

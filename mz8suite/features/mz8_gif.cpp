@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8image.h"
 
 namespace {
 
@@ -301,4 +302,33 @@ void decode_gif(const uint8_t* data, size_t size, ImageSink& sink, MZINTEGER fra
     }
   }
   if (has_key) sink.set_transparent(key_rgb[0], key_rgb[1], key_rgb[2]);
+}
+
+MZBOOLEAN FILEISGIF(const MZFILEPATH& FILEPATH) {
+  std::vector<uint8_t> head;
+  if (!read_file_start(FILEPATH, 3, head)) FATAL("File not found or unreadable: " + FILEPATH);
+  return head.size() == 3 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F';
+}
+
+void LOADGIFFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
+  std::vector<uint8_t> file;
+  if (!read_whole_file(FILEPATH, file)) FATAL("File not found or unreadable: " + FILEPATH);
+  TMEMORY mem;
+  if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
+  DECODEGIF(&mem, TARGET, 1);
+}
+
+MZBOOLEAN DETECTLOAD_GIF(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
+  if (!FILEISGIF(FILEPATH)) return false;
+  LOADGIFFILE(FILEPATH, TARGET);
+  return true;
+}
+
+void DECODEGIF(TMEMORY* MEMORY, TIMAGE* TARGET, MZINTEGER FRAMENUM) {
+  if (!MEMORY || !TARGET) FATALCODE("GIF decoder without memory or target", MZERROR_TARGET_UNASSIGNED);
+  MEMORY->STREAMSEEK(0);
+  TImageSink sink(TARGET);
+  static const uint8_t kNothing = 0;
+  const uint8_t* base = MEMORY->MYPOINTER ? MEMORY->MYPOINTER : &kNothing;
+  decode_gif(base, MEMORY->MYPOINTER ? size_t(MEMORY->MYSIZE) : 0, sink, FRAMENUM);
 }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "mz8suite/mz8image.h"
+#include "platform/platform.h"
+
 bool image_size_ok(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
          width * height <= kMaxImagePixels;
@@ -41,4 +44,41 @@ void RgbCanvas::get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const 
   r = uint8_t(v >> 16);
   g = uint8_t(v >> 8);
   b = uint8_t(v);
+}
+
+void TImageSink::resize(int width, int height) { image_->RESIZE(width, height); }
+
+void TImageSink::write_colour(int index, uint8_t r, uint8_t g, uint8_t b) {
+  image_->MYPALETTE->WRITECOLOUR(index, image_->RGB(r, g, b));
+}
+
+void TImageSink::put_rgb(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+  image_->PUTPIXEL(x, y, image_->RGB(r, g, b));
+}
+
+void TImageSink::set_transparent(uint8_t r, uint8_t g, uint8_t b) {
+  image_->SETFLAG(IMAGE_TRANSPARENT, true);
+  image_->TRANSPARENT = image_->RGB(r, g, b);
+}
+
+int TImageSource::width() const { return image_->MYWIDTH; }
+int TImageSource::height() const { return image_->MYHEIGHT; }
+
+void TImageSource::get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const {
+  image_->MYPALETTE->COLOURRGB(image_->GETPIXEL(x, y), r, g, b);
+}
+
+bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out) {
+  out.clear();
+  return platform::read_file(filename.view(), out);
+}
+
+bool read_file_start(const MZFILEPATH& filename, size_t count, std::vector<uint8_t>& out) {
+  out.assign(count, 0);
+  platform::File f;
+  if (!f.open(filename.view(), platform::File::Read)) return false;
+  long long n = f.read(out.data(), count);
+  if (n < 0) return false;
+  out.resize(size_t(n));
+  return true;
 }

@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "mz8suite/mz8types.h"
+
+class TIMAGE;
+
 // Largest picture a reader accepts: each side, and the whole area. Readers refuse
 // bigger headers before they allocate anything.
 constexpr int64_t kMaxImageSide = 16384;
@@ -64,3 +68,35 @@ class RgbCanvas : public ImageSink, public ImageSource {
   std::optional<uint32_t> transparent_;
   bool palette_init_ = false;
 };
+
+// A library image as the target of a reader: RESIZE, palette entries and pixels
+// in the image's own device colours, the transparent colour with its flag.
+class TImageSink : public ImageSink {
+ public:
+  explicit TImageSink(TIMAGE* image) : image_(image) {}
+  void resize(int width, int height) override;
+  void write_colour(int index, uint8_t r, uint8_t g, uint8_t b) override;
+  void put_rgb(int x, int y, uint8_t r, uint8_t g, uint8_t b) override;
+  void set_transparent(uint8_t r, uint8_t g, uint8_t b) override;
+
+ private:
+  TIMAGE* image_;
+};
+
+// A library image as the writer's source: each pixel's red, green and blue
+// through the image's palette.
+class TImageSource : public ImageSource {
+ public:
+  explicit TImageSource(TIMAGE* image) : image_(image) {}
+  int width() const override;
+  int height() const override;
+  void get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const override;
+
+ private:
+  TIMAGE* image_;
+};
+
+// The whole file, through the platform layer; false when it cannot be read.
+bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out);
+// The first bytes of a file (fewer when it is shorter); false when it cannot be opened.
+bool read_file_start(const MZFILEPATH& filename, size_t count, std::vector<uint8_t>& out);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8image.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -141,4 +143,35 @@ void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
     std::memmove(buf.data(), buf.data() + scan, have - size_t(scan));
     have -= size_t(scan);
   }
+}
+
+MZBOOLEAN FILEISPCX(const MZFILEPATH& FILEPATH) {
+  size_t n = FILEPATH.length();
+  if (n < 4) return false;
+  const char* ext = FILEPATH.c_str() + n - 4;
+  bool named = ext[0] == '.' && (ext[1] | 0x20) == 'p' && (ext[2] | 0x20) == 'c' && (ext[3] | 0x20) == 'x';
+  return named && platform::file_exists(FILEPATH.view());
+}
+
+void LOADPCXFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
+  std::vector<uint8_t> file;
+  if (!read_whole_file(FILEPATH, file)) FATAL(FILEPATH);
+  TMEMORY mem;
+  if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
+  DECODEPCX(&mem, TARGET);
+}
+
+MZBOOLEAN DETECTLOAD_PCX(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
+  if (!FILEISPCX(FILEPATH)) return false;
+  LOADPCXFILE(FILEPATH, TARGET);
+  return true;
+}
+
+void DECODEPCX(TMEMORY* MEMORY, TIMAGE* TARGET) {
+  if (!MEMORY || !TARGET) FATALCODE("PCX decoder without memory or target", MZERROR_TARGET_UNASSIGNED);
+  MZINTEGER start = MEMORY->MYSTREAMPOS;
+  if (start < 0 || start > MEMORY->MYSIZE) pcx_truncated();
+  TImageSink sink(TARGET);
+  const uint8_t* base = MEMORY->MYPOINTER ? MEMORY->MYPOINTER + start : nullptr;
+  decode_pcx(base, base ? size_t(MEMORY->MYSIZE - start) : 0, sink);
 }

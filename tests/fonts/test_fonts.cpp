@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <unistd.h>
+
+#include "mz8suite/features/mz8_bmp.h"
+#include "mz8suite/features/mz8_ttf.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8image.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class Fonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("brellies_fonts_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    reset_images();
+    mz8fonts_init();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // DejaVu Sans copied under NAME, in the system's internal path form.
+  MZFILEPATH dejavu_as(const std::string& name) {
+    fs::copy_file(kDejaVu, dir_ / name, fs::copy_options::overwrite_existing);
+    return platform::from_host_path((dir_ / name).string());
+  }
+  MZFILEPATH file_with(const std::string& name, const std::string& content) {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+    return platform::from_host_path((dir_ / name).string());
+  }
+  std::unique_ptr<TFONT_TRUETYPE> dejavu(int x, int y, bool aa = false) {
+    std::unique_ptr<TFONT_TRUETYPE> f(TFONT_TRUETYPE::LOAD_TTF(dejavu_as("DejaVuSans.ttf"), x, y));
+    if (f && aa) f->SETFONTFLAGS(FONT_ANTIALIAS, true);
+    return f;
+  }
+  static std::unique_ptr<TIMAGE> black(int w, int h) {
+    std::unique_ptr<TIMAGE> img(new TIMAGE(w, h));
+    img->BAR(0, 0, w - 1, h - 1, img->RGB(0, 0, 0));
+    return img;
+  }
+  // The rows of a glyph map that hold any coverage, first and last.
+  static std::pair<int, int> ink_rows(const TTRUETYPEGLYPH& g) {
+    int first = -1, last = -1;
+    for (int y = 0; y < g.RASTERMAP.ROWS; ++y)
+      for (int x = 0; x < g.RASTERMAP.WIDTH; ++x)
+        if (g.ALPHAMAP->GETPIXEL(x, y)) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    return {first, last};
+  }
+
+  fs::path dir_;
+};
+
+bool sysfont_bit(int c, int row, int col) { return SYSFONT[16 * c + row] & (0x80 >> col); }
+
+}  // namespace
+
+TEST_F(Fonts, LoadFontChoosesByExtension) {
+  struct Case {
+    const char* name;
+    bool truetype;
+  };
+  for (Case c : {Case{"a.ttf", true}, Case{"b.TTF", true}, Case{"c.Ttf", true}, Case{"d.qTf", true},
+                 Case{"e.ttf2", false}, Case{"f.fon", false}, Case{"ab", false}, Case{"ttf", false}}) {
+    std::unique_ptr<TFONT> f(LOADFONT(dejavu_as(c.name), 9, 17));
+    ASSERT_TRUE(f) << c.name;
+    EXPECT_EQ(dynamic_cast<TFONT_TRUETYPE*>(f.get()) != nullptr, c.truetype) << c.name;
+    EXPECT_EQ(f->CHARSIZEX, 9) << c.name;
+    EXPECT_EQ(f->CHARSIZEY, 17) << c.name;
+    if (!c.truetype) {
+      auto* b = dynamic_cast<TFONT_BITMAP*>(f.get());
+      ASSERT_TRUE(b) << c.name;
+      EXPECT_EQ(b->ALPHAMAP, nullptr) << "a raw font reads no file";
+      EXPECT_EQ(b->BYTESPERCHAR, 2 * 17);
+      EXPECT_EQ(f->TEXTWIDTH("abc"), 27);
+      std::unique_ptr<TIMAGE> img = black(40, 20);
+      f->WRITEIMAGE(img.get(), 0, 0, "abc", img->RGB(255, 255, 255));
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(img->GETPIXEL(x, y), img->RGB(0, 0, 0));
+    }
+  }
+  // Missing files and files that are not fonts give nil, never a throw.
+  EXPECT_EQ(LOADFONT(platform::from_host_path((dir_ / "none.ttf").string()), 12, 12), nullptr);
+  EXPECT_EQ(LOADFONT(file_with("text.ttf", "this is not a font at all"), 12, 12), nullptr);
+  EXPECT_EQ(LOADFONT(file_with("empty.qtf", ""), 12, 12), nullptr);
+  fs::create_directory(dir_ / "folder.ttf");
+  EXPECT_EQ(LOADFONT(platform::from_host_path((dir_ / "folder.ttf").string()), 12, 12), nullptr);
+}
+
+TEST_F(Fonts, SystemFontMeasuresAndKeepsItsSize) {
+  ASSERT_TRUE(FONT_SYSTEM);
+  EXPECT_EQ(DEFAULTFONT, FONT_SYSTEM);
+  TFONT* f = FONT_SYSTEM;
+  EXPECT_EQ(f->TEXTWIDTH("Hello"), 40);
+  EXPECT_EQ(f->TEXTHEIGHT("Hello"), 16);
+  EXPECT_EQ(f->TEXTWIDTH(""), 0);
+  EXPECT_EQ(f->TEXTHEIGHT(""), 16);
+  f->SETFONTSIZE(10, 20);
+  EXPECT_EQ(f->CHARSIZEX, 8);
+  EXPECT_EQ(f->CHARSIZEY, 16);
+  MZFLAGS before = f->FONTFLAGS;
+  f->SETFONTFLAGS(FONT_ANTIALIAS, true);
+  EXPECT_EQ(f->FONTFLAGS, before | FONT_ANTIALIAS);
+  f->SETFONTFLAGS(FONT_ANTIALIAS, false);
+  EXPECT_EQ(f->FONTFLAGS, before);
+  // The table's landmarks: empty codes, a full block, a capital A with ink.
+  for (int c : {0x00, 0x20, 0xFF})
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(SYSFONT[16 * c + r], 0) << c;
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(SYSFONT[16 * 0xDB + r], 0xFF);
+  int ink = 0;
+  for (int r = 0; r < 16; ++r) ink += __builtin_popcount(SYSFONT[16 * 'A' + r]);
+  EXPECT_GT(ink, 15);
+}
+
+TEST_F(Fonts, SystemFontDrawsExactlyItsGlyphs) {
+  std::unique_ptr<TIMAGE> img = black(40, 30);
+  TCOLOUR red = img->RGB(255, 0, 0);
+  FONT_SYSTEM->WRITEIMAGE(img.get(), 10, 5, "AB", red);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool set = false;
+      if (y >= 5 && y <= 20 && x >= 10 && x <= 17) set = sysfont_bit('A', y - 5, x - 10);
+      if (y >= 5 && y <= 20 && x >= 18 && x <= 25) set = sysfont_bit('B', y - 5, x - 18);
+      ASSERT_EQ(img->GETPIXEL(x, y), set ? red : img->RGB(0, 0, 0)) << x << "," << y;
+    }
+  // The shadow form draws COL2 one pixel down and right, then COL on top.
+  std::unique_ptr<TIMAGE> s = black(20, 20);
+  s->WRITEXY(0, 0, "\xDB", s->RGB(255, 255, 255), s->RGB(0, 0, 255));
+  EXPECT_EQ(s->GETPIXEL(8, 16), s->RGB(0, 0, 255));
+  EXPECT_EQ(s->GETPIXEL(7, 15), s->RGB(255, 255, 255));
+  EXPECT_EQ(s->GETPIXEL(8, 0), s->RGB(0, 0, 0));
+}
+
+TEST_F(Fonts, SystemFontTextureTilesInTargetSpace) {
+  std::unique_ptr<TIMAGE> tex(new TIMAGE(2, 2));
+  TCOLOUR t[4] = {tex->RGB(10, 0, 0), tex->RGB(20, 0, 0), tex->RGB(30, 0, 0), tex->RGB(40, 0, 0)};
+  for (int i = 0; i < 4; ++i) tex->PUTPIXEL(i % 2, i / 2, t[i]);
+  std::unique_ptr<TIMAGE> img = black(30, 20);
+  FONT_SYSTEM->WRITETEXTURE(img.get(), 3, 1, "\xDB\xDB", tex.get(), 0, 0);
+  for (int y = 1; y <= 16; ++y)
+    for (int x = 3; x <= 18; ++x) ASSERT_EQ(img->GETPIXEL(x, y), t[(x % 2) + 2 * (y % 2)]) << x << "," << y;
+  EXPECT_EQ(img->GETPIXEL(19, 1), img->RGB(0, 0, 0));
+}
+
+TEST_F(Fonts, TrueTypeSizesRasterAndBaseline) {
+  auto f = dejavu(12, 12);
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->HAS_CHARMAP);
+  EXPECT_EQ(f->X_PPEM, 16);
+  EXPECT_EQ(f->Y_PPEM, 16);
+  MZINTEGER h = f->glyph_index('H');
+  ASSERT_GT(h, 0);
+  f->ASSERTGLYPH(h);
+  const TTRUETYPEGLYPH& g = f->GLYPHTABLE[h];
+  ASSERT_TRUE(g.LOADED);
+  EXPECT_EQ(g.RASTERMAP.WIDTH, 32);
+  EXPECT_EQ(g.RASTERMAP.ROWS, 18);
+  EXPECT_EQ(g.RASTERMAP.COLS, 4);
+  EXPECT_EQ(g.ALPHAMAP->MYDEPTH, 1);
+  // 'H' stands on the baseline (yMin 0): its ink ends 5 pixels above the map's
+  // bottom edge, and its height is its ink rows plus one.
+  auto [top, bottom] = ink_rows(g);
+  EXPECT_EQ(bottom, 18 - 5 - 1);
+  EXPECT_EQ(f->TEXTHEIGHT("H"), bottom - top + 1 + 1);
+  EXPECT_EQ(g.ADVANCE, g.WIDTH);
+  EXPECT_GT(g.ADVANCE, 8);
+  EXPECT_LT(g.ADVANCE, 16);
+  // A descender lowers the glyph into the room below the baseline.
+  f->ASSERTGLYPH(f->glyph_index('g'));
+  EXPECT_GT(ink_rows(f->GLYPHTABLE[f->glyph_index('g')]).second, bottom);
+
+  EXPECT_EQ(f->TEXTHEIGHT(""), 0);
+  EXPECT_EQ(f->TEXTWIDTH(""), 0);
+  f->ASSERTGLYPH(f->glyph_index(' '));
+  EXPECT_EQ(f->TEXTWIDTH("    "), 4 * f->GLYPHTABLE[f->glyph_index(' ')].ADVANCE);
+  EXPECT_EQ(f->TEXTWIDTH("HH"), 2 * g.ADVANCE);
+  EXPECT_EQ(f->glyph_index(0x99), f->glyph_index(0x94));
+  EXPECT_NE(f->glyph_index(0x99), f->glyph_index('o'));
+
+  // 24 points: 32 pixels per em.
+  f->SETFONTSIZE(24, 24);
+  EXPECT_EQ(f->X_PPEM, 32);
+  f->SETFONTSIZE(12, 24);
+  EXPECT_EQ(f->X_PPEM, 16);
+  EXPECT_EQ(f->Y_PPEM, 32);
+}
+
+TEST_F(Fonts, AntiAliasingUsesFiveLevels) {
+  auto f = dejavu(12, 12, true);
+  ASSERT_TRUE(f);
+  std::set<int> levels;
+  for (const char* s : {"Hamburgefonstiv", "@&%0123456789"}) {
+    f->TEXTWIDTH(s);
+    for (const char* p = s; *p; ++p) {
+      const TTRUETYPEGLYPH& g = f->GLYPHTABLE[f->glyph_index(uint8_t(*p))];
+      ASSERT_EQ(g.ALPHAMAP->MYDEPTH, 8);
+      EXPECT_EQ(g.RASTERMAP.COLS, 32);
+      for (uint8_t b : g.RASTERMAP.BUFFER) levels.insert(b);
+    }
+  }
+  EXPECT_EQ(levels, (std::set<int>{0, 64, 128, 192, 255}));
+
+  // Drawn onto black in white, every pixel is one of the five levels' blends.
+  std::unique_ptr<TIMAGE> img = black(120, 20);
+  f->WRITEIMAGE(img.get(), 2, 1, "Anti", img->RGB(255, 255, 255));
+  std::set<int> drawn;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 120; ++x) {
+      uint8_t r, g, b;
+      img->MYPALETTE->COLOURRGB(img->GETPIXEL(x, y), r, g, b);
+      drawn.insert(r);
+    }
+  // White over black at coverage V blends to (255 V) shr 8.
+  EXPECT_EQ(drawn, (std::set<int>{0, 63, 127, 191, 255}));
+}
+
+TEST_F(Fonts, CacheKeptOrDroppedOnChanges) {
+  auto f = dejavu(12, 12);
+  ASSERT_TRUE(f);
+  MZINTEGER a = f->glyph_index('A');
+  f->TEXTWIDTH("A");
+  EXPECT_TRUE(f->GLYPHTABLE[a].LOADED);
+  f->SETFONTSIZE(12, 12);
+  EXPECT_TRUE(f->GLYPHTABLE[a].LOADED) << "the same size keeps the cache";
+  f->SETFONTFLAGS(0x100, true);
+  EXPECT_TRUE(f->GLYPHTABLE[a].LOADED) << "other flags keep the cache";
+  f->SETFONTSIZE(13, 12);
+  EXPECT_FALSE(f->GLYPHTABLE[a].LOADED) << "another size drops it";
+  f->TEXTWIDTH("A");
+  f->SETFONTFLAGS(FONT_ANTIALIAS, true);
+  EXPECT_FALSE(f->GLYPHTABLE[a].LOADED) << "anti-aliasing drops it";
+  // Fixed size: the size stays.
+  f->SETFONTFLAGS(FONT_FIXEDSIZE, true);
+  f->SETFONTSIZE(30, 30);
+  EXPECT_EQ(f->CHARSIZEX, 13);
+  EXPECT_EQ(f->X_PPEM, 17);
+}
+
+TEST_F(Fonts, SizesWithoutPixelsDrawNothing) {
+  struct Case { int x, y; };
+  for (Case c : {Case{0, 0}, Case{0, 12}, Case{12, 0}, Case{-5, -5}, Case{100000, 100000}}) {
+    auto f = dejavu(c.x, c.y, true);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TEXTWIDTH("abc"), 0) << c.x << "x" << c.y;
+    EXPECT_EQ(f->TEXTHEIGHT("abc"), 0);
+    std::unique_ptr<TIMAGE> img = black(30, 30);
+    f->WRITEIMAGE(img.get(), 0, 0, "abc", img->RGB(255, 255, 255));
+    f->WRITETEXTURE(img.get(), 0, 0, "abc", img.get(), 0, 0);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) ASSERT_EQ(img->GETPIXEL(x, y), img->RGB(0, 0, 0));
+    // Back to a real size, it draws again.
+    f->SETFONTSIZE(12, 12);
+    EXPECT_GT(f->TEXTWIDTH("abc"), 0);
+  }
+}
+
+TEST_F(Fonts, MonoGlyphsDrawInTheExactColour) {
+  auto f = dejavu(12, 12);
+  ASSERT_TRUE(f);
+  std::unique_ptr<TIMAGE> img = black(60, 30);
+  TCOLOUR col = img->RGB(0, 200, 100);
+  f->WRITEIMAGE(img.get(), 5, 4, "Ix", col);
+  MZINTEGER i = f->glyph_index('I');
+  const TTRUETYPEGLYPH& g = f->GLYPHTABLE[i];
+  for (int y = 0; y < g.RASTERMAP.ROWS; ++y)
+    for (int x = 0; x < g.ADVANCE; ++x)
+      ASSERT_EQ(img->GETPIXEL(5 + x, 4 + y), g.ALPHAMAP->GETPIXEL(x, y) ? col : img->RGB(0, 0, 0)) << x << "," << y;
+  // The second glyph starts one advance on.
+  int xs = 5 + g.ADVANCE;
+  const TTRUETYPEGLYPH& gx = f->GLYPHTABLE[f->glyph_index('x')];
+  bool any = false;
+  for (int y = 0; y < gx.RASTERMAP.ROWS; ++y)
+    for (int x = 0; x < gx.ADVANCE; ++x)
+      if (gx.ALPHAMAP->GETPIXEL(x, y)) {
+        any = true;
+        ASSERT_EQ(img->GETPIXEL(xs + x, 4 + y), col);
+      }
+  EXPECT_TRUE(any);
+}
+
+TEST_F(Fonts, SamplePictureIsWritten) {
+  // A picture of the three fonts to look at: written into the build folder.
+  std::unique_ptr<TIMAGE> img(new TIMAGE(360, 150));
+  img->BAR(0, 0, 359, 149, img->RGB(30, 40, 70));
+  FONT_SYSTEM->WRITEIMAGE(img.get(), 6, 6, "System font: Brellies 0123 \x01\x03\xDB\xB1", img->RGB(255, 255, 255));
+  auto small = dejavu(12, 12, true);
+  auto large = dejavu(24, 24, true);
+  ASSERT_TRUE(small && large);
+  small->WRITEIMAGE(img.get(), 6, 30, "DejaVu Sans 12 pt: The quick brown fox", img->RGB(255, 220, 120));
+  large->WRITEIMAGE(img.get(), 6, 56, "24 pt: Brellies gj\x99", img->RGB(160, 255, 160));
+  auto mono = dejavu(14, 14);
+  mono->WRITEIMAGE(img.get(), 6, 104, "14 pt black and white", img->RGB(255, 255, 255));
+  std::string out = std::string(BRELLIES_BINARY_DIR) + "/fonts_sample.bmp";
+  ASSERT_TRUE(SAVE_IMAGE_TO_BMP_FILE(img.get(), platform::from_host_path(out)));
+  EXPECT_TRUE(fs::exists(out));
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "mz8suite/features/mz8_bmp.h"
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8imgload.h"
+#include "platform/platform.h"
+#include "tests/imgfiles/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<uint32_t> kFour = {rgb(0, 0, 0), rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
+
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("brellies_loader_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    reset_images();
+  }
+  void TearDown() override {
+    reset_images();
+    fs::remove_all(dir_);
+  }
+  // Writes the file and gives its name in the system's internal form.
+  MZFILEPATH put(const std::string& name, const Bytes& data) {
+    std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    return name_of(name);
+  }
+  MZFILEPATH name_of(const std::string& name) { return platform::from_host_path((dir_ / name).string()); }
+
+  static uint32_t rgb_at(TIMAGE* img, int x, int y) {
+    uint8_t r, g, b;
+    img->MYPALETTE->COLOURRGB(img->GETPIXEL(x, y), r, g, b);
+    return rgb(r, g, b);
+  }
+  static void expect_error(const MZFILEPATH& name, MZRESULT code, const std::string& text) {
+    try {
+      std::unique_ptr<TIMAGE> img(LOADIMAGE(name));
+      ADD_FAILURE() << "loaded " << name.str();
+    } catch (const EMZ8EXCEPTION& e) {
+      EXPECT_EQ(e.MZERRORCODE, code) << name.str() << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()), text) << name.str();
+    }
+  }
+
+  fs::path dir_;
+};
+
+Bytes small_bmp() {
+  BmpSpec s;
+  s.bpp = 8;
+  s.width = 3;
+  s.height = 2;
+  s.palette = kFour;
+  s.pixels = {0, 1, 2, 3, 2, 1};
+  return make_bmp(s);
+}
+
+Bytes small_gif(bool transparent) {
+  GifBuilder g(3, 2, kFour);
+  if (transparent) g.control(true, 2);
+  return g.image(0, 0, 3, 2, gif_lzw({0, 1, 2, 3, 2, 1}, 2), 2).done();
+}
+
+Bytes small_pcx() {
+  PcxSpec s;
+  s.xmax = 2;
+  s.ymax = 1;
+  s.bytesperline = 4;
+  Bytes b = pcx_header(s);
+  pcx_rle(b, {0, 1, 2, 0});
+  pcx_rle(b, {3, 2, 1, 0});
+  pcx_palette_tail(b, kFour);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(Loader, EachReaderLoadsIntoATrueColourImage) {
+  struct Case {
+    const char* name;
+    Bytes data;
+  };
+  Case cases[] = {{"a.BMP", small_bmp()}, {"b.bmq", small_bmp()}, {"c.gif", small_gif(false)},
+                  {"d.dat", small_gif(false)}, {"e.Pcx", small_pcx()}, {"f.pcx", small_pcx()}};
+  for (auto& c : cases) {
+    std::unique_ptr<TIMAGE> img(LOADIMAGE(put(c.name, c.data)));
+    ASSERT_EQ(img->MYWIDTH, 3) << c.name;
+    ASSERT_EQ(img->MYHEIGHT, 2) << c.name;
+    EXPECT_EQ(img->MYDEPTH, 32) << c.name;
+    const uint32_t want[6] = {kFour[0], kFour[1], kFour[2], kFour[3], kFour[2], kFour[1]};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(rgb_at(img.get(), i % 3, i / 3), want[i]) << c.name << " pixel " << i;
+    EXPECT_FALSE(img->MYIMAGEFLAGS & IMAGE_TRANSPARENT) << c.name;
+  }
+  std::unique_ptr<TIMAGE> t(LOADIMAGE(put("t.gif", small_gif(true))));
+  EXPECT_TRUE(t->MYIMAGEFLAGS & IMAGE_TRANSPARENT);
+  EXPECT_EQ(t->TRANSPARENT, t->RGB(0, 255, 0));
+}
+
+TEST_F(Loader, FailuresAndTheirCodes) {
+  MZFILEPATH missing = name_of("nothing.bmp");
+  expect_error(missing, MZERROR_FILE_NOT_FOUND, missing.str());
+  expect_error(put("two.bmp", {'B', 'M'}), MZERROR_UNKNOWN, "file too small");
+  MZFILEPATH three = put("three.bmp", {'B', 'M', 0});
+  expect_error(three, MZERROR_FILE_UNSUPPORTED, three.str());
+  // A PCX file under another name is recognised by no reader.
+  MZFILEPATH pcx_as_dat = put("pcx.dat", small_pcx());
+  expect_error(pcx_as_dat, MZERROR_FILE_UNSUPPORTED, pcx_as_dat.str());
+  // A name ending in .pcx always goes to the PCX reader, whatever it holds.
+  BmpSpec big;
+  big.width = 10;
+  big.height = 4;
+  big.pixels.assign(40, rgb(1, 2, 3));
+  Bytes bmp = make_bmp(big);  // 182 bytes, which the PCX reader takes as the encoding
+  expect_error(put("picture.pcx", bmp), MZERROR_UNKNOWN, "Unknown PCX encoding. [encoding: 182]");
+  // A BMP the reader refuses is unsupported; the reason stays in the error text.
+  Bytes sixteen = small_bmp();
+  set16(sixteen, 28, 16);
+  MZFILEPATH s16 = put("sixteen.bmp", sixteen);
+  expect_error(s16, MZERROR_FILE_UNSUPPORTED, s16.str());
+  EXPECT_EQ(JPEG_MY_ERROR_BUFFER, "16 bitdepth is not supported");
+  // The GIF reader's own failures pass on unchanged.
+  Bytes cut = small_gif(false);
+  cut.resize(cut.size() - 6);
+  expect_error(put("cut.gif", cut), MZERROR_UNKNOWN, "GIF file truncated");
+}
+
+TEST_F(Loader, MemoryImageSaveAndAlpha) {
+  Bytes gif = small_gif(false);
+  TMEMORY mem;
+  mem.MASSIGN(gif.data(), MZINTEGER(gif.size()));
+  std::unique_ptr<TIMAGE> img(TIMAGE::LOADMEMIMAGE(&mem));
+  ASSERT_EQ(img->MYWIDTH, 3);
+  EXPECT_EQ(rgb_at(img.get(), 1, 0), kFour[1]);
+
+  // Saved as a 24-bit BMP and read back: the same colours.
+  img->PUTPIXEL(2, 1, img->RGB(12, 34, 56));
+  MZFILEPATH out = name_of("saved.bmp");
+  img->SAVEIMAGE(out);
+  EXPECT_EQ(fs::file_size(dir_ / "saved.bmp"), 78u);
+  std::unique_ptr<TIMAGE> back(LOADIMAGE(out));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(rgb_at(back.get(), x, y), rgb_at(img.get(), x, y));
+
+  // Brightness: white 255, pure red 85.
+  std::unique_ptr<TIMAGE> w(new TIMAGE(4, 3));
+  w->BAR(0, 0, 3, 2, w->RGB(255, 255, 255));
+  w->PUTPIXEL(3, 2, w->RGB(255, 0, 0));
+  std::unique_ptr<TALPHAMAP> map(w->CONVERT_ALPHA(1, 1, 3, 2, 8));
+  EXPECT_EQ(map->MYWIDTH, 3);
+  EXPECT_EQ(map->MYHEIGHT, 2);
+  EXPECT_EQ(map->GETPIXEL(0, 0), 255);
+  EXPECT_EQ(map->GETPIXEL(2, 1), 85);
+  std::unique_ptr<TALPHAMAP> loaded(LOADALPHA(out));
+  EXPECT_EQ(loaded->GETPIXEL(2, 1), (12 + 34 + 56) / 3);
+}
