@@ -19,7 +19,7 @@ class TFONT : public TMZCLASS {
   ~TFONT() override = default;
 
   virtual void SETFONTSIZE(MZINTEGER FONTX, MZINTEGER FONTY);
-  virtual void SETFONTFLAGS(MZFLAGS FLAGS, MZBOOLEAN VALUE);
+  virtual void SETFONTFLAGS(::MZFLAGS FLAGS, MZBOOLEAN VALUE);
   virtual MZINTEGER TEXTHEIGHT(const MZSTRING& TXT);
   virtual MZINTEGER TEXTWIDTH(const MZSTRING& TXT);
   // TXT with the top-left corner of its first cell at (X, Y) of TARGET.
@@ -29,7 +29,7 @@ class TFONT : public TMZCLASS {
 
   MZINTEGER CHARSIZEX = 0;
   MZINTEGER CHARSIZEY = 0;
-  MZFLAGS FONTFLAGS = 0;
+  ::MZFLAGS FONTFLAGS = 0;
 
  protected:
   // TFONT.CREATE: flags 0, then the size. Derived constructors that need their

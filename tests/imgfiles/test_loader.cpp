@@ -61,6 +61,7 @@ Bytes small_bmp() {
   s.width = 3;
   s.height = 2;
   s.palette = kFour;
+  s.colours_used = 4;
   s.pixels = {0, 1, 2, 3, 2, 1};
   return make_bmp(s);
 }
