@@ -3,10 +3,10 @@
 
 #include <new>
 
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
-
-MZSTRING JPEG_MY_ERROR_BUFFER;
 
 namespace {
 
@@ -23,9 +23,6 @@ void put16(uint8_t* p, uint32_t v) {
 void put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
-
-// The program's version text, which the run-length message names.
-const char* bmp_version_text() { return "unknown version"; }
 
 }  // namespace
 
@@ -48,7 +45,7 @@ bool decode_bmp(const uint8_t* data, size_t size, ImageSink& sink, std::string& 
     return false;
   }
   if (compression == 1 || compression == 2) {
-    error = std::string("RLE compression is not supported in ") + bmp_version_text();
+    error = "RLE compression is not supported in " + VERSIONINFO.str();
     return false;
   }
   if (compression == 3) {

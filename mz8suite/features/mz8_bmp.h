@@ -8,11 +8,9 @@
 
 #include "mz8suite/features/mz8_imgsink.h"
 #include "mz8suite/mz8mem.h"
+#include "mz8suite/mz8win32.h"  // JPEG_MY_ERROR_BUFFER, where a refused BMP leaves its reason
 
 class TIMAGE;
-
-// The last error text of an image reader (the BMP reader's refusals).
-extern MZSTRING JPEG_MY_ERROR_BUFFER;
 
 // True when DATA holds at least 54 bytes and starts with "BM".
 bool identify_bmp(const uint8_t* data, size_t size);
