@@ -5,6 +5,10 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using V4U = uint32_t __attribute__((vector_size(16)));
@@ -18,7 +22,7 @@ bool is_true_colour(const TPALETTE* p) {
 // Tint of N 32-bit true-colour pixels: red and blue share one multiplication
 // (their sums cannot carry into each other), green takes another; bits outside
 // the channels are kept.
-void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
+void tint_row32_portable(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
   int64_t i = 0;
   const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
   const V4U other = ~(rb | g);
@@ -40,7 +44,7 @@ void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t c
 
 // Translucent copy of N 32-bit true-colour pixels with source weight A and
 // destination weight 256 - A; with KEYED, source pixels equal to KEY are skipped.
-void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
+void translucent_row32_portable(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
   const uint32_t na = 256 - a;
   int64_t i = 0;
   const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
@@ -71,6 +75,60 @@ void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool
     std::memcpy(d + i * 4, &dv, 4);
   }
 }
+
+#if defined(__SSE2__)
+// The same blends with one 16-bit lane per channel byte: the weighted sums stay
+// below 65536, and the fourth byte of each pixel is kept by weight 256 and no
+// addend, so the results are those of the masked arithmetic above.
+void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
+  const int64_t head = n & ~int64_t(3);
+  // The premultiplied colour channels, each below 65536, as 16-bit addends.
+  const short w = short(weight);
+  const short cb = short(crb & 0xFFFF), cr = short(crb >> 16), cgv = short(cg >> 8);
+  const __m128i vw = _mm_setr_epi16(w, w, w, 256, w, w, w, 256);
+  const __m128i vc = _mm_setr_epi16(cb, cgv, cr, 0, cb, cgv, cr, 0);
+  const __m128i zero = _mm_setzero_si128();
+  for (int64_t i = 0; i < head; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+    __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, vw), vc), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, vw), vc), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+  }
+  tint_row32_portable(p + head * 4, n - head, weight, crb, cg);
+}
+
+void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
+  const int64_t head = n & ~int64_t(3);
+  const short sa = short(a), da = short(256 - a);
+  const __m128i ws = _mm_setr_epi16(sa, sa, sa, 0, sa, sa, sa, 0);
+  const __m128i wd = _mm_setr_epi16(da, da, da, 256, da, da, da, 256);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi32(0xFFFFFF), keys = _mm_set1_epi32(int(key));
+  for (int64_t i = 0; i < head; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), ws),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), wd));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), ws),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), wd));
+    __m128i out = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    if (keyed) {
+      __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sv, low), keys);
+      out = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, out));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
+  }
+  translucent_row32_portable(d + head * 4, s + head * 4, n - head, a, keyed, key);
+}
+#else
+void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
+  tint_row32_portable(p, n, weight, crb, cg);
+}
+void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
+  translucent_row32_portable(d, s, n, a, keyed, key);
+}
+#endif
 
 int64_t floor_mod(int64_t a, int64_t m) {
   int64_t r = a % m;

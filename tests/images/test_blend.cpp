@@ -130,12 +130,27 @@ TEST_F(Blend, TranslucentCopyClipsAndConvertsBetweenFormats) {
   EXPECT_EQ(dst->GETPIXEL(0, 0), dst->RGB(0, 0, 0));
   EXPECT_EQ(dst->GETPIXEL(19, 2), dst->RGB(127, 127, 127));
   // Long rows in true colour: every pixel, including the last of each row.
+  // The top bytes of both images play no part, and the destination's stay.
   std::unique_ptr<TIMAGE> wide(new TIMAGE(37, 2));
   wide->CLS(wide->RGB(0, 100, 200));
+  for (MZINTEGER x = 0; x < 37; x++) {
+    set_raw_pixel(wide.get(), x, 1, uint32_t(x) << 24 | 0x0064C8);
+    set_raw_pixel(src.get(), x, 1, 0xEE000000u | 0xFFFFFF);
+  }
   src->TRANSLUCENT(0, 0, 39, 2, wide.get(), 0, 0, 64);
+  for (MZINTEGER x = 0; x < 37; x++) {
+    const uint32_t want = ((255 * 64) >> 8) << 16 | ((255 * 64 + 100 * 192) >> 8) << 8 | ((255 * 64 + 200 * 192) >> 8);
+    ASSERT_EQ(raw_pixel(wide.get(), x, 1), uint32_t(x) << 24 | want) << x;
+    ASSERT_EQ(raw_pixel(wide.get(), x, 0), 0x01000000u | want) << x;  // filled with a type-1 colour
+  }
+  // Keyed in the wide rows too: every second source pixel is the key.
+  src->TRANSPARENT = src->RGB(1, 2, 3);
+  src->SETFLAG(IMAGE_TRANSPARENT, true);
+  for (MZINTEGER x = 0; x < 40; x += 2) src->PUTPIXEL(x, 0, src->RGB(1, 2, 3));
+  wide->CLS(wide->RGB(0, 0, 0));
+  src->TRANSLUCENT(0, 0, 39, 0, wide.get(), 0, 0, 128);
   for (MZINTEGER x = 0; x < 37; x++)
-    ASSERT_EQ(wide->GETPIXEL(x, 1), wide->RGB((255 * 64) >> 8, (255 * 64 + 100 * 192) >> 8, (255 * 64 + 200 * 192) >> 8))
-        << x;
+    ASSERT_EQ(wide->GETPIXEL(x, 0), x % 2 ? wide->RGB(127, 127, 127) : wide->RGB(0, 0, 0)) << x;
 }
 
 TEST_F(Blend, AlphaTintThroughMapsOfDepthOneAndEight) {
