@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mz8suite/convert.h"
+#include "mz8suite/mz8image.h"
 #include "mz8suite/mzround.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -20,6 +22,10 @@ MZINTEGER channel_byte(double c) { return std::clamp(round_to_int(c), 0, 255); }
 }  // namespace
 
 uint32_t video_rgb(MZINTEGER r, MZINTEGER g, MZINTEGER b) {
+  // The drawing target shares the back buffer's format, and so does the
+  // default image while a screen is open.
+  if (TIMAGE* f = QVIDEO123 ? QVIDEO123 : DEFAULTIMAGE)
+    if (f->MYPALETTE) return f->RGB(uint8_t(r), uint8_t(g), uint8_t(b));
   uint32_t p = ((uint32_t(r & 255) << RCSHIFT) & RMASK) | ((uint32_t(g & 255) << GCSHIFT) & GMASK) |
                ((uint32_t(b & 255) >> BCSHIFT) & BMASK);
   return 0x01000000u | p;
@@ -213,4 +219,98 @@ void LUVTORGB(double L, double U, double V, double& R, double& G, double& B) {
   R = rgb[0];
   G = rgb[1];
   B = rgb[2];
+}
+
+// ---------------------------------------------------------------- anti-aliased pixels
+
+namespace {
+
+std::string clip_text(TIMAGE* img) {
+  MZINTEGER x1, y1, x2, y2;
+  img->GETCLIPREGION(x1, y1, x2, y2);
+  return "(" + I2S(x1).str() + "," + I2S(y1).str() + "," + I2S(x2).str() + "," + I2S(y2).str() + ")";
+}
+
+bool outside_clip(TIMAGE* img, MZINTEGER x, MZINTEGER y) {
+  return x < img->CLIPX1 || y < img->CLIPY1 || x > img->CLIPX2 || y > img->CLIPY2;
+}
+
+// Z * channel of C + channel of P * (1 - Z), truncated, per channel.
+uint32_t blend(uint32_t p, uint32_t c, double z) {
+  auto mix = [z](MZINTEGER cc, MZINTEGER pc) { return std::clamp(trunc_to_int(z * cc + pc * (1 - z)), 0, 255); };
+  return video_rgb(mix(red_of(c), red_of(p)), mix(green_of(c), green_of(p)), mix(blue_of(c), blue_of(p)));
+}
+
+}  // namespace
+
+void set_channel_masks_from(TIMAGE* image) {
+  if (!image || !image->MYPALETTE) return;
+  set_channel_masks(image->RGB(255, 0, 0), image->RGB(0, 255, 0), image->RGB(0, 0, 255));
+}
+
+uint32_t ZCOLOR(uint32_t SRCC, uint32_t C, double Z) {
+  if (Z > 1) {
+    QRUNTIMEERROR("zColor/nz>1");
+    Z = 1;
+  } else if (!(Z >= 0)) {
+    QRUNTIMEERROR("zColor/nz<0");
+    Z = 0;
+  }
+  if (Z == 0) return SRCC;
+  if (Z == 1) return C;
+  return blend(SRCC, C, Z);
+}
+
+void ZPIXELDST(TIMAGE* DST, MZINTEGER X, MZINTEGER Y, uint32_t C, double Z) {
+  if (!(Z >= 0 && Z <= 1)) {
+    QRUNTIMEERROR(MZSTRING("zPixelDst/nz = ") + MYR2S(Z) + "/nx = " + I2S(X) + "/ny = " + I2S(Y));
+    Z = 1;
+  }
+  if (!DST) return;
+  if (outside_clip(DST, X, Y)) {
+    if (!PIXELCLIP) return;
+    QRUNTIMEERROR(MZSTRING("function: zPixelDst/noutside dst clipping region (cx1,cy1,cx2,cy2) = ") +
+                  clip_text(DST) + "/n(x,y) = (" + I2S(X) + "," + I2S(Y));
+    PIXELCLIP = false;
+    return;
+  }
+  if (Z == 1) {
+    DST->PUTPIXEL(X, Y, C);
+    return;
+  }
+  if (Z == 0) return;
+  DST->PUTPIXEL(X, Y, blend(DST->GETPIXEL(X, Y), C, Z));
+}
+
+void XPIXEL(MZINTEGER X, MZINTEGER Y, double Z) {
+  if (!(Z >= 0)) {
+    QRUNTIMEERROR("Procedure: xPixel/nz<0");
+    Z = 0;
+  }
+  TIMAGE* img = QVIDEO123;
+  if (!img) return;
+  if (PIXELCLIP2 && (X < PIXELCLIP2X || Y < PIXELCLIP2Y || X > PIXELCLIP2X2 || Y > PIXELCLIP2Y2)) return;
+  if (outside_clip(img, X, Y)) {
+    if (!PIXELCLIP) return;
+    QRUNTIMEERROR(MZSTRING("function: xPixel/noutside qvideo123 clipping region (cx1,cy1,cx2,cy2) = ") +
+                  clip_text(img) + "/n(x,y) = (" + I2S(X) + "," + I2S(Y));
+    img->CLIPREGION(0, 0, img->MYWIDTH - 1, img->MYHEIGHT - 1);
+    PIXELCLIP = false;
+    return;
+  }
+  uint32_t p = img->GETPIXEL(X, Y);
+  // 64 bits: a large factor must not wrap the channels or their sums.
+  int64_t c[3] = {trunc_to_int64(Z * red_of(p)), trunc_to_int64(Z * green_of(p)), trunc_to_int64(Z * blue_of(p))};
+  if (c[0] > 255 || c[1] > 255 || c[2] > 255) {
+    // Spread the overflow over the other channels so that the hue survives.
+    int64_t excess = 0;
+    for (int64_t v : c)
+      if (v > 255) excess += v - 255;
+    int64_t m = std::max({c[0], c[1], c[2]});
+    for (int64_t& v : c) v = v * 255 / m;
+    int64_t s = c[0] + c[1] + c[2];
+    for (int64_t& v : c) v = (s + excess) * v / s;
+    for (int64_t& v : c) v = std::min<int64_t>(v, 255);
+  }
+  img->PUTPIXEL(X, Y, video_rgb(MZINTEGER(c[0]), MZINTEGER(c[1]), MZINTEGER(c[2])));
 }

@@ -17,6 +17,10 @@ constexpr MZINTEGER packed_rgb(MZINTEGER r, MZINTEGER g, MZINTEGER b) {
 // from the channel masks while no back buffer exists).
 uint32_t video_rgb(MZINTEGER r, MZINTEGER g, MZINTEGER b);
 
+// Sets the channel masks and shifts from an image's pixel format (the
+// toolkit's start-up does this for the back buffer).
+void set_channel_masks_from(TIMAGE* image);
+
 MZINTEGER REALTOVIDEO(MZINTEGER R);  // a reported top byte other than 8 still converts
 MZINTEGER VIDEO123TOREAL(MZINTEGER V);
 MZINTEGER MIXCOLOR(MZINTEGER C1, MZINTEGER C2, MZINTEGER PERC);
