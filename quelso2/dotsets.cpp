@@ -1,27 +1,14 @@
 // Dot sets (two-dimensional value or bit sets with checked access) and undo data sets.
 #include "quelso2/dotsets.h"
 
-#include <cstdio>
 #include <random>
 #include <string>
 
-// The toolkit's runtime-error window, when it is linked into the program.
-void QRUNTIMEERROR(const MZSTRING& ESTR) __attribute__((weak));
+#include "quelso2/qvideo_globals.h"
 
 namespace {
 
-std::function<void(const MZSTRING&)> g_report;
-
-void report(const std::string& text) {
-  MZSTRING s(text);
-  if (g_report) {
-    g_report(s);
-  } else if (&QRUNTIMEERROR != nullptr) {
-    QRUNTIMEERROR(s);
-  } else {
-    std::fprintf(stderr, "runtime error: %s\n", s.c_str());
-  }
-}
+void report(const std::string& text) { QRUNTIMEERROR(MZSTRING(text)); }
 
 std::string dec(int64_t v) { return std::to_string(v); }
 
@@ -43,8 +30,6 @@ std::minstd_rand& generator() {
 }
 
 }  // namespace
-
-void set_dotset_report(std::function<void(const MZSTRING&)> r) { g_report = std::move(r); }
 
 // ---------------------------------------------------------------- DOTSET, value modes
 

@@ -1,13 +1,12 @@
 // Dot sets (two-dimensional value or bit sets with checked access) and undo data sets.
 //
 // Every access is tested against the storage and a bad one is reported as a programming error
-// (the user may continue); it then has no effect, and a read returns -1. Index arithmetic is done
+// through QRUNTIMEERROR (the user may continue); it then has no effect, and a read returns -1. Index arithmetic is done
 // in 64 bits, and a 32-bit word is addressed only when it lies wholly inside the first ALLMEM
 // bytes, so the storage is never touched outside them.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8types.h"
@@ -74,7 +73,3 @@ class UNDODATAQUEUE : public TMZCLASS {
  public:
   MZINTEGER STROKE = 0;
 };
-
-// Where bad accesses are reported: the toolkit's runtime-error window when it is linked in,
-// otherwise stderr. Tests may divert the reports; an empty function restores the default.
-void set_dotset_report(std::function<void(const MZSTRING&)> report);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quelso2/dotsets.h"
+#include "quelso2/qvideo_globals.h"
 
 namespace {
 
@@ -12,10 +13,8 @@ constexpr MZINTEGER kGuard = 0x5A5A5A5A;
 // A set over storage with guard words after the addressable bytes, and captured reports.
 class DotSets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    set_dotset_report([this](const MZSTRING& s) { reports.push_back(s.str()); });
-  }
-  void TearDown() override { set_dotset_report(nullptr); }
+  void SetUp() override { qvideo_globals_reset(); }
+  void TearDown() override { qvideo_globals_reset(); }
 
   void make(DOTSET& d, MZINTEGER w, MZINTEGER h, MZINTEGER mode, MZINTEGER allmem, const char* name) {
     storage.assign(static_cast<size_t>(allmem + 3) / 4 + 4, kGuard);
@@ -34,7 +33,7 @@ class DotSets : public ::testing::Test {
   }
 
   std::vector<MZINTEGER> storage;
-  std::vector<std::string> reports;
+  std::vector<std::string>& reports = runtime_error_log();  // what QRUNTIMEERROR was given
 };
 
 TEST_F(DotSets, ValueModeBounds) {

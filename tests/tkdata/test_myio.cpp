@@ -82,7 +82,7 @@ std::string outcome(const std::function<void()>& read) {
 }
 
 LOGFONT sample_font() {
-  LOGFONT lf;
+  LOGFONT lf{};
   lf.LFHEIGHT = -13;
   lf.LFWIDTH = 0x01020304;
   lf.LFESCAPEMENT = 900;
