@@ -18,6 +18,7 @@ struct Voice {
 };
 
 std::map<int, Voice> g_voices;
+std::vector<float> g_acc;  // mixing buffer, kept so the audio callback does not allocate
 int g_next_id = 1;
 void noop() {}
 void (*g_lock)() = noop;
@@ -46,7 +47,9 @@ void mixer_set_lock(void (*lock)(), void (*unlock)()) {
 void mixer_render(int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames * 2; ++i) out[i] = 0;
   if (g_voices.empty()) return;
-  std::vector<float> acc(frames * 2, 0.0f);
+  if (g_acc.size() < frames * 2) g_acc.resize(frames * 2);
+  float* acc = g_acc.data();
+  for (size_t i = 0; i < frames * 2; ++i) acc[i] = 0.0f;
   for (auto& [id, v] : g_voices) {
     if (!v.playing) continue;
     size_t total = v.pcm.size() / 2;

@@ -82,7 +82,7 @@ enum class EventType {
   MouseDown,    // x, y, button (1 left, 2 right, 4 middle), buttons
   MouseUp,      // x, y, button, buttons
   MouseDouble,  // x, y, button: a second press within the double-click time
-  MouseWheel,   // wheel (+ away from the user)
+  MouseWheel,   // wheel: notches, + away from the user
   MouseLeave,   // the pointer left the client area
   Activate,     // the window got the focus
   Deactivate,   // the window lost the focus

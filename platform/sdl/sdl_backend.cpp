@@ -32,6 +32,7 @@ struct SdlState {
   SDL_Joystick* joystick = nullptr;
   bool joystick_tried = false;
   double next_vblank = 0;
+  int buttons = 0;  // held mouse buttons, as the button events left them
   int beep_voice = 0;
 };
 
@@ -330,6 +331,7 @@ void translate(const SDL_Event& ev) {
           apply_confine();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.buttons = 0;
           e.type = EventType::Deactivate;
           push(e);
           apply_confine();
@@ -439,13 +441,13 @@ void translate(const SDL_Event& ev) {
       e.y = ev.button.y;
       clamp_to_picture(e.x, e.y);
       e.button = b;
-      e.buttons = buttons_of(SDL_GetMouseState(nullptr, nullptr));
+      if (ev.type == SDL_MOUSEBUTTONDOWN) s.buttons |= b;
+      else s.buttons &= ~b;
+      e.buttons = s.buttons;
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
-        e.buttons |= b;
         // The second press of a double click is reported only as the double click.
         e.type = ev.button.clicks == 2 ? EventType::MouseDouble : EventType::MouseDown;
       } else {
-        e.buttons &= ~b;
         e.type = EventType::MouseUp;
       }
       push(e);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +146,24 @@ TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   fs::permissions(root / "ro", fs::perms::owner_all);
   EXPECT_EQ(slurp(root / "ro/save.dat"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(root / "ro"), {}), 1);
+}
+
+TEST_F(Scratch, AtomicWriteCutShortByAFullDiskLeavesOldFileAndNoTemporary) {
+  // A file-size limit makes the write fail part of the way, as a full disk would.
+  put("save.dat", "old");
+  std::vector<char> big(1 << 20, 'n');
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ok = write_file_atomic("save.dat", big.data(), big.size());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(slurp(root / "save.dat"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), {}), 1);
 }
 
 TEST_F(Scratch, FoldersListCreateRenameRemove) {
