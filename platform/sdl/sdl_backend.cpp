@@ -33,6 +33,7 @@ struct SdlState {
   bool joystick_tried = false;
   double next_vblank = 0;
   int buttons = 0;  // held mouse buttons, as the button events left them
+  bool last_key_system = false;  // the latest key press was a system key
   int beep_voice = 0;
 };
 
@@ -387,6 +388,7 @@ void translate(const SDL_Event& ev) {
       e.extended = k.extended;
       e.system = k.system;
       if (ev.type == SDL_KEYDOWN) {
+        s.last_key_system = k.system;
         e.repeat = ev.key.repeat != 0;
         // The character this press types: SDL sends it as the text event
         // right behind; the keys SDL types nothing for get the control
@@ -409,14 +411,14 @@ void translate(const SDL_Event& ev) {
           push(c);
         }
       } else {
+        s.last_key_system = false;
         push(e);
       }
       break;
     }
     case SDL_TEXTINPUT: {
-      // Keys pressed with Alt (and not Ctrl) are system keys and type nothing.
-      SDL_Keymod mod = SDL_GetModState();
-      if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) break;
+      // Text of a system key (one pressed with Alt) is not typed.
+      if (s.last_key_system) break;
       std::string bytes = detail::utf8_to_cp1252(ev.text.text);
       for (char c : bytes) {
         e.type = EventType::Char;
