@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8os.h"
+#include "mz8suite/mz8strng.h"
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
@@ -228,12 +230,10 @@ void INTERNAL_ALERT_HANDLER(TDEBUGALERT& alert) {
 }
 
 void PREP_DEBUGSYSINFO(TDEBUGSYSTEMINFO& info) {
-  info.EXEFILE = "brellies";
-  info.TARGET = "Linux x86-64";
-  info.BUILD = "unknown";
-  const platform::MemoryInfo mem = platform::memory_info();
-  info.PLATFORM = MZSTRING(platform::os_name()) + ", " +
-                  XSTR(static_cast<MZINTEGER>(mem.total >> 20)) + " Mb RAM";
+  info.EXEFILE = "brellies";  // the program's file name
+  info.TARGET = OS_TARGETTEXT();
+  info.BUILD = OS_BUILDSTAMP();
+  info.PLATFORM = OS_SYSTEMNAME() + ", " + UNITSTRING(OS_TOTALMEMORY()) + "b RAM";
   info.BUILDTOOLVER = "GNU C++ " __VERSION__;
   info.MZ8SUITEVER = MZSTRING("mz8suite v") + MZ8VERSIONSTR(MZ8SUITE_VERSION);
 }

@@ -129,6 +129,15 @@ TEST(StackTrace, TraceTextNamesAKnownRoutine) {
   EXPECT_GT(t.size(), 15u) << t.str();  // a name follows the address
 }
 
+TEST(SystemInfo, NamesTheLibraryVersionAndMemory) {
+  TDEBUGSYSTEMINFO info;
+  PREP_DEBUGSYSINFO(info);
+  EXPECT_EQ(info.MZ8SUITEVER, "mz8suite v0.73.1");
+  EXPECT_GE(info.PLATFORM.size(), 7u);
+  EXPECT_EQ(info.PLATFORM.str().substr(info.PLATFORM.size() - 5), "b RAM");
+  EXPECT_FALSE(info.TARGET.empty());
+}
+
 TEST(Assertion, RaisesTheLibraryExceptionWithFileAndLine) {
   static constexpr int kLine = __LINE__ + 3;
   try {
