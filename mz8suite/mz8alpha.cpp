@@ -74,7 +74,8 @@ uint8_t* TALPHAMAP::locate(MZINTEGER& X, MZINTEGER& Y) const {
   if (!base) return nullptr;
   if (X >= MYWIDTH) X %= MYWIDTH;
   if (Y >= MYHEIGHT) Y %= MYHEIGHT;
-  return base + MEMOFFSET(X, Y);
+  // In 64 bits: X * depth may not fit in 32 for very wide maps.
+  return base + int64_t(X) * MYDEPTH / 8 + int64_t(MYPITCH) * Y;
 }
 
 uint8_t TALPHAMAP::MEMMASK(MZINTEGER X, MZINTEGER /*Y*/) const {
