@@ -5,8 +5,14 @@
 
 #include <cstdio>
 
+#include <cstring>
+
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qfiles.h"
+#include "quelso2/qglobals.h"
+#include "quelso2/qos.h"
 
 MZSTRING HELPFILE;
 MZSTRING LICENCEFILE;
@@ -21,21 +27,27 @@ namespace {
 
 // Whether the system pointer was shown before BEFOREWINBOX.
 bool g_cursor_before_box = true;
-// The system pointer's state while no window shell is plugged in.
-bool g_system_cursor = true;
 
-bool default_cursor_shown() { return g_system_cursor; }
-void default_toggle_cursor() {
-  g_system_cursor = !g_system_cursor;
-  platform::show_cursor(g_system_cursor);
+// Without a window the shell has no messages to pump (and its pump would
+// refuse to run).
+void default_pump() {
+  if (WINSHELLHANDLE != 0) WINSHELL_PROCESS();
 }
-bool default_full_screen() { return platform::window_fullscreen(); }
-MZSTRING default_program_folder() { return MZSTRING(platform::program_folder()); }
+bool default_cursor_shown() { return WINSHELL_SHOWSYSCURSOR; }
+void default_toggle_cursor() {
+  WINSHELL_SHOWSYSCURSOR = !WINSHELL_SHOWSYSCURSOR;
+  default_pump();
+  platform::show_cursor(WINSHELL_SHOWSYSCURSOR);
+}
+void default_pointer_kind(MZINTEGER kind) { QMPT = kind; }
+bool default_full_screen() { return FULLSCREEN == 1; }
+MZSTRING default_program_folder() { return MAINDIR.empty() ? MZSTRING(platform::program_folder()) : MAINDIR; }
 void default_halt() { platform::exit_process(0); }
 
 const QShellServices kDefaultServices = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, default_halt, default_cursor_shown,
-    default_toggle_cursor, nullptr, default_full_screen, default_program_folder,
+    nullptr,      nullptr,         nullptr,          default_pump,         nullptr,
+    default_halt, default_cursor_shown, default_toggle_cursor, default_pointer_kind, default_full_screen,
+    default_program_folder,
 };
 
 void call(void (*f)()) {
@@ -104,8 +116,9 @@ void LICENCEAGREEMENT() {
 
 void HTMLERROR() {
   BEFOREWINBOX();
-  int answer = platform::message_box(HTMLERROR_CAPTION, HTMLERROR_TEXT, platform::MessageButtons::Ok,
-                                     platform::MessageIcon::None);
+  std::strncpy(MESSAGETEXT1, HTMLERROR_TEXT, MESSAGETEXT_SIZE - 1);
+  MESSAGETEXT1[MESSAGETEXT_SIZE - 1] = 0;
+  MZINTEGER answer = QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
   // A box that cannot be shown is no reason to stop: the text goes to stderr.
   if (answer <= 0) std::fprintf(stderr, "%s: %s\n", HTMLERROR_CAPTION, HTMLERROR_TEXT);
   AFTERWINBOX();
@@ -142,5 +155,4 @@ void qshell_reset() {
   LICENCEFILE = MZSTRING();
   MINIMIZEONCANCELMODE = true;
   g_cursor_before_box = true;
-  g_system_cursor = true;
 }

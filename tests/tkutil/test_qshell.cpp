@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "quelso2/qglobals.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -58,23 +61,32 @@ class Desktop : public ::testing::Test {
     platform::null::reset();
     qshell_reset();
     qvideo_globals_reset();
+    qglobals_reset();
+    saved_cursor_ = WINSHELL_SHOWSYSCURSOR;
     char tmpl[] = "/tmp/tkshell_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     home_ = tmpl;
     setenv("BRELLIES_HOME", home_.c_str(), 1);
+    saved_maindir_ = MAINDIR;
+    MAINDIR = MZSTRING(platform::from_host_path(home_.string()) + "\\");
     std::ofstream(home_ / "licence.txt") << "terms";
     old_cwd_ = fs::current_path();
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
     unsetenv("BRELLIES_HOME");
+    MAINDIR = saved_maindir_;
     platform::set_exit_hook(nullptr);
     platform::null::reset();
     qshell_reset();
+    qglobals_reset();
+    WINSHELL_SHOWSYSCURSOR = saved_cursor_;
     std::error_code ec;
     fs::remove_all(home_, ec);
   }
   fs::path home_, old_cwd_;
+  bool saved_cursor_ = true;
+  MZSTRING saved_maindir_;
 };
 
 // A stand-in for the desktop's opener on PATH: it records its arguments, one
@@ -147,6 +159,7 @@ TEST_F(Desktop, ShowFileMinimisesOnlyInFullScreen) {
   for (Case c : {Case{false, false}, Case{true, true}}) {
     platform::null::reset();
     ASSERT_TRUE(platform::window_open("Brellies", 640, 480, c.full_screen, 0, 0));
+    FULLSCREEN = c.full_screen ? 1 : 0;
     SHOWFILE("licence.txt");  // relative to the program folder
     EXPECT_EQ(platform::window_minimized(), c.minimised) << c.full_screen;
     ASSERT_EQ(platform::null::opened_targets().size(), 1u) << c.full_screen;
@@ -261,4 +274,15 @@ TEST_F(StandInOpener, FailingOpenerShowsTheErrorOnStderrAndGoesOn) {
   install(0);
   SHOWHTMLFILE("http://example.com/2");
   EXPECT_EQ(read_all(log_), "1\nhttp://example.com/\n1\nhttp://example.com/2\n");
+}
+
+TEST_F(Desktop, DefaultServicesUseTheWindowShellsState) {
+  WINSHELL_SHOWSYSCURSOR = false;
+  QMPT = 7;
+  SHOWHTMLFILE("mailto:someone@example.com");  // refused: the error box runs in between
+  EXPECT_FALSE(WINSHELL_SHOWSYSCURSOR);        // hidden again afterwards
+  EXPECT_EQ(QMPT, 0);                          // the box set the arrow
+  EXPECT_EQ(platform::null::shown_messages().size(), 1u);
+  EXPECT_STREQ(MESSAGETEXT1,
+               "Error -> Unable to open HTML browser\nPlease install a web browser before you can view this page.");
 }
