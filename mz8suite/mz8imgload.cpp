@@ -49,7 +49,15 @@ void TIMAGE::CONVERT_DEPTH() {
   // Without a default image new images are 32-bit true colour.
   MZINTEGER depth = DEFAULTIMAGE ? DEFAULTIMAGE->MYDEPTH : DEFAULT_DEPTH;
   if (MYDEPTH == depth) return;
+  // The copy takes every pixel, those of the transparent colour too, and the
+  // transparent colour itself moves to the new format.
+  MZINTEGER flags = MYIMAGEFLAGS;
+  uint8_t r, g, b;
+  MYPALETTE->COLOURRGB(TRANSPARENT, r, g, b);
+  SETFLAG(IMAGE_TRANSPARENT, false);
   std::unique_ptr<TIMAGE> copy(PRESERVE(0, 0, MYWIDTH - 1, MYHEIGHT - 1));
   RESIZE(MYWIDTH, MYHEIGHT);
   copy->PASTE(this, 0, 0);
+  SETFLAG(flags & IMAGE_TRANSPARENT, true);
+  TRANSPARENT = RGB(r, g, b);
 }

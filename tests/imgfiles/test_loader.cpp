@@ -164,3 +164,40 @@ TEST_F(Loader, MemoryImageSaveAndAlpha) {
   std::unique_ptr<TALPHAMAP> loaded(LOADALPHA(out));
   EXPECT_EQ(loaded->GETPIXEL(2, 1), (12 + 34 + 56) / 3);
 }
+
+TEST_F(Loader, ImagesTakeTheScreensFormatAndConvertToIt) {
+  // Made before any screen: 32-bit; with a 5-6-5 screen, loaded images are 16-bit.
+  std::unique_ptr<TIMAGE> before(LOADIMAGE(put("a.gif", small_gif(true))));
+  EXPECT_EQ(before->MYDEPTH, 32);
+  std::unique_ptr<TIMAGE> screen(new TIMAGE(1, 1, TIMAGE::NoPixelMemory{}));
+  screen->INITFIELDS(1, 1, 16);
+  screen->MYPALETTE->SETDIRECTCOLOUR(11, 5, 5, 6, 0, 5);
+  DEFAULTIMAGE = screen.get();
+  for (const char* name : {"b.gif", "c.bmp", "d.pcx"}) {
+    Bytes data = name[2] == 'g' ? small_gif(true) : name[2] == 'b' ? small_bmp() : small_pcx();
+    std::unique_ptr<TIMAGE> img(LOADIMAGE(put(name, data)));
+    EXPECT_EQ(img->MYDEPTH, 16) << name;
+    EXPECT_EQ(img->MYPALETTE->SIGNATURE, screen->MYPALETTE->SIGNATURE) << name;
+    EXPECT_EQ(rgb_at(img.get(), 1, 0), rgb(248, 0, 0)) << name;
+    EXPECT_EQ(rgb_at(img.get(), 0, 1), rgb(0, 0, 248)) << name;
+  }
+  std::unique_ptr<TIMAGE> g(LOADIMAGE(name_of("b.gif")));
+  EXPECT_EQ(g->TRANSPARENT, g->RGB(0, 255, 0));
+
+  // The 32-bit image made before becomes 16-bit, same size and picture: the
+  // pixels of its transparent colour too, and the colour moves with them.
+  before->CONVERT_DEPTH();
+  EXPECT_EQ(before->MYDEPTH, 16);
+  EXPECT_TRUE(before->MYIMAGEFLAGS & IMAGE_TRANSPARENT);
+  EXPECT_EQ(before->TRANSPARENT, before->RGB(0, 255, 0));
+  ASSERT_EQ(before->MYWIDTH, 3);
+  ASSERT_EQ(before->MYHEIGHT, 2);
+  EXPECT_EQ(rgb_at(before.get(), 1, 0), rgb(248, 0, 0));
+  EXPECT_EQ(rgb_at(before.get(), 2, 0), rgb(0, 252, 0));
+  // Equal depths: nothing happens, even with other channel positions.
+  screen->MYPALETTE->SETDIRECTCOLOUR(10, 5, 5, 5, 0, 5);
+  uint32_t sig = before->MYPALETTE->SIGNATURE;
+  before->CONVERT_DEPTH();
+  EXPECT_EQ(before->MYPALETTE->SIGNATURE, sig);
+  DEFAULTIMAGE = nullptr;
+}
