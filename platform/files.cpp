@@ -410,10 +410,12 @@ long long free_space(std::string_view path) {
   if (!host) return -1;
   struct statvfs v;
   std::string p = *host;
+  // A path that does not exist yet: the volume of the nearest folder above it.
   while (::statvfs(p.c_str(), &v) != 0) {
-    size_t cut = p.find_last_of('/', p.size() > 1 ? p.size() - 2 : 0);
-    if (p == "/" || p == "." || cut == std::string::npos) return -1;
-    p = cut == 0 ? "/" : p.substr(0, cut);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    size_t cut = p.rfind('/');
+    if (p == "/" || p == ".") return -1;
+    p = cut == std::string::npos ? "." : cut == 0 ? "/" : p.substr(0, cut);
   }
   return (long long)v.f_bavail * (long long)v.f_frsize;
 }

@@ -185,7 +185,8 @@ struct DirEntry {
   uint64_t size = 0;
   int64_t mtime = 0;
 };
-// Lists a folder (without "." and ".."); false when it cannot be read.
+// Lists a folder (without "." and "..") in a fixed order: by name ignoring
+// case, then by bytes. False when it cannot be read.
 bool list_dir(std::string_view path, std::vector<DirEntry>& out);
 
 bool read_file(std::string_view path, std::vector<uint8_t>& out);
@@ -222,7 +223,8 @@ bool remove_file(std::string_view path);
 bool remove_dir(std::string_view path);
 bool rename_path(std::string_view from, std::string_view to);
 bool set_read_only(std::string_view path, bool read_only);
-// Free bytes on the volume holding the path; -1 when unknown.
+// Free bytes on the volume holding the path (or, when it does not exist yet,
+// the nearest folder above it); -1 when unknown.
 long long free_space(std::string_view path);
 // Roots the user can browse: "\" (the file system root), the home folder and
 // the mounted volumes, in internal form with a trailing "\".

@@ -368,6 +368,14 @@ void translate(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_LEAVE: e.type = EventType::MouseLeave; push(e); break;
       }
       break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture is lost with the device; the next present makes a new one.
+      if (s.texture) SDL_DestroyTexture(s.texture);
+      s.texture = nullptr;
+      s.tex_w = s.tex_h = 0;
+      e.type = EventType::Expose;
+      push(e);
+      break;
     case SDL_DISPLAYEVENT: {
       DisplayMode m = desktop_mode();
       e.type = EventType::DisplayChange;

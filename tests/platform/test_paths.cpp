@@ -199,6 +199,8 @@ TEST_F(Scratch, FoldersListCreateRenameRemove) {
   EXPECT_TRUE(remove_dir("levels"));
   EXPECT_FALSE(list_dir("levels", list));
   EXPECT_GT(free_space("."), 0);
+  EXPECT_GT(free_space("not\\yet\\there.dat"), 0);  // the volume of the folder above
+  EXPECT_GT(free_space("\\"), 0);
 }
 
 TEST_F(Scratch, FileReadsWritesSeeksAndAppends) {
