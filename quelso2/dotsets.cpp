@@ -23,7 +23,7 @@ std::string bounds_text(MZINTEGER x, MZINTEGER y, MZINTEGER w, MZINTEGER h, cons
          size_text + dec(4 * p) + "/nallmem = " + dec(allmem);
 }
 
-// The runtime's generator, for the random fill.
+// The random fill's generator; stands in for the runtime's single generator until it exists.
 std::minstd_rand& generator() {
   static std::minstd_rand g;
   return g;

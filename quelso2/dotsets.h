@@ -1,9 +1,9 @@
 // Dot sets (two-dimensional value or bit sets with checked access) and undo data sets.
 //
 // Every access is tested against the storage and a bad one is reported as a programming error
-// through QRUNTIMEERROR (the user may continue); it then has no effect, and a read returns -1. Index arithmetic is done
-// in 64 bits, and a 32-bit word is addressed only when it lies wholly inside the first ALLMEM
-// bytes, so the storage is never touched outside them.
+// through QRUNTIMEERROR (the user may continue); it then has no effect, and a read returns -1.
+// Index arithmetic is done in 64 bits, and a 32-bit word is addressed only when it lies wholly
+// inside the first ALLMEM bytes, so the storage is never touched outside them.
 #pragma once
 
 #include <cstdint>
