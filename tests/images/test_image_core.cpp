@@ -294,6 +294,12 @@ TEST_F(ImageCore, DuplicateConvertsIntoTheDefaultFormatAndKeepsFlags) {
   EXPECT_EQ(same->footprint_count(), 4);
   EXPECT_EQ(std::memcmp(same->pixels(), src->pixels(), size_t(src->MYTOTALSIZE)), 0);
   EXPECT_MZ_ERROR(TIMAGE::DUPLICATE(nullptr), MZERROR_SELF_UNASSIGNED);
+
+  // A copy of the screen image is a plain image: not locked, not the screen.
+  src->MYIMAGEFLAGS |= IMAGE_LOCKED | IMAGE_ISVIDEO;
+  std::unique_ptr<TIMAGE> shot(TIMAGE::DUPLICATE(src.get()));
+  EXPECT_EQ(shot->MYIMAGEFLAGS, IMAGE_TRANSPARENT | IMAGE_FOOTPRINT);
+  EXPECT_EQ(src->MYIMAGEFLAGS, IMAGE_TRANSPARENT | IMAGE_FOOTPRINT | IMAGE_LOCKED | IMAGE_ISVIDEO);
 }
 
 TEST_F(ImageCore, ColourHelpersUseTheImagesFormat) {
