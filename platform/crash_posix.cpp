@@ -62,6 +62,8 @@ const char* signal_text(int sig) {
   }
 }
 
+constexpr int kCrashExitCode = 217;
+
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
   put(report.caption_prefix);
   put(report.caption_suffix);
@@ -89,18 +91,8 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
     }
   }
   if (stop_file[0]) ::unlink(stop_file);
-  // End as the system ends the process for this signal.
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  ::sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  ::raise(sig);
-  sigset_t set;
-  ::sigemptyset(&set);
-  ::sigaddset(&set, sig);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::_exit(128 + sig);
+  // End with the crash report's exit code, as after any other crash.
+  ::_exit(kCrashExitCode);
 }
 
 }  // namespace

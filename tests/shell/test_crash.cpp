@@ -361,7 +361,7 @@ TEST_F(CrashChild, OrderlyEndDeletesTheMarkerAndReturnsTheResult) {
   EXPECT_FALSE(marker_exists());
 }
 
-TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsByTheSignal) {
+TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsWithTheCrashCode) {
   const std::string home = home_.string();
   const ChildResult r = run_in_child([&] {
     ::setenv("BRELLIES_HOME", home.c_str(), 1);
@@ -372,8 +372,8 @@ TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsByTheSignal) {
     volatile uintptr_t address = 16;
     *reinterpret_cast<volatile int*>(address) = 1;
   });
-  ASSERT_TRUE(r.signalled) << r.err;
-  EXPECT_EQ(r.signal, SIGSEGV);
+  ASSERT_FALSE(r.signalled) << r.err;
+  EXPECT_EQ(r.code, 217) << r.err;
   EXPECT_NE(r.err.find("Brellies - ERROR OCCURED\nAn Error Has Occured!\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Description: \nSegmentation fault (SIGSEGV) at 0x00000010\n\nStack Trace: \n"),
             std::string::npos)
@@ -398,8 +398,8 @@ TEST_F(CrashChild, AbortIsReportedToo) {
     mz8error_startup();
     std::abort();
   });
-  ASSERT_TRUE(r.signalled) << r.err;
-  EXPECT_EQ(r.signal, SIGABRT);
+  ASSERT_FALSE(r.signalled) << r.err;
+  EXPECT_EQ(r.code, 217) << r.err;
   EXPECT_NE(r.err.find("Win32 Application - ERROR OCCURED"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Program aborted (SIGABRT)"), std::string::npos) << r.err;
   EXPECT_FALSE(marker_exists());
