@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int W = 640, H = 480;
+// Drawn a little below 170; the writer darkens further where JPEG coding
+// overshoots saturated edges.
+constexpr int kCap = 165;
 
 // Smooth value noise and its fractal sum, for clouds, sand and water.
 double hash2(int x, int y, unsigned seed) {
@@ -94,7 +97,7 @@ Canvas sea() {
   for (int y = 202; y < 360; y += 3)
     for (int x = 440; x < 500; ++x)
       if (hash2(x, y, 5) > 0.8) c.blend(x + static_cast<int>((y - 200) * 0.05), y, {255, 240, 200}, 0.5);
-  cap(c, 170);
+  cap(c, kCap);
   return c;
 }
 
@@ -134,7 +137,7 @@ Canvas gallery() {
         if (std::sin(x / 12.0) * 4 + y + 16 < yy) c.set(x, yy, {30, 80, 140});
   }
   for (int i = 0; i < 12; ++i) c.disc(30 + i * 53, 80, 6, {160, 140, 60});  // bulbs
-  cap(c, 170);
+  cap(c, kCap);
   return c;
 }
 
@@ -212,7 +215,7 @@ Canvas theme(const Theme& t) {
       });
       break;
   }
-  cap(c, 170);
+  cap(c, kCap);
   return c;
 }
 
@@ -220,9 +223,9 @@ Canvas theme(const Theme& t) {
 
 std::vector<Picture> game_pictures() {
   std::vector<Picture> out;
-  out.push_back({"data/Brellies/images/sea.jpg", Picture::Jpeg, sea()});
+  out.push_back({"data/Brellies/images/sea.jpg", Picture::Jpeg, sea(), true});
   out.push_back({"data/Brellies/images/space.jpg", Picture::Jpeg, space()});
-  out.push_back({"data/Brellies/builtin/shoot1.qtg", Picture::Jpeg, gallery()});
+  out.push_back({"data/Brellies/builtin/shoot1.qtg", Picture::Jpeg, gallery(), true});
   const Theme themes[] = {
       {"dusk", 0, {150, 90, 110}, {60, 40, 90}, 1},        {"aurora", 1, {60, 200, 140}, {}, 2},
       {"circuit", 2, {60, 160, 90}, {10, 40, 30}, 3},      {"waves", 3, {30, 60, 140}, {110, 40, 120}, 4},
@@ -230,7 +233,7 @@ std::vector<Picture> game_pictures() {
       {"marble", 6, {120, 120, 140}, {50, 50, 70}, 7},     {"tiles", 7, {120, 90, 60}, {60, 40, 30}, 8},
       {"violet", 1, {160, 80, 200}, {}, 9},                {"ember", 0, {170, 90, 40}, {70, 20, 20}, 10},
   };
-  for (const Theme& t : themes) out.push_back({std::string("data/Brellies/builtin/") + t.name + ".qtg", Picture::Jpeg, theme(t)});
+  for (const Theme& t : themes) out.push_back({std::string("data/Brellies/builtin/") + t.name + ".qtg", Picture::Jpeg, theme(t), true});
   return out;
 }
 

@@ -12,6 +12,7 @@ struct Picture {
   std::string path;  // under the program folder, "/" separated
   enum Format { Jpeg, Bmp } format;
   Canvas canvas;
+  bool capped = false;  // every channel must stay at 170 or below once coded
 };
 
 // Backgrounds and the extra games' scenes.

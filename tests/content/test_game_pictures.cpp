@@ -1,0 +1,62 @@
+// Loads every generated picture through the library's own readers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "mz8suite/features/mz8_bmp.h"
+#include "mz8suite/mz8image.h"
+#include "platform/platform.h"
+#include "quelso2/myjpeg.h"
+
+namespace {
+
+std::string data_path(const std::string& rel) {
+  return platform::from_host_path(std::string(BRELLIES_BINARY_DIR) + "/data/Brellies/" + rel);
+}
+
+int brightest(TIMAGE* im) {
+  int m = 0;
+  for (int y = 0; y < im->MYHEIGHT; y += 3)
+    for (int x = 0; x < im->MYWIDTH; x += 3) {
+      uint32_t p = im->GETPIXEL(x, y) & 0xFFFFFF;
+      m = std::max({m, int(p >> 16) & 255, int(p >> 8) & 255, int(p) & 255});
+    }
+  return m;
+}
+
+}  // namespace
+
+TEST(GamePictures, BackgroundsLoadAt640x480AndStayUnderTheDarkeningLimit) {
+  struct Case { const char* file; bool capped; };
+  const Case cases[] = {{"images/sea.jpg", true},       {"images/space.jpg", false},  {"builtin/shoot1.qtg", true},
+                        {"builtin/dusk.qtg", true},     {"builtin/aurora.qtg", true}, {"builtin/circuit.qtg", true},
+                        {"builtin/waves.qtg", true},    {"builtin/dunes.qtg", true},  {"builtin/forest.qtg", true},
+                        {"builtin/marble.qtg", true},   {"builtin/tiles.qtg", true},  {"builtin/violet.qtg", true},
+                        {"builtin/ember.qtg", true},    {"brelltitle2.qtg", false}};
+  for (const Case& c : cases) {
+    TIMAGE* im = nullptr;
+    ASSERT_TRUE(READ_JPEG_FILE(im, MZFILEPATH(data_path(c.file)))) << c.file;
+    EXPECT_EQ(im->MYWIDTH, 640) << c.file;
+    EXPECT_EQ(im->MYHEIGHT, 480) << c.file;
+    if (c.capped) {
+      EXPECT_LE(brightest(im), 170) << c.file;
+    }
+    delete im;
+  }
+}
+
+TEST(GamePictures, TitleLogoLoadsAsBmpWithAKeyColourCorner) {
+  TIMAGE im(1, 1);
+  ASSERT_TRUE(LOAD_BMP_TO_IMAGE_FILE(MZFILEPATH(data_path("title1.bmq")), &im));
+  EXPECT_LE(im.MYWIDTH, 640);
+  EXPECT_LE(im.MYHEIGHT, 170);  // the menus' first buttons start at y 180
+  uint32_t key = im.GETPIXEL(0, 0) & 0xFFFFFF;
+  int keyed = 0;
+  for (int x = 0; x < im.MYWIDTH; ++x) keyed += (im.GETPIXEL(x, 0) & 0xFFFFFF) == key;
+  EXPECT_GT(keyed, im.MYWIDTH / 2);
+  int drawn = 0;
+  for (int y = 0; y < im.MYHEIGHT; ++y)
+    for (int x = 0; x < im.MYWIDTH; ++x) drawn += (im.GETPIXEL(x, y) & 0xFFFFFF) != key;
+  EXPECT_GT(drawn * 5, im.MYWIDTH * im.MYHEIGHT);  // the word fills a good part of it
+}
