@@ -112,7 +112,8 @@ TFONT_TRUETYPE* TFONT_TRUETYPE::LOAD_TTF(const MZFILEPATH& FILENAME, MZINTEGER F
   if (FT_New_Memory_Face(engine(), data->file.data(), FT_Long(data->file.size()), 0, &face)) return nullptr;
   data->face = face;
   ++ft_faces;
-  if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0) return nullptr;
+  // Only outline faces in the TrueType container (sfnt) count as TrueType.
+  if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face) || face->num_glyphs <= 0) return nullptr;
 
   TFONT_TRUETYPE* f = new TFONT_TRUETYPE();
   f->face_ = std::move(data);

@@ -36,7 +36,7 @@ struct TtfFaceData;  // the FreeType objects
 class TFONT_TRUETYPE : public TFONT {
  public:
   // The font at FONTX x FONTY points, or nil when the file is missing or not a
-  // scalable font face.
+  // TrueType (sfnt outline) face.
   static TFONT_TRUETYPE* LOAD_TTF(const MZFILEPATH& FILENAME, MZINTEGER FONTX, MZINTEGER FONTY);
   ~TFONT_TRUETYPE() override;
 

@@ -96,6 +96,12 @@ TEST_F(Fonts, LoadFontChoosesByExtension) {
   EXPECT_EQ(LOADFONT(platform::from_host_path((dir_ / "none.ttf").string()), 12, 12), nullptr);
   EXPECT_EQ(LOADFONT(file_with("text.ttf", "this is not a font at all"), 12, 12), nullptr);
   EXPECT_EQ(LOADFONT(file_with("empty.qtf", ""), 12, 12), nullptr);
+  // A font of another kind under a TrueType name is not a TrueType face.
+  const char* type1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+  if (fs::exists(type1)) {
+    fs::copy_file(type1, dir_ / "type1.ttf");
+    EXPECT_EQ(LOADFONT(platform::from_host_path((dir_ / "type1.ttf").string()), 12, 12), nullptr);
+  }
   fs::create_directory(dir_ / "folder.ttf");
   EXPECT_EQ(LOADFONT(platform::from_host_path((dir_ / "folder.ttf").string()), 12, 12), nullptr);
 }
