@@ -3,6 +3,7 @@
 #include "quelso2/qscale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +37,8 @@ std::vector<Span> spans(double origin, double step, MZINTEGER count) {
     MZINTEGER last = trunc_to_int(e1);
     for (MZINTEGER c = s.first; c <= last; ++c)
       s.weight.push_back(std::min(c + 1.0, e1) - std::max(double(c), e0));
+    // A cell the box only touches at its end adds nothing: leave it out.
+    while (!s.weight.empty() && s.weight.back() == 0) s.weight.pop_back();
   }
   return out;
 }
@@ -65,28 +68,64 @@ bool rectangle_usable(double x, double y, double xx, double yy, double pw, doubl
 // Area-weighted mean of the source under each destination pixel. READ(sx, sy,
 // i, j) gives the source value (a device colour) or -1 for a cell to skip;
 // WRITE(i, j, r, g, b) stores the result.
+// The first and last source cells that the spans cover.
+void span_bounds(const std::vector<Span>& v, MZINTEGER& lo, MZINTEGER& hi) {
+  lo = INT32_MAX;
+  hi = INT32_MIN;
+  for (const Span& s : v) {
+    if (s.weight.empty()) continue;
+    lo = std::min(lo, s.first);
+    hi = std::max(hi, s.first + MZINTEGER(s.weight.size()) - 1);
+  }
+}
+
+// A 32-bit source whose every covered cell lies inside its clip rectangle and
+// has no transparent key is read straight from its rows.
+struct DirectRows {
+  const uint8_t* base = nullptr;
+  MZINTEGER pitch = 0;
+};
+
 template <class Read, class Write>
-void resample(double x, double y, double pw, double ph, MZINTEGER w, MZINTEGER h, Read read, Write write) {
+void resample(double x, double y, double pw, double ph, MZINTEGER w, MZINTEGER h, Read read, Write write,
+              DirectRows direct = {}) {
   const double area = pw * ph;
+  const uint32_t rm = RMASK, gm = GMASK, bm = BMASK;
+  const int rs = RCSHIFT, gs = GCSHIFT, bs = BCSHIFT;
   std::vector<Span> cols = spans(x, pw, w), rows = spans(y, ph, h);
+  // Sums of one destination row. Each pixel still adds its cells row by row
+  // and, within a row, cell by cell; walking all columns per source row lets
+  // the independent sums of neighbouring pixels overlap.
+  std::vector<double> sr(size_t(std::max(w, 0))), sg(sr.size()), sb(sr.size());
   for (MZINTEGER j = 0; j < h; ++j) {
     const Span& row = rows[size_t(j)];
-    for (MZINTEGER i = 0; i < w; ++i) {
-      const Span& col = cols[size_t(i)];
-      double r = 0, g = 0, b = 0;
-      for (size_t ky = 0; ky < row.weight.size(); ++ky) {
-        MZINTEGER sy = row.first + MZINTEGER(ky);
+    std::fill(sr.begin(), sr.end(), 0.0);
+    std::fill(sg.begin(), sg.end(), 0.0);
+    std::fill(sb.begin(), sb.end(), 0.0);
+    for (size_t ky = 0; ky < row.weight.size(); ++ky) {
+      const MZINTEGER sy = row.first + MZINTEGER(ky);
+      const double wy = row.weight[ky];
+      const uint32_t* line =
+          direct.base ? reinterpret_cast<const uint32_t*>(direct.base + int64_t(sy) * direct.pitch) : nullptr;
+      for (MZINTEGER i = 0; i < w; ++i) {
+        const Span& col = cols[size_t(i)];
+        double r = sr[size_t(i)], g = sg[size_t(i)], b = sb[size_t(i)];
         for (size_t kx = 0; kx < col.weight.size(); ++kx) {
-          int64_t p = read(col.first + MZINTEGER(kx), sy, i, j);
+          const MZINTEGER sx = col.first + MZINTEGER(kx);
+          int64_t p = line ? int64_t(line[sx] & 0xFFFFFF) : read(sx, sy, i, j);
           if (p < 0) continue;
-          double wt = row.weight[ky] * col.weight[kx];
-          r += wt * red_of(uint32_t(p));
-          g += wt * green_of(uint32_t(p));
-          b += wt * blue_of(uint32_t(p));
+          double wt = wy * col.weight[kx];
+          r += wt * MZINTEGER((uint32_t(p) & rm) >> rs);
+          g += wt * MZINTEGER((uint32_t(p) & gm) >> gs);
+          b += wt * MZINTEGER(((uint32_t(p) & bm) << bs) & 0xFF);
         }
+        sr[size_t(i)] = r;
+        sg[size_t(i)] = g;
+        sb[size_t(i)] = b;
       }
-      write(i, j, channel(r, area), channel(g, area), channel(b, area));
     }
+    for (MZINTEGER i = 0; i < w; ++i)
+      write(i, j, channel(sr[size_t(i)], area), channel(sg[size_t(i)], area), channel(sb[size_t(i)], area));
   }
 }
 
@@ -128,7 +167,15 @@ void QSCALEIMAGEPART(TIMAGE* SRC, double X, double Y, double XX, double YY, TIMA
   auto write = [&](MZINTEGER i, MZINTEGER j, MZINTEGER r, MZINTEGER g, MZINTEGER b) {
     DST->PUTPIXEL(i, j, DST->RGB(uint8_t(r), uint8_t(g), uint8_t(b)));
   };
-  resample(X, Y, pw, ph, DST->MYWIDTH, DST->MYHEIGHT, read, write);
+  DirectRows direct;
+  if (base && size == 4 && !keyed) {
+    MZINTEGER x0, x1, y0, y1;
+    span_bounds(spans(X, pw, DST->MYWIDTH), x0, x1);
+    span_bounds(spans(Y, ph, DST->MYHEIGHT), y0, y1);
+    if (x0 <= x1 && y0 <= y1 && x0 >= SRC->CLIPX1 && x1 <= SRC->CLIPX2 && y0 >= SRC->CLIPY1 && y1 <= SRC->CLIPY2)
+      direct = DirectRows{base, SRC->MYPITCH};
+  }
+  resample(X, Y, pw, ph, DST->MYWIDTH, DST->MYHEIGHT, read, write, direct);
   DST->UNLOCKASM();
   SRC->UNLOCKASM();
 }

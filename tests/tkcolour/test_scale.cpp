@@ -176,3 +176,30 @@ TEST_F(Scale, BlurMakesBlocksOfTheNearestPixels) {
       }
   }
 }
+
+// Straight row reads and the general per-pixel reads must give the same
+// picture: a key colour that never occurs takes the general path.
+TEST_F(Scale, EveryReadingPathGivesTheSameResult) {
+  for (const Format& f : {k888, k565}) {
+    use_format(f);
+    TIMAGE* src = image(37, 23);
+    unsigned seed = 12345;
+    for (MZINTEGER y = 0; y < 23; ++y)
+      for (MZINTEGER x = 0; x < 37; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        src->PUTPIXEL(x, y, rgb(int(seed >> 24) & 127, int(seed >> 16) & 255, int(seed >> 8) & 255));
+      }
+    for (auto [w, h] : {std::pair{10, 7}, {50, 31}, {3, 23}}) {
+      TIMAGE* plain = image(w, h);
+      TIMAGE* keyed = image(w, h);
+      QSCALEIMAGEPART(src, 1.3, 0.7, 36.2, 22.9, plain);
+      src->TRANSPARENT = rgb(255, 255, 255);  // red stays below 128 above: never stored
+      src->SETFLAG(IMAGE_TRANSPARENT, true);
+      QSCALEIMAGEPART(src, 1.3, 0.7, 36.2, 22.9, keyed);
+      src->SETFLAG(IMAGE_TRANSPARENT, false);
+      for (MZINTEGER y = 0; y < h; ++y)
+        for (MZINTEGER x = 0; x < w; ++x)
+          ASSERT_EQ(plain->GETPIXEL(x, y), keyed->GETPIXEL(x, y)) << f.name << " " << w << "x" << h << " " << x << "," << y;
+    }
+  }
+}
