@@ -171,7 +171,7 @@ std::vector<DisplayMode> display_modes() { return detail::ops().display_modes();
 
 bool present(const uint32_t* pixels, int width, int height, int pitch_bytes, int first_row,
              int last_row) {
-  if (!pixels || width <= 0 || height <= 0 || pitch_bytes < width * 4) return false;
+  if (!pixels || width <= 0 || height <= 0 || pitch_bytes < (int64_t)width * 4) return false;
   if (first_row < 0 || last_row < 0 || first_row > last_row || last_row >= height) {
     first_row = 0;
     last_row = height - 1;

@@ -655,9 +655,15 @@ int message_box(std::string_view caption, std::string_view text, MessageButtons 
   if (ensure_video() && !(driver && std::strcmp(driver, "dummy") == 0) &&
       !(driver && std::strcmp(driver, "offscreen") == 0))
     shown = SDL_ShowMessageBox(&box, &answer) == 0;
-  if (!shown || answer <= 0) {
-    if (!shown) detail::message_to_stderr(caption, text);
-    answer = detail::default_answer(b);
+  if (!shown) {
+    detail::message_to_stderr(caption, text);
+    return detail::default_answer(b);
+  }
+  if (answer <= 0) {
+    // Closed without a button: Cancel where the box has one, as the system does.
+    bool cancel = b == MessageButtons::OkCancel || b == MessageButtons::YesNoCancel ||
+                  b == MessageButtons::RetryCancel;
+    answer = cancel ? ANSWER_CANCEL : detail::default_answer(b);
   }
   return answer;
 }
