@@ -538,7 +538,15 @@ MZINTEGER ENUMMODECALLBACK(const TDDSURFACEDESC& DESC, MZENUMPROCEDURE CONTEXT) 
 
 void TDIRECTDRAW::SCANMODES(MZENUMPROCEDURE CALLBACK) {
   if (!BINITIALISED) INITIALISE();
-  for (const platform::DisplayMode& m : platform::display_modes()) {
+  std::vector<platform::DisplayMode> modes = platform::display_modes();
+  // Full screen is the desktop showing the picture scaled, so the game's
+  // 640 x 480 can be shown on any display: a list without that size (a
+  // desktop that offers no such mode of its own) gets it at 32 bits.
+  const bool has_game_size = std::any_of(modes.begin(), modes.end(), [](const platform::DisplayMode& m) {
+    return m.width == 640 && m.height == 480;
+  });
+  if (!has_game_size) modes.push_back(platform::DisplayMode{640, 480, 32, 60});
+  for (const platform::DisplayMode& m : modes) {
     TDDSURFACEDESC d;
     // A mode the platform reports without a size or depth is not complete.
     if (m.width > 0 && m.height > 0 && m.bpp > 0) {

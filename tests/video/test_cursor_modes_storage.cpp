@@ -219,11 +219,11 @@ TEST_F(VideoTest, StorageWithoutAScreenOrContentsKeepsLittle) {
 }
 
 TEST_F(VideoTest, StorageWhoseScreenCannotComeBackFreesTheCursor) {
-  use_modes({{1024, 768, 32, 60}, {640, 480, 32, 60}});
-  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x3000), MZ_OK);
+  use_modes({{1024, 768, 32, 60}, {800, 600, 32, 60}});
+  ASSERT_EQ(OPENGRAPHICS(800, 600, 32, 0x3000), MZ_OK);
   auto* storage = new TVIDEOSTORAGE(true);
   platform::null::set_display_modes({{1024, 768, 32, 60}});
-  mz8graph_reset();  // the mode list no longer has 640 x 480
+  mz8graph_reset();  // the mode list no longer has 800 x 600
   delete storage;    // the leak checker sees the cursor freed
   EXPECT_FALSE(VIDEOACTIVE());
 }

@@ -180,9 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"exact_depth", kNo32, 16, 0x3000, MZ_OK, 16},
                       DepthCase{"desktop_depth", kMixed, 0, 0x3000, MZ_OK, 32},
                       DepthCase{"eight_bit", kMixed, 8, 0x3000, MZ_OK, 8},
-                      DepthCase{"size_not_listed", {{1024, 768, 32, 60}}, 32, kGameFullScreen,
-                                MZERROR_GRAPH_UNSUPPORTED, 0}),
+                      DepthCase{"game_size_always_there", {{1024, 768, 16, 60}}, 32, 0x3000, MZ_OK, 32}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VideoTest, ASizeThatIsNotListedIsRefused) {
+  use_modes({{1024, 768, 32, 60}});
+  EXPECT_EQ(OPENGRAPHICS(800, 600, 32, kGameFullScreen), MZERROR_GRAPH_UNSUPPORTED);
+  EXPECT_FALSE(VIDEOACTIVE());
+}
 
 TEST_F(VideoTest, HaltOnErrorRaisesTheModeAsText) {
   use_modes(kNo32);
