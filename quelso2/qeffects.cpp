@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qvideo_globals.h"
@@ -126,4 +127,33 @@ void BARFUZZ(TIMAGE* DST, MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2
       DST->PUTPIXEL(x, y, video_rgb(r, g, b));
     }
   DST->UNLOCKASM();
+}
+
+namespace {
+
+// Copies of STR at every offset (dx, dy) with dx and dy from LO to HI.
+void write_around(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t col, int lo,
+                  int hi) {
+  for (int dx = lo; dx <= hi; ++dx)
+    for (int dy = lo; dy <= hi; ++dy) FONT->WRITEIMAGE(DST, X + dx, Y + dy, STR, col);
+}
+
+}  // namespace
+
+void BLACKTEXT(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL) {
+  OUTLINETEXT(FONT, DST, X, Y, STR, COL, video_rgb(0, 0, 0));
+}
+
+void OUTLINETEXT(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL,
+                 uint32_t COL2) {
+  if (!FONT || !DST) return;
+  write_around(FONT, DST, X, Y, STR, COL2, -1, 1);
+  FONT->WRITEIMAGE(DST, X, Y, STR, COL);
+}
+
+void OUTLINETEXT2(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL,
+                  uint32_t COL2) {
+  if (!FONT || !DST) return;
+  write_around(FONT, DST, X, Y, STR, COL2, -1, 2);
+  write_around(FONT, DST, X, Y, STR, COL, 0, 1);
 }

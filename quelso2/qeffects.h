@@ -23,3 +23,11 @@ void BARFUZZ(TIMAGE* DST, MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2
              uint8_t B);
 // Starts BARFUZZ's pseudo-random sequence again from SEED.
 void barfuzz_seed(uint32_t seed);
+
+// Text with a one-pixel rim: BLACKTEXT in black, OUTLINETEXT in COL2, both
+// around the text in COL; OUTLINETEXT2 the text two pixels thick with a rim.
+void BLACKTEXT(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL);
+void OUTLINETEXT(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL,
+                 uint32_t COL2);
+void OUTLINETEXT2(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& STR, uint32_t COL,
+                  uint32_t COL2);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "colour_fixture.h"
+#include "mz8suite/mz8fonts.h"
 #include "quelso2/qeffects.h"
 
 class Effects : public ColourImages {
@@ -134,4 +136,55 @@ TEST_F(Effects, FuzzStaysBelowItsLimitsAndInsideItsRectangle) {
   barfuzz_seed(7);
   BARFUZZ(again, -2000000000, 0, 2000000000, 19, 255, 255, 255);
   for (MZINTEGER x = 1; x < 40; ++x) EXPECT_EQ(again->GETPIXEL(x, 5), img->GETPIXEL(x, 5)) << x;
+}
+
+namespace {
+
+// Where a plain write of the text puts ink, shifted by (dx, dy).
+std::vector<std::vector<bool>> ink(TFONT* font, TIMAGE* img, MZINTEGER x, MZINTEGER y, const char* text) {
+  img->CLS(img->RGB(0, 0, 0));
+  font->WRITEIMAGE(img, x, y, text, img->RGB(255, 255, 255));
+  std::vector<std::vector<bool>> out(size_t(img->MYHEIGHT), std::vector<bool>(size_t(img->MYWIDTH)));
+  for (MZINTEGER yy = 0; yy < img->MYHEIGHT; ++yy)
+    for (MZINTEGER xx = 0; xx < img->MYWIDTH; ++xx) out[size_t(yy)][size_t(xx)] = img->GETPIXEL(xx, yy) != img->RGB(0, 0, 0);
+  return out;
+}
+
+// True when INK is set at any offset from LO to HI to the left and above (x, y).
+bool near(const std::vector<std::vector<bool>>& in, MZINTEGER x, MZINTEGER y, int lo, int hi) {
+  for (int dx = lo; dx <= hi; ++dx)
+    for (int dy = lo; dy <= hi; ++dy) {
+      MZINTEGER sx = x - dx, sy = y - dy;
+      if (sy >= 0 && sx >= 0 && sy < MZINTEGER(in.size()) && sx < MZINTEGER(in[0].size()) && in[size_t(sy)][size_t(sx)])
+        return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(Effects, OutlinedTextHasARimOnEverySide) {
+  TFONT* font = TFONT_BITMAP::SYSTEMFONT();
+  ASSERT_NE(font, nullptr);
+  TIMAGE* img = image(40, 40);
+  const auto glyph = ink(font, img, 10, 10, "A");
+  size_t inked = 0;
+  for (const auto& r : glyph) inked += size_t(std::count(r.begin(), r.end(), true));
+  ASSERT_GT(inked, 10u);
+
+  const uint32_t white = rgb(255, 255, 255), red = rgb(255, 0, 0), blue = rgb(0, 0, 255), black = rgb(0, 0, 0);
+  struct Case { const char* what; int rim_lo, rim_hi, ink_lo, ink_hi; uint32_t rim; };
+  const Case cases[] = {{"black", -1, 1, 0, 0, black}, {"outline", -1, 1, 0, 0, blue}, {"outline2", -1, 2, 0, 1, blue}};
+  for (const auto& c : cases) {
+    img->CLS(white);
+    std::string what = c.what;
+    if (what == "black") BLACKTEXT(font, img, 10, 10, "A", red);
+    if (what == "outline") OUTLINETEXT(font, img, 10, 10, "A", red, blue);
+    if (what == "outline2") OUTLINETEXT2(font, img, 10, 10, "A", red, blue);
+    for (MZINTEGER y = 0; y < 40; ++y)
+      for (MZINTEGER x = 0; x < 40; ++x) {
+        uint32_t want = near(glyph, x, y, c.ink_lo, c.ink_hi) ? red : near(glyph, x, y, c.rim_lo, c.rim_hi) ? c.rim : white;
+        ASSERT_EQ(img->GETPIXEL(x, y), want) << c.what << " at " << x << "," << y;
+      }
+  }
 }
