@@ -69,6 +69,7 @@ void destroy_window() {
 }
 
 void audio_close();
+void set_cursor_shape(Cursor c);
 
 void stop() {
   audio_close();
@@ -191,6 +192,7 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
   s.fullscreen = false;
   s.minimized = false;
   if (fs) restyle(true);
+  set_cursor_shape(s.cursor);  // a shape chosen before the window existed
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderPresent(s.renderer);
@@ -492,7 +494,7 @@ bool key_toggled(int vk) {
 
 // ---------------------------------------------------------------- pointer
 
-void set_cursor(Cursor c) {
+void set_cursor_shape(Cursor c) {
   s.cursor = c;
   if (!s.video) return;
   if (c == Cursor::None) {
@@ -712,7 +714,7 @@ const detail::Ops kOps = {
     window_minimize, window_restore, window_minimized, window_active, frame_metrics,
     desktop_mode, display_modes, present,
     pump, wait_input, detail::shared_key_held, key_toggled,
-    set_cursor, show_cursor, confine_pointer, release_pointer, pointer_confined, warp_pointer,
+    set_cursor_shape, show_cursor, confine_pointer, release_pointer, pointer_confined, warp_pointer,
     pointer_position,
     counter, counter_frequency, sleep_ms, sleep_until, wait_vblank,
     audio_open, audio_close, audio_is_open,
