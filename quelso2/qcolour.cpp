@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mz8suite/convert.h"
+#include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mzround.h"
 #include "quelso2/qvideo_globals.h"
@@ -22,9 +23,9 @@ MZINTEGER channel_byte(double c) { return std::clamp(round_to_int(c), 0, 255); }
 }  // namespace
 
 uint32_t video_rgb(MZINTEGER r, MZINTEGER g, MZINTEGER b) {
-  // The drawing target shares the back buffer's format, and so does the
-  // default image while a screen is open.
-  if (TIMAGE* f = QVIDEO123 ? QVIDEO123 : DEFAULTIMAGE)
+  // The back buffer; before it exists the drawing target, which shares its
+  // format, or the default image, which has the screen's format.
+  if (TIMAGE* f = VIDEO123 ? VIDEO123 : QVIDEO123 ? QVIDEO123 : DEFAULTIMAGE)
     if (f->MYPALETTE) return f->RGB(uint8_t(r), uint8_t(g), uint8_t(b));
   uint32_t p = ((uint32_t(r & 255) << RCSHIFT) & RMASK) | ((uint32_t(g & 255) << GCSHIFT) & GMASK) |
                ((uint32_t(b & 255) >> BCSHIFT) & BMASK);

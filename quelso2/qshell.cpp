@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
@@ -43,9 +44,10 @@ void default_pointer_kind(MZINTEGER kind) { QMPT = kind; }
 bool default_full_screen() { return FULLSCREEN == 1; }
 MZSTRING default_program_folder() { return MAINDIR.empty() ? MZSTRING(platform::program_folder()) : MAINDIR; }
 void default_halt() { platform::exit_process(0); }
+void default_close_graphics() { CLOSEGRAPHICS(); }
 
 const QShellServices kDefaultServices = {
-    nullptr,      nullptr,         nullptr,          default_pump,         nullptr,
+    nullptr,      VIDEOUNLOCK,     VIDEOUPDATE,      default_pump,         default_close_graphics,
     default_halt, default_cursor_shown, default_toggle_cursor, default_pointer_kind, default_full_screen,
     default_program_folder,
 };
