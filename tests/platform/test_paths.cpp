@@ -21,7 +21,7 @@ class Scratch : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/brellies-paths-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = fs::canonical(tmpl);  // getcwd reports the resolved path
     old_cwd = fs::current_path();
     fs::current_path(root);
   }
@@ -234,7 +234,7 @@ TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
   unsetenv("BRELLIES_HOME");
   std::string exe = program_folder();
   EXPECT_EQ(exe.back(), '\\');
-  EXPECT_EQ(exe, from_host_path(fs::path(BRELLIES_BINARY_DIR).string() + "/tests/") );
+  EXPECT_EQ(exe, from_host_path(fs::canonical(fs::path(BRELLIES_BINARY_DIR) / "tests").string()) + "\\");
 
   EXPECT_EQ(working_folder(), internal_root());
   ASSERT_TRUE(make_dir("sub"));
@@ -244,6 +244,8 @@ TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
 
   // XDG folders: from user-dirs.dirs, $HOME otherwise.
   std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  const char* old_config = getenv("XDG_CONFIG_HOME");
+  std::string saved_config = old_config ? old_config : "";
   setenv("HOME", root.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(special_folder(SpecialFolder::Desktop), internal_root());
@@ -258,6 +260,7 @@ TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
   EXPECT_EQ(vols[0], "\\");
   EXPECT_EQ(vols[1], internal_root());
   setenv("HOME", old_home.c_str(), 1);
+  if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
 }
 
 TEST_F(Scratch, ArgumentsBecomeInternalPathsButSwitchesStay) {
