@@ -17,6 +17,10 @@ KeybdUnit keybd_unit_;
 
 }  // namespace
 
+TKEYBD_BUFFERED::~TKEYBD_BUFFERED() {
+  if (LOCALKEYBD == this) LOCALKEYBD = nullptr;
+}
+
 void TKEYBD::KEYFLUSH() {
   while (KEYWAITING()) KEYREAD();
 }

@@ -58,6 +58,8 @@ class TKEYBD_BUFFERED : public TKEYBD {
   MZINTEGER BUFFERSTART = 0;  // where the next key is written
   MZINTEGER BUFFEREND = 0;    // the next key to read
 
+  // The unit forgets its keyboard when the program-end cleanup frees it.
+  ~TKEYBD_BUFFERED() override;
   TKEY KEYREAD() override;
   void KEYPLACE(TKEY key) override;
   MZBOOLEAN KEYWAITING() override;

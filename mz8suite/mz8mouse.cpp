@@ -29,7 +29,11 @@ TMOUSE::TMOUSE() {
   WRITEMOUSE(0, 0, 0);
 }
 
-TMOUSE::~TMOUSE() { CLEAR_ZONES(); }
+TMOUSE::~TMOUSE() {
+  CLEAR_ZONES();
+  // The unit forgets its mouse when the program-end cleanup frees it.
+  if (MOUSEINSTANCE == this) MOUSEINSTANCE = nullptr;
+}
 
 void TMOUSE::RESETMOUSE() { UPDATEMOUSE(); }
 void TMOUSE::SETPOSITION(MZINTEGER, MZINTEGER) {}
