@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/lib/sheet.h"
+#include "mz8suite/features/mz8_wave.h"
 
 namespace {
 
@@ -116,6 +117,13 @@ TEST(GameSounds, EverySlotFileExistsAndNoneClips) {
   for (const char* n : names) {
     auto w = slurp(std::string(BRELLIES_BINARY_DIR) + "/data/Brellies/sounds/" + n);
     ASSERT_GT(w.size(), 100u) << n;
+    // Through the library's WAV reader: 16-bit PCM with its samples found.
+    int32_t cursor = 0;
+    TWAVEINFOBLOCK info = wave_decode_bytes(w.data(), w.size(), cursor);
+    EXPECT_EQ(info.FORMAT.WFORMATTAG, 1) << n;
+    EXPECT_EQ(info.FORMAT.WBITSPERSAMPLE, 16) << n;
+    EXPECT_EQ(info.DATASTART, 48) << n;
+    EXPECT_EQ(info.DATALENGTH, static_cast<int32_t>(w.size()) - 48) << n;
     int peak = 0;
     for (size_t i = 44; i + 1 < w.size(); i += 2) peak = std::max(peak, std::abs(int16_t(w[i] | (w[i + 1] << 8))));
     EXPECT_LT(peak, 32000) << n;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/lib/sheet.h"
+#include "mz8suite/features/mz8_wave.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ TEST(ToolkitClick, IsAShortSoftUnclippedWave) {
   EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(w.begin() + 12, w.begin() + 16), "fmt ");
   EXPECT_EQ(std::string(w.begin() + 36, w.begin() + 40), "data");
+  int32_t cursor = 0;
+  TWAVEINFOBLOCK info = wave_decode_bytes(w.data(), w.size(), cursor);  // the library's WAV reader
+  EXPECT_EQ(info.FORMAT.WBITSPERSAMPLE, 16);
+  EXPECT_EQ(info.DATALENGTH, static_cast<int32_t>(w.size()) - 48);
   size_t n = (w.size() - 44) / 2, peak = 0;
   for (size_t i = 0; i < n; ++i) {
     int16_t s = static_cast<int16_t>(w[44 + 2 * i] | (w[45 + 2 * i] << 8));
