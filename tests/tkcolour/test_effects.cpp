@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,7 +165,8 @@ bool near(const std::vector<std::vector<bool>>& in, MZINTEGER x, MZINTEGER y, in
 }  // namespace
 
 TEST_F(Effects, OutlinedTextHasARimOnEverySide) {
-  TFONT* font = TFONT_BITMAP::SYSTEMFONT();
+  std::unique_ptr<TFONT> owned(TFONT_BITMAP::SYSTEMFONT());
+  TFONT* font = owned.get();
   ASSERT_NE(font, nullptr);
   TIMAGE* img = image(40, 40);
   const auto glyph = ink(font, img, 10, 10, "A");

@@ -136,3 +136,25 @@ TEST_F(Pixels, SixteenBitTargetBlendsOnItsOwnChannels) {
   XPIXEL(1, 1, 0.5);
   EXPECT_EQ(channels(img, 1, 1), (Channels{96, 48, 24}));
 }
+
+// Packed colours through a real back-buffer format, 32-bit and 5-6-5: the
+// device colour is the image's own, and taking it apart loses only the bits
+// the format has no room for.
+TEST_F(Pixels, PackedColoursThroughTheDrawingTargetsFormat) {
+  for (const Format& f : {k888, k565}) {
+    use_format(f);
+    QVIDEO123 = image(1, 1);
+    const bool narrow = f.depth == 16;
+    for (int r = 0; r < 256; r += 15)
+      for (int g = 0; g < 256; g += 17)
+        for (int b = 0; b < 256; b += 51) {
+          MZINTEGER dev = REALTOVIDEO(packed_rgb(r, g, b));
+          ASSERT_EQ(uint32_t(dev), QVIDEO123->RGB(uint8_t(r), uint8_t(g), uint8_t(b))) << f.name;
+          QVIDEO123->PUTPIXEL(0, 0, uint32_t(dev));
+          MZINTEGER back = VIDEO123TOREAL(MZINTEGER(QVIDEO123->GETPIXEL(0, 0)));
+          MZINTEGER want = narrow ? packed_rgb(r & 0xF8, g & 0xFC, b & 0xF8) : packed_rgb(r, g, b);
+          ASSERT_EQ(back, want) << f.name << " " << r << "," << g << "," << b;
+        }
+  }
+  EXPECT_TRUE(runtime_error_log().empty());
+}
