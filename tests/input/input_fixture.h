@@ -11,6 +11,7 @@
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
+#include "tests/shell_units.h"
 
 class ShellInput : public ::testing::Test {
  protected:
@@ -18,23 +19,15 @@ class ShellInput : public ::testing::Test {
     ASSERT_TRUE(platform::init());
     ASSERT_EQ(platform::backend(), platform::Backend::Null);
     platform::null::reset();
-    mz8win32_reset();
-    mz8keybd_reset();
-    mz8mouse_reset();
     qglobals_reset();
-    RESX = 640;
-    RESY = 480;
-    BPP = 32;
-    WINSHELL("Brellies");
+    prepare_shell("Brellies");
     DONT_CLOSE = true;
     WINSHELL_ACCESS_WINDOW(640, 480);
     ASSERT_NE(WINSHELLHANDLE, 0);
   }
 
   void TearDown() override {
-    mz8win32_reset();
-    mz8keybd_reset();
-    mz8mouse_reset();
+    reset_shell_units();
     platform::null::reset();
   }
 

@@ -10,14 +10,8 @@ namespace {
 
 // Starts the sdl backend in this (child) process with a windowed shell.
 bool start_sdl_shell() {
-  platform::shutdown();
-  ::setenv("BRELLIES_PLATFORM", "sdl", 1);
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!platform::init() || platform::backend() != platform::Backend::Sdl) return false;
-  mz8win32_reset();
-  mz8keybd_reset();
-  mz8mouse_reset();
+  if (!start_sdl_dummy_backend()) return false;
+  reset_shell_units();
   WINSHELL("Brellies");
   DONT_CLOSE = true;
   WINSHELL_ACCESS_WINDOW(640, 480);

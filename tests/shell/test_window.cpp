@@ -9,6 +9,7 @@
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "tests/shell/child_process.h"
+#include "tests/shell_units.h"
 
 namespace {
 
@@ -18,18 +19,10 @@ class Shell : public ::testing::Test {
     ASSERT_TRUE(platform::init());
     ASSERT_EQ(platform::backend(), platform::Backend::Null);
     platform::null::reset();
-    mz8win32_reset();
-    mz8keybd_reset();
-    mz8mouse_reset();
-    RESX = 640;
-    RESY = 480;
-    BPP = 32;
-    WINSHELL("Brellies Test");
+    prepare_shell("Brellies Test");
   }
   void TearDown() override {
-    mz8win32_reset();
-    mz8keybd_reset();
-    mz8mouse_reset();
+    reset_shell_units();
     platform::null::reset();
   }
   static void pump_with(const char* events) {
@@ -221,18 +214,8 @@ TEST_F(Shell, AlertBoxWithoutAWindowLeavesThePointerAlone) {
 
 // Starts the sdl backend under the dummy driver in this (child) process.
 bool start_sdl() {
-  platform::shutdown();
-  ::setenv("BRELLIES_PLATFORM", "sdl", 1);
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!platform::init() || platform::backend() != platform::Backend::Sdl) return false;
-  mz8win32_reset();
-  mz8keybd_reset();
-  mz8mouse_reset();
-  RESX = 640;
-  RESY = 480;
-  BPP = 32;
-  WINSHELL("Brellies");
+  if (!start_sdl_dummy_backend()) return false;
+  prepare_shell("Brellies");
   return true;
 }
 

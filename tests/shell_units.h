@@ -1,0 +1,34 @@
+// Shared set-up of the window-shell tests: resetting the shell's units and
+// starting the sdl backend under SDL's dummy drivers.
+#pragma once
+
+#include <cstdlib>
+
+#include "mz8suite/mz8keybd.h"
+#include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8win32.h"
+#include "platform/platform.h"
+
+inline void reset_shell_units() {
+  mz8win32_reset();
+  mz8keybd_reset();
+  mz8mouse_reset();
+}
+
+// A 640 x 480 x 32 shell named title, its window not made yet.
+inline void prepare_shell(const char* title) {
+  reset_shell_units();
+  RESX = 640;
+  RESY = 480;
+  BPP = 32;
+  WINSHELL(title);
+}
+
+// Restarts the platform on the sdl backend with the dummy drivers (child processes only).
+inline bool start_sdl_dummy_backend() {
+  platform::shutdown();
+  ::setenv("BRELLIES_PLATFORM", "sdl", 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return platform::init() && platform::backend() == platform::Backend::Sdl;
+}
