@@ -1,9 +1,9 @@
 // Dot sets (two-dimensional value or bit sets with checked access) and undo data sets.
 #include "quelso2/dotsets.h"
 
-#include <random>
 #include <string>
 
+#include "quelso2/qrandom.h"
 #include "quelso2/qvideo_globals.h"
 
 namespace {
@@ -21,12 +21,6 @@ std::string bounds_text(MZINTEGER x, MZINTEGER y, MZINTEGER w, MZINTEGER h, cons
                         int64_t p, MZINTEGER allmem) {
   return " out of bounds/n(x,y) = " + dec(x) + "," + dec(y) + ")/n(w,h) = " + dec(w) + "," + dec(h) +
          size_text + dec(4 * p) + "/nallmem = " + dec(allmem);
-}
-
-// The random fill's generator; stands in for the runtime's single generator until it exists.
-std::minstd_rand& generator() {
-  static std::minstd_rand g;
-  return g;
 }
 
 }  // namespace
@@ -64,8 +58,7 @@ void DOTSET::PUTPIXEL(MZINTEGER X, MZINTEGER Y, MZINTEGER COL) {
 void DOTSET::RANDOMIZEN(MZINTEGER W, MZINTEGER H, MZINTEGER N) {
   for (MZINTEGER b = 0; b < H; ++b)
     for (MZINTEGER a = 0; a < W; ++a) {
-      MZINTEGER v = N > 0 ? static_cast<MZINTEGER>(generator()() % static_cast<uint32_t>(N)) : 0;
-      PUTPIXEL(a, b, v);
+      PUTPIXEL(a, b, RANDOM(N));
     }
 }
 

@@ -1,0 +1,120 @@
+// The toolkit's per-frame process: lock, pump and latch, window resize, requests, the frame's
+// typed key, the global keys and the present.
+#include "quelso2/qframe.h"
+
+#include <algorithm>
+
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8keybd.h"
+#include "mz8suite/mz8win32.h"
+#include "quelso2/qglobals.h"
+#include "quelso2/qpresent.h"
+#include "quelso2/qrecover.h"
+#include "quelso2/qstartup_standins.h"
+#include "quelso2/quelso2.h"
+
+MZBOOLEAN PROCESSDONTUPDATEVIDEO123 = false;
+MZBOOLEAN SHOWTUTS = false;
+MZINTEGER TUTNAME = 1;
+MZINTEGER TUTSHOWING = 0;
+
+namespace {
+
+constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_F2 = 113, VK_F4 = 115;
+
+// True while the full-screen hook runs: the frames of its own re-initialisation must not
+// start it again.
+bool g_toggling = false;
+
+bool new_press(int vk) { return QKEYS[vk] && !QKEYS0[vk]; }
+
+void resize_step() {
+  if (!VIDEOACTIVE() || WINSHELLFULLSCREEN || NORESIZEWINDOW || MBKEY2 != 0 || !VIDEO123) return;
+  if (RESX2 == VIDEO123->MYWIDTH && RESY2 == VIDEO123->MYHEIGHT) return;
+  RESX = RESX2;
+  RESY = RESY2;
+  DONTCREATEWINDOW = true;
+  CLOSEGRAPHICS();
+  OPENGRAPHICS(RESX, RESY, BPP, VIDFLAGS);
+  DONTCREATEWINDOW = false;
+  if (INIT2COMPLETE) {
+    REINITQUELSO();
+    SETWREBOOT();
+  }
+}
+
+void tutorial_pages() {
+  MZINTEGER marker = -3;
+  for (;;) {
+    const MZINTEGER before = TUTNAME;
+    TUTNAME = std::clamp<MZINTEGER>(TUTNAME, 1, 2);
+    if (!QKEYS[VK_CONTROL] && TUTSHOWING == 0 && (new_press(VK_F2) || marker == -1)) {
+      if (TUTNAME == 1)
+        qstandin::SHOWTUT1(marker);
+      else
+        qstandin::SHOWTUT2(marker);
+    }
+    marker = -3;
+    if (TUTNAME == before) break;
+    marker = -1;
+  }
+}
+
+}  // namespace
+
+void QUELSOPROCESS() {
+  TVIDEO* v = VIDEO();
+  if (!v->GETDISPLAYLOCK()) VIDEOLOCK();
+  WINSHELL_CLEARQKEYS2();
+  KEYSPROCESSED = true;
+  WINSHELL_PROCESS();
+  resize_step();
+  CHECKWREBOOT();
+  WINSHELL_CHECKDISPLAY();
+  QUELSOKEYS();
+  if (PROCESSDONTUPDATEVIDEO123)
+    PROCESSDONTUPDATEVIDEO123 = false;
+  else
+    VIDEOMYUPDATE();
+  if (QDOUBLECLICK == 1 && QMY < FULLSCREEN * 20 * USEMYHEAD && qstandin::header_button_exists(1)) MYMINIMIZE();
+}
+
+void QUELSOKEYS() {
+  QKEY = 255;
+  QKEY2 = 255;
+  if (KEYWAITING()) {
+    QKEY = static_cast<unsigned char>(KEYREAD());
+    if (QKEY == 0) {
+      if (KEYWAITING())
+        QKEY2 = static_cast<unsigned char>(KEYREAD());
+      else
+        QKEY = 255;  // an incomplete pair counts as no key
+    }
+  }
+  PROCESSSPECIALKEYEVENTS();
+}
+
+void PROCESSSPECIALKEYEVENTS() {
+  if (SHOWTUTS) tutorial_pages();
+  // F4 toggles once per press: a held key, or the frames the toggle runs itself, start
+  // nothing further.
+  if (!QKEYS[VK_MENU] && !QKEYS[VK_CONTROL] && !QKEYS[VK_SHIFT] && new_press(VK_F4) && TOGGLEFULLSCREENP &&
+      !g_toggling) {
+    g_toggling = true;
+    try {
+      TOGGLEFULLSCREENP();
+    } catch (...) {
+      g_toggling = false;
+      throw;
+    }
+    g_toggling = false;
+  }
+}
+
+void qframe_reset() {
+  PROCESSDONTUPDATEVIDEO123 = false;
+  SHOWTUTS = false;
+  TUTNAME = 1;
+  TUTSHOWING = 0;
+  g_toggling = false;
+}

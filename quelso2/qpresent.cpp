@@ -1,0 +1,202 @@
+// The toolkit's present step: pointer and overlays drawn into the back buffer, the back buffer
+// (tinted for one frame when asked) shown on the screen, then taken off again; frame timing,
+// the present counter and the re-layout hand-shake.
+#include "quelso2/qpresent.h"
+
+#include <string>
+
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8timer.h"
+#include "mz8suite/mz8win32.h"
+#include "platform/platform.h"
+#include "quelso2/qoverlay.h"
+#include "quelso2/qrecover.h"
+#include "quelso2/qstartup_standins.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
+
+MZINTEGER TINTVAL = 0;
+TCOLOUR TINTCOLOR = 0;
+MZINTEGER VIDEO123BUGCOUNTER = 0;
+TTIMER* LASTVIDEO123UPDATETIME = nullptr;
+double VIDEOMYUPDATEDELAY = 0.0;
+double RETRACETIME = 0.0;
+double LASTRETRACETIME = 0.0;
+MZINTEGER DEPTHREBOOT = 0;
+MZINTEGER DEBUGSTATE = 0;
+MZINTEGER SHOWVIDEO123BUGCOUNTER = 0;
+MZINTEGER VIDEO123BUGCOUNTER7 = 0;
+PresentFaultProc present_fault_hook = nullptr;
+
+namespace {
+
+double elapsed() { return LASTVIDEO123UPDATETIME ? double(LASTVIDEO123UPDATETIME->GETELAPSED()) : 0.0; }
+
+// Holds one lock of the screen image for the present stage, released however it ends.
+struct ScreenLock {
+  TVIDEO* v;
+  explicit ScreenLock(TVIDEO* screen) : v(screen) { v->LOCK(); }
+  ~ScreenLock() {
+    try {
+      v->UNLOCK();
+    } catch (...) {
+    }
+  }
+};
+
+// A tint above the opacity's range is a caller's mistake, not a broken display: it is
+// reported and the frame is shown with the strongest tint.
+void clamp_tint() {
+  if (TINTVAL <= 255) return;
+  QRUNTIMEERROR(MZSTRING("Procedure: videoMyUpdate/ntintVal > 255/ntintVal = " + std::to_string(TINTVAL)));
+  TINTVAL = 255;
+}
+
+void present_stage() {
+  if (present_fault_hook) present_fault_hook();
+  TVIDEO* v = VIDEO();
+  ScreenLock lock(v);
+  (void)v->GETPIXEL(0, 20);  // a screen image that can no longer be locked fails here
+  if (TINTVAL > 0) {
+    VIDEO123->PASTE(VIDEO1234, 0, 0);
+    VIDEO1234->TINT(0, 0, v->MYWIDTH - 1, v->MYHEIGHT - 1, TINTCOLOR, TALPHAPIXEL(TINTVAL));
+    VIDEO1234->PASTE(v, 0, 0);
+    TINTVAL = 0;
+  } else {
+    VIDEO123->PASTE(v, 0, 0);
+  }
+  if (SHOWVIDEO123BUGCOUNTER == 1 && QMY > 40) {
+    v->BAR(0, 0, 300, 24, QBLACK);
+    if (VIDEO123BUGCOUNTER > VIDEO123BUGCOUNTER7) VIDEO123BUGCOUNTER7 = VIDEO123BUGCOUNTER;
+    if (F1) {
+      F1->WRITEIMAGE(v, 0, 0, MZSTRING("video123BugCounter = " + std::to_string(VIDEO123BUGCOUNTER)), QWHITE);
+      F1->WRITEIMAGE(v, 0, 10, MZSTRING("max = " + std::to_string(VIDEO123BUGCOUNTER7)), QWHITE);
+    }
+  }
+  if (!platform::window_minimized()) VIDEOUPDATE();
+}
+
+}  // namespace
+
+void VIDEOMYUPDATE() {
+  if (!VIDEO123 || !VIDEO1234) return;  // the toolkit has not started: nothing to show
+  VIDEOMYUPDATEDELAY = elapsed();
+  TIMAGE* const back = VIDEO123;
+  MZINTEGER cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
+  back->GETCLIPREGION(cx1, cy1, cx2, cy2);
+  try {
+    if (back->MYDEPTH != VIDEO()->MYDEPTH) DEPTHREBOOT = 1;
+    back->CLIPREGION(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
+    draw_overlays();
+  } catch (...) {
+  }
+  back->CLIPREGION(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
+
+  QMOUSEOVEREDIT = false;
+  if (QMPT != 99 && qstandin::pointer_over_active_edit()) QMOUSEOVEREDIT = true;
+  if (DEBUGSTATE == 0) qstandin::QUELSOSETCURSOR();
+
+  TIMAGE* under = nullptr;
+  const MZINTEGER px = QMX + qstandin::CUR_DX, py = QMY + qstandin::CUR_DY;
+  try {
+    if (TIMAGE* pointer = qstandin::MPTIMAGE) {
+      under = new TIMAGE(pointer->MYWIDTH, pointer->MYHEIGHT);
+      back->PASTE_REGION(under, px, py, px + pointer->MYWIDTH - 1, py + pointer->MYHEIGHT - 1, 0, 0);
+      pointer->PASTE(back, px, py);
+    }
+  } catch (...) {
+  }
+
+  clamp_tint();
+  try {
+    present_stage();
+  } catch (...) {
+    VIDEO123BUGCOUNTER = FAILED_PRESENT;
+  }
+
+  try {
+    if (under) under->PASTE(back, px, py);
+  } catch (...) {
+  }
+  delete under;
+
+  if (!(VIDEO123BUGCOUNTER < PRESENT_TEST_COUNT ||
+        (VIDEO123BUGCOUNTER < PRESENT_TEST_COUNT_HELD && QMB != 0))) {
+    REOPENGRAPHICS();
+    VIDEO123BUGCOUNTER = 0;
+    // The caller's picture and clip come back as after an ordinary present, unless the
+    // re-open made the back buffer anew (then there is nothing of the caller's left).
+    if (VIDEO123 == back) {
+      remove_overlays();
+      back->CLIPREGION(cx1, cy1, cx2, cy2);
+    }
+    overlays_off();
+    SETWREBOOT();
+    return;
+  }
+
+  CHECKWREBOOT();
+  VIDEO123BUGCOUNTER = VIDEO123BUGCOUNTER + 1;
+
+  const double now = elapsed();
+  RETRACETIME = now - LASTRETRACETIME;
+  VIDEOMYUPDATEDELAY = now - VIDEOMYUPDATEDELAY;
+  if (LASTVIDEO123UPDATETIME) LASTVIDEO123UPDATETIME->RESTART();
+  LASTRETRACETIME = elapsed();
+
+  remove_overlays();
+  back->CLIPREGION(cx1, cy1, cx2, cy2);
+  overlays_off();
+
+  VIDEOMYUPDATEDELAY = VIDEOMYUPDATEDELAY + elapsed();
+}
+
+void SETWREBOOT() {
+  WREBOOT = -1;
+  CHECKWREBOOT();
+}
+
+void CHECKWREBOOT() {
+  if (WREBOOT == -1) {
+    if (QREBOOT == 0) {
+      WREBOOT = 0;
+      QREBOOT = -1;
+    } else {
+      WREBOOT = -2;
+    }
+  } else if (WREBOOT == -2 && QREBOOT == 0) {
+    WREBOOT = 0;
+    QREBOOT = -1;
+  }
+}
+
+namespace {
+
+MZBOOLEAN time_to_update(TTIMER* timer) {
+  double t = 0.05;
+  if (t < 7.6 * VIDEOMYUPDATEDELAY) t = 7.6 * VIDEOMYUPDATEDELAY;
+  if (t > 0.3) t = 0.3;
+  return timer && double(timer->GETELAPSED()) > t;
+}
+
+}  // namespace
+
+MZBOOLEAN TIMETOUPDATEVIDEO123() { return time_to_update(LASTVIDEO123UPDATETIME); }
+MZBOOLEAN TIMETOUPDATEPROGRESS() { return time_to_update(PROGRESSTIMER); }
+
+void qpresent_reset() {
+  MZFREECLASS(LASTVIDEO123UPDATETIME);
+  TINTVAL = 0;
+  TINTCOLOR = 0;
+  VIDEO123BUGCOUNTER = 0;
+  VIDEOMYUPDATEDELAY = 0.0;
+  RETRACETIME = 0.0;
+  LASTRETRACETIME = 0.0;
+  DEPTHREBOOT = 0;
+  DEBUGSTATE = 0;
+  SHOWVIDEO123BUGCOUNTER = 0;
+  VIDEO123BUGCOUNTER7 = 0;
+  present_fault_hook = nullptr;
+}

@@ -1,0 +1,35 @@
+// The program's single uniform random generator, seeded once at start-up.
+#include "quelso2/qrandom.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+uint32_t RANDSEED = 0;
+
+namespace {
+
+// A 32-bit linear congruential step; the high bits of the product pick the value.
+uint32_t next() {
+  RANDSEED = RANDSEED * 134775813u + 1u;
+  return RANDSEED;
+}
+
+}  // namespace
+
+MZINTEGER RANDOM(MZINTEGER N) {
+  if (N <= 0) return 0;
+  return MZINTEGER((uint64_t(next()) * uint64_t(uint32_t(N))) >> 32);
+}
+
+double RANDOMREAL() { return double(next()) / 4294967296.0; }
+
+void RANDOMIZE() {
+  if (const char* s = std::getenv("BRELLIES_SEED"); s && *s) {
+    RANDSEED = uint32_t(std::strtoul(s, nullptr, 0));
+    return;
+  }
+  RANDSEED = uint32_t(platform::counter());
+}
+
+void qrandom_reset() { RANDSEED = 0; }

@@ -1,0 +1,77 @@
+// Stand-ins for toolkit routines and globals that the frame and the start-up call before the
+// units that own them exist. Each does the least its caller relies on; the owning unit replaces it.
+#include "quelso2/qstartup_standins.h"
+
+#include <algorithm>
+
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+#include "quelso2/qframe.h"
+
+namespace qstandin {
+
+TIMAGE* MPTIMAGE = nullptr;
+MZINTEGER CUR_DX = 0, CUR_DY = 0;
+MZBOOLEAN NOSOUND = false;
+
+namespace {
+bool g_images_loaded = false;
+uintptr_t g_next_font = 0;
+}  // namespace
+
+void QUELSOSETCURSOR() {}
+void QUELSOCURSOR(MZINTEGER N) { QMPT = N; }
+
+void LOADFONTS() {}
+void LOADSOUND(MZINTEGER, const MZSTRING&) {}
+void GETFONTNAMES() {}
+void LOADIMAGES() { g_images_loaded = true; }
+void UNLOADIMAGES() { g_images_loaded = false; }
+MZBOOLEAN builtin_image1_loaded() { return g_images_loaded; }
+
+void CLEARMENUIMAGES() {}
+void RESTOREDEFAULTMENUCOL() {}
+void CLEARWEDITS() {}
+void QSETEDITCOLOR(TCOLOUR, TCOLOUR, TCOLOUR, TCOLOUR) {}
+void DEFAULTWND() {}
+void set_inactive_tint(MZBOOLEAN) {}
+void reset_font_codes() {}
+
+void QCLEAROBJECTS() {}
+MZBOOLEAN header_button_exists(MZINTEGER) { return false; }
+MZBOOLEAN pointer_over_active_edit() { return false; }
+
+void RECTANGLEXOR(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TCOLOUR C) {
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  VIDEO123->XORBAR(X1 + 1, Y1, X2 - 1, Y1, C);
+  VIDEO123->XORBAR(X1 + 1, Y2, X2 - 1, Y2, C);
+  VIDEO123->XORBAR(X1, Y1, X1, Y2, C);
+  VIDEO123->XORBAR(X2, Y1, X2, Y2, C);
+}
+
+void free_tooltip_background() {}
+void SHOWTUT1(MZINTEGER) {}
+void SHOWTUT2(MZINTEGER) {}
+
+void WAITBUTTONRELEASED() {
+  QUELSOCURSOR(0);
+  while (QMB != 0 && QREBOOT == 0) {
+    QMPT = 0;
+    QUELSOPROCESS();
+  }
+}
+
+uintptr_t CreateFontIndirect(const LOGFONT&) { return ++g_next_font; }
+void DeleteObject(uintptr_t) {}
+
+void reset() {
+  MPTIMAGE = nullptr;
+  CUR_DX = CUR_DY = 0;
+  NOSOUND = false;
+  g_images_loaded = false;
+  g_next_font = 0;
+}
+
+}  // namespace qstandin
