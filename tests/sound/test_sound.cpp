@@ -12,6 +12,7 @@
 #include "mz8suite/mz8error.h"
 #include "platform/platform.h"
 #include "wav_fixture.h"
+#include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,7 @@ namespace {
 class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("BRELLIES_PLATFORM", "null", 0);
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
   }
   void SetUp() override {
     CLOSESOUND();

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Video, OpenModes,
 
 TEST_F(VideoTest, VideoBeforeAnyScreenIsNotOpenError) {
   EXPECT_FALSE(VIDEOACTIVE());
-  EXPECT_MZ_CODE(VIDEO(), MZERROR_GRAPH_NOTOPEN);
+  EXPECT_MZ_ERROR(VIDEO(), MZERROR_GRAPH_NOTOPEN);
   // The unit procedures that take the screen do nothing without one.
   EXPECT_EQ(CLOSEGRAPHICS(), MZ_OK);
   VIDEOLOCK();
@@ -217,7 +217,7 @@ TEST_F(VideoTest, WindowedDepthDifferingWithoutAllowIsAnErrorAndNoScreen) {
 
 TEST_F(VideoTest, WindowedOnAPaletteDesktopIsRefused) {
   use_modes({{1024, 768, 8, 60}, {640, 480, 16, 60}});
-  EXPECT_MZ_CODE(OPENGRAPHICS(640, 480, 0, kGameWindowed), MZERROR_GRAPH_NOT8BITWINDOW);
+  EXPECT_MZ_ERROR(OPENGRAPHICS(640, 480, 0, kGameWindowed), MZERROR_GRAPH_NOT8BITWINDOW);
   EXPECT_FALSE(VIDEOACTIVE());
   EXPECT_EQ(DEFAULTIMAGE, nullptr);
   // Full screen, depth 0 on such a desktop asks for 16 bits.
