@@ -48,7 +48,7 @@ class SoundTest : public ::testing::Test {
   }
   // A mono 16-bit 44100 Hz file of the given samples.
   std::string write_pcm(const std::string& name, const std::vector<int16_t>& samples) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.samples = wavfix::pcm16(samples);
     return write(name, wavfix::build(s));
   }
@@ -122,18 +122,18 @@ TEST_F(SoundTest, LoadErrors) {
     EXPECT_EQ(e.message(), missing);
   }
 
-  wavfix::Spec eighteen;
+  wavfix::WavLayout eighteen;
   eighteen.fmt_size = 18;
   eighteen.samples = wavfix::pcm16(known_samples(32));
-  wavfix::Spec tiny;
+  wavfix::WavLayout tiny;
   tiny.samples = wavfix::pcm16({1, 2});
   tiny.override_data_size = true;
   tiny.data_size = 2;  // below the 4 skipped bytes
-  wavfix::Spec past_end;
+  wavfix::WavLayout past_end;
   past_end.samples = wavfix::pcm16({1, 2, 3});
   past_end.override_data_size = true;
   past_end.data_size = 1u << 30;  // far past the file: clamped, still playable
-  wavfix::Spec floats;
+  wavfix::WavLayout floats;
   floats.tag = 3;
   floats.bits = 32;
   floats.samples = std::vector<uint8_t>(64, 0);

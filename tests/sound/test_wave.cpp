@@ -31,7 +31,7 @@ std::vector<uint8_t> ramp(size_t n) {
 }  // namespace
 
 TEST(WaveDecode, CanonicalFileGivesTheFixedOffsets) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.channels = 2;
   s.rate = 22050;
   s.samples = ramp(100);
@@ -69,7 +69,7 @@ TEST(WaveDecode, DataChunkFoundOnlyOnTheScannedGrid) {
       {"data identifier at offset 204", 16, 160, false, 0},
   };
   for (const Case& c : cases) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.fmt_size = c.fmt_size;
     if (c.filler >= 0) s.before_data = wavfix::filler_chunk(static_cast<uint32_t>(c.filler));
     s.samples = ramp(40);
@@ -99,7 +99,7 @@ TEST(WaveDecode, DataLengthIsClampedToTheFile) {
       {"fewer than the skipped 4", 100, 3, 0},
   };
   for (const Case& c : cases) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.samples = ramp(c.actual);
     s.override_data_size = true;
     s.data_size = c.declared;
@@ -114,7 +114,7 @@ TEST(WaveDecode, DataLengthIsClampedToTheFile) {
 }
 
 TEST(WaveDecode, EveryTruncationIsSafe) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(24);
   const auto file = wavfix::build(s);
   for (size_t n = 0; n <= file.size(); ++n) {
@@ -135,7 +135,7 @@ TEST(WaveDecode, EveryTruncationIsSafe) {
 }
 
 TEST(WaveDecode, IdentifiersAreCaseSensitiveAndNeedNoRiff) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(20);
   auto file = wavfix::build(s);
   auto upper = file;
@@ -147,7 +147,7 @@ TEST(WaveDecode, IdentifiersAreCaseSensitiveAndNeedNoRiff) {
 }
 
 TEST(WaveDecode, WorksOnAMemoryBlockAndMovesItsCursor) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(20);
   auto file = wavfix::build(s);
   TMEMORY mem;

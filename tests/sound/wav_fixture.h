@@ -20,7 +20,7 @@ inline void put_id(std::vector<uint8_t>& b, const char* id) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
 }
 
-struct Spec {
+struct WavLayout {
   uint16_t tag = 1, channels = 1, bits = 16;
   uint32_t rate = 44100;
   uint32_t fmt_size = 16;            // 16 canonical, 18 with cbSize
@@ -30,7 +30,7 @@ struct Spec {
   uint32_t data_size = 0;            // declared size when overridden
 };
 
-inline std::vector<uint8_t> build(const Spec& s) {
+inline std::vector<uint8_t> build(const WavLayout& s) {
   std::vector<uint8_t> b;
   put_id(b, "RIFF");
   put32(b, 0);  // patched below
