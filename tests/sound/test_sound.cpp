@@ -138,30 +138,41 @@ TEST_F(SoundTest, LoadErrors) {
   floats.bits = 32;
   floats.samples = std::vector<uint8_t>(64, 0);
 
+  wavfix::WavLayout odd_list;
+  odd_list.samples = wavfix::pcm16(known_samples(32));
+  odd_list.before_data = wavfix::filler_chunk(27, true);
+  wavfix::WavLayout late;
+  late.samples = wavfix::pcm16(known_samples(32));
+  late.before_data = wavfix::filler_chunk(300);
+  wavfix::WavLayout odd_bytes;
+  odd_bytes.samples = std::vector<uint8_t>(5, 0);  // 1 byte after the skipped 4: no whole frame
+
   const auto tiny_file = wavfix::build(tiny);
-  const std::vector<uint8_t> header_only(tiny_file.begin(), tiny_file.begin() + 20);
-  struct Case { const char* what; std::vector<uint8_t> bytes; bool loads; };
+  const std::vector<uint8_t> header_only(tiny_file.begin(), tiny_file.begin() + 40);
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* problem; };  // "" loads
   const Case cases[] = {
-      {"18-byte format chunk", wavfix::build(eighteen), false},
-      {"declared size below 4", wavfix::build(tiny), false},
-      {"declared size past the end", wavfix::build(past_end), true},
-      {"not PCM", wavfix::build(floats), false},
-      {"empty file", {}, false},
-      {"header only", header_only, false},
+      {"18-byte format chunk", wavfix::build(eighteen), ""},
+      {"odd LIST chunk with its pad byte", wavfix::build(odd_list), ""},
+      {"data after byte 200", wavfix::build(late), ""},
+      {"declared size past the end", wavfix::build(past_end), ""},
+      {"declared size below 4", wavfix::build(tiny), "The data chunk holds no samples"},
+      {"less than a frame", wavfix::build(odd_bytes), "The data chunk holds less than one sample frame"},
+      {"not PCM", wavfix::build(floats),
+       "The wave format is not playable (format tag 3, 1 channels, 32 bits, 44100 samples a second)"},
+      {"empty file", {}, "The file has no wave format chunk"},
+      {"format but no data chunk", header_only, "The file has no data chunk"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string path = write("case" + std::to_string(n++) + ".wav", c.bytes);
     try {
       TSOUND* s = TSOUND::LOADWAVE(path);
-      EXPECT_TRUE(c.loads) << c.what;
+      EXPECT_STREQ(c.problem, "") << c.what;
       EXPECT_GT(sound_voice(s), 0) << c.what;
       delete s;
     } catch (const EMZ8EXCEPTION& e) {
-      EXPECT_FALSE(c.loads) << c.what;
-      const std::string prefix = "directsoundengine error: \nCreateSoundBuffer failed\n";
-      EXPECT_EQ(e.message().str().substr(0, prefix.size()), prefix)
-          << c.what << ": " << e.message().str();
+      EXPECT_EQ(e.message().str(), std::string("directsoundengine error: \nCreateSoundBuffer failed\n") + c.problem)
+          << c.what;
     }
   }
 }

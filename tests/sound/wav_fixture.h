@@ -54,12 +54,13 @@ inline std::vector<uint8_t> build(const WavLayout& s) {
   return b;
 }
 
-// A chunk of the given payload size filled with zeros.
-inline std::vector<uint8_t> filler_chunk(uint32_t payload) {
+// A chunk of the given payload size filled with zeros; with PAD an odd size is
+// followed by its pad byte, as RIFF has it.
+inline std::vector<uint8_t> filler_chunk(uint32_t payload, bool pad = false) {
   std::vector<uint8_t> b;
   put_id(b, "LIST");
   put32(b, payload);
-  b.resize(b.size() + payload, 0);
+  b.resize(b.size() + payload + (pad ? payload % 2 : 0), 0);
   return b;
 }
 
