@@ -259,8 +259,15 @@ void TVIDEO_DIRECTX::CLS(TCOLOUR COL) {
 MZRESULT OPENGRAPHICS(MZINTEGER XSIZE, MZINTEGER YSIZE, MZINTEGER BPP, MZINTEGER FLAGS) {
   if (open_screen) CLOSEGRAPHICS();
   if (BPP == 0) {
-    BPP = WINSHELL_DESKTOPDEPTH();
-    if (BPP < 15 && !(FLAGS & VIDEO_DIRECTX_WINDOW)) BPP = 16;
+    // A window's surfaces have one depth whatever the desktop's (a desktop
+    // below 15 bits is refused when the window opens); full screen takes the
+    // desktop's depth, at least 16.
+    if (FLAGS & VIDEO_DIRECTX_WINDOW) {
+      BPP = DDRAW_WINDOWED_DEPTH;
+    } else {
+      BPP = WINSHELL_DESKTOPDEPTH();
+      if (BPP < 15) BPP = 16;
+    }
   }
   TVIDEO* v = nullptr;
   if (FLAGS & VIDEO_DIRECTX_WINDOW) {

@@ -20,10 +20,10 @@ struct Register {
   Register() { MZ8REGISTER("mz8image", MZ8VERSION(0, 73, 0)); }
 } register_unit;
 
-// Refuses sides that are not positive or larger than the cap: they would give
-// an image without pixels or a size that overflows.
+// Refuses negative sides and sides above the cap (a size that overflows). A side
+// of 0 is an empty image: no pixel memory, and every operation on it does nothing.
 void check_sides(int64_t xsize, int64_t ysize) {
-  if (xsize <= 0 || ysize <= 0 || xsize > IMAGE_MAX_SIDE || ysize > IMAGE_MAX_SIDE)
+  if (xsize < 0 || ysize < 0 || xsize > IMAGE_MAX_SIDE || ysize > IMAGE_MAX_SIDE)
     FATALCODE("Image size " + std::to_string(xsize) + "x" + std::to_string(ysize), MZERROR_MEM_ALLOCFAILED);
 }
 
@@ -212,7 +212,9 @@ TCOLOUR TIMAGE::GETPIXEL(MZINTEGER X, MZINTEGER Y) {
 
 void TIMAGE::make_footprint_table() {
   if (!FOOTPRINTMEM) FOOTPRINTMEM = new TMEMORY();
-  if (MYHEIGHT <= 0) {
+  // An empty image has no pixel that could change: its table has no records
+  // (a cleared record of width 0 would read as a changed column 0).
+  if (MYHEIGHT <= 0 || MYWIDTH <= 0) {
     FOOTPRINTMEM->RESET();
     return;
   }

@@ -61,9 +61,10 @@ class TIMAGE : public TMZCLASS {
 
   // ---- creation and destruction
 
-  // A new image of XSIZE x YSIZE in the default format with zeroed pixels.
-  // Sides of 0 or below or above IMAGE_MAX_SIDE, and failed allocations, raise
-  // FATALCODE with MZERROR_MEM_ALLOCFAILED.
+  // A new image of XSIZE x YSIZE in the default format with zeroed pixels. A
+  // side of 0 makes an empty image (no pixel memory; drawing on it, pasting it
+  // and pasting onto it do nothing). Negative sides, sides above IMAGE_MAX_SIDE
+  // and failed allocations raise FATALCODE with MZERROR_MEM_ALLOCFAILED.
   TIMAGE(MZINTEGER XSIZE, MZINTEGER YSIZE);
   // The image part alone, in the default format, with no pixel memory: for the
   // screen image (whose memory is its surface) and for loaders that size their
@@ -75,7 +76,8 @@ class TIMAGE : public TMZCLASS {
   ~TIMAGE() override;
   MZSTRING MZDESCRIPTION() override;
 
-  // A new size in the default format; the old pixels are gone, the new ones zero.
+  // A new size in the default format; the old pixels are gone, the new ones
+  // zero. Sides are checked as by the constructor.
   void RESIZE(MZINTEGER XSIZE, MZINTEGER YSIZE);
 
   void INITFIELDS(MZINTEGER XSIZE, MZINTEGER YSIZE, MZINTEGER BITS) {
@@ -181,7 +183,8 @@ class TIMAGE : public TMZCLASS {
                    MZINTEGER DY1, MZINTEGER DX2, MZINTEGER DY2) {
     COPYSCALE(X1, Y1, X2, Y2, TARGET, DX1, DY1, DX2, DY2);
   }
-  // A new image (default format) holding the region, pasted with transparency.
+  // A new image (default format) holding the region, pasted with transparency;
+  // an empty region (X2 < X1 or Y2 < Y1) gives an image with a side of 0.
   TIMAGE* PRESERVE(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2);
 
   // ---- blending

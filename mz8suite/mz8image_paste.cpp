@@ -291,8 +291,9 @@ void TIMAGE::COPYSCALE(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, T
 // ---------------------------------------------------------------- preserve
 
 TIMAGE* TIMAGE::PRESERVE(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2) {
+  // An empty region (corners crossed) gives an empty image; one above the cap is refused.
   int64_t w = int64_t(X2) - X1 + 1, h = int64_t(Y2) - Y1 + 1;
-  auto* image = new TIMAGE(MZINTEGER(std::clamp<int64_t>(w, -1, INT32_MAX)), MZINTEGER(std::clamp<int64_t>(h, -1, INT32_MAX)));
+  auto* image = new TIMAGE(MZINTEGER(std::clamp<int64_t>(w, 0, INT32_MAX)), MZINTEGER(std::clamp<int64_t>(h, 0, INT32_MAX)));
   PASTE_REGION(image, X1, Y1, X2, Y2, 0, 0);
   return image;
 }

@@ -36,12 +36,17 @@ bool decode_bmp(const uint8_t* data, size_t size, ImageSink& sink, std::string& 
   uint32_t info_size = u32(data + 14);
   int32_t width = int32_t(u32(data + 18));
   int32_t raw_height = int32_t(u32(data + 22));
-  int bpp = u16(data + 28) & 0xFF;
+  int planes = u16(data + 26);
+  int bpp = u16(data + 28);  // all 16 bits: 0xFF18 is no 24-bit file
   uint32_t compression = u32(data + 30);
   uint32_t colours_used = u32(data + 46);
 
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) {
     error = std::to_string(bpp) + " bitdepth is not supported";
+    return false;
+  }
+  if (planes != 1) {
+    error = std::to_string(planes) + " planes are not supported";
     return false;
   }
   if (compression == 1 || compression == 2) {

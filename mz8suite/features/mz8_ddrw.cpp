@@ -275,8 +275,8 @@ void TDIRECTDRAW::OPENWINDOWED(MZINTEGER XRES, MZINTEGER YRES) {
   HDIRECTDRAW->HWND = WINSHELLHANDLE;
   HDDCAPS = TDDCAPS{};
 
-  // The visible surface is the window's client area; the screen is 32-bit.
-  HPRIMARYSURFACE = make_surface(XRES, YRES, 32, DDSCAPS_PRIMARYSURFACE);
+  // The visible surface is the window's client area.
+  HPRIMARYSURFACE = make_surface(XRES, YRES, DDRAW_WINDOWED_DEPTH, DDSCAPS_PRIMARYSURFACE);
   if (!HPRIMARYSURFACE) ERROR("Failed to create primary Windowededed surface.", DDERR_OUTOFMEMORY);
 
   MZINTEGER bpl, bpp;

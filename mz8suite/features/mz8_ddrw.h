@@ -43,6 +43,10 @@ constexpr MZINTEGER DDWAITVB_BLOCKBEGIN = 1;
 constexpr MZINTEGER DDWAITVB_BLOCKEND = 4;
 constexpr MZINTEGER DDENUMRET_OK = 1;
 
+// The depth of every windowed display's surfaces, whatever the desktop's depth:
+// the window shows a 32-bit picture.
+constexpr MZINTEGER DDRAW_WINDOWED_DEPTH = 32;
+
 // Display types of a mode record and of the screen image.
 constexpr MZINTEGER DISPLAYTYPE_NULL = 0;
 constexpr MZINTEGER DISPLAYTYPE_VGA = 1;

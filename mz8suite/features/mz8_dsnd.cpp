@@ -54,16 +54,28 @@ void TDIRECTSOUNDENGINE::DSOUNDFATAL(const MZSTRING& DESC, MZRESULT HRET) {
   FATAL(MZSTRING("directsoundengine error: \n") + DESC + "\n" + dsound_result_text(HRET));
 }
 
+void TDIRECTSOUNDENGINE::refuse(const MZSTRING& PROBLEM) {
+  FATAL(MZSTRING("directsoundengine error: \nCreateSoundBuffer failed\n") + PROBLEM);
+}
+
 void TDIRECTSOUNDENGINE::LOCKSOUND(TSOUND* SOUND) {
   TSOUNDENGINE::LOCKSOUND(SOUND);
   const TWAVEFORMATEX& f = SOUND->SOUND_INFO.FORMAT;
   TMEMORY* data = SOUND->SOUND_DATA;
   const MZINTEGER bytes = data ? data->MYSIZE : 0;
-  if (!playable(f) || bytes <= 0) DSOUNDFATAL("CreateSoundBuffer failed", DSOUND_BUFFER_REFUSED);
+  // A refused file says what is wrong with it: what the decoder missed, the
+  // format the device does not play, or too few samples.
+  MZSTRING problem = wave_problem(SOUND->SOUND_INFO);
+  if (problem.empty() && !playable(f))
+    problem = "The wave format is not playable (format tag " + XSTR(f.WFORMATTAG) + ", " + XSTR(f.NCHANNELS) +
+              " channels, " + XSTR(f.WBITSPERSAMPLE) + " bits, " + XSTR(MZINTEGER(f.NSAMPLESPERSEC)) +
+              " samples a second)";
+  if (problem.empty() && bytes <= 0) problem = "The data chunk holds no samples";
+  if (!problem.empty()) refuse(problem);
   // The device takes whole sample frames only.
   const size_t frame = static_cast<size_t>(f.NCHANNELS) * (f.WBITSPERSAMPLE / 8);
   const size_t whole = static_cast<size_t>(bytes) / frame * frame;
-  if (whole == 0) DSOUNDFATAL("CreateSoundBuffer failed", DSOUND_BUFFER_REFUSED);
+  if (whole == 0) refuse("The data chunk holds less than one sample frame");
   const int voice = platform::voice_create(data->GETDIRECTPTR(), whole, f.WBITSPERSAMPLE,
                                            f.NCHANNELS, static_cast<int>(f.NSAMPLESPERSEC));
   if (voice <= 0) DSOUNDFATAL("CreateSoundBuffer failed", DSOUND_BUFFER_FAILED);

@@ -21,6 +21,8 @@ class TDIRECTSOUNDENGINE : public TSOUNDENGINE {
 
  private:
   TDIRECTSOUNDENGINE() = default;
+  // The fatal error of a sound the device cannot take, with what is wrong.
+  [[noreturn]] static void refuse(const MZSTRING& PROBLEM);
 };
 
 // Result codes of the engine's device calls, described by dsound_result_text.

@@ -36,27 +36,59 @@ struct GifStream {
   }
 };
 
-// A colour table: count 0 means the frame has none, and every index is black.
-struct GifPalette {
-  uint8_t rgb[256][3] = {};
-  int count = 0;
+// The logical screen descriptor.
+struct TGIF_DESCRIPTOR {
+  uint16_t WIDTH, HEIGHT;
+  uint8_t FLAGS, BACKGROUND, MAP;
 };
 
-struct ImageDesc {
-  int x, y, xd, yd;
-  uint8_t flags;
+// The head of an extension block: its label.
+struct TGIF_EXTENSION {
+  uint8_t FUNCTIONCODE;
 };
 
-void read_table(GifStream& s, GifPalette& pal, int exponent) {
-  pal = GifPalette();
-  pal.count = 2 << exponent;
-  for (int i = 0; i < pal.count; ++i)
-    for (int c = 0; c < 3; ++c) pal.rgb[i][c] = s.u8();
+// The graphic control extension's record.
+struct TGIF_GRAPHICCTRL {
+  uint8_t FLAGS;
+  uint16_t DELAYTIME;
+  uint8_t TRANSCOLOR;
+};
+
+// One frame's image descriptor.
+struct TGIF_IMAGEDESC {
+  uint16_t X, Y, XD, YD;
+  uint8_t FLAGS;
+};
+
+// A colour table: COUNT 0 means the frame has none, and every index is black.
+struct TGIF_PALETTE {
+  uint8_t RGB[256][3] = {};
+  int COUNT = 0;
+};
+
+// An LZW string: the entry of the string without its last character (nil for a
+// single character) and that last character.
+struct TSTR;
+using PSTR = TSTR*;
+struct TSTR {
+  PSTR PREFIX;
+  uint8_t SUFFIX;
+};
+// The string table of one frame, entries 0 to TABLEN.
+struct TSTRTAB {
+  TSTR ENTRY[TABLEN + 1];
+};
+
+void read_table(GifStream& s, TGIF_PALETTE& pal, int exponent) {
+  pal = TGIF_PALETTE();
+  pal.COUNT = 2 << exponent;
+  for (int i = 0; i < pal.COUNT; ++i)
+    for (int c = 0; c < 3; ++c) pal.RGB[i][c] = s.u8();
 }
 
-// DUMPDATA: skips data sub-blocks up to and including the zero-length one, or to
-// the end of the file.
-void dump_data(GifStream& s) {
+// Skips data sub-blocks up to and including the zero-length one, or to the end
+// of the file.
+void DUMPDATA(GifStream& s) {
   while (!s.at_end()) {
     uint8_t n = s.u8();
     if (n == 0) return;
@@ -64,163 +96,34 @@ void dump_data(GifStream& s) {
   }
 }
 
-// DECODELZW and its string table.
-class LzwFrame {
+// The state of one frame's LZW decoding: the string table, the bit reader and
+// where the next pixel goes.
+class TLzwDecoder {
  public:
-  LzwFrame(GifStream& s, ImageSink& sink, const GifPalette& pal, const ImageDesc& d)
+  TLzwDecoder(GifStream& s, ImageSink& sink, const TGIF_PALETTE& pal, const TGIF_IMAGEDESC& d)
       : s_(s), sink_(sink), pal_(pal), d_(d) {}
 
-  void decode() {
-    bool interlaced = d_.flags & 0x40;
-    if (interlaced) {
-      pass_ = 1;
-      row_ = 0;
-      step_ = 8;
-    } else {
-      pass_ = 4;
-      row_ = 0;
-      step_ = 1;
-    }
-    interlaced_ = interlaced;
-    int m = s_.u8();
-    if (m < 1 || m > 8) FATAL("Invalid GIF code size [" + std::to_string(m) + "]");
-    if (d_.xd == 0 || d_.yd == 0) {  // an empty frame: nothing to draw
-      dump_data(s_);
-      return;
-    }
-    prefix_ = std::make_unique<int16_t[]>(TABLEN + 1);
-    suffix_ = std::make_unique<uint8_t[]>(TABLEN + 1);
-    min_size_ = m;
-    clear_table();
-    for (int i = 0; i < clear_; ++i) {
-      prefix_[i] = -1;
-      suffix_[i] = uint8_t(i);
-    }
-
-    bool has_old = false;
-    int old = 0;
-    int code = next_code();
-    while (code >= 0 && code != end_ && pass_ < 5) {
-      if (code == clear_) {
-        clear_table();
-        do code = next_code();
-        while (code == clear_);
-        // The first code after a clear must be a single character.
-        if (code < 0 || code >= clear_) break;
-        write_str(code);
-        old = code;
-        has_old = true;
-      } else if (code < next_) {
-        // Without a previous code (a stream without a leading clear) only a
-        // single character can start the string.
-        if (!has_old && code >= clear_) break;
-        write_str(code);
-        if (has_old) add(old, first_char(code));
-        old = code;
-        has_old = true;
-      } else if (code == next_ && has_old) {
-        add(old, first_char(old));
-        write_str(next_ - 1);
-        old = code;
-      } else {
-        break;  // above the next free code, or NEXT without a previous code
-      }
-      code = next_code();
-    }
-    if (!ended_) {
-      s_.skip(block_left_);
-      dump_data(s_);
-    }
-  }
+  void run();
 
  private:
-  void clear_table() {
-    clear_ = 1 << min_size_;
-    end_ = clear_ + 1;
-    next_ = clear_ + 2;
-    code_size_ = min_size_ + 1;
-    mask_ = (1 << code_size_) - 1;
+  void INITSTRINGTABLE();
+  void CLEARSTRINGTABLE();
+  void DONESTRINGTABLE() { table_.reset(); }
+  int GETNEXTCODE();
+  void ADDSTR2TAB(PSTR PREFIX, uint8_t SUFFIX);
+  PSTR CODE2STR(int CODE) const { return &table_->ENTRY[CODE]; }
+  void WRITESTR(PSTR S);
+  static uint8_t FIRSTCHAR(PSTR S) {
+    while (S->PREFIX) S = S->PREFIX;
+    return S->SUFFIX;
   }
-
-  // GETNEXTCODE: -1 when the zero-length sub-block ends the data.
-  int next_code() {
-    while (bits_ < code_size_) {
-      if (block_left_ == 0) {
-        uint8_t n = s_.u8();
-        if (n == 0) {
-          ended_ = true;
-          return -1;
-        }
-        block_left_ = n;
-      }
-      buffer_ |= uint32_t(s_.u8()) << bits_;
-      bits_ += 8;
-      --block_left_;
-    }
-    int code = int(buffer_ & uint32_t(mask_));
-    buffer_ >>= code_size_;
-    bits_ -= code_size_;
-    return code;
-  }
-
-  // ADDSTR2TAB: the code size follows the bits needed to write NEXT, up to 12.
-  void add(int prefix, uint8_t suffix) {
-    if (next_ > TABLEN) return;
-    prefix_[next_] = int16_t(prefix);
-    suffix_[next_] = suffix;
-    ++next_;
-    if (next_ <= TABLEN && next_ >= (1 << code_size_) && code_size_ < 12) {
-      ++code_size_;
-      mask_ = (1 << code_size_) - 1;
-    }
-  }
-
-  uint8_t first_char(int code) const {
-    while (prefix_[code] >= 0) code = prefix_[code];
-    return suffix_[code];
-  }
-
-  void write_str(int code) {
-    uint8_t stack[TABLEN + 1];
-    int n = 0;
-    // Prefixes always point at lower entries, so the chain ends within the table.
-    while (code >= 0 && n <= TABLEN) {
-      stack[n++] = suffix_[code];
-      code = prefix_[code];
-    }
-    while (n > 0) put(stack[--n]);
-  }
-
-  void put(uint8_t index) {
-    if (interlaced_) {
-      while (row_ >= d_.yd && pass_ < 5) {
-        ++pass_;
-        if (pass_ < 5) {
-          row_ = ILSTART[pass_ - 1];
-          step_ = ILSTEP[pass_ - 1];
-        }
-      }
-    }
-    if (pass_ >= 5) return;  // the frame is complete; further pixels are dropped
-    if (pal_.count > 0) {
-      if (index >= pal_.count) FATAL("GIF colour index out of range [" + std::to_string(index) + "]");
-      sink_.put_rgb(d_.x + x_, d_.y + row_, pal_.rgb[index][0], pal_.rgb[index][1], pal_.rgb[index][2]);
-    } else {
-      sink_.put_rgb(d_.x + x_, d_.y + row_, 0, 0, 0);
-    }
-    if (++x_ >= d_.xd) {
-      x_ = 0;
-      row_ += step_;
-      if (!interlaced_ && row_ >= d_.yd) pass_ = 5;
-    }
-  }
+  void put(uint8_t index);
 
   GifStream& s_;
   ImageSink& sink_;
-  const GifPalette& pal_;
-  const ImageDesc& d_;
-  std::unique_ptr<int16_t[]> prefix_;
-  std::unique_ptr<uint8_t[]> suffix_;
+  const TGIF_PALETTE& pal_;
+  const TGIF_IMAGEDESC& d_;
+  std::unique_ptr<TSTRTAB> table_;
   int min_size_ = 0, clear_ = 0, end_ = 0, next_ = 0, code_size_ = 0, mask_ = 0;
   uint32_t buffer_ = 0;
   int bits_ = 0;
@@ -230,80 +133,233 @@ class LzwFrame {
   int pass_ = 0, row_ = 0, step_ = 0, x_ = 0;
 };
 
+void TLzwDecoder::INITSTRINGTABLE() {
+  table_ = std::make_unique<TSTRTAB>();
+  for (int i = 0; i < (1 << min_size_); ++i) table_->ENTRY[i] = TSTR{nullptr, uint8_t(i)};
+  CLEARSTRINGTABLE();
+}
+
+void TLzwDecoder::CLEARSTRINGTABLE() {
+  clear_ = 1 << min_size_;
+  end_ = clear_ + 1;
+  next_ = clear_ + 2;
+  code_size_ = min_size_ + 1;
+  mask_ = (1 << code_size_) - 1;
+  for (int i = clear_; i <= TABLEN; ++i) table_->ENTRY[i] = TSTR{nullptr, 0};
+}
+
+// -1 when the zero-length sub-block ends the data.
+int TLzwDecoder::GETNEXTCODE() {
+  while (bits_ < code_size_) {
+    if (block_left_ == 0) {
+      uint8_t n = s_.u8();
+      if (n == 0) {
+        ended_ = true;
+        return -1;
+      }
+      block_left_ = n;
+    }
+    buffer_ |= uint32_t(s_.u8()) << bits_;
+    bits_ += 8;
+    --block_left_;
+  }
+  int code = int(buffer_ & uint32_t(mask_));
+  buffer_ >>= code_size_;
+  bits_ -= code_size_;
+  return code;
+}
+
+// The code size follows the bits needed to write NEXT, up to 12; a full table
+// takes nothing more.
+void TLzwDecoder::ADDSTR2TAB(PSTR PREFIX, uint8_t SUFFIX) {
+  if (next_ > TABLEN) return;
+  table_->ENTRY[next_] = TSTR{PREFIX, SUFFIX};
+  ++next_;
+  if (next_ <= TABLEN && next_ >= (1 << code_size_) && code_size_ < 12) {
+    ++code_size_;
+    mask_ = (1 << code_size_) - 1;
+  }
+}
+
+void TLzwDecoder::WRITESTR(PSTR S) {
+  uint8_t stack[TABLEN + 1];
+  int n = 0;
+  // Prefixes always point at lower entries, so the chain ends within the table.
+  while (S && n <= TABLEN) {
+    stack[n++] = S->SUFFIX;
+    S = S->PREFIX;
+  }
+  while (n > 0) put(stack[--n]);
+}
+
+void TLzwDecoder::put(uint8_t index) {
+  if (interlaced_) {
+    while (row_ >= d_.YD && pass_ < 5) {
+      ++pass_;
+      if (pass_ < 5) {
+        row_ = ILSTART[pass_ - 1];
+        step_ = ILSTEP[pass_ - 1];
+      }
+    }
+  }
+  if (pass_ >= 5) return;  // the frame is complete; further pixels are dropped
+  if (pal_.COUNT > 0) {
+    if (index >= pal_.COUNT) FATAL("GIF colour index out of range [" + std::to_string(index) + "]");
+    sink_.put_rgb(d_.X + x_, d_.Y + row_, pal_.RGB[index][0], pal_.RGB[index][1], pal_.RGB[index][2]);
+  } else {
+    sink_.put_rgb(d_.X + x_, d_.Y + row_, 0, 0, 0);
+  }
+  if (++x_ >= d_.XD) {
+    x_ = 0;
+    row_ += step_;
+    if (!interlaced_ && row_ >= d_.YD) pass_ = 5;
+  }
+}
+
+void TLzwDecoder::run() {
+  interlaced_ = d_.FLAGS & 0x40;
+  pass_ = interlaced_ ? 1 : 4;
+  row_ = 0;
+  step_ = interlaced_ ? 8 : 1;
+  int m = s_.u8();
+  if (m < 1 || m > 8) FATAL("Invalid GIF code size [" + std::to_string(m) + "]");
+  if (d_.XD == 0 || d_.YD == 0) {  // an empty frame: nothing to draw
+    DUMPDATA(s_);
+    return;
+  }
+  min_size_ = m;
+  INITSTRINGTABLE();
+
+  bool has_old = false;
+  int old = 0;
+  int code = GETNEXTCODE();
+  while (code >= 0 && code != end_ && pass_ < 5) {
+    if (code == clear_) {
+      CLEARSTRINGTABLE();
+      do code = GETNEXTCODE();
+      while (code == clear_);
+      // The first code after a clear must be a single character.
+      if (code < 0 || code >= clear_) break;
+      WRITESTR(CODE2STR(code));
+      old = code;
+      has_old = true;
+    } else if (code < next_) {
+      // Without a previous code (a stream without a leading clear) only a
+      // single character can start the string.
+      if (!has_old && code >= clear_) break;
+      WRITESTR(CODE2STR(code));
+      if (has_old) ADDSTR2TAB(CODE2STR(old), FIRSTCHAR(CODE2STR(code)));
+      old = code;
+      has_old = true;
+    } else if (code == next_ && has_old) {
+      ADDSTR2TAB(CODE2STR(old), FIRSTCHAR(CODE2STR(old)));
+      WRITESTR(CODE2STR(next_ - 1));
+      old = code;
+    } else {
+      break;  // above the next free code, or NEXT without a previous code
+    }
+    code = GETNEXTCODE();
+  }
+  DONESTRINGTABLE();
+  if (!ended_) {
+    s_.skip(size_t(block_left_));
+    DUMPDATA(s_);
+  }
+}
+
+// Decodes one frame's data with the given palette and descriptor.
+void DECODELZW(GifStream& s, ImageSink& sink, const TGIF_PALETTE& pal, const TGIF_IMAGEDESC& d) {
+  TLzwDecoder(s, sink, pal, d).run();
+}
+
+// The signature as a message shows it: printable ASCII as it stands, every
+// other byte (and the backslash) as \xHH.
+std::string shown_signature(const uint8_t* data, size_t size) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < size && i < 6; ++i) {
+    uint8_t c = data[i];
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += char(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void decode_gif(const uint8_t* data, size_t size, ImageSink& sink, MZINTEGER framenum) {
   GifStream s{data, size};
-  if (size < 3 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F') {
-    std::string sig(reinterpret_cast<const char*>(data), size < 6 ? size : 6);
-    FATAL("Invalid GIF signature [gifsig: '" + sig + "']");
-  }
+  if (size < 3 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F')
+    FATAL("Invalid GIF signature [gifsig: '" + shown_signature(data, size) + "']");
+  const MZINTEGER asked = framenum;
   s.skip(6);
-  int width = s.u16();
-  int height = s.u16();
-  uint8_t flags = s.u8();
-  s.skip(2);  // background and aspect
-  if (!image_size_ok(width, height))
-    FATAL("GIF image size is invalid [" + std::to_string(width) + "x" + std::to_string(height) + "]");
-  sink.resize(width, height);
+  // Braced lists read their fields in order.
+  const TGIF_DESCRIPTOR screen{s.u16(), s.u16(), s.u8(), s.u8(), s.u8()};
+  if (!image_size_ok(screen.WIDTH, screen.HEIGHT))
+    FATAL("GIF image size is invalid [" + std::to_string(screen.WIDTH) + "x" + std::to_string(screen.HEIGHT) +
+          "]");
 
-  GifPalette global;
-  if (flags & 0x80) {
-    read_table(s, global, flags & 7);
-    for (int i = 0; i < global.count; ++i)
-      sink.write_colour(i, global.rgb[i][0], global.rgb[i][1], global.rgb[i][2]);
-  }
+  TGIF_PALETTE global;
+  if (screen.FLAGS & 0x80) read_table(s, global, screen.FLAGS & 7);
 
   bool decoded = false;
   int pending_key = -1;  // transparency of the next frame, from its graphic control
   bool has_key = false;
   uint8_t key_rgb[3] = {};
-  GifPalette local;
+  TGIF_PALETTE local;
   while (!s.at_end()) {
     uint8_t b = s.u8();
     if (b == 0x3B) break;
     if (b == 0x21) {
-      uint8_t label = s.u8();
-      if (label == 0xF9) {
+      TGIF_EXTENSION ext{s.u8()};
+      if (ext.FUNCTIONCODE == 0xF9) {
         uint8_t n = s.u8();
         size_t start = s.pos;
         s.skip(n);
-        if (n >= 4) pending_key = (data[start] & 1) ? data[start + 3] : -1;
+        if (n >= 4) {
+          TGIF_GRAPHICCTRL ctrl{data[start], uint16_t(data[start + 1] | data[start + 2] << 8), data[start + 3]};
+          pending_key = (ctrl.FLAGS & 1) ? ctrl.TRANSCOLOR : -1;
+        }
       }
-      dump_data(s);
+      DUMPDATA(s);
     } else if (b == 0x2C) {
       --framenum;
       if (decoded) break;
-      ImageDesc d;
-      d.x = s.u16();
-      d.y = s.u16();
-      d.xd = s.u16();
-      d.yd = s.u16();
-      d.flags = s.u8();
-      const GifPalette* pal = &global;
-      if (d.flags & 0x80) {
-        read_table(s, local, d.flags & 7);
+      const TGIF_IMAGEDESC d{s.u16(), s.u16(), s.u16(), s.u16(), s.u8()};
+      const TGIF_PALETTE* pal = &global;
+      if (d.FLAGS & 0x80) {
+        read_table(s, local, d.FLAGS & 7);
         pal = &local;
       }
       int key = pending_key;
       pending_key = -1;  // a graphic control applies to the one frame after it
       if (framenum < 1) {
-        LzwFrame(s, sink, *pal, d).decode();
+        // The picture is made only now that its frame is found: a file without
+        // it costs nothing.
+        sink.resize(screen.WIDTH, screen.HEIGHT);
+        for (int i = 0; i < global.COUNT; ++i)
+          sink.write_colour(i, global.RGB[i][0], global.RGB[i][1], global.RGB[i][2]);
+        DECODELZW(s, sink, *pal, d);
         decoded = true;
         // The key is an entry of the table that decodes the frame; none without one.
-        if (key >= 0 && key < pal->count) {
+        if (key >= 0 && key < pal->COUNT) {
           has_key = true;
-          for (int c = 0; c < 3; ++c) key_rgb[c] = pal->rgb[key][c];
+          for (int c = 0; c < 3; ++c) key_rgb[c] = pal->RGB[key][c];
         }
       } else {
         s.u8();
-        dump_data(s);
+        DUMPDATA(s);
       }
     }
   }
+  if (!decoded) FATAL("GIF file has no frame " + std::to_string(asked));
   if (has_key) sink.set_transparent(key_rgb[0], key_rgb[1], key_rgb[2]);
 }
-
 MZBOOLEAN FILEISGIF(const MZFILEPATH& FILEPATH) {
   std::vector<uint8_t> head;
   if (!read_file_start(FILEPATH, 3, head)) FATAL("File not found or unreadable: " + FILEPATH);

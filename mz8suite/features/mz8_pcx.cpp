@@ -20,37 +20,55 @@ int16_t s16(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
 
 enum class Kind { Mono, Planar16, Indexed, Rgb, Undrawn };
 
+TPCX_HEADER read_header(const uint8_t* h) {
+  TPCX_HEADER r;
+  r.MANUFACTURER = h[0];
+  r.VERSION = h[1];
+  r.ENCODING = h[2];
+  r.BITSPERPIXEL = h[3];
+  for (int i = 0; i < 4; ++i) r.WINDOW[i] = s16(h + 4 + 2 * i);
+  r.HDPI = s16(h + 12);
+  r.VDPI = s16(h + 14);
+  for (int i = 0; i < 16; ++i) r.COLORMAP[i] = TPCX_RGB{h[16 + 3 * i], h[17 + 3 * i], h[18 + 3 * i]};
+  r.RESERVED = h[64];
+  r.NPLANES = h[65];
+  r.BYTESPERLINE = s16(h + 66);
+  r.PALETTEINFO = s16(h + 68);
+  r.HSCREENSIZE = s16(h + 70);
+  r.YSCREENSIZE = s16(h + 72);
+  std::memcpy(r.FILLER, h + 74, sizeof r.FILLER);
+  return r;
+}
+
 }  // namespace
 
 void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
   if (size < kHeaderSize) pcx_truncated();
-  const uint8_t* h = data;
-  uint8_t encoding = h[2];
-  uint8_t bits = h[3];
-  int xmin = s16(h + 4), ymin = s16(h + 6), xmax = s16(h + 8), ymax = s16(h + 10);
-  uint8_t nplanes = h[65];
-  int bytesperline = s16(h + 66);
-  int paletteinfo = s16(h + 68);
-  uint8_t depth = uint8_t(nplanes * bits);
+  const TPCX_HEADER h = read_header(data);
+  const uint8_t encoding = h.ENCODING;
+  const uint8_t bits = h.BITSPERPIXEL;
+  const int xmin = h.WINDOW[0], ymin = h.WINDOW[1], xmax = h.WINDOW[2], ymax = h.WINDOW[3];
+  const uint8_t nplanes = h.NPLANES;
+  const int bytesperline = h.BYTESPERLINE;
+  const int paletteinfo = h.PALETTEINFO;
+  const uint8_t depth = uint8_t(nplanes * bits);
 
   sink.resize(1, 1);
 
   // The local palette; entries that no source sets stay black.
-  uint8_t pal[256][3] = {};
+  TPCX_RGB pal[256] = {};
   size_t data_end = size;
   if ((paletteinfo == 0 || paletteinfo == 1) && depth == 4) {
-    for (int i = 0; i < 16; ++i)
-      for (int c = 0; c < 3; ++c) pal[i][c] = h[16 + 3 * i + c];
+    for (int i = 0; i < 16; ++i) pal[i] = h.COLORMAP[i];
   } else if ((paletteinfo == 0 || paletteinfo == 1) && depth == 8) {
     // The marker 12 stands 769 bytes before the end, after the pixel data.
     if (size >= kHeaderSize + 769 && data[size - 769] == 12) {
       const uint8_t* p = data + size - 768;
-      for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c) pal[i][c] = p[3 * i + c];
+      for (int i = 0; i < 256; ++i) pal[i] = TPCX_RGB{p[3 * i], p[3 * i + 1], p[3 * i + 2]};
       data_end = size - 769;
     }
   } else if (paletteinfo == 2) {
-    for (int i = 0; i < 256; ++i) pal[i][0] = pal[i][1] = pal[i][2] = uint8_t(i);
+    for (int i = 0; i < 256; ++i) pal[i] = TPCX_RGB{uint8_t(i), uint8_t(i), uint8_t(i)};
   }
 
   if (encoding != 1) FATAL("Unknown PCX encoding. [encoding: " + std::to_string(encoding) + "]");
@@ -78,9 +96,14 @@ void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
     kind = Kind::Rgb;
     need = width;
   }
+  // A layout no branch draws would come out as an empty picture: refuse it
+  // before anything is allocated.
+  if (kind == Kind::Undrawn)
+    FATAL("PCX layout is not supported [planes: " + std::to_string(nplanes) +
+          ", bits per pixel: " + std::to_string(bits) + "]");
   int64_t scan = int64_t(nplanes) * bytesperline;
   int64_t plane_bytes = kind == Kind::Indexed ? scan : bytesperline;
-  if (kind != Kind::Undrawn && plane_bytes < need)
+  if (plane_bytes < need)
     FATAL("PCX scan line too short [bytes per line: " + std::to_string(bytesperline) + "]");
 
   // A run makes at most 63 bytes for two file bytes: refuse a header whose rows
@@ -90,7 +113,7 @@ void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
   if (int64_t(data_end - kHeaderSize) < least) pcx_truncated();
 
   sink.resize(int(width), int(height));
-  for (int i = 0; i < 256; ++i) sink.write_colour(i, pal[i][0], pal[i][1], pal[i][2]);
+  for (int i = 0; i < 256; ++i) sink.write_colour(i, pal[i].R, pal[i].G, pal[i].B);
 
   // The last run of a line may go up to 62 bytes past it: the excess is carried
   // into the next line.
@@ -124,13 +147,13 @@ void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
           int idx = 0;
           for (int p = 0; p < 4; ++p)
             idx |= ((line[p * bytesperline + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
-          sink.put_rgb(x, y, pal[idx][0], pal[idx][1], pal[idx][2]);
+          sink.put_rgb(x, y, pal[idx].R, pal[idx].G, pal[idx].B);
         }
         break;
       case Kind::Indexed:
         for (int x = 0; x < width; ++x) {
-          const uint8_t* c = pal[line[x]];
-          sink.put_rgb(x, y, c[0], c[1], c[2]);
+          const TPCX_RGB& c = pal[line[x]];
+          sink.put_rgb(x, y, c.R, c.G, c.B);
         }
         break;
       case Kind::Rgb:
@@ -138,11 +161,15 @@ void decode_pcx(const uint8_t* data, size_t size, ImageSink& sink) {
           sink.put_rgb(x, y, line[x], line[bytesperline + x], line[2 * bytesperline + x]);
         break;
       case Kind::Undrawn:
-        break;
+        break;  // refused above
     }
     std::memmove(buf.data(), buf.data() + scan, have - size_t(scan));
     have -= size_t(scan);
   }
+}
+
+TCOLOUR RGBCOLOR32(TIMAGE* TARGET, uint32_t COLOR) {
+  return TARGET->RGB(uint8_t(COLOR >> 16), uint8_t(COLOR >> 8), uint8_t(COLOR));
 }
 
 MZBOOLEAN FILEISPCX(const MZFILEPATH& FILEPATH) {

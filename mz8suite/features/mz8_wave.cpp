@@ -1,6 +1,7 @@
 // mz8_wave: finds the wave format and the sample data in a WAV file held in memory.
 #include "mz8suite/features/mz8_wave.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -25,15 +26,24 @@ TWAVEFORMATEX get_format(const uint8_t* p) {
   return f;
 }
 
-}  // namespace
+// The used stretch of a data chunk whose payload starts at PAYLOAD: from 4 bytes
+// into it to its declared end, but never past the end of the block.
+void set_data(TWAVEINFOBLOCK& info, const uint8_t* data, int64_t size, int64_t payload) {
+  const int64_t start = payload + 4;
+  const int64_t declared = static_cast<int64_t>(get_u32(data + payload - 4)) - 4;
+  const int64_t available = size > start ? size - start : 0;
+  int64_t length = declared < 0 ? 0 : declared;
+  if (length > available) length = available;
+  info.DATASTART = static_cast<int32_t>(start);
+  info.DATALENGTH = static_cast<int32_t>(length);
+}
 
-TWAVEINFOBLOCK wave_decode_bytes(const uint8_t* data, size_t size_bytes, int32_t& cursor_out) {
+// The fixed scan: identifiers at multiples of 4 in the first 200 bytes.
+TWAVEINFOBLOCK scan(const uint8_t* data, int64_t size, int64_t& cursor) {
   TWAVEINFOBLOCK info;
   std::memset(&info, 0, sizeof info);
-  // Positions are 64-bit so that no file size can make them wrap.
-  const int64_t size = static_cast<int64_t>(size_bytes);
   auto holds = [&](int64_t at, int64_t n) { return at >= 0 && at + n <= size; };
-  int64_t cursor = 0;
+  cursor = 0;
   while (cursor <= kScanLimit && cursor < size) {
     if (!holds(cursor, 4)) {  // a partial identifier at the end is not found
       cursor = size;
@@ -50,22 +60,70 @@ TWAVEINFOBLOCK wave_decode_bytes(const uint8_t* data, size_t size_bytes, int32_t
       }
       cursor += 16;
     } else if (std::memcmp(id, WAV_ID_DATA, 4) == 0) {
-      if (holds(cursor, 4)) {
-        // The used samples begin 4 bytes into the chunk and end at its declared
-        // end, but never past the end of the block.
-        const int64_t start = cursor + 8;
-        const int64_t declared = static_cast<int64_t>(get_u32(data + cursor)) - 4;
-        const int64_t available = size > start ? size - start : 0;
-        int64_t length = declared < 0 ? 0 : declared;
-        if (length > available) length = available;
-        info.DATASTART = static_cast<int32_t>(start);
-        info.DATALENGTH = static_cast<int32_t>(length);
-      }
+      if (holds(cursor, 4)) set_data(info, data, size, cursor + 4);
       cursor = size;
+    }
+  }
+  return info;
+}
+
+// The RIFF walk: "RIFF", its size and "WAVE", then chunks of an identifier, a
+// size and the payload with a pad byte after an odd size. True when a format
+// chunk of at least 16 bytes and a data chunk were found. The RIFF size is not
+// trusted: the walk goes on to the end of the block.
+bool walk(const uint8_t* data, int64_t size, TWAVEINFOBLOCK& info) {
+  std::memset(&info, 0, sizeof info);
+  if (size < 12 || std::memcmp(data, WAV_ID_RIFF, 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+  bool have_format = false, have_data = false;
+  int64_t at = 12;
+  while (at + 8 <= size && !(have_format && have_data)) {
+    const uint8_t* id = data + at;
+    const int64_t length = get_u32(data + at + 4);
+    const int64_t payload = at + 8;
+    if (!have_format && std::memcmp(id, WAV_ID_FMT, 4) == 0) {
+      if (length < 16 || payload + 16 > size) return false;
+      // The record as the file holds it: its 18 bytes where the block has them
+      // (with a 16-byte chunk the last two are the next chunk's), else CBSIZE 0.
+      uint8_t record[sizeof(TWAVEFORMATEX)] = {};
+      std::memcpy(record, data + payload, static_cast<size_t>(std::min<int64_t>(size - payload, sizeof record)));
+      info.FORMATSTART = static_cast<int32_t>(payload);
+      info.FORMAT = get_format(record);
+      have_format = true;
+    } else if (!have_data && std::memcmp(id, WAV_ID_DATA, 4) == 0) {
+      set_data(info, data, size, payload);
+      have_data = true;
+    }
+    at = payload + length + (length & 1);
+  }
+  return have_format && have_data;
+}
+
+}  // namespace
+
+TWAVEINFOBLOCK wave_decode_bytes(const uint8_t* data, size_t size_bytes, int32_t& cursor_out) {
+  // Positions are 64-bit so that no file size can make them wrap.
+  const int64_t size = static_cast<int64_t>(size_bytes);
+  TWAVEINFOBLOCK info;
+  int64_t cursor = size;
+  if (!data || !walk(data, size, info)) {
+    // Files the walk cannot follow keep the fixed scan, so that every file it
+    // found still plays.
+    if (data) {
+      info = scan(data, size, cursor);
+    } else {
+      std::memset(&info, 0, sizeof info);
+      cursor = 0;
     }
   }
   cursor_out = static_cast<int32_t>(cursor > INT32_MAX ? INT32_MAX : cursor);
   return info;
+}
+
+MZSTRING wave_problem(const TWAVEINFOBLOCK& INFO) {
+  if (INFO.FORMATSTART == 0) return "The file has no wave format chunk";
+  if (INFO.DATASTART == 0) return "The file has no data chunk";
+  if (INFO.DATALENGTH <= 0) return "The data chunk holds no samples";
+  return "";
 }
 
 TWAVEINFOBLOCK WAVE_DECODE(TMEMORY* MEMORY) {

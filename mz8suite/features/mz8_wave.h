@@ -33,12 +33,18 @@ constexpr char WAV_ID_RIFF[5] = "RIFF";
 constexpr char WAV_ID_FMT[5] = "fmt ";
 constexpr char WAV_ID_DATA[5] = "data";
 
-// Scans the first 200 bytes of the block in steps of 4 for the identifiers and
-// leaves the block's stream cursor where the scan stopped. DATALENGTH is clamped
-// to the bytes the block holds from DATASTART on (0 or more).
+// Walks the RIFF chunks for the format and the first data chunk; a file the
+// walk cannot follow (no "RIFF"/"WAVE" header, a format chunk under 16 bytes, no
+// data chunk) is scanned instead: identifiers at multiples of 4 in the first
+// 200 bytes. Either way the used samples start 4 bytes into the data chunk and
+// end at its declared end, clamped to the block (DATALENGTH 0 or more). The
+// block's stream cursor is left where the search stopped (at its size when a
+// data chunk was found).
 TWAVEINFOBLOCK WAVE_DECODE(TMEMORY* MEMORY);
 // Flips every byte between unsigned and signed 8-bit form.
 void WAVE_SIGNSWITCH(TMEMORY* MEMORY);
 
-// The scan on plain bytes; cursor receives where it stopped.
+// The decoder on plain bytes; cursor receives where it stopped.
 TWAVEINFOBLOCK wave_decode_bytes(const uint8_t* data, size_t size, int32_t& cursor);
+// What keeps a decoded file from playing as far as the decoder sees, or "".
+MZSTRING wave_problem(const TWAVEINFOBLOCK& INFO);

@@ -9,6 +9,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
+#include "tests/support/mz_error.h"
 
 // A pixel format as the video layer would describe a screen surface.
 struct PixelFormat {
@@ -66,19 +67,6 @@ inline uint32_t raw_pixel(TIMAGE* img, MZINTEGER x, MZINTEGER y) {
 inline void set_raw_pixel(TIMAGE* img, MZINTEGER x, MZINTEGER y, uint32_t v) {
   TIMAGE::store_pixel(img->DIRECTPTR(x, y), img->MYPIXELSIZE, v);
 }
-
-// Expects STATEMENT to raise the library's exception with CODE.
-#define EXPECT_MZ_ERROR(statement, code)                                        \
-  do {                                                                          \
-    bool raised_ = false;                                                       \
-    try {                                                                       \
-      statement;                                                                \
-    } catch (const EMZ8EXCEPTION& e_) {                                         \
-      raised_ = true;                                                           \
-      EXPECT_EQ(e_.MZERRORCODE, code) << e_.what();                             \
-    }                                                                           \
-    EXPECT_TRUE(raised_) << "no exception from " #statement;                    \
-  } while (0)
 
 // Every test starts and ends with no default image.
 class ImageTest : public ::testing::Test {

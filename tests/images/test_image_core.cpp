@@ -58,8 +58,8 @@ TEST_F(ImageCore, BadSizesRaiseTheAllocationErrorAndMakeNothing) {
   struct Case {
     MZINTEGER w, h;
   };
-  const Case cases[] = {{0, 10},  {10, 0},          {0, 0},     {-1, 5},         {5, -7},
-                        {16385, 1}, {1, 16385},     {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-65536, -65536}};
+  const Case cases[] = {{-1, 5},    {5, -7},    {-1, 0},            {16385, 1},
+                        {1, 16385}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-65536, -65536}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     EXPECT_MZ_ERROR(TIMAGE img(c.w, c.h), MZERROR_MEM_ALLOCFAILED);

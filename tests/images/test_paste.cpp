@@ -237,7 +237,9 @@ TEST_F(Paste, PreserveIsDeterministicUnderTransparency) {
   EXPECT_EQ(kept->GETPIXEL(1, 1), 0x1000000u);  // the transparent pixel: zero, not leftovers
   EXPECT_EQ(raw_pixel(kept.get(), 1, 1), 0u);
   EXPECT_EQ(kept->GETPIXEL(3, 2), src->GETPIXEL(6, 5));
-  EXPECT_MZ_ERROR(src->PRESERVE(5, 5, 4, 4), MZERROR_MEM_ALLOCFAILED);
+  // An empty region gives an empty image; one wider than the cap is refused.
+  std::unique_ptr<TIMAGE> empty(src->PRESERVE(5, 5, 4, 4));
+  EXPECT_EQ(empty->MYTOTALSIZE, 0);
   EXPECT_MZ_ERROR(src->PRESERVE(INT_MIN, 0, INT_MAX, 0), MZERROR_MEM_ALLOCFAILED);
 }
 

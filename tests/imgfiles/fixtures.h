@@ -28,7 +28,7 @@ inline uint32_t rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g
 
 // ------------------------------------------------------------------ BMP
 
-struct BmpSpec {
+struct BmpLayout {
   int bpp = 24;
   int width = 1, height = 1;    // height as stored (negative: top-down)
   std::vector<uint32_t> palette;  // 0xRRGGBB entries, written in full
@@ -40,7 +40,7 @@ struct BmpSpec {
 };
 
 // Rows go bottom-up (or top-down for a negative height), padded to 4 bytes.
-inline Bytes make_bmp(const BmpSpec& s) {
+inline Bytes make_bmp(const BmpLayout& s) {
   int h = s.height < 0 ? -s.height : s.height;
   Bytes b;
   b.push_back('B');
@@ -119,7 +119,7 @@ inline void pcx_rle(Bytes& out, const Bytes& line) {
   }
 }
 
-struct PcxSpec {
+struct PcxLayout {
   int planes = 1, bits = 8;
   int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   int bytesperline = 0;
@@ -128,7 +128,7 @@ struct PcxSpec {
   std::vector<uint32_t> colormap;  // header's 16 entries
 };
 
-inline Bytes pcx_header(const PcxSpec& s) {
+inline Bytes pcx_header(const PcxLayout& s) {
   Bytes b(128, 0);
   b[0] = 10;
   b[1] = 5;

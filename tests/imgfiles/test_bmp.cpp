@@ -11,8 +11,8 @@ std::vector<uint32_t> gradient_palette(int n) {
   return p;
 }
 
-BmpSpec indexed(int bpp, int w, int h) {
-  BmpSpec s;
+BmpLayout indexed(int bpp, int w, int h) {
+  BmpLayout s;
   s.bpp = bpp;
   s.width = w;
   s.height = h;
@@ -22,8 +22,8 @@ BmpSpec indexed(int bpp, int w, int h) {
   return s;
 }
 
-BmpSpec direct(int bpp, int w, int h) {
-  BmpSpec s;
+BmpLayout direct(int bpp, int w, int h) {
+  BmpLayout s;
   s.bpp = bpp;
   s.width = w;
   s.height = h;
@@ -32,7 +32,7 @@ BmpSpec direct(int bpp, int w, int h) {
   return s;
 }
 
-void expect_decodes(const BmpSpec& s, const Bytes& f) {
+void expect_decodes(const BmpLayout& s, const Bytes& f) {
   RgbCanvas c;
   std::string err;
   ASSERT_TRUE(decode_bmp(f.data(), f.size(), c, err)) << err;
@@ -62,7 +62,7 @@ TEST(Bmp, DecodesEveryDepthBottomRowFirst) {
   struct Case { int bpp, w, h; };
   for (Case c : {Case{1, 9, 3}, Case{1, 33, 2}, Case{4, 7, 3}, Case{4, 1, 1}, Case{8, 5, 4}, Case{8, 3, 1},
                  Case{24, 5, 3}, Case{24, 4, 2}, Case{24, 1, 1}, Case{32, 3, 3}}) {
-    BmpSpec s = c.bpp <= 8 ? indexed(c.bpp, c.w, c.h) : direct(c.bpp, c.w, c.h);
+    BmpLayout s = c.bpp <= 8 ? indexed(c.bpp, c.w, c.h) : direct(c.bpp, c.w, c.h);
     expect_decodes(s, make_bmp(s));
     s.height = -s.height;  // the same picture stored top-down
     expect_decodes(s, make_bmp(s));
@@ -74,7 +74,7 @@ TEST(Bmp, DecodesEveryDepthBottomRowFirst) {
 TEST(Bmp, PaletteFollowsTheInfoHeaderWithColoursUsed) {
   // A 108-byte info header and 3 colours used: the palette starts at 122 and
   // the pixel data right after its 3 entries.
-  BmpSpec s = indexed(8, 6, 2);
+  BmpLayout s = indexed(8, 6, 2);
   s.info_size = 108;
   s.colours_used = 3;
   s.palette.resize(3);
@@ -84,13 +84,13 @@ TEST(Bmp, PaletteFollowsTheInfoHeaderWithColoursUsed) {
   expect_decodes(s, f);
 
   // Colours used beyond the depth is ignored: 2^bpp entries are read.
-  BmpSpec t = indexed(4, 3, 2);
+  BmpLayout t = indexed(4, 3, 2);
   t.colours_used = 300;
   expect_decodes(t, make_bmp(t));
 }
 
 TEST(Bmp, ThirtyTwoBitFields) {
-  BmpSpec s = direct(32, 4, 2);
+  BmpLayout s = direct(32, 4, 2);
   s.compression = 3;
   s.masks = {0xFF0000, 0xFF00, 0xFF};
   expect_decodes(s, make_bmp(s));
@@ -103,7 +103,7 @@ TEST(Bmp, ThirtyTwoBitFields) {
 
 TEST(Bmp, RefusedFilesAndTheirMessages) {
   auto with = [](auto edit) {
-    BmpSpec s = indexed(8, 4, 2);
+    BmpLayout s = indexed(8, 4, 2);
     edit(s);
     return make_bmp(s);
   };
@@ -112,27 +112,37 @@ TEST(Bmp, RefusedFilesAndTheirMessages) {
     Bytes file;
     const char* message;  // "" when the file is not a BMP at all
   };
-  Bytes short53 = with([](BmpSpec&) {});
+  Bytes short53 = with([](BmpLayout&) {});
   short53.resize(53);
-  Bytes notbm = with([](BmpSpec&) {});
+  Bytes notbm = with([](BmpLayout&) {});
   notbm[1] = 'A';
-  Bytes bad_index = with([](BmpSpec& s) { s.colours_used = 4; s.palette.resize(4); s.pixels[5] = 4; });
-  Bytes past_end = with([](BmpSpec&) {});
+  Bytes bad_index = with([](BmpLayout& s) { s.colours_used = 4; s.palette.resize(4); s.pixels[5] = 4; });
+  Bytes past_end = with([](BmpLayout&) {});
   set32(past_end, 10, 0x7FFFFFF0);
+  auto field16 = [](Bytes b, size_t at, uint32_t v) {
+    set16(b, at, v);
+    return b;
+  };
+  const Bytes plain24 = make_bmp(direct(24, 2, 2));
   Case cases[] = {
       {"53 bytes", short53, ""},
       {"no BM", notbm, ""},
       {"16-bit", make_bmp(direct(24, 2, 2)), nullptr},
-      {"RLE", with([](BmpSpec& s) { s.compression = 1; }), "RLE compression is not supported in unknown version"},
-      {"JPEG inside", with([](BmpSpec& s) { s.compression = 4; }), "compression 4 is not supported"},
-      {"bit fields at 8 bits", with([](BmpSpec& s) { s.compression = 3; }), "bit fields are not supported at 8 bits"},
-      {"core header", with([](BmpSpec& s) { s.info_size = 12; }), "info header of 12 bytes is not supported"},
-      {"zero width", with([](BmpSpec& s) { s.width = 0; s.pixels.clear(); }), "image size 0x2 is not supported"},
-      {"huge", with([](BmpSpec& s) { s.width = 100000; s.height = 1; s.pixels.assign(100000, 0); }),
+      {"RLE", with([](BmpLayout& s) { s.compression = 1; }), "RLE compression is not supported in unknown version"},
+      {"JPEG inside", with([](BmpLayout& s) { s.compression = 4; }), "compression 4 is not supported"},
+      {"bit fields at 8 bits", with([](BmpLayout& s) { s.compression = 3; }), "bit fields are not supported at 8 bits"},
+      {"core header", with([](BmpLayout& s) { s.info_size = 12; }), "info header of 12 bytes is not supported"},
+      {"zero width", with([](BmpLayout& s) { s.width = 0; s.pixels.clear(); }), "image size 0x2 is not supported"},
+      {"huge", with([](BmpLayout& s) { s.width = 100000; s.height = 1; s.pixels.assign(100000, 0); }),
        "image size 100000x1 is not supported"},
-      {"most negative height", with([](BmpSpec& s) { s.height = -2; }), nullptr},
+      {"most negative height", with([](BmpLayout& s) { s.height = -2; }), nullptr},
       {"palette index out of range", bad_index, "palette index out of range"},
       {"pixel data past the end", past_end, "file truncated"},
+      {"bit count with a high byte", field16(plain24, 28, 0xFF18), "65304 bitdepth is not supported"},
+      {"bit count 0x0108", field16(plain24, 28, 0x0108), "264 bitdepth is not supported"},
+      {"no planes", field16(plain24, 26, 0), "0 planes are not supported"},
+      {"two planes", field16(plain24, 26, 2), "2 planes are not supported"},
+      {"planes with a high byte", field16(plain24, 26, 0x0101), "257 planes are not supported"},
   };
   set16(cases[2].file, 28, 16);
   set32(cases[9].file, 22, 0x80000000u);
@@ -151,7 +161,7 @@ TEST(Bmp, RefusedFilesAndTheirMessages) {
 }
 
 TEST(Bmp, TruncatedAnywhereIsRefused) {
-  for (BmpSpec s : {indexed(1, 9, 3), indexed(4, 5, 2), indexed(8, 3, 3), direct(24, 5, 2), direct(32, 2, 2)}) {
+  for (BmpLayout s : {indexed(1, 9, 3), indexed(4, 5, 2), indexed(8, 3, 3), direct(24, 5, 2), direct(32, 2, 2)}) {
     Bytes f = make_bmp(s);
     size_t row_bytes = s.bpp == 1 ? 2 : s.bpp == 4 ? 3 : size_t(s.width) * (s.bpp / 8);
     size_t stride = s.bpp == 32 ? row_bytes : (row_bytes + 3) / 4 * 4;

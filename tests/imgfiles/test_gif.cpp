@@ -150,9 +150,10 @@ TEST(Gif, FramesAndOffsets) {
   EXPECT_EQ(d.at(5, 5), RgbCanvas::kUnwritten);
   EXPECT_EQ(d.transparent(), kFour[0]);
 
-  // A missing frame leaves the screen as the resize made it.
-  RgbCanvas e = decode(f, 3);
-  EXPECT_EQ(e.width(), 20);
+  // A missing frame is an error, raised before the screen is made.
+  RgbCanvas e;
+  EXPECT_THROW(decode_gif(f.data(), f.size(), e, 3), EMZ8EXCEPTION);
+  EXPECT_EQ(e.resize_count(), 0);
 
   // A frame partly off the screen is clipped.
   RgbCanvas o = decode(GifBuilder(4, 4, kFour).image(2, 3, 4, 2, gif_lzw(std::vector<uint8_t>(8, 1), 2), 2).done());
@@ -197,13 +198,58 @@ TEST(Gif, SignatureVersionLettersAreNotRead) {
   f[4] = '!';
   f[5] = 0;
   expect_pixels(decode(f), 0, 0, 2, 2, px, kFour);
-  f[0] = 'J';
-  try {
-    decode(f);
-    FAIL();
-  } catch (const EMZ8EXCEPTION& e) {
-    EXPECT_EQ(std::string(e.what()).substr(0, 31), "Invalid GIF signature [gifsig: ");
-    EXPECT_EQ(e.MZERRORCODE, MZERROR_UNKNOWN);
+  // The message shows printable bytes as they stand and every other byte in hex.
+  const struct {
+    Bytes head;
+    const char* shown;
+  } sigs[] = {
+      {{'J', 'I', 'F', '8', '9', 'a'}, "JIF89a"},
+      {{'G', 'I', 0x00, 0x0A, 0xFF, '\\'}, "GI\\x00\\x0A\\xFF\\x5C"},
+      {{'G', 'X'}, "GX"},
+      {{}, ""},
+  };
+  for (const auto& c : sigs) {
+    Bytes g = c.head;
+    if (g.size() == 6) g.insert(g.end(), f.begin() + 6, f.end());
+    try {
+      decode(g);
+      ADD_FAILURE() << c.shown;
+    } catch (const EMZ8EXCEPTION& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Invalid GIF signature [gifsig: '") + c.shown + "']");
+      EXPECT_EQ(e.MZERRORCODE, MZERROR_UNKNOWN);
+    }
+  }
+}
+
+TEST(Gif, FileWithoutTheFrameAskedForFailsBeforeMakingThePicture) {
+  // A screen of 9224 x 2048 with a 4-entry table, zero padding and the trailer:
+  // once a fuzzer's slowest input, since the screen was made before any frame.
+  const Bytes padded_screen = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x24, 0x00, 0x08, 0x00, 0x81,
+                               0x4C, 0x00, 0x00, 0x00, 0x46, 0x2A, 0xAB, 0x76, 0x05, 0x00, 0x00, 0x00,
+                               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3B};
+  Bytes twenty = GifBuilder(16384, 4096).comment("no frame").done();
+  Bytes one_frame = GifBuilder(4, 1, kFour).image(0, 0, 4, 1, gif_lzw({0, 1, 2, 3}, 2), 2).done();
+  const struct {
+    const char* name;
+    Bytes file;
+    int frame;
+    const char* text;
+  } cases[] = {
+      {"screen and trailer only", GifBuilder(16384, 4096).done(), 1, "GIF file has no frame 1"},
+      {"screen, comment, no trailer", twenty, 1, "GIF file has no frame 1"},
+      {"padded screen", padded_screen, 1, "GIF file has no frame 1"},
+      {"second frame of one", one_frame, 2, "GIF file has no frame 2"},
+  };
+  for (const auto& c : cases) {
+    RgbCanvas canvas;
+    try {
+      decode_gif(c.file.data(), c.file.size(), canvas, c.frame);
+      ADD_FAILURE() << c.name;
+    } catch (const EMZ8EXCEPTION& e) {
+      EXPECT_EQ(std::string(e.what()), c.text) << c.name;
+    }
+    EXPECT_EQ(canvas.resize_count(), 0) << c.name;
   }
 }
 

@@ -56,7 +56,7 @@ class Loader : public ::testing::Test {
 };
 
 Bytes small_bmp() {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 8;
   s.width = 3;
   s.height = 2;
@@ -73,7 +73,7 @@ Bytes small_gif(bool transparent) {
 }
 
 Bytes small_pcx() {
-  PcxSpec s;
+  PcxLayout s;
   s.xmax = 2;
   s.ymax = 1;
   s.bytesperline = 4;
@@ -117,7 +117,7 @@ TEST_F(Loader, FailuresAndTheirCodes) {
   MZFILEPATH pcx_as_dat = put("pcx.dat", small_pcx());
   expect_error(pcx_as_dat, MZERROR_FILE_UNSUPPORTED, pcx_as_dat.str());
   // A name ending in .pcx always goes to the PCX reader, whatever it holds.
-  BmpSpec big;
+  BmpLayout big;
   big.width = 10;
   big.height = 4;
   big.pixels.assign(40, rgb(1, 2, 3));

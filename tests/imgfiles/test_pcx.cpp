@@ -20,7 +20,7 @@ std::vector<uint32_t> palette256() {
 
 // An 8-bit file with runs (long ones, and bytes of 0xC0 and more) and the tail.
 Bytes make8(int w, int h, std::vector<uint8_t>& px, bool tail = true) {
-  PcxSpec s;
+  PcxLayout s;
   s.xmin = 3;
   s.ymin = 7;
   s.xmax = 3 + w - 1;
@@ -59,7 +59,7 @@ TEST(Pcx, EightBitWithRunsAndPaletteTail) {
 }
 
 TEST(Pcx, TwentyFourBitPlanesWithOddWidth) {
-  PcxSpec s;
+  PcxLayout s;
   s.planes = 3;
   s.xmax = 4;  // 5 wide
   s.ymax = 1;
@@ -78,7 +78,7 @@ TEST(Pcx, TwentyFourBitPlanesWithOddWidth) {
 
 TEST(Pcx, MonoAndSixteenColourPlanes) {
   // 1 bit, 10 wide: 0xFF 0xC0 is ten white pixels, 0x00 0x00 ten black ones.
-  PcxSpec s;
+  PcxLayout s;
   s.bits = 1;
   s.xmax = 9;
   s.ymax = 1;
@@ -95,7 +95,7 @@ TEST(Pcx, MonoAndSixteenColourPlanes) {
   // Four planes of one bit: pixel x takes bit p of its index from plane p.
   std::vector<uint32_t> cmap;
   for (int i = 0; i < 16; ++i) cmap.push_back(rgb(i * 16, 255 - i * 16, i));
-  PcxSpec q;
+  PcxLayout q;
   q.planes = 4;
   q.bits = 1;
   q.xmax = 11;
@@ -120,7 +120,7 @@ TEST(Pcx, MonoAndSixteenColourPlanes) {
 TEST(Pcx, RunsCrossLineEndsAndCarry) {
   // A run of 0xC1 0xC0 is one byte of 0xC0; a run of 60 on a 3-byte line
   // carries its excess into the next 19 lines and the last line ends it.
-  PcxSpec s;
+  PcxLayout s;
   s.xmax = 2;
   s.ymax = 20;
   s.bytesperline = 3;
@@ -142,7 +142,7 @@ TEST(Pcx, RunsCrossLineEndsAndCarry) {
 }
 
 TEST(Pcx, UnknownEncodingMessage) {
-  PcxSpec s;
+  PcxLayout s;
   s.encoding = 3;
   Bytes b = pcx_header(s);
   b.resize(200, 0);
@@ -178,7 +178,7 @@ TEST(Pcx, BadFilesRaiseTheReadersError) {
   }
 
   auto header = [](auto edit) {
-    PcxSpec s;
+    PcxLayout s;
     s.xmax = 3;
     s.ymax = 3;
     s.bytesperline = 4;
@@ -188,18 +188,52 @@ TEST(Pcx, BadFilesRaiseTheReadersError) {
     return b;
   };
   std::vector<std::pair<const char*, Bytes>> bad = {
-      {"zero width", header([](PcxSpec& s) { s.xmax = -1; })},
-      {"negative height", header([](PcxSpec& s) { s.ymin = 10; s.ymax = 2; })},
-      {"huge", header([](PcxSpec& s) { s.xmin = -32768; s.xmax = 32767; s.ymin = -32768; s.ymax = 32767; s.bytesperline = 32767; })},
-      {"bytes per line below the width", header([](PcxSpec& s) { s.bytesperline = 3; })},
-      {"zero bytes per line", header([](PcxSpec& s) { s.bytesperline = 0; })},
-      {"negative bytes per line", header([](PcxSpec& s) { s.bytesperline = -4; })},
-      {"no planes", header([](PcxSpec& s) { s.planes = 0; })},
-      {"24-bit planes too short", header([](PcxSpec& s) { s.planes = 3; s.bytesperline = 2; })},
-      {"rows longer than the data", header([](PcxSpec& s) { s.ymax = 999; })},
+      {"zero width", header([](PcxLayout& s) { s.xmax = -1; })},
+      {"negative height", header([](PcxLayout& s) { s.ymin = 10; s.ymax = 2; })},
+      {"huge", header([](PcxLayout& s) { s.xmin = -32768; s.xmax = 32767; s.ymin = -32768; s.ymax = 32767; s.bytesperline = 32767; })},
+      {"bytes per line below the width", header([](PcxLayout& s) { s.bytesperline = 3; })},
+      {"zero bytes per line", header([](PcxLayout& s) { s.bytesperline = 0; })},
+      {"negative bytes per line", header([](PcxLayout& s) { s.bytesperline = -4; })},
+      {"no planes", header([](PcxLayout& s) { s.planes = 0; })},
+      {"24-bit planes too short", header([](PcxLayout& s) { s.planes = 3; s.bytesperline = 2; })},
+      {"rows longer than the data", header([](PcxLayout& s) { s.ymax = 999; })},
   };
   for (auto& [what, b] : bad) {
     RgbCanvas c;
     EXPECT_THROW(decode_pcx(b.data(), b.size(), c), EMZ8EXCEPTION) << what;
+  }
+}
+
+TEST(Pcx, LayoutsThatAreNotDrawnAreRefusedBeforeThePictureIsMade) {
+  // Headers of the largest picture with rows the file cannot hold: the layout
+  // is refused first, with its planes and bits, before any size is taken.
+  const struct {
+    int planes, bits;
+    const char* text;
+  } cases[] = {
+      {1, 2, "PCX layout is not supported [planes: 1, bits per pixel: 2]"},
+      {1, 4, "PCX layout is not supported [planes: 1, bits per pixel: 4]"},
+      {2, 1, "PCX layout is not supported [planes: 2, bits per pixel: 1]"},
+      {3, 1, "PCX layout is not supported [planes: 3, bits per pixel: 1]"},
+      {4, 4, "PCX layout is not supported [planes: 4, bits per pixel: 4]"},
+      {1, 24, "PCX layout is not supported [planes: 1, bits per pixel: 24]"},
+  };
+  for (const auto& c : cases) {
+    PcxLayout s;
+    s.planes = c.planes;
+    s.bits = c.bits;
+    s.xmax = 8191;
+    s.ymax = 8191;
+    s.bytesperline = 8192;
+    Bytes b = pcx_header(s);
+    b.resize(260, 0xFF);
+    RgbCanvas canvas;
+    try {
+      decode_pcx(b.data(), b.size(), canvas);
+      ADD_FAILURE() << c.text;
+    } catch (const EMZ8EXCEPTION& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+    EXPECT_EQ(canvas.width(), 1) << c.text;  // only the first 1 x 1 resize happened
   }
 }

@@ -11,13 +11,13 @@
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
-#include "tests/shell_units.h"
+#include "tests/support/shell_units.h"
+#include "tests/support/null_backend.h"
 
 class ShellInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     qglobals_reset();
     prepare_shell("Brellies");

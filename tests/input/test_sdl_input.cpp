@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "tests/input/input_fixture.h"
-#include "tests/shell/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 

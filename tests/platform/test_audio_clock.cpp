@@ -5,20 +5,13 @@
 
 #include <cmath>
 #include <vector>
+#include "tests/support/null_backend.h"
 
 using namespace platform;
 
 namespace {
 
-class NullBackend : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(init());
-    ASSERT_EQ(backend(), Backend::Null);
-    null::reset();
-  }
-  void TearDown() override { null::reset(); }
-};
+class NullBackend : public NullBackendTest {};
 
 std::vector<int16_t> mix(size_t frames) {
   std::vector<int16_t> out(frames * 2, 1234);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include "tests/support/null_backend.h"
 
 using namespace platform;
 
@@ -15,8 +16,7 @@ namespace {
 class Null : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(init());
-    ASSERT_EQ(backend(), Backend::Null);
+    ASSERT_TRUE(start_null_backend());
     null::reset();
     ASSERT_TRUE(window_open("Test", 4, 3, false, 10, 20));
   }

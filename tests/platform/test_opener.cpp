@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -17,7 +18,7 @@ namespace {
 class Opener : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(init());
+    ASSERT_TRUE(start_null_backend());
     null::reset();
     char tmpl[] = "/tmp/brellies-opener-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -15,7 +15,7 @@
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
-#include "tests/shell/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 

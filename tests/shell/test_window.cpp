@@ -8,16 +8,16 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
-#include "tests/shell/child_process.h"
-#include "tests/shell_units.h"
+#include "tests/support/child_process.h"
+#include "tests/support/shell_units.h"
+#include "tests/support/null_backend.h"
 
 namespace {
 
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     prepare_shell("Brellies Test");
   }

@@ -12,6 +12,7 @@
 #include "mz8suite/mz8error.h"
 #include "platform/platform.h"
 #include "wav_fixture.h"
+#include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,7 @@ namespace {
 class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("BRELLIES_PLATFORM", "null", 0);
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
   }
   void SetUp() override {
     CLOSESOUND();
@@ -49,7 +48,7 @@ class SoundTest : public ::testing::Test {
   }
   // A mono 16-bit 44100 Hz file of the given samples.
   std::string write_pcm(const std::string& name, const std::vector<int16_t>& samples) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.samples = wavfix::pcm16(samples);
     return write(name, wavfix::build(s));
   }
@@ -123,46 +122,57 @@ TEST_F(SoundTest, LoadErrors) {
     EXPECT_EQ(e.message(), missing);
   }
 
-  wavfix::Spec eighteen;
+  wavfix::WavLayout eighteen;
   eighteen.fmt_size = 18;
   eighteen.samples = wavfix::pcm16(known_samples(32));
-  wavfix::Spec tiny;
+  wavfix::WavLayout tiny;
   tiny.samples = wavfix::pcm16({1, 2});
   tiny.override_data_size = true;
   tiny.data_size = 2;  // below the 4 skipped bytes
-  wavfix::Spec past_end;
+  wavfix::WavLayout past_end;
   past_end.samples = wavfix::pcm16({1, 2, 3});
   past_end.override_data_size = true;
   past_end.data_size = 1u << 30;  // far past the file: clamped, still playable
-  wavfix::Spec floats;
+  wavfix::WavLayout floats;
   floats.tag = 3;
   floats.bits = 32;
   floats.samples = std::vector<uint8_t>(64, 0);
 
+  wavfix::WavLayout odd_list;
+  odd_list.samples = wavfix::pcm16(known_samples(32));
+  odd_list.before_data = wavfix::filler_chunk(27, true);
+  wavfix::WavLayout late;
+  late.samples = wavfix::pcm16(known_samples(32));
+  late.before_data = wavfix::filler_chunk(300);
+  wavfix::WavLayout odd_bytes;
+  odd_bytes.samples = std::vector<uint8_t>(5, 0);  // 1 byte after the skipped 4: no whole frame
+
   const auto tiny_file = wavfix::build(tiny);
-  const std::vector<uint8_t> header_only(tiny_file.begin(), tiny_file.begin() + 20);
-  struct Case { const char* what; std::vector<uint8_t> bytes; bool loads; };
+  const std::vector<uint8_t> header_only(tiny_file.begin(), tiny_file.begin() + 40);
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* problem; };  // "" loads
   const Case cases[] = {
-      {"18-byte format chunk", wavfix::build(eighteen), false},
-      {"declared size below 4", wavfix::build(tiny), false},
-      {"declared size past the end", wavfix::build(past_end), true},
-      {"not PCM", wavfix::build(floats), false},
-      {"empty file", {}, false},
-      {"header only", header_only, false},
+      {"18-byte format chunk", wavfix::build(eighteen), ""},
+      {"odd LIST chunk with its pad byte", wavfix::build(odd_list), ""},
+      {"data after byte 200", wavfix::build(late), ""},
+      {"declared size past the end", wavfix::build(past_end), ""},
+      {"declared size below 4", wavfix::build(tiny), "The data chunk holds no samples"},
+      {"less than a frame", wavfix::build(odd_bytes), "The data chunk holds less than one sample frame"},
+      {"not PCM", wavfix::build(floats),
+       "The wave format is not playable (format tag 3, 1 channels, 32 bits, 44100 samples a second)"},
+      {"empty file", {}, "The file has no wave format chunk"},
+      {"format but no data chunk", header_only, "The file has no data chunk"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string path = write("case" + std::to_string(n++) + ".wav", c.bytes);
     try {
       TSOUND* s = TSOUND::LOADWAVE(path);
-      EXPECT_TRUE(c.loads) << c.what;
+      EXPECT_STREQ(c.problem, "") << c.what;
       EXPECT_GT(sound_voice(s), 0) << c.what;
       delete s;
     } catch (const EMZ8EXCEPTION& e) {
-      EXPECT_FALSE(c.loads) << c.what;
-      const std::string prefix = "directsoundengine error: \nCreateSoundBuffer failed\n";
-      EXPECT_EQ(e.message().str().substr(0, prefix.size()), prefix)
-          << c.what << ": " << e.message().str();
+      EXPECT_EQ(e.message().str(), std::string("directsoundengine error: \nCreateSoundBuffer failed\n") + c.problem)
+          << c.what;
     }
   }
 }

@@ -31,7 +31,7 @@ std::vector<uint8_t> ramp(size_t n) {
 }  // namespace
 
 TEST(WaveDecode, CanonicalFileGivesTheFixedOffsets) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.channels = 2;
   s.rate = 22050;
   s.samples = ramp(100);
@@ -52,11 +52,52 @@ TEST(WaveDecode, CanonicalFileGivesTheFixedOffsets) {
   EXPECT_EQ(cursor, static_cast<int32_t>(file.size()));
 }
 
-TEST(WaveDecode, DataChunkFoundOnlyOnTheScannedGrid) {
+TEST(WaveDecode, ChunksAreWalkedWhereverTheyLie) {
   struct Case {
     const char* what;
     uint32_t fmt_size;
     int filler;  // payload of a chunk before the data chunk; -1 for none
+    bool pad;    // an odd filler is followed by its pad byte
+    int32_t start;
+  };
+  const Case cases[] = {
+      {"canonical", 16, -1, false, 48},
+      {"18-byte format chunk", 18, -1, false, 50},
+      {"40-byte extensible format chunk", 40, -1, false, 72},
+      {"filler of 8", 16, 8, false, 64},
+      {"filler of 6", 16, 6, false, 62},
+      {"odd filler with its pad byte", 16, 7, true, 64},
+      {"data identifier at offset 200", 16, 156, false, 212},
+      {"data identifier at offset 204", 16, 160, false, 216},
+      {"data identifier far out", 16, 5000, false, 5056},
+  };
+  for (const Case& c : cases) {
+    wavfix::WavLayout s;
+    s.fmt_size = c.fmt_size;
+    if (c.filler >= 0) s.before_data = wavfix::filler_chunk(static_cast<uint32_t>(c.filler), c.pad);
+    s.samples = ramp(40);
+    const auto file = wavfix::build(s);
+    int32_t cursor = 0;
+    TWAVEINFOBLOCK info = decode_exact(file, cursor);
+    EXPECT_EQ(info.DATASTART, c.start) << c.what;
+    EXPECT_EQ(info.DATALENGTH, 36) << c.what;
+    EXPECT_EQ(info.FORMATSTART, 20) << c.what;
+    EXPECT_EQ(info.FORMAT.NSAMPLESPERSEC, 44100u) << c.what;
+    EXPECT_EQ(info.FORMAT.WBITSPERSAMPLE, 16) << c.what;
+    EXPECT_EQ(cursor, static_cast<int32_t>(file.size())) << c.what;
+    if (c.fmt_size >= 18) {
+      EXPECT_EQ(info.FORMAT.CBSIZE, 0) << c.what;
+    }
+  }
+}
+
+TEST(WaveDecode, FilesTheWalkCannotFollowAreScannedOnTheGrid) {
+  // Without the "WAVE" form (which the scan never looks at) the fixed scan
+  // decides: identifiers at multiples of 4 within the first 200 bytes.
+  struct Case {
+    const char* what;
+    uint32_t fmt_size;
+    int filler;
     bool found;
     int32_t start;
   };
@@ -69,15 +110,57 @@ TEST(WaveDecode, DataChunkFoundOnlyOnTheScannedGrid) {
       {"data identifier at offset 204", 16, 160, false, 0},
   };
   for (const Case& c : cases) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.fmt_size = c.fmt_size;
     if (c.filler >= 0) s.before_data = wavfix::filler_chunk(static_cast<uint32_t>(c.filler));
     s.samples = ramp(40);
-    TWAVEINFOBLOCK info = decode_exact(wavfix::build(s));
+    const auto walked = wavfix::build(s);
+    auto scanned = walked;
+    std::memcpy(&scanned[8], "XXXX", 4);
+    TWAVEINFOBLOCK info = decode_exact(scanned);
     EXPECT_EQ(info.DATALENGTH > 0, c.found) << c.what;
     EXPECT_EQ(info.DATASTART, c.start) << c.what;
     EXPECT_EQ(info.FORMATSTART, 20) << c.what;
+    if (c.found) {
+      // What the scan finds the walk finds alike.
+      TWAVEINFOBLOCK w = decode_exact(walked);
+      EXPECT_EQ(std::memcmp(&w, &info, sizeof info), 0) << c.what;
+    }
   }
+
+  // A chunk size that leads the walk astray: the scan still finds the grid's data.
+  wavfix::WavLayout s;
+  s.samples = ramp(40);
+  s.before_data = wavfix::filler_chunk(8);
+  auto astray = wavfix::build(s);
+  astray[40] = 0xF0;         // the filler claims far more than the file holds
+  astray[41] = 0xFF;
+  TWAVEINFOBLOCK info = decode_exact(astray);
+  EXPECT_EQ(info.DATASTART, 64);
+  EXPECT_EQ(info.DATALENGTH, 36);
+}
+
+TEST(WaveDecode, ProblemsAreNamed) {
+  wavfix::WavLayout s;
+  s.samples = ramp(20);
+  const auto good = wavfix::build(s);
+  auto no_data = good;
+  no_data.at(36) = 'D';
+  auto no_fmt = good;
+  no_fmt.at(12) = 'F';
+  wavfix::WavLayout empty;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* problem;
+  } cases[] = {
+      {"good", good, ""},
+      {"no data chunk", no_data, "The file has no data chunk"},
+      {"no format chunk", no_fmt, "The file has no wave format chunk"},
+      {"empty data chunk", wavfix::build(empty), "The data chunk holds no samples"},
+      {"no bytes", {}, "The file has no wave format chunk"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wave_problem(decode_exact(c.file)).str(), c.problem) << c.what;
 }
 
 TEST(WaveDecode, DataLengthIsClampedToTheFile) {
@@ -99,7 +182,7 @@ TEST(WaveDecode, DataLengthIsClampedToTheFile) {
       {"fewer than the skipped 4", 100, 3, 0},
   };
   for (const Case& c : cases) {
-    wavfix::Spec s;
+    wavfix::WavLayout s;
     s.samples = ramp(c.actual);
     s.override_data_size = true;
     s.data_size = c.declared;
@@ -114,7 +197,7 @@ TEST(WaveDecode, DataLengthIsClampedToTheFile) {
 }
 
 TEST(WaveDecode, EveryTruncationIsSafe) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(24);
   const auto file = wavfix::build(s);
   for (size_t n = 0; n <= file.size(); ++n) {
@@ -135,7 +218,7 @@ TEST(WaveDecode, EveryTruncationIsSafe) {
 }
 
 TEST(WaveDecode, IdentifiersAreCaseSensitiveAndNeedNoRiff) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(20);
   auto file = wavfix::build(s);
   auto upper = file;
@@ -147,7 +230,7 @@ TEST(WaveDecode, IdentifiersAreCaseSensitiveAndNeedNoRiff) {
 }
 
 TEST(WaveDecode, WorksOnAMemoryBlockAndMovesItsCursor) {
-  wavfix::Spec s;
+  wavfix::WavLayout s;
   s.samples = ramp(20);
   auto file = wavfix::build(s);
   TMEMORY mem;

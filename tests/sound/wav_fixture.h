@@ -20,7 +20,7 @@ inline void put_id(std::vector<uint8_t>& b, const char* id) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
 }
 
-struct Spec {
+struct WavLayout {
   uint16_t tag = 1, channels = 1, bits = 16;
   uint32_t rate = 44100;
   uint32_t fmt_size = 16;            // 16 canonical, 18 with cbSize
@@ -30,7 +30,7 @@ struct Spec {
   uint32_t data_size = 0;            // declared size when overridden
 };
 
-inline std::vector<uint8_t> build(const Spec& s) {
+inline std::vector<uint8_t> build(const WavLayout& s) {
   std::vector<uint8_t> b;
   put_id(b, "RIFF");
   put32(b, 0);  // patched below
@@ -54,12 +54,13 @@ inline std::vector<uint8_t> build(const Spec& s) {
   return b;
 }
 
-// A chunk of the given payload size filled with zeros.
-inline std::vector<uint8_t> filler_chunk(uint32_t payload) {
+// A chunk of the given payload size filled with zeros; with PAD an odd size is
+// followed by its pad byte, as RIFF has it.
+inline std::vector<uint8_t> filler_chunk(uint32_t payload, bool pad = false) {
   std::vector<uint8_t> b;
   put_id(b, "LIST");
   put32(b, payload);
-  b.resize(b.size() + payload, 0);
+  b.resize(b.size() + payload + (pad ? payload % 2 : 0), 0);
   return b;
 }
 

@@ -9,7 +9,7 @@
 #endif
 
 #include "mz8suite/mz8cpu.h"
-#include "null_clock.h"
+#include "tests/support/null_backend.h"
 
 class CpuOnThisMachine : public NullClockTest {};
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "mz8suite/mz8os.h"
-#include "null_clock.h"
+#include "tests/support/null_backend.h"
 #include "quelso2/qos.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

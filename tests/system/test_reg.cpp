@@ -9,8 +9,8 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/reg.h"
-#include "null_clock.h"
-#include "temp_dir.h"
+#include "tests/support/null_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "mz8suite/mz8cpu.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8timer.h"
-#include "null_clock.h"
+#include "tests/support/null_backend.h"
 
 namespace {
 

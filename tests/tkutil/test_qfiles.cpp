@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +106,7 @@ TEST(Wildcards, MatchLikeADirectorySearch) {
 class FileTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::init());
+    ASSERT_TRUE(start_null_backend());
     qvideo_globals_reset();
     qfiles_reset();
     char tmpl[] = "/tmp/tkutil_XXXXXX";

@@ -16,6 +16,7 @@
 #include "quelso2/qglobals.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +57,7 @@ void write_executable(const fs::path& p, const std::string& text) {
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("BRELLIES_PLATFORM", "null", 1);
-    ASSERT_TRUE(platform::init());
+    ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     qshell_reset();
     qvideo_globals_reset();

@@ -124,9 +124,9 @@ TEST_F(Driver, FailuresCarryTheirTextAndResultCode) {
     EXPECT_GT(msg.size(), std::string("SetDisplayMode(640x480x15) Failed\nCode: $88760078 - ").size());
   }
   EXPECT_FALSE(dd->BGRAPHICMODE);
-  EXPECT_MZ_CODE(dd->OPENWINDOWED(0, 480), DDERR_OUTOFMEMORY);
+  EXPECT_MZ_ERROR(dd->OPENWINDOWED(0, 480), DDERR_OUTOFMEMORY);
   // Through the video layer a driver failure keeps its code and leaves no screen.
-  EXPECT_MZ_CODE(OPENGRAPHICS(0, 480, 32, kGameWindowed), DDERR_OUTOFMEMORY);
+  EXPECT_MZ_ERROR(OPENGRAPHICS(0, 480, 32, kGameWindowed), DDERR_OUTOFMEMORY);
   EXPECT_FALSE(VIDEOACTIVE());
   EXPECT_EQ(DEFAULTIMAGE, nullptr);
 }

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Video, OpenModes,
 
 TEST_F(VideoTest, VideoBeforeAnyScreenIsNotOpenError) {
   EXPECT_FALSE(VIDEOACTIVE());
-  EXPECT_MZ_CODE(VIDEO(), MZERROR_GRAPH_NOTOPEN);
+  EXPECT_MZ_ERROR(VIDEO(), MZERROR_GRAPH_NOTOPEN);
   // The unit procedures that take the screen do nothing without one.
   EXPECT_EQ(CLOSEGRAPHICS(), MZ_OK);
   VIDEOLOCK();
@@ -215,9 +215,33 @@ TEST_F(VideoTest, WindowedDepthDifferingWithoutAllowIsAnErrorAndNoScreen) {
   EXPECT_EQ(VIDEO()->MYDEPTH, 32);
 }
 
+TEST_F(VideoTest, WindowedAtTheDesktopsDepthOpensOnEveryHighColourDesktop) {
+  // The window's surfaces are 32-bit whatever the desktop shows, so depth 0
+  // (the desktop's) opens without the depth allowance on each of them.
+  for (int desktop : {16, 24, 32}) {
+    use_modes({{1280, 1024, desktop, 60}, {640, 480, desktop, 60}});
+    const MZINTEGER strict = kGameWindowed & ~VIDEO_DEPTH_ALLOW;
+    for (MZINTEGER flags : {strict, strict | VIDEO_BUFFER | VIDEO_BUFFER_SMART, MZINTEGER(VIDEO_DIRECTX_WINDOW)}) {
+      SCOPED_TRACE(testing::Message() << desktop << "-bit desktop, flags " << std::hex << flags);
+      ASSERT_EQ(OPENGRAPHICS(640, 480, 0, flags), MZ_OK);
+      EXPECT_EQ(VIDEO()->MYDEPTH, 32);
+      VIDEOLOCK();
+      VIDEO()->PUTPIXEL(10, 10, VIDEO()->RGB(1, 2, 3));
+      VIDEOUNLOCK();
+      VIDEOUPDATE();
+      EXPECT_EQ(frame_pixel(10, 10), 0x010203u);
+      CLOSEGRAPHICS();
+    }
+    // Full screen, depth 0 still means the desktop's depth.
+    ASSERT_EQ(OPENGRAPHICS(640, 480, 0, 0x3000), MZ_OK);
+    EXPECT_EQ(VIDEO()->MYDEPTH, desktop);
+    CLOSEGRAPHICS();
+  }
+}
+
 TEST_F(VideoTest, WindowedOnAPaletteDesktopIsRefused) {
   use_modes({{1024, 768, 8, 60}, {640, 480, 16, 60}});
-  EXPECT_MZ_CODE(OPENGRAPHICS(640, 480, 0, kGameWindowed), MZERROR_GRAPH_NOT8BITWINDOW);
+  EXPECT_MZ_ERROR(OPENGRAPHICS(640, 480, 0, kGameWindowed), MZERROR_GRAPH_NOT8BITWINDOW);
   EXPECT_FALSE(VIDEOACTIVE());
   EXPECT_EQ(DEFAULTIMAGE, nullptr);
   // Full screen, depth 0 on such a desktop asks for 16 bits.

@@ -265,7 +265,7 @@ TEST_F(VideoTest, LostSurfacesAreRestoredAndTheNextFrameIsWhole) {
 TEST_F(VideoTest, ALostSurfaceInTheFootprintCopyIsRaised) {
   ASSERT_EQ(OPENGRAPHICS(640, 480, 32, kGameWindowed | VIDEO_BUFFER | VIDEO_BUFFER_SMART), MZ_OK);
   ddraw_lose_surfaces();
-  EXPECT_MZ_CODE(VIDEOUPDATE(), DDERR_SURFACELOST);
+  EXPECT_MZ_ERROR(VIDEOUPDATE(), DDERR_SURFACELOST);
   // Drawing into a lost surface maps nothing.
   VIDEOLOCK();
   EXPECT_EQ(VIDEO()->pixels(), nullptr);

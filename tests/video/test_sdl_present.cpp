@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "tests/shell/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/video/video_fixture.h"
 
 namespace {

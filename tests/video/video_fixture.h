@@ -13,6 +13,8 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
+#include "tests/support/null_backend.h"
+#include "tests/support/mz_error.h"
 
 // The flags the game opens with, full screen and in a window.
 constexpr MZINTEGER kGameFullScreen = 0x10003000;
@@ -21,8 +23,7 @@ constexpr MZINTEGER kGameWindowed = 0x50003000;
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     reset_all();
     RESX = 640;
@@ -67,16 +68,3 @@ class VideoTest : public ::testing::Test {
     return v;
   }
 };
-
-// Expects STATEMENT to raise the library's exception with CODE.
-#define EXPECT_MZ_CODE(statement, code)                          \
-  do {                                                           \
-    bool raised_ = false;                                        \
-    try {                                                        \
-      statement;                                                 \
-    } catch (const EMZ8EXCEPTION& e_) {                          \
-      raised_ = true;                                            \
-      EXPECT_EQ(e_.MZERRORCODE, MZRESULT(code)) << e_.what();    \
-    }                                                            \
-    EXPECT_TRUE(raised_) << "no exception from " #statement;     \
-  } while (0)

@@ -1,0 +1,50 @@
+// A temporary folder for a test, removed with everything in it afterwards.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brellies-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+      std::error_code ec;
+      path_ = std::filesystem::canonical(pattern, ec);  // as getcwd and listings report it
+      if (ec) path_ = pattern;
+    }
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    // Folders a test made read-only must not keep their contents.
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec)) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                                             std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::filesystem::path& path() const { return path_; }
+  std::string host() const { return path_.string(); }
+  // The folder in the system's internal form, with a trailing "\".
+  std::string internal() const { return platform::from_host_path(path_.string()) + "\\"; }
+  // Writes a file below the folder (making its folders); returns its host path.
+  std::filesystem::path write(const std::string& relative, std::string_view bytes) const {
+    std::filesystem::path p = path_ / relative;
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
