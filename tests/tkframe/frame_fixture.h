@@ -25,6 +25,7 @@
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/null_backend.h"
 
 // The flags the game opens with in a window.
 constexpr MZINTEGER kWindowedFlags = 0x50003000;
@@ -44,8 +45,7 @@ inline void reset_toolkit_and_shell() {
 class ToolkitFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::init());
-    ASSERT_EQ(platform::backend(), platform::Backend::Null);
+    ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     reset_toolkit_and_shell();
     QUELSO2_INIT();

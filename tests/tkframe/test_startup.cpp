@@ -8,8 +8,8 @@
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qstrlist.h"
-#include "tests/shell/child_process.h"
-#include "tests/system/temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tkframe/frame_fixture.h"
 
 namespace {
