@@ -1,6 +1,8 @@
-// The game's glyph sheet: bold capitals and digits with a bright gradient and
-// a warm rim, rendered through FreeType. Every visible pixel is bright (its
-// brightest channel at least 127) because darker pixels turn transparent.
+// The game's glyph sheet: condensed capitals and digits with a bright gradient
+// and a warm rim, rendered through FreeType from a condensed display font. Every visible pixel is bright (its
+// brightest channel at least 127) because darker pixels turn transparent. The
+// glyphs are narrow enough for the game's longest lines (a 40-letter results
+// title from x 40, two-column help rows) to fit the 640-pixel screen.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,19 +21,19 @@ std::vector<Canvas> game_glyphs(const std::string& font_path) {
     FT_Done_FreeType(lib);
     throw std::runtime_error("glyphs: cannot open " + font_path);
   }
+  // Cell height, top margin and the height of a capital.
   const int kHeight = 24, kTop = 2, kCap = 19;
   // Pick the pixel size whose capital H is kCap pixels tall.
   int px = 20;
-  for (int size = 14; size < 40; ++size) {
-    FT_Set_Pixel_Sizes(face, 0, size);
+  for (int size = 10; size < 60; ++size) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
     FT_Load_Char(face, 'H', FT_LOAD_RENDER);
     if (static_cast<int>(face->glyph->bitmap.rows) >= kCap) {
       px = size;
       break;
     }
   }
-  // Narrowed to three quarters so that wide letters stay near 22 pixels.
-  FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(px * 3 / 4), static_cast<FT_UInt>(px));
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
   FT_Load_Char(face, 'H', FT_LOAD_RENDER);
   int cap_top = face->glyph->bitmap_top;  // rows above the baseline
   std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
@@ -39,11 +41,12 @@ std::vector<Canvas> game_glyphs(const std::string& font_path) {
   for (char ch : chars) {
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER)) throw std::runtime_error("glyphs: no glyph");
     const FT_Bitmap& bm = face->glyph->bitmap;
-    int w = static_cast<int>(bm.width) + 3;  // a 1-pixel rim each side and a gap
+    // A gap column, the rim, the letter, the rim.
+    int w = static_cast<int>(bm.width) + 3;
     Canvas c(std::max(w, 8), kHeight);
-    int ox = 1 - 0, oy = kTop + (cap_top - face->glyph->bitmap_top);
+    int ox = (c.w() - w) / 2 + 2, oy = kTop + (cap_top - face->glyph->bitmap_top);
     auto cover = [&](int x, int y) -> int {
-      int bx = x - ox - 1, by = y - oy;
+      int bx = x - ox, by = y - oy;
       if (bx < 0 || by < 0 || bx >= static_cast<int>(bm.width) || by >= static_cast<int>(bm.rows)) return 0;
       return bm.buffer[by * bm.pitch + bx];
     };

@@ -2,6 +2,7 @@
 // title pictures, drawn by code at 640 x 480. Backgrounds keep every channel
 // at 170 or below so the loader's darkening leaves them as drawn.
 #include "content/game_pictures.h"
+#include "content/lib/noise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,33 +17,6 @@ constexpr int W = 640, H = 480;
 // Drawn a little below 170; the writer darkens further where JPEG coding
 // overshoots saturated edges.
 constexpr int kCap = 165;
-
-// Smooth value noise and its fractal sum, for clouds, sand and water.
-double hash2(int x, int y, unsigned seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xFFFFFF) / double(0xFFFFFF);
-}
-
-double noise(double x, double y, unsigned seed) {
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  double fx = x - x0, fy = y - y0;
-  auto s = [](double t) { return t * t * (3 - 2 * t); };
-  double a = hash2(x0, y0, seed), b = hash2(x0 + 1, y0, seed), c = hash2(x0, y0 + 1, seed), d = hash2(x0 + 1, y0 + 1, seed);
-  return (a + (b - a) * s(fx)) + ((c + (d - c) * s(fx)) - (a + (b - a) * s(fx))) * s(fy);
-}
-
-double fbm(double x, double y, unsigned seed, int octaves = 5) {
-  double sum = 0, amp = 0.5, norm = 0;
-  for (int i = 0; i < octaves; ++i) {
-    sum += amp * noise(x, y, seed + i * 17);
-    norm += amp;
-    x *= 2.03;
-    y *= 2.03;
-    amp *= 0.5;
-  }
-  return sum / norm;
-}
 
 // Scales every channel so the brightest is at most `limit`.
 void cap(Canvas& c, int limit) {
@@ -114,8 +88,10 @@ Canvas space() {
 }
 
 Canvas gallery() {
-  // A fairground shooting gallery: striped awning, a painted backdrop and
-  // three wooden rails on which the ducks ride.
+  // A fairground shooting gallery: striped awning, a row of bulbs, a painted
+  // backdrop and three wooden rails with painted waves. The ducks fly with
+  // their tops at y 107, 234 and 361 in a 30-pixel box whose last row is the
+  // foot of their stick, so each rail's top edge is that row.
   Canvas c = full([](int x, int y) {
     double t = y / double(H);
     Rgb wall = mix({60, 30, 80}, {30, 20, 50}, t);
@@ -128,15 +104,26 @@ Canvas gallery() {
       double sag = 10 * std::sin(((x % 40) / 40.0) * kPi);
       if (y < 40 + sag) c.set(x, y, stripe ? Rgb{170, 40, 40} : Rgb{170, 160, 140});
     }
-  for (int row = 0; row < 3; ++row) {
-    int y = 150 + row * 90;
-    c.vgradient(0, y, W - 1, y + 10, {150, 100, 50}, {90, 55, 25});
-    for (int x = 0; x < W; x += 24) c.disc(x + 12, y + 15, 6, {40, 90, 150});  // painted waves
-    for (int x = 0; x < W; ++x)
-      for (int yy = y + 11; yy < y + 20; ++yy)
-        if (std::sin(x / 12.0) * 4 + y + 16 < yy) c.set(x, yy, {30, 80, 140});
+  for (int i = 0; i < 12; ++i) {  // bulbs
+    c.disc(30 + i * 53, 80, 8, {90, 70, 40});
+    c.disc(30 + i * 53, 80, 6, {165, 145, 70});
   }
-  for (int i = 0; i < 12; ++i) c.disc(30 + i * 53, 80, 6, {160, 140, 60});  // bulbs
+  for (int duck_top : {107, 234, 361}) {
+    int y = duck_top + 29;
+    // Painted waves below the rail, then the rail itself over them.
+    for (int x = 0; x < W; ++x) {
+      double crest = y + 13 + 4 * std::sin(x / 11.0 + duck_top);
+      for (int yy = y + 10; yy < y + 26; ++yy)
+        if (yy > crest) c.set(x, yy, mix(Rgb{40, 100, 160}, Rgb{25, 60, 120}, (yy - crest) / 12.0));
+    }
+    c.vgradient(0, y, W - 1, y + 9, {160, 110, 60}, {100, 62, 30});
+    c.rect(0, y, W - 1, y, {170, 130, 80});
+    c.rect(0, y + 10, W - 1, y + 10, {50, 30, 15});
+    for (int x = 18; x < W; x += 64) c.disc(x, y + 5, 1.6, {70, 45, 25});  // the rail's nails
+  }
+  // The counter the player leans on.
+  c.vgradient(0, 440, W - 1, H - 1, {90, 55, 30}, {55, 32, 18});
+  c.rect(0, 440, W - 1, 441, {140, 95, 55});
   cap(c, kCap);
   return c;
 }

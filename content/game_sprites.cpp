@@ -2,9 +2,12 @@
 // effect at the slot of its kind. Blocks are 40 x 20 cells; sprites that the
 // game recolours by hue (16, 25, 4-15, 162-173, 64-66) are drawn saturated.
 #include "content/game_content.h"
+#include "content/lib/noise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace content {
@@ -211,34 +214,67 @@ Canvas dust(Rgb col, int frame, int kind) {
   return c;
 }
 
+// Flame colours by heat: dark red at the fire's edge through red, orange and
+// yellow to a white core.
+Rgb flame(double heat) {
+  struct Stop { double h; Rgb c; };
+  static const Stop stops[] = {{0.0, {120, 30, 18}}, {0.2, {200, 50, 20}},  {0.38, {240, 110, 25}},
+                               {0.55, {255, 175, 45}}, {0.72, {255, 230, 110}}, {0.88, {255, 252, 225}}};
+  if (heat <= 0) return stops[0].c;
+  for (size_t i = 1; i < std::size(stops); ++i)
+    if (heat < stops[i].h) return mix(stops[i - 1].c, stops[i].c, (heat - stops[i - 1].h) / (stops[i].h - stops[i - 1].h));
+  return stops[std::size(stops) - 1].c;
+}
+
+// One frame of an explosion, 50 x 50. Frames 1 to 11 are shown: a white-hot
+// fireball that swells and cools through yellow, orange and red while smoke
+// rises round it and sparks fly out; the last frames are thinning smoke and a
+// few late sparks.
 Canvas explosion(int frame) {
   Canvas c(50, 50);
   if (frame == 0) {  // the centring frame is never shown: one faint pixel
     c.set(25, 25, {40, 20, 10});
     return c;
   }
-  double t = frame / 11.0;  // 0.09 .. 1
-  double r = 6 + 18 * std::sqrt(t);
-  Rgb outer = mix({255, 200, 60}, {120, 40, 20}, t);
-  Rgb inner = mix({255, 255, 220}, {200, 80, 20}, t);
-  unsigned seed = 7;
-  for (int i = 0; i < 14; ++i) {
-    seed = seed * 1103515245 + 12345;
-    double a = i * 2 * kPi / 14 + (seed % 100) / 300.0;
-    double rr = r * (0.55 + (seed >> 8) % 100 / 200.0);
-    c.disc(25 + std::cos(a) * rr * 0.6, 25 + std::sin(a) * rr * 0.6, rr * 0.45, outer);
-  }
-  c.disc(25, 25, r * 0.7, mix(outer, inner, 0.5));
-  if (t < 0.8) c.disc(25, 25, r * 0.45 * (1 - t), inner);
-  if (t > 0.5) {  // smoke ring breaking up
-    for (int y = 0; y < 50; ++y)
-      for (int x = 0; x < 50; ++x) {
-        double d = std::hypot(x - 25.0, y - 25.0);
-        unsigned h = static_cast<unsigned>(x * 73856093u) ^ static_cast<unsigned>(y * 19349663u);
-        h = (h ^ (h >> 13)) * 0x5bd1e995u;
-        double hole = (h >> 8) % 1000 / 1000.0;
-        if (d < r * (t - 0.45) * 1.6 && hole < 0.35 + 0.5 * (t - 0.5)) c.at(x, y) = {};
+  const double t = (frame - 1) / 10.0;  // 0 .. 1 over the shown frames
+  const double radius = 13 + 8 * std::sqrt(t);
+  const double fire = std::clamp(1.15 - 1.3 * t, 0.0, 1.0);
+  const double smoke = t < 0.15 ? 0 : t < 0.5 ? (t - 0.15) / 0.35 * 0.8 : 0.8 - (t - 0.5) * 0.9;
+  const double cy = 25 - 5 * t;  // the cloud rises as it cools
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x) {
+      double px = x + 0.5, py = y + 0.5;
+      double d = std::hypot(px - 25, py - cy);
+      double n = fbm(px / 7.0 + frame * 0.35, py / 7.0 - frame * 0.25, 11, 4);
+      // Smoke: a ragged grey cloud a little larger than the fire, holed more
+      // and more as it thins.
+      double smoke_edge = (radius + 4) * (0.75 + 0.5 * n);
+      if (smoke > 0 && d < smoke_edge) {
+        double grain = fbm(px / 5.0 + frame * 0.5, py / 5.0 + frame * 0.3, 23, 3);
+        if (grain < 0.3 + 0.3 * smoke + 0.12 * (1 - d / smoke_edge)) {
+          double lit = (cy - py) / (radius + 4);  // lit from the fire below and the sky above
+          double v = std::clamp(0.45 + 1.2 * (grain - 0.5) + 0.3 * lit - 0.3 * d / smoke_edge, 0.0, 1.0);
+          c.set(x, y, mix(Rgb{70, 66, 64}, Rgb{178, 170, 160}, v));
+        }
       }
+      // Fire: heat falls from the core to a turbulent edge.
+      double edge = radius * (0.7 + 0.55 * n);
+      if (fire > 0 && d < edge) {
+        double heat = (1 - d / edge) * (0.4 + 1.1 * fire) + (n - 0.5) * 0.35;
+        if (heat > 0.1 * (1 + t)) c.set(x, y, flame(heat));
+      }
+    }
+  // Sparks: streaks flung outwards, each burning out at its own time.
+  for (int i = 0; i < 16; ++i) {
+    double a = i * 2 * kPi / 16 + hash2(i, 1, 5) * 0.7;
+    double life = 0.3 + 0.75 * hash2(i, 2, 5);
+    if (t > life) continue;
+    double speed = 14 + 10 * hash2(i, 3, 5);
+    double r = 9 + speed * std::pow(t, 0.6), r0 = r - 5 + 2 * t;
+    double age = t / life;
+    Rgb col = mix(Rgb{255, 250, 210}, Rgb{255, 150, 40}, age);
+    c.line(25 + std::cos(a) * r0, 25 + std::sin(a) * r0, 25 + std::cos(a) * r, 25 + std::sin(a) * r, 1.5, col);
+    c.disc(25 + std::cos(a) * r, 25 + std::sin(a) * r, 1.1, shade(col, 1.3));
   }
   return c;
 }
@@ -342,19 +378,35 @@ Canvas duck(bool right, bool hit) {
     c.disc(hx + (right ? 1.5 : -1.5), 8, 1.1, kInk);
   }
   c.polygon({{10, 17}, {17, 15}, {20, 21}, {12, 22}}, shade(body, 0.75));
-  c.rect(12, 26, 17, 28, {140, 90, 40});  // the stick the gallery duck rides on
+  // The stick the duck rides on, down to its last row: the gallery's rails
+  // run along the bottom edge of the ducks' box.
+  c.rect(12, 25, 17, 29, {140, 90, 40});
+  c.rect(12, 25, 12, 29, {180, 125, 60});
   return c;
 }
 
+// A paddle filling its whole 20-pixel box, so a ball resting on the box's top
+// rests on the bar: a rounded metal bar with a blue light strip and red caps.
 Canvas paddle(int w) {
   Canvas c(w, 20);
-  c.shape(0, 3, w, 17, [=](double x, double y) {
-    double dx = std::max(0.0, std::fabs(x - w / 2.0) - (w / 2.0 - 6)), dy = std::fabs(y - 10);
-    return dx * dx + dy * dy <= 36 && dy <= 6;
-  }, [&](double, double y) { return mix(Rgb{240, 240, 250}, Rgb{80, 90, 120}, (y - 4) / 12); });
-  c.rect(6, 9, w - 7, 10, {60, 160, 255});
-  c.rect(3, 7, 5, 12, {255, 90, 60});
-  c.rect(w - 6, 7, w - 4, 12, {255, 90, 60});
+  auto rounded = [=](double inset, double r) {
+    return [=](double x, double y) {
+      double dx = std::max(0.0, std::fabs(x - w / 2.0) - (w / 2.0 - inset - r));
+      double dy = std::max(0.0, std::fabs(y - 10) - (10 - inset - r));
+      return dx * dx + dy * dy <= r * r;
+    };
+  };
+  c.shape(0, 0, w, 20, rounded(0, 5), [](double, double) { return Rgb{40, 46, 66}; });
+  c.shape(0, 0, w, 20, rounded(1, 4), [](double, double y) {
+    return y < 7 ? mix(Rgb{250, 250, 255}, Rgb{185, 192, 210}, y / 7) : mix(Rgb{170, 178, 198}, Rgb{78, 86, 112}, (y - 7) / 12);
+  });
+  c.rect(4, 1, w - 5, 1, {255, 255, 255});
+  c.rect(7, 9, w - 8, 11, {50, 150, 255});
+  c.rect(7, 10, w - 8, 10, {170, 220, 255});
+  for (int x0 : {2, w - 7}) {
+    c.rect(x0, 3, x0 + 4, 16, {220, 60, 45});
+    c.rect(x0, 3, x0 + 4, 4, {255, 140, 110});
+  }
   return c;
 }
 
@@ -605,6 +657,12 @@ std::map<int, Canvas> game_sprites() {
     bad.line(4, 3, 36, 17, 2.0, {255, 220, 220});
     bad.line(4, 17, 36, 3, 2.0, {255, 220, 220});
     s[135] = bad;
+  }
+  // Tile slots that no rule names still draw as tiles: plain blocks.
+  {
+    int i = 0;
+    for (int k : {117, 118, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189})
+      s[k] = block(hsv(15 + i++ * 24.0, 0.5, 0.78), 0);
   }
   // Every slot up to the last holds a record.
   int last = s.rbegin()->first;

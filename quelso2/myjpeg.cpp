@@ -44,10 +44,12 @@ void output_message(j_common_ptr cinfo) {
   JPEG_MY_ERROR_BUFFER = buf;
 }
 
-// Warnings and traces as the codec has them, except that a file ending before its picture is
-// an error: the codec would fill the rest with grey.
+// Warnings and traces as the codec has them, except that picture data ending early is an
+// error: at the end of the file, or at a marker (the end marker after data cut short) the codec
+// would fill the rest with grey.
 void emit_message(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) (*cinfo->err->error_exit)(cinfo);
+  if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+    (*cinfo->err->error_exit)(cinfo);
   errors_of(cinfo)->std_emit(cinfo, level);
 }
 
@@ -117,32 +119,71 @@ bool decode_start(Decoder* d, const uint8_t* data, size_t size) {
   return true;
 }
 
+// How decoded red, green and blue become the image's pixels, worked out once per picture.
+struct PixelPacker {
+  TIMAGE* image;
+  bool direct;  // 8-bit channels in 4-byte pixels: shifted into place
+  uint8_t rroll, groll, broll;
+
+  explicit PixelPacker(TIMAGE* img) : image(img) {
+    const TPALETTE& p = *img->MYPALETTE;
+    direct = img->MYPIXELSIZE == 4 && p.REDFIELD.BITS == 8 && p.GREENFIELD.BITS == 8 && p.BLUEFIELD.BITS == 8 &&
+             p.REDFIELD.ROLL <= 24 && p.GREENFIELD.ROLL <= 24 && p.BLUEFIELD.ROLL <= 24;
+    rroll = p.REDFIELD.ROLL;
+    groll = p.GREENFIELD.ROLL;
+    broll = p.BLUEFIELD.ROLL;
+  }
+  // The value the image's own PUTPIXEL of its RGB colour stores.
+  uint32_t pack(unsigned r, unsigned g, unsigned b) const {
+    if (direct) return (r << rroll | g << groll | b << broll) | 0x1000000u;
+    return image->RGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+  }
+};
+
+// One decoded row of samples into the image's row Y, whole: the image is fresh, unclipped
+// and of the picture's size.
+void convert_row(const Decoder* d, const PixelPacker& packer, const JSAMPLE* s, MZINTEGER y) {
+  TIMAGE* img = d->image;
+  uint8_t* out = img->pixels();
+  if (!out) return;
+  out += static_cast<size_t>(y) * static_cast<size_t>(img->MYPITCH);
+  const JDIMENSION w = d->cinfo.output_width;
+  const MZINTEGER size = img->MYPIXELSIZE;
+  if (!d->cmyk && packer.direct) {
+    uint32_t* px = reinterpret_cast<uint32_t*>(out);
+    for (JDIMENSION x = 0; x < w; ++x, s += 3) {
+      uint32_t v = packer.pack(s[0], s[1], s[2]);
+      std::memcpy(px + x, &v, 4);
+    }
+    return;
+  }
+  for (JDIMENSION x = 0; x < w; ++x) {
+    unsigned r, g, b;
+    if (!d->cmyk) {
+      r = s[3 * x];
+      g = s[3 * x + 1];
+      b = s[3 * x + 2];
+    } else {
+      unsigned cy = s[4 * x], ma = s[4 * x + 1], ye = s[4 * x + 2], k = s[4 * x + 3];
+      if (!d->inverted) cy = 255 - cy, ma = 255 - ma, ye = 255 - ye, k = 255 - k;
+      r = mul255(cy, k);
+      g = mul255(ma, k);
+      b = mul255(ye, k);
+    }
+    TIMAGE::store_pixel(out + static_cast<size_t>(x) * static_cast<size_t>(size), size, packer.pack(r, g, b));
+  }
+}
+
 // Decodes row after row into d->image.
 bool decode_rows(Decoder* d) {
   if (setjmp(d->err.jump)) return false;
   jpeg_decompress_struct& c = d->cinfo;
   JDIMENSION stride = c.output_width * static_cast<JDIMENSION>(c.output_components);
   JSAMPARRAY row = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, stride, 1);
+  const PixelPacker packer(d->image);
   while (c.output_scanline < c.output_height) {
     jpeg_read_scanlines(&c, row, 1);
-    MZINTEGER y = static_cast<MZINTEGER>(c.output_scanline) - 1;
-    const JSAMPLE* s = row[0];
-    for (JDIMENSION x = 0; x < c.output_width; ++x) {
-      unsigned r, g, b;
-      if (!d->cmyk) {
-        r = s[3 * x];
-        g = s[3 * x + 1];
-        b = s[3 * x + 2];
-      } else {
-        unsigned cy = s[4 * x], ma = s[4 * x + 1], ye = s[4 * x + 2], k = s[4 * x + 3];
-        if (!d->inverted) cy = 255 - cy, ma = 255 - ma, ye = 255 - ye, k = 255 - k;
-        r = mul255(cy, k);
-        g = mul255(ma, k);
-        b = mul255(ye, k);
-      }
-      d->image->PUTPIXEL(static_cast<MZINTEGER>(x), y,
-                         d->image->RGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
-    }
+    convert_row(d, packer, row[0], static_cast<MZINTEGER>(c.output_scanline) - 1);
   }
   jpeg_finish_decompress(&c);
   return true;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mz8suite/features/mz8_imgsink.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
@@ -21,9 +22,10 @@ struct jpeg_common_struct;
 // quelso2/qvideo_globals.h); the codec's last message goes to JPEG_MY_ERROR_BUFFER
 // (mz8suite/mz8win32.h).
 
-// Limits on what the reader accepts.
-constexpr MZINTEGER JPEG_MAX_SIDE = 16384;
-constexpr int64_t JPEG_MAX_PIXELS = 4096 * 4096;
+// Limits on what the reader accepts: the image readers' sides and area (a 6000 x 4000 photo is
+// taken), at most JPEG_MAX_SCANS scans, files of at most JPEG_MAX_FILE_BYTES.
+constexpr MZINTEGER JPEG_MAX_SIDE = MZINTEGER(kMaxImageSide);
+constexpr int64_t JPEG_MAX_PIXELS = kMaxImagePixels;
 constexpr int JPEG_MAX_SCANS = 100;
 constexpr int64_t JPEG_MAX_FILE_BYTES = 64 << 20;
 

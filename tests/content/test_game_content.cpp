@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,6 +81,113 @@ TEST(SpriteSheet, PickupsAndShipsFillTheirBoxes) {
     EXPECT_GE((x2 - x1 + 1) * 10, d.w * 7) << "slot " << k;
     EXPECT_GE((y2 - y1 + 1) * 10, d.h * 7) << "slot " << k;
   }
+}
+
+bool opaque(const content::DecodedImage& d, int x, int y) {
+  const uint8_t* p = &d.rgb[(static_cast<size_t>(y) * d.w + x) * 3];
+  return p[0] || p[1] || p[2];
+}
+
+TEST(SpriteSheet, PaddlesFillTheirCollisionBoxFromItsTopRow) {
+  // The rules collide with the paddle's whole 20-row box and rest a held ball
+  // on its top row, so the bar must start there and reach the bottom.
+  auto s = sheet("blocks.qsp");
+  for (int k : {102, 126}) {
+    const auto& d = s[k - 1];
+    ASSERT_EQ(d.h, 20) << "slot " << k;
+    int top = 0, first_row = d.h, last_row = -1;
+    for (int y = 0; y < d.h; ++y)
+      for (int x = 0; x < d.w; ++x)
+        if (opaque(d, x, y)) {
+          first_row = std::min(first_row, y);
+          last_row = std::max(last_row, y);
+          top += y == 0;
+        }
+    EXPECT_EQ(first_row, 0) << "slot " << k;
+    EXPECT_EQ(last_row, d.h - 1) << "slot " << k;
+    EXPECT_GE(top * 4, d.w * 3) << "slot " << k << ": top row opaque over " << top << " of " << d.w;
+  }
+}
+
+TEST(SpriteSheet, EveryDrawableTileSlotIsAFullCell) {
+  // The playfield draws kinds 16-31, 103-118 and 174-189 as tiles, also those
+  // that no rule names: each must be a 40 x 20 tile, not a speck.
+  auto s = sheet("blocks.qsp");
+  for (auto [first, last] : {std::pair{16, 31}, {103, 118}, {174, 189}})
+    for (int k = first; k <= last; ++k) {
+      const auto& d = s[k - 1];
+      ASSERT_EQ(d.w, 40) << "slot " << k;
+      ASSERT_EQ(d.h, 20) << "slot " << k;
+      int n = 0;
+      for (int y = 0; y < d.h; ++y)
+        for (int x = 0; x < d.w; ++x) n += opaque(d, x, y);
+      EXPECT_GE(n * 10, 40 * 20 * 9) << "slot " << k << " covers " << n << " pixels";
+    }
+}
+
+TEST(SpriteSheet, ExplosionBurnsFromAWhiteCoreThroughFlamesToThinningSmoke) {
+  auto s = sheet("blocks.qsp");
+  struct Stats { int opaque = 0, hot = 0, orange = 0, red = 0, grey = 0, far_sparks = 0; double core = 0, rim = 0; };
+  auto stats = [&](int k) {
+    const auto& d = s[k - 1];
+    Stats st;
+    int core_n = 0, rim_n = 0;
+    for (int y = 0; y < d.h; ++y)
+      for (int x = 0; x < d.w; ++x) {
+        if (!opaque(d, x, y)) continue;
+        const uint8_t* p = &d.rgb[(static_cast<size_t>(y) * d.w + x) * 3];
+        int r = p[0], g = p[1], b = p[2], hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        double dist = std::hypot(x + 0.5 - d.w / 2.0, y + 0.5 - d.h / 2.0), lum = 0.3 * r + 0.59 * g + 0.11 * b;
+        ++st.opaque;
+        st.hot += r >= 240 && g >= 200;
+        st.orange += r >= 200 && g >= 90 && g < 200 && b < 100;
+        st.red += r >= 140 && g < 90 && b < 70;
+        st.grey += hi - lo <= 30 && hi >= 50 && hi <= 200;
+        st.far_sparks += dist > 20 && r >= 230 && g >= 130;
+        if (dist < 4) { st.core += lum; ++core_n; }
+        if (dist > 10 && dist < 16) { st.rim += lum; ++rim_n; }
+      }
+    st.core = core_n ? st.core / core_n : 0;
+    st.rim = rim_n ? st.rim / rim_n : 0;
+    return st;
+  };
+  // Image 73 centres the animation and is never shown; 74 to 84 play.
+  std::vector<Stats> f(85);
+  int most = 0;
+  for (int k = 74; k <= 84; ++k) {
+    f[k] = stats(k);
+    most = std::max(most, f[k].opaque);
+  }
+  // A white-hot core that is brighter than the flames round it.
+  const auto& c = s[74 - 1];
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const uint8_t* p = &c.rgb[(static_cast<size_t>(c.h / 2 + dy) * c.w + c.w / 2 + dx) * 3];
+      EXPECT_TRUE(p[0] >= 245 && p[1] >= 230 && p[2] >= 150) << "core pixel " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+  for (int k = 74; k <= 76; ++k) EXPECT_GT(f[k].core, f[k].rim + 30) << "frame " << k;
+  // Flame colours from white and yellow through orange to red in the fire's life.
+  Stats early;
+  for (int k = 74; k <= 80; ++k) {
+    early.hot += f[k].hot;
+    early.orange += f[k].orange;
+    early.red += f[k].red;
+  }
+  EXPECT_GT(early.hot, 100);
+  EXPECT_GT(early.orange, 100);
+  EXPECT_GT(early.red, 30);
+  EXPECT_GT(f[74].hot, f[80].hot) << "the fire cools";
+  // Smoke at the end, thinning out; sparks flying out and burning away.
+  for (int k = 83; k <= 84; ++k) {
+    EXPECT_GE(f[k].grey * 10, f[k].opaque * 7) << "frame " << k << " is not mostly smoke";
+    EXPECT_LE((f[k].hot + f[k].orange + f[k].red) * 10, f[k].opaque) << "frame " << k << " still burns";
+  }
+  EXPECT_LT(f[84].opaque * 10, most * 6);
+  EXPECT_LT(f[84].opaque, f[82].opaque);
+  int mid_sparks = 0;
+  for (int k = 76; k <= 79; ++k) mid_sparks += f[k].far_sparks;
+  EXPECT_GT(mid_sparks, 8);
+  EXPECT_LT(f[84].far_sparks * 4, mid_sparks);
 }
 
 TEST(GlyphSheet, GlyphsShareOneHeightAndSurviveTheHalfSizeDarkening) {

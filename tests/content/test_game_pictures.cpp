@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "content/lib/sheet.h"
 
 #include "mz8suite/features/mz8_bmp.h"
 #include "mz8suite/mz8image.h"
@@ -59,4 +64,36 @@ TEST(GamePictures, TitleLogoLoadsAsBmpWithAKeyColourCorner) {
   for (int y = 0; y < im.MYHEIGHT; ++y)
     for (int x = 0; x < im.MYWIDTH; ++x) drawn += (im.GETPIXEL(x, y) & 0xFFFFFF) != key;
   EXPECT_GT(drawn * 5, im.MYWIDTH * im.MYHEIGHT);  // the word fills a good part of it
+}
+
+TEST(GamePictures, GalleryRailsRunAlongTheBottomOfEachRowOfDucks) {
+  // The ducks fly with their tops at y 107, 234 and 361; their image's height
+  // comes from the sprite sheet.
+  std::ifstream f(std::string(BRELLIES_BINARY_DIR) + "/data/Brellies/blocks.qsp", std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::vector<content::DecodedImage> sprites;
+  ASSERT_TRUE(content::decode_sheet(bytes, sprites));
+  ASSERT_GE(sprites.size(), 124u);
+  const int duck_h = sprites[121 - 1].h;
+  TIMAGE* im = nullptr;
+  ASSERT_TRUE(READ_JPEG_FILE(im, MZFILEPATH(data_path("builtin/shoot1.qtg"))));
+  // A rail row: wood-coloured (red well above blue, above green) right across.
+  auto rail_row = [&](int y) {
+    int wood = 0;
+    for (int x = 0; x < im->MYWIDTH; ++x) {
+      uint32_t p = im->GETPIXEL(x, y) & 0xFFFFFF;
+      int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+      wood += r >= b + 40 && r >= g + 15;
+    }
+    return wood * 10 >= im->MYWIDTH * 9;
+  };
+  for (int top : {107, 234, 361}) {
+    int below = top + duck_h;  // the first row under the ducks' box
+    int rail = -1;
+    for (int y = top + duck_h / 2; y <= below + 12 && rail < 0; ++y)
+      if (rail_row(y)) rail = y;
+    EXPECT_GE(rail, below - 3) << "no rail under the ducks at y " << top;
+    EXPECT_LE(rail, below + 1) << "the rail under the ducks at y " << top << " starts at " << rail;
+  }
+  delete im;
 }

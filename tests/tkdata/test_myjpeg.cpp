@@ -17,61 +17,13 @@
 #include "platform/platform.h"
 #include "quelso2/myjpeg.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/tkdata/jpeg_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// How a fixture is encoded by libjpeg.
-struct Fixture {
-  int width = 16, height = 16;
-  int components = 3;
-  J_COLOR_SPACE in_space = JCS_RGB;
-  J_COLOR_SPACE jpeg_space = JCS_UNKNOWN;  // the codec's default for in_space when unknown
-  bool progressive = false;
-  bool full_chroma = false;  // no subsampling
-  int quality = 95;
-  std::vector<jpeg_scan_info> scans;  // a scan script of its own when not empty
-};
-
-// Encodes a picture whose samples come from sample(x, y, component).
-Bytes encode(const Fixture& f, const std::function<uint8_t(int, int, int)>& sample) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(f.width);
-  c.image_height = static_cast<JDIMENSION>(f.height);
-  c.input_components = f.components;
-  c.in_color_space = f.in_space;
-  jpeg_set_defaults(&c);
-  if (f.jpeg_space != JCS_UNKNOWN) jpeg_set_colorspace(&c, f.jpeg_space);
-  jpeg_set_quality(&c, f.quality, TRUE);
-  if (f.full_chroma)
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-  if (f.progressive) jpeg_simple_progression(&c);
-  if (!f.scans.empty()) {
-    c.scan_info = f.scans.data();
-    c.num_scans = static_cast<int>(f.scans.size());
-  }
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(f.width * f.components));
-  while (c.next_scanline < c.image_height) {
-    int y = static_cast<int>(c.next_scanline);
-    for (int x = 0; x < f.width; ++x)
-      for (int k = 0; k < f.components; ++k) row[static_cast<size_t>(x * f.components + k)] = sample(x, y, k);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes b(out, out + size);
-  std::free(out);
-  return b;
-}
+using jpegfix::Bytes;
+using jpegfix::encode;
+using jpegfix::Fixture;
 
 struct Rgb { int r, g, b; };
 
@@ -247,9 +199,14 @@ TEST_F(Jpeg, OversizedHeadersAreRefused) {
       break;
     }
   ASSERT_NE(sof, 0u);
-  // Sides above 65500 are refused by the codec itself, the others by our caps.
-  struct Case { int w, h; bool ok; } cases[] = {
-      {8, 8, true}, {60000, 60000, false}, {16385, 1, false}, {1, 16385, false}, {4097, 4096, false}, {65535, 2, false},
+  // Sides above 65500 are refused by the codec itself, the others by the image caps (16384 a
+  // side, 2^26 pixels). Headers within the caps get as far as the pixel data, which this file
+  // holds for 8 x 8 only.
+  enum Outcome { Loads, TooLarge, CodecRefuses, DataShort };
+  struct Case { int w, h; Outcome out; } cases[] = {
+      {8, 8, Loads},           {60000, 60000, CodecRefuses}, {65535, 2, CodecRefuses},
+      {16385, 1, TooLarge},    {1, 16385, TooLarge},         {8193, 8192, TooLarge},
+      {16384, 4097, TooLarge}, {6000, 4000, DataShort},      {16384, 8, DataShort},
   };
   for (auto c : cases) {
     Bytes b = good;
@@ -257,12 +214,14 @@ TEST_F(Jpeg, OversizedHeadersAreRefused) {
     b[sof + 6] = static_cast<uint8_t>(c.h);
     b[sof + 7] = static_cast<uint8_t>(c.w >> 8);
     b[sof + 8] = static_cast<uint8_t>(c.w);
-    EXPECT_EQ(read(b), c.ok) << c.w << "x" << c.h;
-    if (!c.ok) {
+    JPEG_MY_ERROR_BUFFER = "";
+    EXPECT_EQ(read(b), c.out == Loads) << c.w << "x" << c.h;
+    if (c.out != Loads) {
       EXPECT_EQ(image, nullptr);
     }
-    if (!c.ok && c.w <= 65500) {
-      EXPECT_NE(std::strstr(JPEG_MY_ERROR_BUFFER.c_str(), "too large"), nullptr) << JPEG_MY_ERROR_BUFFER.c_str();
+    const bool too_large = std::strstr(JPEG_MY_ERROR_BUFFER.c_str(), "too large") != nullptr;
+    if (c.out == TooLarge || c.out == DataShort) {
+      EXPECT_EQ(too_large, c.out == TooLarge) << c.w << "x" << c.h << ": " << JPEG_MY_ERROR_BUFFER.c_str();
     }
   }
 }
@@ -272,6 +231,13 @@ TEST_F(Jpeg, BrokenFilesFailCleanly) {
   f.width = 64;
   f.height = 64;
   Bytes good = encode(f, [](int x, int y, int k) { return static_cast<uint8_t>(x * 3 + y * 5 + k * 40); });
+  // The picture data stopped short of the declared size, then the file's proper end marker.
+  auto cut_then_end = [&](size_t n) {
+    Bytes b(good.begin(), good.begin() + static_cast<long>(n));
+    b.push_back(0xFF);
+    b.push_back(0xD9);
+    return b;
+  };
   struct Case {
     const char* what;
     Bytes bytes;
@@ -282,6 +248,8 @@ TEST_F(Jpeg, BrokenFilesFailCleanly) {
       {"cut after the header", Bytes(good.begin(), good.begin() + 400)},
       {"cut half-way", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
       {"cut before the end marker", Bytes(good.begin(), good.end() - 40)},
+      {"cut half-way, then the end marker", cut_then_end(good.size() / 2)},
+      {"cut before the last bytes, then the end marker", cut_then_end(good.size() - 40)},
   };
   for (const Case& c : cases) {
     JPEG_MY_ERROR_BUFFER = "";
