@@ -98,8 +98,14 @@ class ToolkitFrame : public ::testing::Test {
   // from its neighbours.
   static void draw_pattern() {
     for (int y = 0; y < VIDEO123->MYHEIGHT; ++y)
-      for (int x = 0; x < VIDEO123->MYWIDTH; ++x)
-        VIDEO123->PUTPIXEL(x, y, VIDEO123->RGB(uint8_t(x * 7), uint8_t(y * 5), uint8_t(x + y)));
+      for (int x = 0; x < VIDEO123->MYWIDTH; ++x) VIDEO123->PUTPIXEL(x, y, VIDEO123->RGB(pattern_r(x), pattern_g(y), pattern_b(x, y)));
+  }
+  static uint8_t pattern_r(int x) { return uint8_t(x * 7); }
+  static uint8_t pattern_g(int y) { return uint8_t(y * 5); }
+  static uint8_t pattern_b(int x, int y) { return uint8_t(x + y); }
+  // The pattern's pixel as the 32-bit screen shows it.
+  static uint32_t pattern_pixel(int x, int y) {
+    return uint32_t(pattern_r(x)) << 16 | uint32_t(pattern_g(y)) << 8 | pattern_b(x, y);
   }
 
   long long frames_before_start = 0;
