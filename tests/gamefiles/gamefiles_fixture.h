@@ -150,6 +150,16 @@ class GameFiles : public ::testing::Test {
     signal(SIGXFSZ, old_handler);
   }
 
+  // The ways a save into folder rel is made to fail: each runs the save it is given.
+  struct SaveFailure {
+    const char* what;
+    std::function<void(const std::function<void()>&)> around;
+  };
+  std::vector<SaveFailure> save_failures(const std::string& rel) {
+    return {{"read-only folder", [this, rel](const std::function<void()>& fn) { in_read_only_folder(rel, fn); }},
+            {"write fails", [](const std::function<void()>& fn) { with_write_failure(fn); }}};
+  }
+
   // Names of the entries of a folder (to see that no temporary file is left).
   std::vector<std::string> entries(const std::string& rel) const {
     std::vector<std::string> names;

@@ -202,21 +202,15 @@ TEST_F(Config, SaveFailureKeepsTheOldFile) {
   const Bytes old = settings_bytes(Settings{});
   const std::string message = "/hError Saving Config/nThere was an error saving the file/n" +
                               MAINDIR.str() + "data\\Brellies\\acfg.cfg";
-  struct Case {
-    const char* what;
-    std::function<void(const std::function<void()>&)> around;
-  };
-  const Case cases[] = {
-      {"read-only folder", [&](const std::function<void()>& fn) { in_read_only_folder("data/Brellies", fn); }},
-      {"write fails", [](const std::function<void()>& fn) { with_write_failure(fn); }},
+  std::vector<SaveFailure> cases = save_failures("data/Brellies");
+  cases.push_back(
       {"no data folder", [&](const std::function<void()>& fn) {
          MZSTRING here = MAINDIR;
          MAINDIR = internal_dir("nowhere");
          fn();
          MAINDIR = here;
-       }},
-  };
-  for (const Case& c : cases) {
+       }});
+  for (const SaveFailure& c : cases) {
     SCOPED_TRACE(c.what);
     messages().clear();
     store(kConfig, old);
