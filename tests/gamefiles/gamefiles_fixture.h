@@ -27,6 +27,8 @@
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/null_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace gamefiles {
 
@@ -55,16 +57,14 @@ inline int32_t int_at(const Bytes& b, size_t offset) {
 
 // A program folder with the game's data folders, the game units reset, the
 // desktop at 1024 x 768 and message windows answered from a queue (999 when empty).
-class GameFiles : public ::testing::Test {
+class GameFiles : public NullBackendTest {
  protected:
   void SetUp() override {
-    setenv("BRELLIES_PLATFORM", "null", 1);
-    ASSERT_TRUE(platform::init());
-    platform::null::reset();
+    NullBackendTest::SetUp();
     platform::null::set_display_modes({{1024, 768, 32, 60}, {640, 480, 32, 60}});
-    char tmpl[] = "/tmp/brellies_gamefiles_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    home_ = tmpl;
+    ASSERT_TRUE(temp_.ok());
+    home_ = temp_.path();
+    // Readable by others: the read-only folder check may run as another user.
     fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     for (const char* d : {"players", "levels", "camp", "images", "builtin"})
@@ -85,13 +85,7 @@ class GameFiles : public ::testing::Test {
   void TearDown() override {
     reset_units();
     MAINDIR = saved_maindir_;
-    platform::null::reset();
-    std::error_code ec;
-    fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(home_, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(home_, ec);
+    NullBackendTest::TearDown();
   }
 
   static void reset_units() {
@@ -168,6 +162,7 @@ class GameFiles : public ::testing::Test {
     return names;
   }
 
+  TempDir temp_;
   fs::path home_;
   MZSTRING saved_maindir_;
 };
