@@ -141,6 +141,7 @@ void TFONT_TRUETYPE::SETFONTSIZE(MZINTEGER FONTX, MZINTEGER FONTY) {
   TFONT::SETFONTSIZE(FONTX, FONTY);
   face_->sized = false;
   X_PPEM = Y_PPEM = 0;
+  RASTER_ABOVE = RASTER_BELOW = 0;
   // Points at 96 dots per inch: n points give about 4n/3 pixels per em. A size
   // of zero or less, or one beyond the limit, leaves rasters without pixels.
   auto ppem_of = [](int64_t points) { return (points * TTF_RESOLUTION + 36) / 72; };
@@ -151,7 +152,32 @@ void TFONT_TRUETYPE::SETFONTSIZE(MZINTEGER FONTX, MZINTEGER FONTY) {
     Y_PPEM = face_->face->size->metrics.y_ppem;
     face_->sized = X_PPEM > 0 && Y_PPEM > 0;
   }
+  size_raster();
   CLEARGLYPHS();
+}
+
+// The em raster (Y_PPEM + 2 rows, the baseline about a quarter up) cuts what a face draws
+// above or below it: the accents of capitals, the top of tall faces. Rows are added above and
+// below for the face's whole extent, so that nothing is cut, while the baseline keeps its place
+// for a given drawing position.
+void TFONT_TRUETYPE::size_raster() {
+  if (!face_->sized) return;
+  FT_Face face = face_->face;
+  const FT_Fixed scale = face->size->metrics.y_scale;
+  // The extent in 1/64 pixel, grid-fitted, with a pixel of room for hinting on either side.
+  FT_Pos top = FT_MulFix(std::max<FT_Pos>(face->bbox.yMax, face->ascender), scale);
+  FT_Pos bottom = FT_MulFix(std::min<FT_Pos>(face->bbox.yMin, face->descender), scale);
+  top = ((top + 63) & ~63) + 64;
+  bottom = (bottom & ~63) - 64;
+  // Where a glyph's outline lands in the em raster (see ASSERTGLYPH): shifted up by
+  // 16 * rows + 32 + its box's yMin / 16.
+  const FT_Pos rows = FT_Pos(Y_PPEM) + 2;
+  const FT_Pos highest = 16 * rows + 32 + std::max<FT_Pos>(top, 0) / 16 + top;
+  const FT_Pos lowest = 16 * rows + 32 + std::min<FT_Pos>(bottom, 0) / 16 + bottom;
+  // An absurd extent (a damaged face) is held to an em on either side.
+  auto rows_for = [this](FT_Pos px64) { return MZINTEGER(std::clamp<FT_Pos>((px64 + 63) / 64, 0, Y_PPEM)); };
+  RASTER_ABOVE = rows_for(highest - 64 * rows);
+  RASTER_BELOW = rows_for(-lowest);
 }
 
 void TFONT_TRUETYPE::SETFONTFLAGS(::MZFLAGS FLAGS, MZBOOLEAN VALUE) {
@@ -185,7 +211,7 @@ void TFONT_TRUETYPE::ASSERTGLYPH(MZINTEGER GLYPHIDX) {
   g.LOADED = true;
   TTRUETYPERASTER& r = g.RASTERMAP;
   r.WIDTH = 2 * X_PPEM;
-  r.ROWS = Y_PPEM + 2;
+  r.ROWS = Y_PPEM + 2 + RASTER_ABOVE + RASTER_BELOW;
   r.FLOW = -1;
   r.COLS = aa ? r.WIDTH : (r.WIDTH + 7) / 8;
   r.SIZE = r.COLS * r.ROWS;
@@ -202,8 +228,9 @@ void TFONT_TRUETYPE::ASSERTGLYPH(MZINTEGER GLYPHIDX) {
   FT_Pos advance = face->glyph->advance.x;
 
   // The raster's origin is its bottom-left corner: the glyph's origin sits at the
-  // left edge, the baseline a quarter of the height up, which leaves room for descenders.
-  FT_Pos yoff = 16 * FT_Pos(r.ROWS) + 32 + box.yMin / 16;
+  // left edge, the baseline a quarter of the em raster's height up (which leaves room
+  // for descenders), above the rows added below it.
+  FT_Pos yoff = 16 * (FT_Pos(Y_PPEM) + 2) + 32 + box.yMin / 16 + 64 * FT_Pos(RASTER_BELOW);
   if (r.SIZE > 0) {
     FT_Outline_Translate(&outline, 0, yoff);
     std::vector<uint8_t> grey;
@@ -261,7 +288,8 @@ void TFONT_TRUETYPE::WRITEIMAGE(TIMAGE* TARGET, MZINTEGER X, MZINTEGER Y, const 
     if (idx < 0) continue;
     TTRUETYPEGLYPH& g = GLYPHTABLE[size_t(idx)];
     if (g.LOADED && g.RASTERMAP.SIZE > 0)
-      TARGET->ALPHA_TINT(x, Y, x + g.RASTERMAP.WIDTH - 1, Y + g.RASTERMAP.ROWS - 1, g.ALPHAMAP.get(), COL);
+      TARGET->ALPHA_TINT(x, Y - RASTER_ABOVE, x + g.RASTERMAP.WIDTH - 1, Y - RASTER_ABOVE + g.RASTERMAP.ROWS - 1,
+                         g.ALPHAMAP.get(), COL);
     x += g.ADVANCE;
   }
 }
@@ -276,8 +304,8 @@ void TFONT_TRUETYPE::WRITETEXTURE(TIMAGE* TARGET, MZINTEGER X, MZINTEGER Y, cons
     if (idx < 0) continue;
     TTRUETYPEGLYPH& g = GLYPHTABLE[size_t(idx)];
     if (g.LOADED && g.RASTERMAP.SIZE > 0)
-      TARGET->ALPHA_TEXTURE(x, Y, x + g.RASTERMAP.WIDTH - 1, Y + g.RASTERMAP.ROWS - 1, g.ALPHAMAP.get(), 0, 0,
-                            TEXTURE, TX, TY);
+      TARGET->ALPHA_TEXTURE(x, Y - RASTER_ABOVE, x + g.RASTERMAP.WIDTH - 1,
+                            Y - RASTER_ABOVE + g.RASTERMAP.ROWS - 1, g.ALPHAMAP.get(), 0, 0, TEXTURE, TX, TY);
     x += g.ADVANCE;
   }
 }

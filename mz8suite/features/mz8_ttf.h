@@ -14,7 +14,8 @@ extern const uint16_t ASCIITOUNICODE[256];
 extern uint8_t TTF_RASTER_PALETTE[5];
 constexpr int TTF_RESOLUTION = 96;
 
-// One rendered glyph: a raster of 2 em x (em + 2) pixels, the first buffer row the top.
+// One rendered glyph: a raster of 2 em x (em + 2) pixels with the font's added rows above and
+// below, the first buffer row the top.
 struct TTRUETYPERASTER {
   MZINTEGER ROWS = 0, COLS = 0, WIDTH = 0, FLOW = 0;
   std::vector<uint8_t> BUFFER;
@@ -56,10 +57,14 @@ class TFONT_TRUETYPE : public TFONT {
 
   MZINTEGER NUM_GLYPHS = 0;
   MZINTEGER X_PPEM = 0, Y_PPEM = 0;  // pixels per em at the current size
+  // Rows added to every glyph raster above and below the em's Y_PPEM + 2 for the face's whole
+  // extent at this size; a text drawn at Y covers rows Y - RASTER_ABOVE on.
+  MZINTEGER RASTER_ABOVE = 0, RASTER_BELOW = 0;
   bool HAS_CHARMAP = false;
   std::vector<TTRUETYPEGLYPH> GLYPHTABLE;
 
  private:
   TFONT_TRUETYPE() = default;
+  void size_raster();
   std::unique_ptr<TtfFaceData> face_;
 };

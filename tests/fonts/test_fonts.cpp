@@ -173,13 +173,16 @@ TEST_F(Fonts, TrueTypeSizesRasterAndBaseline) {
   const TTRUETYPEGLYPH& g = f->GLYPHTABLE[h];
   ASSERT_TRUE(g.LOADED);
   EXPECT_EQ(g.RASTERMAP.WIDTH, 32);
-  EXPECT_EQ(g.RASTERMAP.ROWS, 18);
+  // The em's 18 rows and the rows added for the face's extent above and below.
+  EXPECT_GT(f->RASTER_ABOVE, 0);
+  EXPECT_GT(f->RASTER_BELOW, 0);
+  EXPECT_EQ(g.RASTERMAP.ROWS, 18 + f->RASTER_ABOVE + f->RASTER_BELOW);
   EXPECT_EQ(g.RASTERMAP.COLS, 4);
   EXPECT_EQ(g.ALPHAMAP->MYDEPTH, 1);
-  // 'H' stands on the baseline (yMin 0): its ink ends 5 pixels above the map's
-  // bottom edge, and its height is its ink rows plus one.
+  // 'H' stands on the baseline (yMin 0): its ink ends 5 pixels above the em
+  // raster's bottom edge, and its height is its ink rows plus one.
   auto [top, bottom] = ink_rows(g);
-  EXPECT_EQ(bottom, 18 - 5 - 1);
+  EXPECT_EQ(bottom - f->RASTER_ABOVE, 18 - 5 - 1);
   EXPECT_EQ(f->TEXTHEIGHT("H"), bottom - top + 1 + 1);
   EXPECT_EQ(g.ADVANCE, g.WIDTH);
   EXPECT_GT(g.ADVANCE, 8);
@@ -276,14 +279,15 @@ TEST_F(Fonts, SizesWithoutPixelsDrawNothing) {
 TEST_F(Fonts, MonoGlyphsDrawInTheExactColour) {
   auto f = dejavu(12, 12);
   ASSERT_TRUE(f);
-  std::unique_ptr<TIMAGE> img = black(60, 30);
+  std::unique_ptr<TIMAGE> img = black(60, 80);
   TCOLOUR col = img->RGB(0, 200, 100);
-  f->WRITEIMAGE(img.get(), 5, 4, "Ix", col);
+  f->WRITEIMAGE(img.get(), 5, 30, "Ix", col);
   MZINTEGER i = f->glyph_index('I');
   const TTRUETYPEGLYPH& g = f->GLYPHTABLE[i];
+  const int top = 30 - f->RASTER_ABOVE;  // where the map's first row lands
   for (int y = 0; y < g.RASTERMAP.ROWS; ++y)
     for (int x = 0; x < g.ADVANCE; ++x)
-      ASSERT_EQ(img->GETPIXEL(5 + x, 4 + y), g.ALPHAMAP->GETPIXEL(x, y) ? col : img->RGB(0, 0, 0)) << x << "," << y;
+      ASSERT_EQ(img->GETPIXEL(5 + x, top + y), g.ALPHAMAP->GETPIXEL(x, y) ? col : img->RGB(0, 0, 0)) << x << "," << y;
   // The second glyph starts one advance on.
   int xs = 5 + g.ADVANCE;
   const TTRUETYPEGLYPH& gx = f->GLYPHTABLE[f->glyph_index('x')];
@@ -292,7 +296,7 @@ TEST_F(Fonts, MonoGlyphsDrawInTheExactColour) {
     for (int x = 0; x < gx.ADVANCE; ++x)
       if (gx.ALPHAMAP->GETPIXEL(x, y)) {
         any = true;
-        ASSERT_EQ(img->GETPIXEL(xs + x, 4 + y), col);
+        ASSERT_EQ(img->GETPIXEL(xs + x, top + y), col);
       }
   EXPECT_TRUE(any);
 }
@@ -306,10 +310,112 @@ TEST_F(Fonts, SamplePictureIsWritten) {
   auto large = dejavu(24, 24, true);
   ASSERT_TRUE(small && large);
   small->WRITEIMAGE(img.get(), 6, 30, "DejaVu Sans 12 pt: The quick brown fox", img->RGB(255, 220, 120));
-  large->WRITEIMAGE(img.get(), 6, 56, "24 pt: Brellies gj\x99", img->RGB(160, 255, 160));
+  large->WRITEIMAGE(img.get(), 6, 56, "24 pt: Bgj\x99 \x90\x8F\xA5\x9A", img->RGB(160, 255, 160));
   auto mono = dejavu(14, 14);
   mono->WRITEIMAGE(img.get(), 6, 104, "14 pt black and white", img->RGB(255, 255, 255));
   std::string out = std::string(BRELLIES_BINARY_DIR) + "/fonts_sample.bmp";
   ASSERT_TRUE(SAVE_IMAGE_TO_BMP_FILE(img.get(), platform::from_host_path(out)));
   EXPECT_TRUE(fs::exists(out));
+}
+
+namespace {
+
+// The rows of an image that hold any pixel other than black, first and last (-1 when none).
+std::pair<int, int> lit_rows(TIMAGE* img) {
+  int first = -1, last = -1;
+  for (int y = 0; y < img->MYHEIGHT; ++y)
+    for (int x = 0; x < img->MYWIDTH; ++x)
+      if (img->GETPIXEL(x, y) != img->RGB(0, 0, 0)) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return {first, last};
+}
+
+// The faces the game's fonts are made from.
+const char* const kGameFaces[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-SemiBold.otf",
+    "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
+};
+
+// Accented capitals as text bytes (code page 437: \x90 E acute, \x8F A ring, \xA5 N tilde,
+// \x9A U diaeresis) and tall or deep letters.
+const char kTallText[] = "\x90\x8F\xA5\x9A" "Hbdfgjklpy|()[]{}";
+
+}  // namespace
+
+TEST_F(Fonts, AccentedCapitalsKeepTheirMarks) {
+  // Each accented capital drawn alone has ink above the top of its plain capital drawn at the
+  // same place: the mark.
+  const struct {
+    const char* accented;
+    const char* plain;
+  } letters[] = {{"\x90", "E"}, {"\x8F", "A"}, {"\xA5", "N"}, {"\x9A", "U"}};
+  for (int points : {9, 12, 24, 36})
+    for (bool aa : {false, true}) {
+      auto f = dejavu(points, points, aa);
+      ASSERT_TRUE(f);
+      for (const auto& l : letters) {
+        std::unique_ptr<TIMAGE> plain = black(120, 160), accented = black(120, 160);
+        f->WRITEIMAGE(plain.get(), 10, 50, l.plain, plain->RGB(255, 255, 255));
+        f->WRITEIMAGE(accented.get(), 10, 50, l.accented, accented->RGB(255, 255, 255));
+        auto [plain_top, plain_bottom] = lit_rows(plain.get());
+        auto [acc_top, acc_bottom] = lit_rows(accented.get());
+        ASSERT_GE(plain_top, 0) << l.plain << " " << points;
+        EXPECT_LT(acc_top, plain_top - 1) << l.plain << " at " << points << " pt, aa " << aa;
+        EXPECT_EQ(acc_bottom, plain_bottom) << l.plain << " at " << points << " pt, aa " << aa;
+      }
+    }
+}
+
+TEST_F(Fonts, NoGlyphOfTheGameFacesIsCutByItsRaster) {
+  // Ink in a map's first or last row may have been cut there: no glyph of the game's faces
+  // reaches either, at the sizes the game uses up to 48 pixels per em.
+  for (const char* face : kGameFaces) {
+    if (!fs::exists(face)) continue;
+    fs::copy_file(face, dir_ / "face.ttf", fs::copy_options::overwrite_existing);
+    const MZFILEPATH name = platform::from_host_path((dir_ / "face.ttf").string());
+    std::unique_ptr<TFONT_TRUETYPE> f(TFONT_TRUETYPE::LOAD_TTF(name, 12, 12));
+    ASSERT_TRUE(f) << face;
+    for (int points : {9, 12, 18, 24, 36})
+      for (bool aa : {false, true}) {
+        f->SETFONTSIZE(points, points);
+        f->SETFONTFLAGS(FONT_ANTIALIAS, aa);
+        for (const char* c = kTallText; *c; ++c) {
+          MZINTEGER idx = f->glyph_index(uint8_t(*c));
+          f->ASSERTGLYPH(idx);
+          if (idx < 0 || !f->GLYPHTABLE[idx].ALPHAMAP) continue;
+          const TTRUETYPEGLYPH& g = f->GLYPHTABLE[idx];
+          auto [top, bottom] = ink_rows(g);
+          if (top < 0) continue;
+          EXPECT_GT(top, 0) << face << " '" << *c << "' at " << points << " pt, aa " << aa;
+          EXPECT_LT(bottom, g.RASTERMAP.ROWS - 1) << face << " '" << *c << "' at " << points << " pt, aa " << aa;
+        }
+      }
+  }
+}
+
+TEST_F(Fonts, TextLandsOnTheSameBaselineForADrawingPosition) {
+  // 'H' sits on the baseline, which lies (16 * (em + 2) + 32) / 64 pixels above the bottom of
+  // the em raster drawn at Y: at 12 pt (16 pixels) 5 of its 18 rows, at 24 pt (32) 9 of 34.
+  const struct {
+    int points;
+    int ink_bottom;  // below Y
+  } cases[] = {{12, 18 - 5 - 1}, {24, 34 - 9 - 1}};
+  for (const auto& c : cases)
+    for (bool aa : {false, true})
+      for (int y : {0, 7, 40}) {
+        auto f = dejavu(c.points, c.points, aa);
+        std::unique_ptr<TIMAGE> img = black(80, 120);
+        f->WRITEIMAGE(img.get(), 3, y, "H", img->RGB(255, 255, 255));
+        EXPECT_EQ(lit_rows(img.get()).second, y + c.ink_bottom) << c.points << " pt at " << y << ", aa " << aa;
+        std::unique_ptr<TIMAGE> tex = black(80, 120), pattern = black(2, 2);
+        pattern->BAR(0, 0, 1, 1, pattern->RGB(200, 100, 50));
+        f->WRITETEXTURE(tex.get(), 3, y, "H", pattern.get(), 0, 0);
+        EXPECT_EQ(lit_rows(tex.get()).second, y + c.ink_bottom) << c.points << " pt textured at " << y;
+      }
 }

@@ -1,0 +1,12 @@
+// Fuzz target of the settings file reader: any file gives settings or the defaults.
+#include <cstddef>
+#include <cstdint>
+
+#include "brellies/bconfig.h"
+#include "fuzz_gamefiles_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_gamefiles::store("data/Brellies/acfg.cfg", data, size);
+  LOADCONFIG();
+  return 0;
+}

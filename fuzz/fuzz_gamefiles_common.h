@@ -1,0 +1,37 @@
+// Shared by the game-file fuzz targets: a program folder of their own with the game's data folders.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/qvideo_globals.h"
+
+namespace fuzz_gamefiles {
+
+// Makes the folder once, points MAINDIR at it and returns its host path.
+inline const std::string& program_folder() {
+  static std::string home = [] {
+    char tmpl[] = "/tmp/brellies_fuzz_game_XXXXXX";
+    std::string h = mkdtemp(tmpl) ? tmpl : "/tmp";
+    for (const char* d : {"/data", "/data/Brellies", "/data/Brellies/players", "/data/Brellies/levels"})
+      platform::make_dir(platform::from_host_path(h + d));
+    return h;
+  }();
+  MAINDIR = MZSTRING(platform::from_host_path(home) + "\\");
+  return home;
+}
+
+// Writes the input as the file at host path rel under the program folder.
+inline void store(const std::string& rel, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen((program_folder() + "/" + rel).c_str(), "wb");
+  if (!f) return;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  message_window_log().clear();
+}
+
+}  // namespace fuzz_gamefiles

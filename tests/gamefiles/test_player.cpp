@@ -1,0 +1,330 @@
+#include <sodium.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "gamefiles_fixture.h"
+
+namespace gamefiles {
+namespace {
+
+const char* const kFile = "data/Brellies/players/Ann.qpla";
+
+// The bytes of a player file: leading byte, name, password, the two scores as
+// four parts each (given as stored), 100 counts and the board position.
+Bytes player_bytes(uint8_t lead, const std::string& name, const std::string& password,
+                   const std::vector<int32_t>& score_parts, const std::vector<int32_t>& entry_parts,
+                   int32_t count_base, int32_t scrn) {
+  Bytes b = cat({Bytes{lead}, str_field(name), str_field(password)});
+  for (int32_t p : score_parts) b = cat({b, be32(p)});
+  for (int32_t p : entry_parts) b = cat({b, be32(p)});
+  for (int i = 1; i <= 100; ++i) b = cat({b, be32(count_base + i)});
+  return cat({b, be32(scrn)});
+}
+
+class Player : public GameFiles {
+ protected:
+  void SetUp() override {
+    GameFiles::SetUp();
+    set_player("Ann", "");
+  }
+  void set_player(const std::string& name, const std::string& password) {
+    PLAYERNAME = name;
+    PLAYERNAME2 = password;
+    PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
+    PLAYERFILENAME = name + ".qpla";
+  }
+  void expect_empty_player() {
+    EXPECT_EQ(PLAYERNAME, "");
+    EXPECT_EQ(PLAYERNAME2, "");
+    EXPECT_EQ(PLAYERPATH, MAINDIR + "data\\Brellies\\players\\");
+    EXPECT_EQ(PLAYERFILENAME, ".qpla");
+    EXPECT_EQ(SCORE, 0);
+    EXPECT_EQ(SCORE2, 1);
+    EXPECT_EQ(SCOREDISPLAY, 0);
+    EXPECT_EQ(SCRN, 0);
+    for (int i = 1; i <= 100; ++i) ASSERT_EQ(LEVELCOMPLETE[i], 0) << i;
+  }
+  static bool holds(const Bytes& file, const std::string& text) {
+    return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
+  }
+};
+
+// A file is 445 + n + m bytes: the byte 0, the two strings, the scores' parts lowest
+// first, the 100 counts and SCRN, each at its offset; it loads back unchanged.
+TEST_F(Player, LayoutAndRoundTrip) {
+  struct Case {
+    int64_t score, entry;
+    std::vector<int32_t> score_parts, entry_parts;
+  };
+  const Case cases[] = {
+      {70000, 1, {4464, 1, 0, 0}, {1, 0, 0, 0}},
+      {-1, 50, {65535, 65535, 65535, 65535}, {50, 0, 0, 0}},
+      {999999999999, 7, {4095, 54437, 232, 0}, {7, 0, 0, 0}},
+      {INT64_MIN, INT64_MAX, {0, 0, 0, 32768}, {65535, 65535, 65535, 32767}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    set_player("Ann", "");
+    SCORE = c.score;
+    SCORE2 = c.entry;
+    for (int i = 1; i <= 100; ++i) LEVELCOMPLETE[i] = 1000 + i;
+    LEVELCOMPLETE[0] = LEVELCOMPLETE[101] = 77;  // not in the file
+    SCRN = -3;
+    ASSERT_EQ(SAVEPLAYER(), 0);
+    Bytes b = load(kFile);
+    ASSERT_EQ(b.size(), 445u + 3);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(int_at(b, 9 + 3 + 4), c.score_parts[1]);
+    EXPECT_EQ(int_at(b, 41 + 3), 1001) << "first count";
+    EXPECT_EQ(int_at(b, 441 + 3), -3) << "SCRN";
+    EXPECT_EQ(b, player_bytes(0, "Ann", "", c.score_parts, c.entry_parts, 1000, -3));
+
+    bplayer_reset();
+    set_player("", "");
+    PLAYERFILENAME = "Ann.qpla";
+    ASSERT_EQ(LOADPLAYER(), 0);
+    EXPECT_EQ(PLAYERNAME, "Ann");
+    EXPECT_EQ(PLAYERNAME2, "");
+    EXPECT_EQ(SCORE, c.score);
+    EXPECT_EQ(SCORE2, c.entry);
+    EXPECT_EQ(LEVELCOMPLETE[1], 1001);
+    EXPECT_EQ(LEVELCOMPLETE[100], 1100);
+    EXPECT_EQ(LEVELCOMPLETE[0], 0);
+    EXPECT_EQ(SCRN, -3);
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
+// Saving rewrites the settings file first; a file named with its whole path and an
+// empty folder is written and read where it is.
+TEST_F(Player, SaveAlsoSavesSettingsAndTakesWholePaths) {
+  ASSERT_FALSE(exists("data/Brellies/acfg.cfg"));
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_TRUE(exists("data/Brellies/acfg.cfg"));
+
+  PLAYERPATH = "";
+  PLAYERFILENAME = internal_dir("data/Brellies/levels").str() + "elsewhere.qpla";
+  SCORE = 12;
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  SCORE = 0;
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_EQ(SCORE, 12);
+  EXPECT_EQ(load("data/Brellies/levels/elsewhere.qpla").size(), 448u);
+}
+
+// Parts outside 0..65535, as a damaged file may hold, combine with wrap-around.
+TEST_F(Player, DamagedScorePartsWrapAround) {
+  struct Case {
+    std::vector<int32_t> parts;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {{-1, 0, 0, 0}, -1},
+      {{0, 0, 0, INT32_MAX}, int64_t(uint64_t(0xFFFF) << 48)},
+      {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+       int64_t(uint64_t(int64_t(INT32_MIN)) + (uint64_t(int64_t(INT32_MIN)) << 16) +
+               (uint64_t(int64_t(INT32_MIN)) << 32) + (uint64_t(int64_t(INT32_MIN)) << 48))},
+      {{65536, 0, 0, 0}, 65536},
+  };
+  for (const Case& c : cases) {
+    store(kFile, player_bytes(0, "Ann", "", c.parts, {1, 0, 0, 0}, 0, 0));
+    ASSERT_EQ(LOADPLAYER(), 0);
+    EXPECT_EQ(SCORE, c.want);
+  }
+}
+
+TEST_F(Player, WinCountWrapsAround) {
+  struct Case {
+    MZINTEGER level, before, after;
+  };
+  const Case cases[] = {{1, 0, 1}, {50, INT32_MAX, INT32_MIN}, {1000, -1, 0}, {100, 41, 42}};
+  for (const Case& c : cases) {
+    LEVELCOMPLETE[c.level] = c.before;
+    count_level_win(c.level);
+    EXPECT_EQ(LEVELCOMPLETE[c.level], c.after);
+  }
+  count_level_win(-1);
+  count_level_win(1001);  // outside the table: nothing
+}
+
+// A file that cannot be read whole offers Delete File or Continue and leaves the empty player.
+TEST_F(Player, LoadFailures) {
+  const Bytes good = player_bytes(9, "Ann", "pw", {5, 0, 0, 0}, {3, 0, 0, 0}, 0, 4);
+  Bytes long_name = good, long_password = good;
+  long_name[1 + 2] = 1, long_name[1 + 3] = 0;              // name length 256
+  long_password[8 + 2] = 1, long_password[8 + 3] = 0;      // password length 256
+  struct Case {
+    const char* what;
+    bool file;
+    Bytes bytes;
+    MZINTEGER answer;
+    bool want_kept;
+  };
+  const Case cases[] = {
+      {"no file", false, {}, 999, false},
+      {"empty file", true, {}, 2, true},
+      {"name length 256", true, long_name, 2, true},
+      {"password length 256", true, long_password, 999, true},
+      {"cut after the password", true, Bytes(good.begin(), good.begin() + 14), 2, true},
+      {"cut inside the counts", true, Bytes(good.begin(), good.begin() + 200), 1, false},
+      {"one byte short", true, Bytes(good.begin(), good.end() - 1), 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    answers() = {c.answer};
+    fs::remove(host(kFile));
+    if (c.file) store(kFile, c.bytes);
+    set_player("Ann", "");
+    SCORE = 99;
+    LEVELCOMPLETE[7] = 3;
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "/hError Loading Player/nThere was an error loading the file/nAnn.qpla/b&Delete File/b&Continue");
+    EXPECT_EQ(exists(kFile), c.want_kept);
+    if (c.want_kept) {
+      EXPECT_EQ(load(kFile), c.bytes);
+    }
+    expect_empty_player();
+  }
+  store(kFile, good);
+  set_player("Ann", "");
+  ASSERT_EQ(LOADPLAYER(), 0) << "the same file whole reads, its leading byte ignored";
+  EXPECT_EQ(SCRN, 4);
+}
+
+// The buttons stay in the window whatever the file name's length.
+TEST_F(Player, LongFileNameKeepsTheButtons) {
+  PLAYERPATH = "";
+  PLAYERFILENAME = internal_dir("data").str() + std::string(200, 'n') + ".qpla";
+  answers() = {1};
+  EXPECT_EQ(LOADPLAYER(), 1);
+  ASSERT_EQ(messages().size(), 1u);
+  const std::string& m = messages()[0];
+  EXPECT_EQ(m.substr(m.size() - 25), "/b&Delete File/b&Continue");
+}
+
+TEST_F(Player, SaveFailureKeepsTheOldFile) {
+  const Bytes old = player_bytes(0, "Ann", "", {5, 0, 0, 0}, {3, 0, 0, 0}, 0, 4);
+  const std::string message = "/hError Saving Player/nThere was an error saving the file/n" + MAINDIR.str() +
+                              "data\\Brellies\\players\\Ann.qpla";
+  for (const SaveFailure& c : save_failures("data/Brellies/players")) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    store(kFile, old);
+    SCORE = 123456;
+    MZINTEGER result = 0;
+    c.around([&] { result = SAVEPLAYER(); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(load(kFile), old);
+    EXPECT_EQ(entries("data/Brellies/players"), std::vector<std::string>{"Ann.qpla"});
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), message);
+  }
+}
+
+// A new player's file holds a hash, never the password; the check ignores letter case.
+TEST_F(Player, PasswordsAreStoredHashed) {
+  set_player("Ann", "S\xe9same1");
+  EXPECT_TRUE(player_password_matches("s\xc9same1")) << "clear text after a change";
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  Bytes b = load(kFile);
+  EXPECT_FALSE(holds(b, "S\xe9same1"));
+  EXPECT_FALSE(holds(b, "s\xe9same1"));
+  size_t m = b.size() - 445 - 3;
+  EXPECT_LE(m, 127u);
+  EXPECT_EQ(int_at(b, 5 + 3), int32_t(m));
+  EXPECT_TRUE(is_password_hash(PLAYERNAME2)) << "memory holds what the file holds";
+
+  bplayer_reset();
+  set_player("Ann", "");
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_TRUE(is_password_hash(PLAYERNAME2));
+  EXPECT_TRUE(player_password_matches("S\xc9SAME1"));
+  EXPECT_FALSE(player_password_matches("S\xe9same"));
+  EXPECT_FALSE(player_password_matches(""));
+
+  std::string first_hash = PLAYERNAME2.str();
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_EQ(PLAYERNAME2.str(), first_hash) << "a hash is written as it is";
+  EXPECT_EQ(load(kFile), b);
+}
+
+// An older file's clear password logs in and is hashed at the next save.
+TEST_F(Player, LegacyClearPasswordIsHashedAtTheNextSave) {
+  store(kFile, player_bytes(0, "Ann", "Hello", {0, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_EQ(PLAYERNAME2, "Hello");
+  EXPECT_FALSE(is_password_hash(PLAYERNAME2));
+  EXPECT_TRUE(player_password_matches("hELLO"));
+  EXPECT_FALSE(player_password_matches("Hell"));
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  Bytes b = load(kFile);
+  EXPECT_FALSE(holds(b, "Hello"));
+  EXPECT_FALSE(holds(b, "hello"));
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_TRUE(is_password_hash(PLAYERNAME2));
+  EXPECT_TRUE(player_password_matches("hello"));
+}
+
+// No password: an empty field, written as 0 characters, matched only by an empty text.
+TEST_F(Player, EmptyPasswordMeansNone) {
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_EQ(load(kFile).size(), 448u);
+  EXPECT_TRUE(player_password_matches(""));
+  EXPECT_FALSE(player_password_matches("x"));
+}
+
+// Only a whole, well-formed hash string counts as a hash; anything else is a clear password.
+TEST_F(Player, HashesAreRecognisedWhole) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "pw", 2, 1, 8192), 0);
+  const std::string hash = out;
+  std::string nul = hash;
+  nul[20] = '\0';
+  struct Case {
+    std::string field;
+    bool hash;
+  };
+  const Case cases[] = {
+      {hash, true},
+      {hash + "x", false},
+      {hash + "$", false},
+      {hash.substr(0, hash.size() - 1), false},
+      {"$argon2id$", false},
+      {"$argon2id$v=19$m=16384,t=3,p=1$", false},
+      {"$2y$10$abcdefghijklmnopqrstuv", false},
+      {"argon2id", false},
+      {nul, false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_password_hash(c.field), c.hash) << c.field;
+  PLAYERNAME2 = hash;
+  EXPECT_TRUE(player_password_matches("PW")) << "a hash with other costs still checks";
+  PLAYERNAME2 = hash + "x";
+  EXPECT_TRUE(player_password_matches(hash + "X")) << "taken as an older clear password";
+}
+
+// A stored hash asking for more memory than the game allows is refused at once.
+TEST_F(Player, OversizedHashIsRefused) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "pw", 2, 1, 8192), 0);
+  std::string hash = out;
+  size_t at = hash.find("m=8,");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* costs : {"m=4194304,", "m=32768,"}) {
+    PLAYERNAME2 = hash.substr(0, at) + costs + hash.substr(at + 4);
+    ASSERT_TRUE(is_password_hash(PLAYERNAME2));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(player_password_matches("pw"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing was allocated";
+  }
+}
+
+}  // namespace
+}  // namespace gamefiles
