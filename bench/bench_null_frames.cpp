@@ -1,5 +1,6 @@
 // 10,000 frames paced at 30 a second on the null backend: real time against the
 // virtual clock, and against a reference loop that only draws the frames.
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 
 #include <chrono>

@@ -151,16 +151,17 @@ Canvas theme(const Theme& t) {
       });
       stars(c, t.seed, 400, H, 0.7);
       break;
-    case 2:  // circuit board
+    case 2:  // circuit board, its traces faint so that they stay behind the tiles
       c = full([&](int x, int y) { return mix(t.b, shade(t.b, 0.7), fbm(x / 40.0, y / 40.0, t.seed) * 0.6); });
       for (int i = 0; i < 70; ++i) {
         double x = hash2(i, 1, t.seed) * W, y = hash2(i, 2, t.seed) * H;
         double len = 30 + hash2(i, 3, t.seed) * 120;
         bool horiz = hash2(i, 4, t.seed) > 0.5;
         double x2 = horiz ? x + len : x, y2 = horiz ? y : y + len;
-        c.line(x, y, x2, y2, 2.0, t.a);
-        c.line(x2, y2, x2 + 20, y2 + (horiz ? 20 : 0), 2.0, t.a);
-        c.disc(x, y, 3.5, shade(t.a, 1.2));
+        Rgb trace = mix(t.b, t.a, 0.18);
+        c.line(x, y, x2, y2, 3.0, trace);
+        c.line(x2, y2, x2 + 20, y2 + (horiz ? 20 : 0), 3.0, trace);
+        c.disc(x, y, 4.5, mix(t.b, t.a, 0.24));
       }
       break;
     case 3:  // rolling waves of colour
@@ -178,13 +179,31 @@ Canvas theme(const Theme& t) {
       });
       c.disc(520, 70, 28, {255, 230, 170});
       break;
-    case 5:  // forest canopy
-      c = full([&](int x, int y) {
-        double n = fbm(x / 45.0, y / 45.0, t.seed, 6);
-        double trunks = std::fabs(std::sin(x / 23.0 + fbm(x / 100.0, y / 300.0, t.seed) * 6));
-        Rgb leaf = mix(t.b, t.a, n);
-        return trunks < 0.12 && y > 180 ? Rgb{60, 40, 25} : leaf;
-      });
+    case 5:  // misty pine forest: ridges of trees fading into fog
+      c = full([&](int, int y) { return mix(t.a, shade(t.a, 0.8), y / double(H)); });
+      for (int layer = 0; layer < 5; ++layer) {
+        double depth = layer / 4.0;  // 0 the farthest
+        Rgb col = mix(shade(t.a, 0.85), t.b, depth);
+        double base = 150 + layer * 70, tall = 60 + layer * 25, spacing = 18 + layer * 10;
+        for (int x = 0; x < W; ++x) {
+          // The tree line: the highest of the triangular crowns near x.
+          double top = base + 25 * fbm(x / 120.0, layer * 3.0, t.seed);
+          int k0 = static_cast<int>(std::floor(x / spacing)) - 2;
+          for (int k = k0; k <= k0 + 4; ++k) {
+            double cx = (k + hash2(k, layer, t.seed)) * spacing;
+            double ht = tall * (0.6 + 0.4 * hash2(k, layer + 9, t.seed));
+            top = std::min(top, base - ht + std::fabs(x - cx) * 2.6);
+          }
+          for (int y = std::max(0, static_cast<int>(top)); y < H; ++y)
+            c.blend(x, y, col, std::min(1.0, y + 1 - top));
+        }
+        // Fog between the ridges.
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            double mist = 0.18 * std::exp(-std::pow((y - base - 20) / 40.0, 2)) * (0.6 + 0.8 * fbm(x / 90.0, y / 30.0, t.seed + layer));
+            c.blend(x, y, t.a, mist * (1 - depth * 0.5));
+          }
+      }
       break;
     case 6:  // marble
       c = full([&](int x, int y) {
@@ -192,14 +211,49 @@ Canvas theme(const Theme& t) {
         return mix(t.a, t.b, (v + 1) / 2);
       });
       break;
-    default:  // tiles in perspective
+    case 7:  // large stone tiles, each a little different, with soft grout
       c = full([&](int x, int y) {
-        double z = 40.0 / (y + 40.0) * 480 / 40;
-        double u = (x - 320) * z / 40.0, v = z * 8;
-        bool check = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) % 2;
-        double fade = y / double(H);
-        return mix(Rgb{20, 20, 40}, check ? t.a : t.b, std::clamp(fade * 1.3, 0.0, 1.0));
+        const int size = 80;
+        int tx = x / size, ty = y / size, u = x % size, v = y % size;
+        double tone = 0.94 + 0.12 * hash2(tx, ty, t.seed);
+        double grain = fbm(x / 25.0, y / 25.0, t.seed) - 0.5;
+        Rgb face = mix(shade(t.a, tone + grain * 0.25), shade(t.b, tone), 0.35 * hash2(tx, ty, t.seed + 1));
+        int edge = std::min({u, v, size - 1 - u, size - 1 - v});
+        if (edge < 2) return shade(face, 0.87);  // grout
+        if (edge < 4 && (u < 4 || v < 4)) return shade(face, 1.03);  // lit edge
+        return face;
       });
+      break;
+    case 8:  // soft out-of-focus lights on a deep gradient
+      c = full([&](int x, int y) { return mix(t.a, t.b, std::clamp((x + y) / double(W + H), 0.0, 1.0)); });
+      for (int i = 0; i < 28; ++i) {
+        double cx = hash2(i, 1, t.seed) * W, cy = hash2(i, 2, t.seed) * H, r = 25 + 45 * hash2(i, 3, t.seed);
+        Rgb col = hsv(270 + 60 * (hash2(i, 4, t.seed) - 0.5), 0.55, 0.7);
+        double strength = 0.12 + 0.16 * hash2(i, 5, t.seed);
+        for (int y = std::max(0, static_cast<int>(cy - r)); y < std::min(H, static_cast<int>(cy + r + 1)); ++y)
+          for (int x = std::max(0, static_cast<int>(cx - r)); x < std::min(W, static_cast<int>(cx + r + 1)); ++x) {
+            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / r;
+            if (d < 1) c.blend(x, y, col, strength * (1 - d * d * d * d));
+          }
+      }
+      break;
+    default:  // embers: smoke over a low glow, with a few drifting sparks
+      c = full([&](int x, int y) {
+        double glow = std::pow(y / double(H), 2.2);
+        double smoke = fbm(x / 110.0 + y / 400.0, y / 70.0, t.seed);
+        Rgb base = mix(t.b, t.a, std::clamp(glow * (0.7 + 0.6 * smoke), 0.0, 1.0));
+        return shade(base, 0.8 + 0.35 * smoke);
+      });
+      for (int i = 0; i < 60; ++i) {  // soft glowing specks
+        double x = hash2(i, 1, t.seed) * W, y = 80 + hash2(i, 2, t.seed) * (H - 80);
+        double r = 1.5 + 1.5 * hash2(i, 3, t.seed);
+        Rgb col = mix(Rgb{170, 90, 30}, Rgb{150, 60, 20}, hash2(i, 4, t.seed));
+        for (int yy = static_cast<int>(y - 3 * r); yy <= static_cast<int>(y + 3 * r); ++yy)
+          for (int xx = static_cast<int>(x - 3 * r); xx <= static_cast<int>(x + 3 * r); ++xx) {
+            double d = std::hypot(xx + 0.5 - x, yy + 0.5 - y) / r;
+            c.blend(xx, yy, col, 0.75 * std::exp(-d * d));
+          }
+      }
       break;
   }
   cap(c, kCap);
@@ -216,9 +270,9 @@ std::vector<Picture> game_pictures() {
   const Theme themes[] = {
       {"dusk", 0, {150, 90, 110}, {60, 40, 90}, 1},        {"aurora", 1, {60, 200, 140}, {}, 2},
       {"circuit", 2, {60, 160, 90}, {10, 40, 30}, 3},      {"waves", 3, {30, 60, 140}, {110, 40, 120}, 4},
-      {"dunes", 4, {170, 130, 80}, {120, 80, 50}, 5},      {"forest", 5, {70, 130, 60}, {20, 50, 30}, 6},
-      {"marble", 6, {120, 120, 140}, {50, 50, 70}, 7},     {"tiles", 7, {120, 90, 60}, {60, 40, 30}, 8},
-      {"violet", 1, {160, 80, 200}, {}, 9},                {"ember", 0, {170, 90, 40}, {70, 20, 20}, 10},
+      {"dunes", 4, {170, 130, 80}, {120, 80, 50}, 5},      {"forest", 5, {90, 120, 115}, {18, 40, 30}, 6},
+      {"marble", 6, {100, 112, 118}, {34, 42, 52}, 7},     {"tiles", 7, {92, 74, 62}, {72, 66, 72}, 8},
+      {"violet", 8, {40, 16, 64}, {14, 6, 32}, 9},          {"ember", 9, {150, 60, 20}, {18, 12, 14}, 10},
   };
   for (const Theme& t : themes) out.push_back({std::string("data/Brellies/builtin/") + t.name + ".qtg", Picture::Jpeg, theme(t), true});
   return out;

@@ -56,10 +56,12 @@ int text_width(FT_Face face, const std::string& text) {
   return w;
 }
 
+// The logo is drawn on a clear canvas and then keyed: a pixel at least half
+// covered keeps its own colour, the rest becomes exactly the key colour, so
+// that soft edges never carry a tint of the key into the picture.
 Canvas logo(FT_Face face) {
   const int w = 520, h = 150;
   Canvas c(w, h);
-  c.fill(kKey);
   FT_Set_Pixel_Sizes(face, 0, 120);
   std::string text = "BRELLIES";
   int tw = text_width(face, text);
@@ -75,6 +77,16 @@ Canvas logo(FT_Face face) {
   c.sphere(52, 26, 13, {200, 205, 220});
   c.sphere(468, 40, 10, {200, 205, 220});
   c.bevel(190, 132, 330, 143, {90, 150, 230}, 2);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Canvas::Px& p = c.at(x, y);
+      if (p.a >= 0.5f) {
+        p.a = 1;
+      } else {
+        p = {};
+        c.set(x, y, kKey);
+      }
+    }
   return c;
 }
 

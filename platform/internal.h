@@ -10,7 +10,8 @@
 namespace platform::detail {
 
 // What differs between the backends; everything else (paths, files, mixer,
-// script format, system facts) is written once.
+// script format, system facts) is written once. Each backend fills its table by
+// slot name; only played may be left empty.
 struct Ops {
   bool (*start)();
   void (*stop)();
@@ -67,7 +68,7 @@ struct Ops {
   // Returns true when it handled the call (null records it); false lets the real opener run.
   bool (*open_with_desktop)(std::string_view host_target, bool& result);
   JoystickState (*joystick_state)();
-  void (*played)(int voice);  // a voice was started
+  void (*played)(int voice);  // a voice was started (may be empty)
 };
 
 const Ops& sdl_ops();

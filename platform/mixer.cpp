@@ -122,7 +122,7 @@ void voice_play(int voice) {
     it->second.pos = 0;
     it->second.playing = true;
   }
-  detail::ops().played(voice);
+  if (const auto played = detail::ops().played) played(voice);
 }
 
 void voice_stop(int voice) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
@@ -198,6 +200,59 @@ bool event_from_script_line(std::string_view line, Event& e, std::string* error)
   }
   e = out;
   return true;
+}
+
+bool parse_script(std::string_view text, InputScript& out, std::string* error) {
+  InputScript script;
+  long long frame = 0;
+  size_t line_no = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    auto words = detail::split_words(line);
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      set_error(error, "line " + std::to_string(line_no) + ": " + why);
+      return false;
+    };
+    long long v = 0;
+    if (words[0] == "frame") {
+      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0)
+        return fail("\"frame\" needs one frame number");
+      if (v < frame) return fail("frame numbers must not go back");
+      frame = v;
+    } else if (words[0] == "answer") {
+      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0 || v > 1000)
+        return fail("\"answer\" needs one answer number");
+      script.answers.push_back((int)v);
+    } else {
+      Event e;
+      std::string why;
+      if (!event_from_script_line(line, e, &why)) return fail(why);
+      script.events.push_back({frame, e});
+    }
+  }
+  out = std::move(script);
+  return true;
+}
+
+bool parse_script_file(const std::string& host_path, InputScript& out, std::string* error) {
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) {
+    set_error(error, "cannot read the file");
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    set_error(error, "cannot read the file");
+    return false;
+  }
+  return parse_script(ss.str(), out, error);
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 // The headless backend: no window, no device, a virtual clock, scripted input,
 // captured frames and recorded sounds, message boxes and opener calls.
 #include "platform/internal.h"
+#include "platform/null/null_controls.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -27,6 +28,7 @@ struct NullState {
   std::vector<DisplayMode> modes;
   std::vector<uint32_t> last;
   int last_w = 0, last_h = 0;
+  bool capture_pending = false;  // a frame presented since last.bmp was written
   bool keep = false;
   std::vector<std::vector<uint32_t>> kept;
   std::vector<null::PlayedSound> played;
@@ -35,7 +37,7 @@ struct NullState {
   size_t next_answer = 0;
   std::vector<std::string> opened;
   std::string clipboard;
-  std::vector<std::pair<long long, Event>> script;
+  std::vector<ScriptEvent> script;
   size_t next_event = 0;
   bool audio = false;
   bool real_opener = false;
@@ -44,6 +46,109 @@ struct NullState {
 };
 
 NullState g;
+
+// Screenshots on request (BRELLIES_CAPTURE, BRELLIES_CAPTURE_EVERY), read at start;
+// a reset of the recorded state leaves them.
+struct Capture {
+  std::string dir;       // host folder; empty: no capture
+  long long every = 0;   // every Nth frame as frame-NNNNNN.bmp; 0: only last.bmp
+  bool at_exit = false;  // the exit handler is installed
+  bool failed = false;   // a write failed (reported once)
+};
+Capture g_capture;
+
+// A 24-bit bottom-up BMP of a width x height XRGB8888 picture.
+bool write_bmp(const std::string& host_path, const std::vector<uint32_t>& px, int w, int h) {
+  if (w <= 0 || h <= 0 || px.size() < (size_t)w * (size_t)h) return false;
+  uint32_t row = (uint32_t)((w * 3 + 3) & ~3);
+  uint32_t data = row * (uint32_t)h;
+  std::vector<uint8_t> out(54 + data, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + data);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, (uint32_t)w);
+  put32(22, (uint32_t)h);
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, data);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* dst = out.data() + 54 + (size_t)(h - 1 - y) * row;
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = px[(size_t)y * (size_t)w + (size_t)x];
+      dst[x * 3 + 0] = (uint8_t)p;
+      dst[x * 3 + 1] = (uint8_t)(p >> 8);
+      dst[x * 3 + 2] = (uint8_t)(p >> 16);
+    }
+  }
+  std::ofstream f(host_path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(out.data()), (std::streamsize)out.size());
+  f.close();
+  return (bool)f;
+}
+
+void capture_write(const std::string& name) {
+  std::string path = g_capture.dir + "/" + name;
+  if (!write_bmp(path, g.last, g.last_w, g.last_h) && !g_capture.failed) {
+    g_capture.failed = true;
+    std::fprintf(stderr, "BRELLIES_CAPTURE: cannot write %s\n", path.c_str());
+  }
+}
+
+// Called for each frame presented (number: the count including this one).
+void capture_presented(long long number) {
+  if (g_capture.dir.empty()) return;
+  g.capture_pending = true;
+  if (g_capture.every > 0 && number % g_capture.every == 0) {
+    char name[40];
+    std::snprintf(name, sizeof name, "frame-%06lld.bmp", number);
+    capture_write(name);
+  }
+}
+
+// Writes last.bmp once per frame presented since it was last written.
+void capture_last() {
+  if (g_capture.dir.empty() || !g.capture_pending) return;
+  g.capture_pending = false;
+  capture_write("last.bmp");
+}
+
+bool capture_start() {
+  const char* dir = std::getenv("BRELLIES_CAPTURE");
+  const char* every = std::getenv("BRELLIES_CAPTURE_EVERY");
+  g_capture.dir.clear();
+  g_capture.every = 0;
+  g_capture.failed = false;
+  if (!dir || !*dir) {
+    if (every && *every) {
+      std::fprintf(stderr, "BRELLIES_CAPTURE_EVERY needs BRELLIES_CAPTURE (the folder to write to)\n");
+      return false;
+    }
+    return true;
+  }
+  long long n = 0;
+  if (every && *every && (!detail::parse_int(every, n) || n < 1 || n > 1000000000)) {
+    std::fprintf(stderr, "BRELLIES_CAPTURE_EVERY=%s: not a frame count from 1 up\n", every);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "BRELLIES_CAPTURE=%s: not a folder that can be made\n", dir);
+    return false;
+  }
+  g_capture.dir = dir;
+  g_capture.every = n;
+  if (!g_capture.at_exit) {
+    g_capture.at_exit = true;
+    std::atexit(capture_last);  // a program that ends without shutdown
+  }
+  return true;
+}
 
 std::vector<DisplayMode> default_modes() {
   return {detail::default_desktop_mode(), {640, 480, 32, 60}, {800, 600, 32, 60},
@@ -69,8 +174,18 @@ void apply(const Event& e) {
   }
 }
 
+// Replaces the scripted events; the answers not used yet stay queued before the new ones.
+void use_script(InputScript&& script) {
+  g.script = std::move(script.events);
+  g.next_event = 0;
+  g.answers.erase(g.answers.begin(), g.answers.begin() + (long)g.next_answer);
+  g.next_answer = 0;
+  g.answers.insert(g.answers.end(), script.answers.begin(), script.answers.end());
+}
+
 bool start() {
   if (g.modes.empty()) g.modes = default_modes();
+  if (!capture_start()) return false;
   const char* input = std::getenv("BRELLIES_INPUT");
   if (input && *input) {
     std::string error;
@@ -83,6 +198,7 @@ bool start() {
 }
 
 void stop() {
+  capture_last();
   g.window = false;
   g.audio = false;
   detail::mixer_reset();
@@ -156,13 +272,14 @@ bool present(const uint32_t* px, int w, int h, int pitch, int, int) {
   g.last_w = w;
   g.last_h = h;
   if (g.keep) g.kept.push_back(g.last);
+  capture_presented(detail::frames_presented() + 1);
   return true;
 }
 
 void pump() {
   long long frame = detail::frames_presented();
-  while (g.next_event < g.script.size() && g.script[g.next_event].first <= frame) {
-    const Event& e = g.script[g.next_event].second;
+  while (g.next_event < g.script.size() && g.script[g.next_event].frame <= frame) {
+    const Event& e = g.script[g.next_event].event;
     apply(e);
     detail::queue_push(e);
     ++g.next_event;
@@ -244,18 +361,51 @@ JoystickState joystick_state() { return g.joystick; }
 void played(int voice) { g.played.push_back({voice, (double)g.now / (double)kFreq}); }
 
 const detail::Ops kOps = {
-    start, stop,
-    window_open, window_close, window_exists, window_set_fullscreen, window_fullscreen,
-    window_set_title, window_set_position, window_position, window_client_size,
-    window_minimize, window_restore, window_minimized, window_active, frame_metrics,
-    desktop_mode, display_modes, present,
-    pump, wait_input, detail::shared_key_held, detail::shared_key_toggled,
-    set_cursor, show_cursor, confine_pointer, release_pointer, pointer_confined, warp_pointer,
-    detail::shared_pointer_position,
-    counter, counter_frequency, sleep_ms, sleep_until, wait_vblank,
-    audio_open, audio_close, audio_is_open,
-    clipboard_set_text, clipboard_text, message_box, beep, open_with_desktop, joystick_state,
-    played,
+    .start = start,
+    .stop = stop,
+    .window_open = window_open,
+    .window_close = window_close,
+    .window_exists = window_exists,
+    .window_set_fullscreen = window_set_fullscreen,
+    .window_fullscreen = window_fullscreen,
+    .window_set_title = window_set_title,
+    .window_set_position = window_set_position,
+    .window_position = window_position,
+    .window_client_size = window_client_size,
+    .window_minimize = window_minimize,
+    .window_restore = window_restore,
+    .window_minimized = window_minimized,
+    .window_active = window_active,
+    .frame_metrics = frame_metrics,
+    .desktop_mode = desktop_mode,
+    .display_modes = display_modes,
+    .present = present,
+    .pump = pump,
+    .wait_input = wait_input,
+    .key_held = detail::shared_key_held,
+    .key_toggled = detail::shared_key_toggled,
+    .set_cursor = set_cursor,
+    .show_cursor = show_cursor,
+    .confine_pointer = confine_pointer,
+    .release_pointer = release_pointer,
+    .pointer_confined = pointer_confined,
+    .warp_pointer = warp_pointer,
+    .pointer_position = detail::shared_pointer_position,
+    .counter = counter,
+    .counter_frequency = counter_frequency,
+    .sleep_ms = sleep_ms,
+    .sleep_until = sleep_until,
+    .wait_vblank = wait_vblank,
+    .audio_open = audio_open,
+    .audio_close = audio_close,
+    .audio_is_open = audio_is_open,
+    .clipboard_set_text = clipboard_set_text,
+    .clipboard_text = clipboard_text,
+    .message_box = message_box,
+    .beep = beep,
+    .open_with_desktop = open_with_desktop,
+    .joystick_state = joystick_state,
+    .played = played,
 };
 
 bool null_active() { return &detail::ops() == &kOps; }
@@ -269,57 +419,17 @@ const Ops& null_ops() { return kOps; }
 namespace null {
 
 bool load_script_text(std::string_view text, std::string* error) {
-  std::vector<std::pair<long long, Event>> events;
-  std::vector<int> answers;
-  long long frame = 0;
-  size_t line_no = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    auto words = detail::split_words(line);
-    if (words.empty()) continue;
-    auto fail = [&](const std::string& why) {
-      if (error) *error = "line " + std::to_string(line_no) + ": " + why;
-      return false;
-    };
-    long long v = 0;
-    if (words[0] == "frame") {
-      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0)
-        return fail("\"frame\" needs one frame number");
-      if (v < frame) return fail("frame numbers must not go back");
-      frame = v;
-    } else if (words[0] == "answer") {
-      if (words.size() != 2 || !detail::parse_int(words[1], v) || v < 0 || v > 1000)
-        return fail("\"answer\" needs one answer number");
-      answers.push_back((int)v);
-    } else {
-      Event e;
-      std::string why;
-      if (!event_from_script_line(line, e, &why)) return fail(why);
-      events.emplace_back(frame, e);
-    }
-  }
-  g.script = std::move(events);
-  g.next_event = 0;
-  g.answers.erase(g.answers.begin(), g.answers.begin() + (long)g.next_answer);
-  g.next_answer = 0;
-  g.answers.insert(g.answers.end(), answers.begin(), answers.end());
+  InputScript script;
+  if (!parse_script(text, script, error)) return false;
+  use_script(std::move(script));
   return true;
 }
 
 bool load_script_file(const std::string& host_path, std::string* error) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_script_text(ss.str(), error);
+  InputScript script;
+  if (!parse_script_file(host_path, script, error)) return false;
+  use_script(std::move(script));
+  return true;
 }
 
 long long frame_count() { return detail::frames_presented(); }
@@ -333,36 +443,7 @@ const std::vector<uint32_t>& last_frame(int& width, int& height) {
 }
 
 bool write_last_frame_bmp(const std::string& host_path) {
-  if (g.last_w <= 0 || g.last_h <= 0) return false;
-  int w = g.last_w, h = g.last_h;
-  uint32_t row = (uint32_t)((w * 3 + 3) & ~3);
-  uint32_t data = row * (uint32_t)h;
-  std::vector<uint8_t> out(54 + data, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + data);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, data);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* dst = out.data() + 54 + (size_t)(h - 1 - y) * row;
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = g.last[(size_t)y * (size_t)w + (size_t)x];
-      dst[x * 3 + 0] = (uint8_t)p;
-      dst[x * 3 + 1] = (uint8_t)(p >> 8);
-      dst[x * 3 + 2] = (uint8_t)(p >> 16);
-    }
-  }
-  std::ofstream f(host_path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(out.data()), (std::streamsize)out.size());
-  return (bool)f;
+  return write_bmp(host_path, g.last, g.last_w, g.last_h);
 }
 
 void keep_frames(bool keep) { g.keep = keep; }

@@ -10,14 +10,13 @@
 // between full screen and the window every N frames; --ask shows a Yes/No
 // message box first and prints the answer. Each event taken is
 // printed as "event FRAME LINE" in the input-script format.
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,32 +25,6 @@ using namespace platform;
 namespace {
 
 constexpr int kW = 640, kH = 480;
-
-struct Injected { long long frame; Event e; };
-
-bool load_injected(const char* path, std::vector<Injected>& out) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  long long frame = 0;
-  while (std::getline(in, line)) {
-    size_t p = line.find_first_not_of(" \t\r");
-    if (p == std::string::npos || line[p] == '#') continue;
-    if (line.compare(p, 6, "frame ") == 0) {
-      frame = std::atoll(line.c_str() + p + 6);
-      continue;
-    }
-    if (line.compare(p, 7, "answer ") == 0) continue;
-    Event e;
-    std::string error;
-    if (!event_from_script_line(line, e, &error)) {
-      std::fprintf(stderr, "%s: %s\n", path, error.c_str());
-      return false;
-    }
-    out.push_back({frame, e});
-  }
-  return true;
-}
 
 // Colour bars over the top half, a 32-pixel grid over a grey ramp below, a
 // border, and a marker that travels along a circle.
@@ -117,8 +90,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<Injected> injected;
-  if (inject && !load_injected(inject, injected)) return 2;
+  InputScript injected;
+  std::string error;
+  if (inject && !parse_script_file(inject, injected, &error)) {
+    std::fprintf(stderr, "%s: %s\n", inject, error.c_str());
+    return 2;
+  }
   if (!init()) return 1;
   std::printf("backend %s\n", backend() == Backend::Null ? "null" : "sdl");
   if (!window_open("Brellies smoke \xe9", kW, kH, fullscreen, 100, 100)) {
@@ -140,8 +117,8 @@ int main(int argc, char** argv) {
   const char* reason = "frames";
   bool running = true;
   while (running && (max_frames < 0 || frame < max_frames)) {
-    while (next_injected < injected.size() && injected[next_injected].frame <= frame)
-      push_event(injected[next_injected++].e);
+    while (next_injected < injected.events.size() && injected.events[next_injected].frame <= frame)
+      push_event(injected.events[next_injected++].event);
     Event e;
     while (poll_event(e)) {
       std::printf("event %lld %s\n", frame, event_to_script_line(e).c_str());

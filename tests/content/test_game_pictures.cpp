@@ -66,6 +66,40 @@ TEST(GamePictures, TitleLogoLoadsAsBmpWithAKeyColourCorner) {
   EXPECT_GT(drawn * 5, im.MYWIDTH * im.MYHEIGHT);  // the word fills a good part of it
 }
 
+TEST(GamePictures, TitleLogoEdgesAreLogoColoursOrExactlyTheKey) {
+  // The menus paste the logo with its corner colour as the key: an edge pixel
+  // mixed with the key would show as a fringe of the key's colour.
+  TIMAGE im(1, 1);
+  ASSERT_TRUE(LOAD_BMP_TO_IMAGE_FILE(MZFILEPATH(data_path("title1.bmq")), &im));
+  const uint32_t key = im.GETPIXEL(0, 0) & 0xFFFFFF;
+  const int kr = key >> 16 & 255, kg = key >> 8 & 255, kb = key & 255;
+  auto px = [&](int x, int y) { return im.GETPIXEL(x, y) & 0xFFFFFF; };
+  int edge = 0, tinted = 0;
+  for (int y = 0; y < im.MYHEIGHT; ++y)
+    for (int x = 0; x < im.MYWIDTH; ++x) {
+      uint32_t p = px(x, y);
+      if (p == key) continue;
+      bool on_edge = false;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        int nx = x + dx, ny = y + dy;
+        on_edge = on_edge || (nx >= 0 && ny >= 0 && nx < im.MYWIDTH && ny < im.MYHEIGHT && px(nx, ny) == key);
+      }
+      if (!on_edge) continue;
+      ++edge;
+      // Part of the way from a logo colour to the key: each channel moved
+      // towards the key's, the whole far off any colour the logo uses.
+      int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+      bool towards_key = std::abs(r - kr) + std::abs(g - kg) + std::abs(b - kb) < 200;
+      bool magenta_cast = r >= g + 40 && b >= g + 40;
+      if (towards_key || magenta_cast) {
+        if (tinted < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") = " << r << "," << g << "," << b << " carries the key's tint";
+        ++tinted;
+      }
+    }
+  EXPECT_GT(edge, 100);
+  EXPECT_EQ(tinted, 0);
+}
+
 TEST(GamePictures, GalleryRailsRunAlongTheBottomOfEachRowOfDucks) {
   // The ducks fly with their tops at y 107, 234 and 361; their image's height
   // comes from the sprite sheet.

@@ -6,8 +6,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "tests/support/child_process.h"
 #include "tests/support/null_backend.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 
@@ -294,6 +298,29 @@ TEST_F(Null, SystemFactsAreThere) {
   EXPECT_EQ(os_name().rfind("Linux ", 0), 0u);
   EXPECT_FALSE(user_name().empty());
   EXPECT_FALSE(computer_name().empty());
+}
+
+TEST(NullCapture, TheLastFrameIsWrittenWhenTheProgramEndsWithoutShutdown) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ChildResult r = run_in_child([&] {
+    shutdown();
+    ::setenv("BRELLIES_CAPTURE", dir.host().c_str(), 1);
+    if (!init() || backend() != Backend::Null) std::_Exit(3);
+    std::vector<uint32_t> px(4 * 3, 0x102030);
+    if (!present(px.data(), 4, 3, 16)) std::_Exit(4);
+    px[0] = 0xA0B0C0;
+    if (!present(px.data(), 4, 3, 16)) std::_Exit(4);
+    std::exit(0);
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.code << " " << r.err;
+  std::ifstream in(dir.path() / "last.bmp", std::ios::binary);
+  std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bmp.size(), 54u + 3 * 12);
+  // The second frame: its top-left pixel is the first of the last stored row.
+  EXPECT_EQ(bmp[54 + 2 * 12 + 0], 0xC0);
+  EXPECT_EQ(bmp[54 + 2 * 12 + 2], 0xA0);
+  EXPECT_EQ(bmp[54 + 0], 0x30);
 }
 
 }  // namespace

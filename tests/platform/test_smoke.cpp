@@ -1,10 +1,13 @@
-// The smoke program on both backends, and a recording made on the sdl backend
-// replayed on the null backend to the same events.
+// The smoke program on both backends, a recording made on the sdl backend
+// replayed on the null backend to the same events, and frames captured as BMP files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -118,6 +121,88 @@ TEST_F(Smoke, ASdlRecordingReplaysOnTheNullBackendToTheSameEvents) {
   EXPECT_GE(live.events.size(), 8u);
   EXPECT_EQ(replay.events, live.events);
   EXPECT_TRUE(replay.has("end esc after 7 frames")) << replay.out;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pixel (x, y) of a 24-bit bottom-up BMP as 0xRRGGBB.
+uint32_t bmp_pixel(const std::string& bmp, int width, int height, int x, int y) {
+  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+  const size_t at = 54 + size_t(height - 1 - y) * row + size_t(x) * 3;
+  if (at + 3 > bmp.size()) return 0xDEADBEEF;
+  return uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 1])) << 8 | uint8_t(bmp[at]);
+}
+
+TEST_F(Smoke, CaptureWritesEveryNthFrameAndTheLastAtExit) {
+  const fs::path shots = dir / "shots" / "run";  // made when missing
+  const std::string shot = (dir / "shot.bmp").string();
+  SmokeRun r = run(null_env + " BRELLIES_CAPTURE=" + shots.string() + " BRELLIES_CAPTURE_EVERY=2",
+                   "--frames 5 --shot " + shot);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(shots)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame-000002.bmp", "frame-000004.bmp", "last.bmp"}));
+  const std::string last = slurp(shots / "last.bmp");
+  ASSERT_EQ(last.size(), 54u + 640 * 480 * 3);
+  EXPECT_EQ(last, slurp(shot)) << "last.bmp is the last frame presented";
+  // The test pattern: a white bar on the left of the top half, black on the right, the border orange.
+  EXPECT_EQ(bmp_pixel(last, 640, 480, 20, 20), 0xFFFFFFu);
+  EXPECT_EQ(bmp_pixel(last, 640, 480, 620, 20), 0x000000u);
+  EXPECT_EQ(bmp_pixel(last, 640, 480, 0, 479), 0xFF8000u);
+  // The marker moves from frame to frame.
+  EXPECT_NE(slurp(shots / "frame-000002.bmp"), slurp(shots / "frame-000004.bmp"));
+
+  // Without BRELLIES_CAPTURE_EVERY only last.bmp is written.
+  const fs::path only_last = dir / "only-last";
+  ASSERT_EQ(run(null_env + " BRELLIES_CAPTURE=" + only_last.string(), "--frames 3").status, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(only_last), {}), 1);
+  EXPECT_TRUE(fs::exists(only_last / "last.bmp"));
+}
+
+TEST_F(Smoke, BadCaptureSettingsStopTheStartWithAMessage) {
+  std::ofstream(dir / "a-file") << "x";
+  const std::string out = (dir / "out").string();
+  struct Case { std::string env; const char* message; };
+  const Case cases[] = {
+      {"BRELLIES_CAPTURE=" + out + " BRELLIES_CAPTURE_EVERY=0", "BRELLIES_CAPTURE_EVERY=0"},
+      {"BRELLIES_CAPTURE=" + out + " BRELLIES_CAPTURE_EVERY=-3", "BRELLIES_CAPTURE_EVERY=-3"},
+      {"BRELLIES_CAPTURE=" + out + " BRELLIES_CAPTURE_EVERY=2x", "BRELLIES_CAPTURE_EVERY=2x"},
+      {"BRELLIES_CAPTURE_EVERY=2", "needs BRELLIES_CAPTURE"},
+      {"BRELLIES_CAPTURE=" + (dir / "a-file").string(), "not a folder"},
+  };
+  for (const Case& c : cases) {
+    SmokeRun r = run(null_env + " " + c.env, "--frames 2", true);
+    EXPECT_EQ(r.status, 1) << c.env << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.env << "\n" << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out" / "last.bmp"));
+}
+
+TEST_F(Smoke, InjectedScriptsAreReadByThePlatformsParser) {
+  // Scripts the platform refuses are refused here too, with the line.
+  struct Case { const char* text; const char* message; };
+  const Case cases[] = {
+      {"frame x\nClose\n", "line 1: \"frame\" needs one frame number"},
+      {"frame 5\nframe 3\n", "line 2: frame numbers must not go back"},
+      {"frame 2 3\n", "line 1: \"frame\" needs one frame number"},
+      {"answer\n", "line 1: \"answer\" needs one answer number"},
+      {"Close now\n", "line 1: bad field \"now\""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "bad-inject.txt") << c.text;
+    SmokeRun r = run(null_env, "--frames 5 --inject " + (dir / "bad-inject.txt").string(), true);
+    EXPECT_EQ(r.status, 2) << c.text << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << r.out;
+  }
+  // Answers, comments and hexadecimal numbers are understood; answers go unused.
+  std::ofstream(dir / "inject.txt") << "# a comment\nanswer 7\nframe 0x2\nClose  # ends it\n";
+  SmokeRun r = run(null_env, "--frames 9 --inject " + (dir / "inject.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("end close after 3 frames")) << r.out;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 
 // Starts the platform and checks that it runs on the null backend.
