@@ -5,11 +5,13 @@
 
 #include "mz8suite/features/mz8_dsnd.h"
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8state.h"
 
 TSOUNDENGINE* SOUNDENGINEINSTANCE = nullptr;
 
 namespace {
 const bool registered = (MZ8REGISTER("mz8audio", MZ8VERSION(0, 72, 6)), true);
+const UnitReset audio_teardown(mz8suite_units(), CLOSESOUND);
 }
 
 // ---------------------------------------------------------------- engine registry

@@ -1,6 +1,8 @@
 // mz8cpu: processor identification (cpuid) and clock-speed rating.
 #include "mz8suite/mz8cpu.h"
 
+#include "mz8suite/mz8state.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -49,6 +51,9 @@ uint32_t PIT_RATE = 0;
 namespace {
 
 const bool registered = (MZ8REGISTER("mz8cpu", MZ8VERSION(0, 72, 3)), true);
+
+const UnitReset cpu_teardown(mz8suite_units(), reset_cpu_unit);
+const UnitState cpu_state(mz8suite_units(), PIT_RATE);
 
 // The bit pairs of the features 32 to 37: the Intel standard bit (64: none)
 // and the extended bit of other vendors.

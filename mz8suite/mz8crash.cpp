@@ -7,6 +7,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8os.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8strng.h"
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8win32.h"
@@ -55,6 +56,14 @@ bool report_shown = false;
 // The call stack captured for the report, ended by a null entry.
 constexpr int kMaxFrames = 64;
 void* captured_stack[kMaxFrames + 1];
+
+// The program texts, hooks and reserve settings: start-up puts them back too.
+const UnitState crash_texts(mz8suite_units(), PROGRAMNAME, WEBSITENAME, EMAILADDRESS, VERSIONINFO,
+                            VERSION2INFO, ALERT_HANDLER, DEBUGMSG_HANDLER, CALLMYFREEMEM,
+                            CALLMYSAVE, REDALERTBUFFERSIZE, REDALERTLEVEL);
+const UnitState crash_report(mz8suite_units(), LASTERROR1, report_shown);
+// A started unit hands back the terminate and signal handlers and the reserve.
+const UnitReset crash_teardown(mz8suite_units(), mz8error_finish);
 
 MZSTRING hex8(const void* p) {
   char buf[2 * sizeof(uintptr_t) + 1];
@@ -247,17 +256,7 @@ void mz8error_startup() {
   started = true;
   MZ8REGISTER("mz8error", MZ8VERSION(0, 73, 1));
   kept_terminate = std::set_terminate(on_terminate);
-  ALERT_HANDLER = nullptr;
-  DEBUGMSG_HANDLER = nullptr;
-  PROGRAMNAME = "Win32 Application";
-  WEBSITENAME = "no website";
-  EMAILADDRESS = "no email address";
-  VERSIONINFO = "unknown version";
-  VERSION2INFO = "unknown version";
-  CALLMYSAVE = nullptr;
-  CALLMYFREEMEM = nullptr;
-  REDALERTBUFFERSIZE = 1000000;
-  REDALERTLEVEL = 1;
+  crash_texts.restore();
   install_signal_report();
   REDALERTBUFFER = std::malloc(static_cast<size_t>(REDALERTBUFFERSIZE));
   if (!REDALERTBUFFER) {

@@ -3,6 +3,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 
 namespace {
@@ -247,6 +248,10 @@ TVIDEOSTORAGE::~TVIDEOSTORAGE() {
 }
 
 // ------------------------------------------------------------ reset
+
+namespace {
+const UnitReset graph_teardown(mz8suite_units(), mz8graph_reset);
+}  // namespace
 
 void mz8graph_reset() {
   CLOSEGRAPHICS();

@@ -9,10 +9,15 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8maths.h"
+#include "mz8suite/mz8state.h"
 
 TIMAGE* DEFAULTIMAGE = nullptr;
 
-void reset_images() { DEFAULTIMAGE = nullptr; }
+namespace {
+const UnitState images_state(mz8suite_units(), DEFAULTIMAGE);
+}  // namespace
+
+void reset_images() { images_state.restore(); }
 
 namespace {
 

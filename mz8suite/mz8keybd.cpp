@@ -1,6 +1,8 @@
 // Keyboard unit: the ring buffer of typed key codes and the key translation of key-down events.
 #include "mz8suite/mz8keybd.h"
 
+#include "mz8suite/mz8state.h"
+
 TKEYBD_BUFFERED* LOCALKEYBD = nullptr;
 
 namespace {
@@ -8,12 +10,11 @@ namespace {
 constexpr int kSlots = 32;
 
 struct KeybdUnit {
-  KeybdUnit() {
-    MZ8REGISTER("mz8keybd", MZ8VERSION(0, 72, 0));
-    LOCALKEYBD = nullptr;
-  }
+  KeybdUnit() { MZ8REGISTER("mz8keybd", MZ8VERSION(0, 72, 0)); }
 };
 KeybdUnit keybd_unit_;
+
+const UnitReset keybd_teardown(mz8suite_units(), mz8keybd_reset);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8state.h"
 
 MZBOOLEAN MZ8MEM_OUTOFMEMORYERROR = false;
 
@@ -13,6 +14,7 @@ namespace {
 struct Registration {
   Registration() { MZ8REGISTER("mz8mem", MZ8VERSION(0, 73, 0)); }
 } registration;
+const UnitState mem_state(mz8suite_units(), MZ8MEM_OUTOFMEMORYERROR);
 }  // namespace
 
 TMEMORY::TMEMORY() { MEMSETUP(0, nullptr, 0, MEM_NONE); }

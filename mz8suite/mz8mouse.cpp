@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 
@@ -13,12 +14,13 @@ namespace {
 MouseConfinement last_confinement;
 
 struct MouseUnit {
-  MouseUnit() {
-    MZ8REGISTER("mz8mouse", MZ8VERSION(0, 72, 8));
-    MOUSEINSTANCE = nullptr;
-  }
+  MouseUnit() { MZ8REGISTER("mz8mouse", MZ8VERSION(0, 72, 8)); }
 };
 MouseUnit mouse_unit_;
+
+void free_mouse() { MZFREECLASS(MOUSEINSTANCE); }
+const UnitReset mouse_teardown(mz8suite_units(), free_mouse);
+const UnitState mouse_state(mz8suite_units(), last_confinement);
 
 }  // namespace
 
@@ -149,6 +151,6 @@ MouseConfinement mouse_confinement() { return last_confinement; }
 void mouse_confinement_released() { last_confinement = MouseConfinement{}; }
 
 void mz8mouse_reset() {
-  MZFREECLASS(MOUSEINSTANCE);
-  last_confinement = MouseConfinement{};
+  free_mouse();
+  mouse_state.restore();
 }

@@ -6,6 +6,7 @@
 
 #include "mz8suite/mz8cpu.h"
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8strng.h"
 
 uint32_t PIT_FREQ = 0;
@@ -18,6 +19,9 @@ const bool registered = (MZ8REGISTER("mz8timer", MZ8VERSION(0, 72, 9)), true);
 
 bool USE_RDTSC = false;
 bool started_up = false;
+
+const UnitState timer_state(mz8suite_units(), PIT_FREQ, TSC_FREQ, USE_RDTSC, started_up);
+const UnitReset timer_teardown(mz8suite_units(), reset_timer_unit);
 
 }  // namespace
 
@@ -67,10 +71,7 @@ void mz8timer_startup() {
 
 void reset_timer_unit() {
   MZFREECLASS(GLOBALTIMER);
-  started_up = false;
-  PIT_FREQ = 0;
-  TSC_FREQ = 0;
-  USE_RDTSC = false;
+  timer_state.restore();
 }
 
 void DELAY_MILLISEC(MZINTEGER MILLI) {

@@ -7,10 +7,9 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
-#include "quelso2/qglobals.h"
-
 
 // ------------------------------------------------------------ globals
 
@@ -89,6 +88,8 @@ MZINTEGER QREBOOT = 0;
 MZINTEGER QREBOOT3 = 0;
 MZINTEGER XREBOOT = 0;
 
+MZINTEGER FULLSCREEN = 0;
+
 WINSHELLHOOK winshell_minimised_wait_hook = nullptr;
 
 namespace {
@@ -109,6 +110,32 @@ int pump_depth = 0;
 unsigned joystick_buttons = 0;  // buttons held at the last joystick poll
 AppliedCursor applied_cursor;
 bool cursor_applied = false;  // applied_cursor reflects what the platform shows
+
+const UnitState window_state(mz8suite_units(), WINSHELLHANDLE, WINSHELLHINST, WINSHELLAPPTITLE,
+                             WINSHELLACTIVE, WINSHELLFULLSCREEN, NORESIZEWINDOW, DONTCREATEWINDOW,
+                             WINDOWMAXIMIZED, DONT_CLOSE, RUNWHILEMINIMIZED, WINLEFT, WINTOP, WINMINX,
+                             WINMINY, FULLSCREEN);
+const UnitState pointer_state(mz8suite_units(), NORMALCURSOR, MYCUR_ARROW, MYCUR_WAIT, MYCUR_SIZEALL,
+                              MYCUR_SIZEWE, MYCUR_SIZENESW, MYCUR_SIZENS, MYCUR_SIZENWSE, MYCUR_CROSS,
+                              MYCUR_IBEAM, MYCUR_NIL, CURRENTCURSOR, SHOWCURSORSTATE,
+                              WINSHELL_SHOWSYSCURSOR, applied_cursor, cursor_applied);
+const UnitState hook_state(mz8suite_units(), WINSHELL_ONERROR, WINSHELL_ONALERT, WINSHELL_ONCLOSE,
+                           WINSHELL_ONMOUSE, WINSHELL_ONACTIVATE, WINSHELL_ONDEACTIVATE,
+                           HOOK_MZ8GRAPH_UPDATE, HOOK_MZ8GRAPH_LOCK, HOOK_MZ8GRAPH_UNLOCK,
+                           winshell_minimised_wait_hook);
+const UnitState shared_state(mz8suite_units(), RESX, RESY, BPP, RESX2, RESY2, VIDFLAGS, USINGWINRES,
+                             IGNOREWINRESDIFFERENCE, F1, F2, F3, F4, F7, MESSAGETEXT1, MESSAGETEXT2,
+                             MESSAGETEXT4, MESSAGEP, JPEG_MY_ERROR_BUFFER, MPT2IMAGE, QMPT, QMPT0,
+                             QMOUSEOVEREDIT, WREBOOT, OSWIN95, OSWIN98, OSWINME);
+const UnitState input_state(mz8suite_units(), QMXPREP, QMYPREP, QMX, QMY, QMX0, QMY0, QMBPREP, QMBPREP2,
+                            QMB, QMB0, QDOUBLECLICKPREP, QDOUBLECLICKX, QDOUBLECLICKY, QDOUBLECLICK,
+                            MBKEY, MBKEY2, QKEYSPREP, QKEYSPREP2, QKEYS, QKEYS0, QKEYS2, QKEYS3,
+                            QKEYPRESSED, QKEYRELEASED, QKEY7PREP, QKEY7, QKEY8PREP, QKEY8, QKEY3, QKEY5,
+                            QKEY6, QKEY, QKEY2, DONTOPENMENU, FOCUSKILLED, KEYSPROCESSED, pending_key);
+const UnitState joystick_state(mz8suite_units(), QJBPREP, QJBPREP2, QJB, QJB0, QJBPRESSED, QJBRELEASED,
+                               JOYX, JOYY, JOYRIGHT, JOYUP, JOYLEFT, JOYDOWN, JOY1, JOY2, JOY3, JOY4,
+                               JOYPRESENT, MYJOYCAPS, joystick_buttons);
+const UnitState request_state(mz8suite_units(), QREBOOT, QREBOOT3, XREBOOT);
 
 MZCURSOR cursor_of(platform::Cursor c) { return 1 + static_cast<MZCURSOR>(c); }
 
@@ -704,55 +731,3 @@ void TASKSWITCHFIX() {
 }
 
 AppliedCursor winshell_applied_cursor() { return applied_cursor; }
-
-void mz8win32_reset() {
-  WINSHELLHANDLE = WINSHELLHINST = 0;
-  WINSHELLAPPTITLE = MZSTRING();
-  WINSHELLACTIVE = WINSHELLFULLSCREEN = NORESIZEWINDOW = DONTCREATEWINDOW = false;
-  WINDOWMAXIMIZED = DONT_CLOSE = RUNWHILEMINIMIZED = false;
-  WINLEFT = WINTOP = WINMINX = WINMINY = 0;
-  NORMALCURSOR = MYCUR_ARROW = MYCUR_WAIT = MYCUR_SIZEALL = MYCUR_SIZEWE = MYCUR_SIZENESW = 0;
-  MYCUR_SIZENS = MYCUR_SIZENWSE = MYCUR_CROSS = MYCUR_IBEAM = MYCUR_NIL = CURRENTCURSOR = 0;
-  SHOWCURSORSTATE = 0;
-  WINSHELL_SHOWSYSCURSOR = false;
-  WINSHELL_ONERROR = WINSHELL_ONALERT = WINSHELL_ONCLOSE = WINSHELL_ONMOUSE = nullptr;
-  WINSHELL_ONACTIVATE = WINSHELL_ONDEACTIVATE = nullptr;
-  HOOK_MZ8GRAPH_UPDATE = HOOK_MZ8GRAPH_LOCK = HOOK_MZ8GRAPH_UNLOCK = nullptr;
-  RESX = RESY = BPP = RESX2 = RESY2 = VIDFLAGS = 0;
-  USINGWINRES = IGNOREWINRESDIFFERENCE = false;
-  F1 = F2 = F3 = F4 = F7 = nullptr;
-  MESSAGETEXT1[0] = MESSAGETEXT2[0] = MESSAGETEXT4[0] = 0;
-  MESSAGEP = MESSAGETEXT1;
-  JPEG_MY_ERROR_BUFFER = MZSTRING();
-  MPT2IMAGE = nullptr;
-  QMPT = QMPT0 = 0;
-  QMOUSEOVEREDIT = false;
-  WREBOOT = 0;
-  OSWIN95 = OSWIN98 = OSWINME = false;
-
-  QMXPREP = QMYPREP = QMX = QMY = QMX0 = QMY0 = 0;
-  QMBPREP = QMBPREP2 = QMB = QMB0 = 0;
-  QDOUBLECLICKPREP = QDOUBLECLICKX = QDOUBLECLICKY = QDOUBLECLICK = 0;
-  MBKEY = MBKEY2 = 0;
-  for (bool* t : {QKEYSPREP, QKEYSPREP2, QKEYS, QKEYS0, QKEYS2, QKEYS3}) std::fill(t, t + 256, false);
-  QKEYPRESSED = QKEYRELEASED = false;
-  QKEY7PREP = QKEY7 = QKEY8PREP = QKEY8 = QKEY3 = QKEY5 = QKEY6 = 0;
-  QKEY = QKEY2 = 0;
-  DONTOPENMENU = false;
-  FOCUSKILLED = 0;
-  KEYSPROCESSED = false;
-  QJBPREP = QJBPREP2 = QJB = QJB0 = JOYTABLE{};
-  QJBPRESSED = QJBRELEASED = false;
-  JOYX = JOYY = 0;
-  JOYRIGHT = JOYUP = JOYLEFT = JOYDOWN = false;
-  JOY1 = JOY2 = JOY3 = JOY4 = false;
-  JOYPRESENT = false;
-  MYJOYCAPS = TJOYCAPS{};
-  QREBOOT = QREBOOT3 = XREBOOT = 0;
-
-  winshell_minimised_wait_hook = nullptr;
-  pending_key = PendingKey{};
-  joystick_buttons = 0;
-  applied_cursor = AppliedCursor{};
-  cursor_applied = false;
-}

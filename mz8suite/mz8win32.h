@@ -110,6 +110,11 @@ extern MZINTEGER QREBOOT;
 extern MZINTEGER QREBOOT3;  // a pending -3
 extern MZINTEGER XREBOOT;
 
+// The toolkit's full-screen flag: 1 full screen, 0 windowed. The pump reads it
+// to decide whether a minimised window may keep running, so it lives here, below
+// the toolkit, which sets it.
+extern MZINTEGER FULLSCREEN;
+
 // ------------------------------------------------------------ the shell
 
 void WINSHELL(const MZSTRING& title);
@@ -153,6 +158,3 @@ struct AppliedCursor {
   MZCURSOR cursor = 0;
 };
 AppliedCursor winshell_applied_cursor();
-
-// Puts every global of the unit back to its start value (tests).
-void mz8win32_reset();

@@ -7,6 +7,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8os.h"
+#include "mz8suite/mz8state.h"
 #include "platform/platform.h"
 
 MZSTRING MAINDIR;
@@ -97,6 +98,11 @@ void read_program_folder() {
 // Before main: everything but the desktop mode, which needs the display and so
 // waits for reg_startup after the platform has started.
 const bool folders_read = (read_program_folder(), read_folders(), true);
+
+// Recorded once the folders are read: those are the values a reset puts back.
+const UnitState reg_state(mz8suite_units(), MAINDIR, MAINFOLDER, DESIGNDIRECTORY, DEVDIR, ROOTDIR, DESKDIR,
+                          FONTSDIR, DOCUMENTSDIR, WINXRES, WINYRES, WINBPP, WINREFRESH, HDC1, HWND1,
+                          MYRECT2);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "quelso2/qreset.h"
+
 PNAME PFILELIST = nullptr;
 PNAME PPATHLIST = nullptr;
 MZINTEGER GETCOUNT = 0;
@@ -12,6 +14,10 @@ MZINTEGER GETREF = 0;
 MZSTRING SETSTR;
 
 namespace {
+
+// The trees are freed before the values go back.
+const UnitReset name_trees_teardown(quelso2_units(), CLEARNAMES);
+const UnitState name_trees_state(quelso2_units(), PFILELIST, PPATHLIST, GETCOUNT, GETREF, SETSTR);
 
 int height(PNAME p) { return p ? p->height : 0; }
 MZINTEGER count(PNAME p) { return p ? p->count : 0; }

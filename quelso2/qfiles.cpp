@@ -7,11 +7,14 @@
 
 #include "mz8suite/convert.h"
 #include "platform/platform.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
 MZINTEGER MYATTRIBUTES = 0;
 
 namespace {
+
+const UnitState files_state(quelso2_units(), MYATTRIBUTES);
 
 bool is_delimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -220,5 +223,3 @@ MZSTRING ANSILOWERCASE(const MZSTRING& STR) {
 MZSTRING PLURILIZE(MZINTEGER A) { return A == 1 ? MZSTRING() : MZSTRING("s"); }
 
 MZBOOLEAN FURTHERAPART(double R1, double R2, double DIST) { return std::abs(R1 - R2) > DIST; }
-
-void qfiles_reset() { MYATTRIBUTES = 0; }

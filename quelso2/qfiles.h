@@ -47,4 +47,3 @@ uint8_t ansi_lower_char(uint8_t c);
 // directory search matches.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-void qfiles_reset();

@@ -1,9 +1,12 @@
-// Toolkit globals and hooks that the media library reads and calls, with their start values.
+// Toolkit globals of the window place and the sound switches, and the full-screen flag the window shell reads.
 #include "quelso2/qglobals.h"
 
-void qglobals_reset() {
-  FULLSCREEN = 0;
-  WINX = WINY = 0;
-  SNDN = 100;
-  SOUNDOPTION = 1;
-}
+#include "quelso2/qreset.h"
+
+MZINTEGER WINX = 0, WINY = 0;
+MZINTEGER SNDN = 100;
+MZINTEGER SOUNDOPTION = 1;
+
+namespace {
+const UnitState globals_state(quelso2_units(), WINX, WINY, SNDN, SOUNDOPTION);
+}  // namespace

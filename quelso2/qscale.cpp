@@ -13,6 +13,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mzround.h"
 #include "quelso2/dotsets.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
 const char* const SCALINGMESSAGEDEFAULT = "Scaling Image ...";
@@ -20,6 +21,8 @@ MZINTEGER QSCALEPROGRESS = 0;
 MZSTRING SCALINGMESSAGE = SCALINGMESSAGEDEFAULT;
 
 namespace {
+
+const UnitState scale_state(quelso2_units(), QSCALEPROGRESS, SCALINGMESSAGE);
 
 // The source cells under one destination column or row: the first cell and
 // the covered length of each, min(s + 1, e1) - max(s, e0).
@@ -219,9 +222,4 @@ void QBLURIMAGEREGIONS(MZINTEGER SX1, MZINTEGER SY1, MZINTEGER SX2, MZINTEGER SY
   std::unique_ptr<TIMAGE> tmp(CREATEIMAGE(w, h));
   SRC->PASTE_SCALE(SX1, SY1, SX2, SY2, tmp.get(), 0, 0, w - 1, h - 1);
   tmp->PASTE_SCALE(DST, DX1, DY1, DX2, DY2);
-}
-
-void qscale_reset() {
-  QSCALEPROGRESS = 0;
-  SCALINGMESSAGE = SCALINGMESSAGEDEFAULT;
 }

@@ -30,4 +30,3 @@ MZSTRING XYINFO(double X, double Y, double XX, double YY);
 // The side of the temporary image QBLURIMAGEREGIONS makes for a region side.
 MZINTEGER blur_side(int64_t side, double perc);
 
-void qscale_reset();

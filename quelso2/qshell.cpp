@@ -4,7 +4,6 @@
 #include "quelso2/qshell.h"
 
 #include <cstdio>
-
 #include <cstring>
 
 #include "mz8suite/mz8graph.h"
@@ -14,6 +13,7 @@
 #include "quelso2/qfiles.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qos.h"
+#include "quelso2/qreset.h"
 
 MZSTRING HELPFILE;
 MZSTRING LICENCEFILE;
@@ -47,9 +47,17 @@ void default_halt() { platform::exit_process(0); }
 void default_close_graphics() { CLOSEGRAPHICS(); }
 
 const QShellServices kDefaultServices = {
-    nullptr,      VIDEOUNLOCK,     VIDEOUPDATE,      default_pump,         default_close_graphics,
-    default_halt, default_cursor_shown, default_toggle_cursor, default_pointer_kind, default_full_screen,
-    default_program_folder,
+    .present = nullptr,
+    .release_screen = VIDEOUNLOCK,
+    .update_screen = VIDEOUPDATE,
+    .pump = default_pump,
+    .close_graphics = default_close_graphics,
+    .halt = default_halt,
+    .system_cursor_shown = default_cursor_shown,
+    .toggle_system_cursor = default_toggle_cursor,
+    .set_pointer_kind = default_pointer_kind,
+    .full_screen = default_full_screen,
+    .program_folder = default_program_folder,
 };
 
 void call(void (*f)()) {
@@ -82,6 +90,11 @@ bool full_screen() { return QSHELLSERVICES.full_screen && QSHELLSERVICES.full_sc
 }  // namespace
 
 QShellServices QSHELLSERVICES = kDefaultServices;
+
+namespace {
+const UnitState shell_state(quelso2_units(), HELPFILE, LICENCEFILE, MINIMIZEONCANCELMODE, QSHELLSERVICES,
+                            g_cursor_before_box);
+}  // namespace
 
 void STR2CLIP(const MZSTRING& STR) { platform::clipboard_set_text(STR.view()); }
 
@@ -149,12 +162,4 @@ void CHOOSEWIN32FONT(LOGFONT&, MZINTEGER&, MZINTEGER&, MZSTRING&) {
   BEFOREWINBOX();
   // The desktop has no font chooser to ask: the answer is a cancel.
   AFTERWINBOX();
-}
-
-void qshell_reset() {
-  QSHELLSERVICES = kDefaultServices;
-  HELPFILE = MZSTRING();
-  LICENCEFILE = MZSTRING();
-  MINIMIZEONCANCELMODE = true;
-  g_cursor_before_box = true;
 }

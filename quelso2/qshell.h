@@ -50,4 +50,3 @@ struct QShellServices {
 };
 extern QShellServices QSHELLSERVICES;
 
-void qshell_reset();

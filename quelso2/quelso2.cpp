@@ -17,6 +17,7 @@
 #include "quelso2/qpresent.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/qstrlist.h"
@@ -218,6 +219,10 @@ void EXITQUELSO() {
   WINSHELL_TERMINATE();
   MYHALT();
 }
+
+namespace {
+const UnitReset unit_teardown(quelso2_units(), quelso2_unit_reset);
+}  // namespace
 
 void quelso2_unit_reset() {
   USEMYHEAD = 1;

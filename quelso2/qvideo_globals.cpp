@@ -4,6 +4,8 @@
 
 #include <bit>
 
+#include "quelso2/qreset.h"
+
 TIMAGE* QVIDEO123 = nullptr;
 
 uint32_t RMASK = 0xFF0000, GMASK = 0x00FF00, BMASK = 0x0000FF;
@@ -41,6 +43,13 @@ void mask_shape(uint32_t mask, int& position, int& width) {
 QRuntimeErrorProc QRUNTIMEERRORP = record_runtime_error;
 QMessageWnd5Proc QMESSAGEWND5P = record_message_window;
 
+namespace {
+const UnitState video_globals_state(quelso2_units(), QVIDEO123, RMASK, GMASK, BMASK, RCSHIFT, GCSHIFT,
+                                    BCSHIFT, PIXELCLIP, PIXELCLIP2, PIXELCLIP2X, PIXELCLIP2Y,
+                                    PIXELCLIP2X2, PIXELCLIP2Y2, QRUNTIMEERRORP, QMESSAGEWND5P,
+                                    g_runtime_errors, g_message_windows);
+}  // namespace
+
 void QRUNTIMEERROR(const MZSTRING& TEXT) {
   if (QRUNTIMEERRORP) QRUNTIMEERRORP(TEXT);
 }
@@ -64,16 +73,4 @@ void set_channel_masks(uint32_t red_mask, uint32_t green_mask, uint32_t blue_mas
   GCSHIFT = pos - (8 - width);
   mask_shape(BMASK, pos, width);
   BCSHIFT = 8 - width;
-}
-
-void qvideo_globals_reset() {
-  QVIDEO123 = nullptr;
-  set_channel_masks(0xFF0000, 0x00FF00, 0x0000FF);
-  PIXELCLIP = true;
-  PIXELCLIP2 = false;
-  PIXELCLIP2X = PIXELCLIP2Y = PIXELCLIP2X2 = PIXELCLIP2Y2 = 0;
-  QRUNTIMEERRORP = record_runtime_error;
-  QMESSAGEWND5P = record_message_window;
-  g_runtime_errors.clear();
-  g_message_windows.clear();
 }

@@ -53,6 +53,3 @@ extern QMessageWnd5Proc QMESSAGEWND5P;
 // five texts joined.
 std::vector<std::string>& runtime_error_log();
 std::vector<std::string>& message_window_log();
-
-// Restores every global above to its start-up value and clears the logs.
-void qvideo_globals_reset();

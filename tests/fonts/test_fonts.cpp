@@ -11,6 +11,7 @@
 #include "mz8suite/features/mz8_ttf.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8state.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ class Fonts : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("brellies_fonts_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    reset_images();
+    mz8suite_reset();
     mz8fonts_init();
   }
   void TearDown() override { fs::remove_all(dir_); }

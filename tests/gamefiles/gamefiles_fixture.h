@@ -22,10 +22,12 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bplayer.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/temp_dir.h"
@@ -69,8 +71,6 @@ class GameFiles : public NullBackendTest {
                                fs::perms::others_read | fs::perms::others_exec);
     for (const char* d : {"players", "levels", "camp", "images", "builtin"})
       fs::create_directories(home_ / "data" / "Brellies" / d);
-    saved_maindir_ = MAINDIR;
-    MAINDIR = MZSTRING(platform::from_host_path(home_.string()) + "\\");
     reset_units();
     answers().clear();
     QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING& a, const MZSTRING& b, const MZSTRING& c,
@@ -83,15 +83,20 @@ class GameFiles : public NullBackendTest {
     };
   }
   void TearDown() override {
-    reset_units();
-    MAINDIR = saved_maindir_;
+    quelso2_reset();
+    mz8suite_reset();
+    reset_game_units();
     NullBackendTest::TearDown();
   }
 
-  static void reset_units() {
-    qvideo_globals_reset();
-    qglobals_reset();
-    mz8win32_reset();
+  // Every unit back to its start, the program folder the fixture's.
+  void reset_units() {
+    quelso2_reset();
+    mz8suite_reset();
+    MAINDIR = MZSTRING(platform::from_host_path(home_.string()) + "\\");
+    reset_game_units();
+  }
+  static void reset_game_units() {
     bgameglobals_reset();
     bconfig_reset();
     bplayer_reset();
@@ -164,7 +169,6 @@ class GameFiles : public NullBackendTest {
 
   TempDir temp_;
   fs::path home_;
-  MZSTRING saved_maindir_;
 };
 
 }  // namespace gamefiles

@@ -89,6 +89,19 @@ TEST_F(Config, SavedLayout) {
                                                                "levels", "players"}));
 }
 
+// With the window open, a windowed save stores the window's own outer top-left.
+TEST_F(Config, SavedPlaceOfAnOpenWindow) {
+  ASSERT_TRUE(platform::window_open("Brellies", 640, 480, false, 120, 64));
+  WINSHELLHANDLE = 1;
+  WINLEFT = 5, WINTOP = 6;  // an older place
+  set_globals(Settings{});
+  ASSERT_EQ(SAVECONFIG(), 0);
+  Bytes b = load(kConfig);
+  EXPECT_EQ(int_at(b, 40 + 12), 120);
+  EXPECT_EQ(int_at(b, 44 + 12), 64);
+  platform::window_close();
+}
+
 // A saved file reads back into the same settings, with one more start counted.
 TEST_F(Config, RoundTrip) {
   Settings s;

@@ -9,6 +9,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8state.h"
 #include "tests/support/mz_error.h"
 
 // A pixel format as the video layer would describe a screen surface.
@@ -71,6 +72,6 @@ inline void set_raw_pixel(TIMAGE* img, MZINTEGER x, MZINTEGER y, uint32_t v) {
 // Every test starts and ends with no default image.
 class ImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_images(); }
-  void TearDown() override { reset_images(); }
+  void SetUp() override { mz8suite_reset(); }
+  void TearDown() override { mz8suite_reset(); }
 };

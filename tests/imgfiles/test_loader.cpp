@@ -9,6 +9,7 @@
 #include "mz8suite/features/mz8_bmp.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8imgload.h"
+#include "mz8suite/mz8state.h"
 #include "platform/platform.h"
 #include "tests/imgfiles/fixtures.h"
 
@@ -24,10 +25,10 @@ class Loader : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("brellies_loader_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    reset_images();
+    mz8suite_reset();
   }
   void TearDown() override {
-    reset_images();
+    mz8suite_reset();
     fs::remove_all(dir_);
   }
   // Writes the file and gives its name in the system's internal form.

@@ -10,7 +10,6 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
-#include "quelso2/qglobals.h"
 #include "tests/support/shell_units.h"
 #include "tests/support/null_backend.h"
 
@@ -19,7 +18,6 @@ class ShellInput : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(start_null_backend());
     platform::null::reset();
-    qglobals_reset();
     prepare_shell("Brellies");
     DONT_CLOSE = true;
     WINSHELL_ACCESS_WINDOW(640, 480);

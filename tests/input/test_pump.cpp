@@ -6,7 +6,7 @@
 namespace {
 
 TEST(Pump, WithoutAWindowIsFatal) {
-  mz8win32_reset();
+  reset_shell_units();
   try {
     WINSHELL_PROCESS();
     FAIL() << "no exception";

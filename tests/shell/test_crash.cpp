@@ -12,6 +12,7 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
@@ -178,9 +179,9 @@ class CrashChild : public ::testing::Test {
       ::setenv("BRELLIES_HOME", home.c_str(), 1);
       ::setenv("BRELLIES_PLATFORM", "null", 1);
       if (!platform::init()) std::_Exit(3);
-      reg_startup();  // the program folder from BRELLIES_HOME
       platform::null::reset();
-      mz8win32_reset();
+      mz8suite_reset();
+      reg_startup();  // the program folder from BRELLIES_HOME
       platform::set_exit_hook([](int code) {
         const auto& shown = platform::null::shown_messages();
         if (!shown.empty())

@@ -281,7 +281,7 @@ TEST(ShellSdl, AlertBoxWithoutAWindowWritesToStderr) {
     ::setenv("BRELLIES_PLATFORM", "sdl", 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!platform::init()) std::_Exit(2);
-    mz8win32_reset();
+    reset_shell_units();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_ShowCursor(SDL_DISABLE);
     const int shown_before = SDL_ShowCursor(SDL_QUERY);

@@ -1,18 +1,18 @@
-// Shared set-up of the window-shell tests: resetting the shell's units and
+// Shared set-up of the window-shell tests: resetting the libraries and
 // starting the sdl backend under SDL's dummy drivers.
 #pragma once
 
 #include <cstdlib>
 
-#include "mz8suite/mz8keybd.h"
-#include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
+#include "quelso2/qreset.h"
 
+// Every toolkit and media-library unit back to its start values.
 inline void reset_shell_units() {
-  mz8win32_reset();
-  mz8keybd_reset();
-  mz8mouse_reset();
+  quelso2_reset();
+  mz8suite_reset();
 }
 
 // A 640 x 480 x 32 shell named title, its window not made yet.

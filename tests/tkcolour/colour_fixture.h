@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8state.h"
 #include "quelso2/qcolour.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
 struct Format {
@@ -45,14 +47,14 @@ class ColourImages : public ::testing::Test {
     return {red_of(p), green_of(p), blue_of(p)};
   }
   void SetUp() override {
-    reset_images();
-    qvideo_globals_reset();
+    quelso2_reset();
+    mz8suite_reset();
     use_format(k888);
   }
   void TearDown() override {
     release();
-    reset_images();
-    qvideo_globals_reset();
+    quelso2_reset();
+    mz8suite_reset();
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quelso2/qcolour.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
 namespace {
@@ -15,8 +16,8 @@ MZINTEGER blue(MZINTEGER c) { return c & 255; }
 
 class ColourModels : public ::testing::Test {
  protected:
-  void SetUp() override { qvideo_globals_reset(); }
-  void TearDown() override { qvideo_globals_reset(); }
+  void SetUp() override { quelso2_reset(); }
+  void TearDown() override { quelso2_reset(); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quelso2/dotsets.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr MZINTEGER kGuard = 0x5A5A5A5A;
 // A set over storage with guard words after the addressable bytes, and captured reports.
 class DotSets : public ::testing::Test {
  protected:
-  void SetUp() override { qvideo_globals_reset(); }
-  void TearDown() override { qvideo_globals_reset(); }
+  void SetUp() override { quelso2_reset(); }
+  void TearDown() override { quelso2_reset(); }
 
   void make(DOTSET& d, MZINTEGER w, MZINTEGER h, MZINTEGER mode, MZINTEGER allmem, const char* name) {
     storage.assign(static_cast<size_t>(allmem + 3) / 4 + 4, kGuard);

@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "quelso2/myjpeg.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/tkdata/jpeg_fixture.h"
 
@@ -306,7 +307,7 @@ TEST_F(Jpeg, WriterSplitsPixelsByTheScreenFormat) {
     for (int x = 0; x < 16; ++x) src.PUTPIXEL(x, y, 0x01000000u | (x < 8 ? 0xFFFFu : 0x0821u));
   set_channel_masks(0xF800, 0x07E0, 0x001F);
   bool written = WRITE_JPEG_FILE(&src, internal("565.jpg"), 100);
-  qvideo_globals_reset();
+  quelso2_reset();
   ASSERT_TRUE(written);
   ASSERT_TRUE(READ_JPEG_FILE(image, internal("565.jpg")));
   EXPECT_TRUE(near(pixel(image, 3, 8), {248, 252, 248}, 3));

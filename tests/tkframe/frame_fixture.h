@@ -14,6 +14,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "quelso2/qframe.h"
@@ -21,6 +22,7 @@
 #include "quelso2/qoverlay.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
@@ -31,15 +33,8 @@
 constexpr MZINTEGER kWindowedFlags = 0x50003000;
 
 inline void reset_toolkit_and_shell() {
-  quelso2_unit_reset();
-  qvideo_globals_reset();
-  qshell_reset();
-  qglobals_reset();
-  mz8graph_reset();
-  mz8win32_reset();
-  mz8keybd_reset();
-  mz8mouse_reset();
-  reset_images();
+  quelso2_reset();
+  mz8suite_reset();
 }
 
 class ToolkitFrame : public ::testing::Test {

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "quelso2/qfiles.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
 
@@ -107,8 +108,7 @@ class FileTree : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(start_null_backend());
-    qvideo_globals_reset();
-    qfiles_reset();
+    quelso2_reset();
     char tmpl[] = "/tmp/tkutil_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     host_ = tmpl;

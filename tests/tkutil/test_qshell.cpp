@@ -12,8 +12,10 @@
 
 #include "platform/platform.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qglobals.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
@@ -59,9 +61,8 @@ class Desktop : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(start_null_backend());
     platform::null::reset();
-    qshell_reset();
-    qvideo_globals_reset();
-    qglobals_reset();
+    quelso2_reset();
+    mz8suite_reset();
     saved_cursor_ = WINSHELL_SHOWSYSCURSOR;
     char tmpl[] = "/tmp/tkshell_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -78,8 +79,8 @@ class Desktop : public ::testing::Test {
     MAINDIR = saved_maindir_;
     platform::set_exit_hook(nullptr);
     platform::null::reset();
-    qshell_reset();
-    qglobals_reset();
+    quelso2_reset();
+    mz8suite_reset();
     WINSHELL_SHOWSYSCURSOR = saved_cursor_;
     std::error_code ec;
     fs::remove_all(home_, ec);

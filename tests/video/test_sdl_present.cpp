@@ -36,7 +36,7 @@ TEST(SdlPresent, ScreenPixelsReachTheRenderer) {
       ::setenv("SDL_VIDEODRIVER", "dummy", 1);
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (!platform::init() || platform::backend() != platform::Backend::Sdl) std::_Exit(2);
-      mz8win32_reset();
+      mz8suite_reset();
       RESX = 640;
       RESY = 480;
       WINSHELL("Brellies");

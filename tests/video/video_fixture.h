@@ -11,6 +11,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "tests/support/null_backend.h"
@@ -38,11 +39,7 @@ class VideoTest : public ::testing::Test {
   }
 
   static void reset_all() {
-    mz8graph_reset();
-    mz8win32_reset();
-    mz8keybd_reset();
-    mz8mouse_reset();
-    reset_images();
+    mz8suite_reset();
   }
 
   // A scripted display (desktop mode first); the mode list is scanned again.
