@@ -1,7 +1,13 @@
 // The file browser's window object in the least form the toolkit's start-up needs.
 #include "quelso2/qbrowsewnd.h"
 
+#include "quelso2/qreset.h"
+
 TBROWSEWND IMAGEWND;
+
+namespace {
+const UnitState browse_state(quelso2_units(), IMAGEWND);
+}  // namespace
 
 void TBROWSEWND::INIT(const MZSTRING& EXT_, const MZSTRING& P, const MZSTRING& F) {
   EXT = EXT_;
@@ -17,5 +23,3 @@ void TBROWSEWND::INIT(const MZSTRING& EXT_, const MZSTRING& P, const MZSTRING& F
   PREVIEW = nullptr;
   PREVIEW2 = nullptr;
 }
-
-void qbrowsewnd_reset() { IMAGEWND = TBROWSEWND(); }

@@ -24,5 +24,3 @@ struct TBROWSEWND {
 
 // The toolkit's browse window.
 extern TBROWSEWND IMAGEWND;
-
-void qbrowsewnd_reset();

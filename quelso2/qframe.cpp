@@ -10,6 +10,7 @@
 #include "quelso2/qglobals.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 
@@ -25,6 +26,8 @@ constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_F2 = 113, VK_F4 =
 // True while the full-screen hook runs: the frames of its own re-initialisation must not
 // start it again.
 bool g_toggling = false;
+
+const UnitState frame_state(quelso2_units(), PROCESSDONTUPDATEVIDEO123, SHOWTUTS, TUTNAME, TUTSHOWING, g_toggling);
 
 bool new_press(int vk) { return QKEYS[vk] && !QKEYS0[vk]; }
 
@@ -111,10 +114,3 @@ void PROCESSSPECIALKEYEVENTS() {
   }
 }
 
-void qframe_reset() {
-  PROCESSDONTUPDATEVIDEO123 = false;
-  SHOWTUTS = false;
-  TUTNAME = 1;
-  TUTSHOWING = 0;
-  g_toggling = false;
-}

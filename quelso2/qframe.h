@@ -14,5 +14,3 @@ extern MZINTEGER TUTSHOWING;
 void QUELSOPROCESS();
 void QUELSOKEYS();
 void PROCESSSPECIALKEYEVENTS();
-
-void qframe_reset();

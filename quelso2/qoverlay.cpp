@@ -9,6 +9,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -183,6 +184,21 @@ void marker_colours_from_levels() {
   MARKERCOLORRGB3 = VIDEO123->RGB(b, r, g);
 }
 
+void free_overlay_state() {
+  discard_saved();
+  MZFREECLASS(MARKERCOLORTIMER);
+}
+const UnitReset overlay_teardown(quelso2_units(), free_overlay_state);
+const UnitState overlay_slots(quelso2_units(), HMIRRORX1, HMIRRORY1, HMIRRORX2, HMIRRORY2, VMIRRORX1, VMIRRORY1,
+                              VMIRRORX2, VMIRRORY2, AMIRRORX1, AMIRRORY1, AMIRRORX2, AMIRRORY2, BMIRRORX1,
+                              BMIRRORY1, BMIRRORX2, BMIRRORY2, XRECTX1, XRECTY1, XRECTX2, XRECTY2, XORRECTX1,
+                              XORRECTY1, XORRECTX2, XORRECTY2, XORRECT2X1, XORRECT2Y1, XORRECT2X2, XORRECT2Y2, N,
+                              VIEWX, VIEWY, VIEWW, VIEWH);
+const UnitState marker_state(quelso2_units(), MARKERCOLOR2R, MARKERCOLORRR, MARKERCOLORGR, MARKERCOLORBR,
+                             MARKERCOLOR2D, MARKERCOLORRD, MARKERCOLORGD, MARKERCOLORBD, MARKERCOLOR2, MARKERCOLORR,
+                             MARKERCOLORG, MARKERCOLORB, MARKERCOLOR2RGB, MARKERCOLORRGB, MARKERCOLORRGB2,
+                             MARKERCOLORRGB3, MARKERCOLORTIMER, g_saved_markers);
+
 }  // namespace
 
 void DRAWXORRECT() { draw_frame(XORRECTX1, XORRECTY1, XORRECTX2, XORRECTY2); }
@@ -257,24 +273,3 @@ void RESTOREMARKERCOLOR() {
   marker_colours_from_levels();
 }
 
-void qoverlay_reset() {
-  overlays_off();
-  HMIRRORY1 = HMIRRORX2 = HMIRRORY2 = VMIRRORY1 = VMIRRORX2 = VMIRRORY2 = 0;
-  AMIRRORY1 = AMIRRORX2 = AMIRRORY2 = BMIRRORY1 = BMIRRORX2 = BMIRRORY2 = 0;
-  XRECTY1 = XRECTX2 = XRECTY2 = 0;
-  XORRECTY1 = XORRECTX2 = XORRECTY2 = XORRECT2Y1 = XORRECT2X2 = XORRECT2Y2 = 0;
-  N = 0;
-  VIEWX = VIEWY = VIEWW = VIEWH = 0;
-  MARKERCOLOR2R = 180;
-  MARKERCOLORRR = 0;
-  MARKERCOLORGR = 170;
-  MARKERCOLORBR = 170;
-  MARKERCOLOR2D = -1;
-  MARKERCOLORRD = 1;
-  MARKERCOLORGD = 1;
-  MARKERCOLORBD = -1;
-  MARKERCOLOR2 = MARKERCOLORR = MARKERCOLORG = MARKERCOLORB = 0;
-  MARKERCOLOR2RGB = MARKERCOLORRGB = MARKERCOLORRGB2 = MARKERCOLORRGB3 = 0;
-  g_saved_markers = MarkerState{180, 0, 170, 170, -1, 1, 1, -1};
-  MZFREECLASS(MARKERCOLORTIMER);
-}

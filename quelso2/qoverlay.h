@@ -40,4 +40,3 @@ void draw_overlays();
 void remove_overlays();
 void overlays_off();
 
-void qoverlay_reset();

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "quelso2/qoverlay.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -31,6 +32,12 @@ MZINTEGER VIDEO123BUGCOUNTER7 = 0;
 PresentFaultProc present_fault_hook = nullptr;
 
 namespace {
+
+void free_present_timer() { MZFREECLASS(LASTVIDEO123UPDATETIME); }
+const UnitReset present_teardown(quelso2_units(), free_present_timer);
+const UnitState present_state(quelso2_units(), TINTVAL, TINTCOLOR, VIDEO123BUGCOUNTER, LASTVIDEO123UPDATETIME,
+                              VIDEOMYUPDATEDELAY, RETRACETIME, LASTRETRACETIME, DEPTHREBOOT, DEBUGSTATE,
+                              SHOWVIDEO123BUGCOUNTER, VIDEO123BUGCOUNTER7, present_fault_hook);
 
 double elapsed() { return LASTVIDEO123UPDATETIME ? double(LASTVIDEO123UPDATETIME->GETELAPSED()) : 0.0; }
 
@@ -186,17 +193,3 @@ MZBOOLEAN time_to_update(TTIMER* timer) {
 MZBOOLEAN TIMETOUPDATEVIDEO123() { return time_to_update(LASTVIDEO123UPDATETIME); }
 MZBOOLEAN TIMETOUPDATEPROGRESS() { return time_to_update(PROGRESSTIMER); }
 
-void qpresent_reset() {
-  MZFREECLASS(LASTVIDEO123UPDATETIME);
-  TINTVAL = 0;
-  TINTCOLOR = 0;
-  VIDEO123BUGCOUNTER = 0;
-  VIDEOMYUPDATEDELAY = 0.0;
-  RETRACETIME = 0.0;
-  LASTRETRACETIME = 0.0;
-  DEPTHREBOOT = 0;
-  DEBUGSTATE = 0;
-  SHOWVIDEO123BUGCOUNTER = 0;
-  VIDEO123BUGCOUNTER7 = 0;
-  present_fault_hook = nullptr;
-}

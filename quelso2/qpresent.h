@@ -36,5 +36,3 @@ MZBOOLEAN TIMETOUPDATEPROGRESS();
 // makes it throw to stand for a display that fails there.
 using PresentFaultProc = void (*)();
 extern PresentFaultProc present_fault_hook;
-
-void qpresent_reset();

@@ -4,10 +4,13 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "quelso2/qreset.h"
 
 uint32_t RANDSEED = 0;
 
 namespace {
+
+const UnitState random_state(quelso2_units(), RANDSEED);
 
 // A 32-bit linear congruential step; the high bits of the product pick the value.
 uint32_t next() {
@@ -31,5 +34,3 @@ void RANDOMIZE() {
   }
   RANDSEED = uint32_t(platform::counter());
 }
-
-void qrandom_reset() { RANDSEED = 0; }

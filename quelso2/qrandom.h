@@ -15,5 +15,3 @@ MZINTEGER RANDOM(MZINTEGER N);
 double RANDOMREAL();
 // Seeds the generator from the clock, or from BRELLIES_SEED when it is set.
 void RANDOMIZE();
-
-void qrandom_reset();

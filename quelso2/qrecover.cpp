@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qpresent.h"
+#include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 
 QScreenHook TOGGLEFULLSCREENP = nullptr;
@@ -18,6 +19,8 @@ MZBOOLEAN RESUNAVAILABLE = false;
 const char* const REOPEN_FAILED_TEXT = "unable to re-open the display";
 
 namespace {
+
+const UnitState recover_state(quelso2_units(), TOGGLEFULLSCREENP, SETSCREENMODE2P, RESUNAVAILABLE);
 
 // A pump that a missing or broken window cannot stop.
 void guarded_pump() {
@@ -146,8 +149,3 @@ void SETRESWIN() {
   FULLSCREEN = 1;
 }
 
-void qrecover_reset() {
-  TOGGLEFULLSCREENP = nullptr;
-  SETSCREENMODE2P = nullptr;
-  RESUNAVAILABLE = false;
-}

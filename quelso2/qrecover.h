@@ -28,5 +28,3 @@ void MYMINIMIZE();
 void MYCLS(TIMAGE* DEST, TCOLOUR COL);
 [[noreturn]] void MYHALT();
 void SETRESWIN();
-
-void qrecover_reset();

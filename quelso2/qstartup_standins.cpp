@@ -8,6 +8,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qreset.h"
 
 namespace qstandin {
 
@@ -18,6 +19,7 @@ MZBOOLEAN NOSOUND = false;
 namespace {
 bool g_images_loaded = false;
 uintptr_t g_next_font = 0;
+const UnitState standin_state(quelso2_units(), MPTIMAGE, CUR_DX, CUR_DY, NOSOUND, g_images_loaded, g_next_font);
 }  // namespace
 
 void QUELSOSETCURSOR() {}
@@ -66,12 +68,5 @@ void WAITBUTTONRELEASED() {
 uintptr_t CreateFontIndirect(const LOGFONT&) { return ++g_next_font; }
 void DeleteObject(uintptr_t) {}
 
-void reset() {
-  MPTIMAGE = nullptr;
-  CUR_DX = CUR_DY = 0;
-  NOSOUND = false;
-  g_images_loaded = false;
-  g_next_font = 0;
-}
 
 }  // namespace qstandin

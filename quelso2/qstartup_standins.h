@@ -59,6 +59,4 @@ void WAITBUTTONRELEASED();
 uintptr_t CreateFontIndirect(const LOGFONT& LF);
 void DeleteObject(uintptr_t HANDLE);
 
-void reset();
-
 }  // namespace qstandin

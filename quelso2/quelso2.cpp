@@ -109,6 +109,7 @@ void set_named_colours(TIMAGE* img) {
 }  // namespace
 
 void QUELSO2_INIT() {
+  FULLSCREEN = 1;  // the game puts its own choice here from its settings
   MZFREECLASS(EDITDOTS);
   EDITDOTS = new DOTSET();
   qstandin::CLEARMENUIMAGES();
@@ -221,40 +222,24 @@ void EXITQUELSO() {
 }
 
 namespace {
-const UnitReset unit_teardown(quelso2_units(), quelso2_unit_reset);
-}  // namespace
 
-void quelso2_unit_reset() {
-  USEMYHEAD = 1;
-  INIT2COMPLETE = false;
-  MZFREECLASS(VIDEO123);
-  MZFREECLASS(VIDEO1234);
-  MZFREECLASS(_BACK1);
-  _BACK1USED = false;
-  MZFREECLASS(PROGRESSIMAGE);
-  MZFREECLASS(PROGRESSIMAGE2);
-  PROGRESSW = PROGRESSH = PROGRESSX = PROGRESSY = 0;
-  QBLACK = QWHITE = QGWHITE = QRED = QBLUE = QYELLOW = 0;
-  DESKTOPCOLOR = MESSAGETEXTCOLOR = QCOLOR = 0;
-  WINDOWBORDERDARKCOLOUR = MENUBORDERDARKCOLOUR = 0;
-  OKCOLOR = CANCELCOLOR = CLOSECOLOR = 0;
-  QMENUTEXTCOLOR = QMENUTEXTCOLORDISABLED = 0;
-  SCROLLCOLOR1 = SCROLLCOLOR2 = 0;
-  INACTIVETINTCOLOR = 0;
-  for (uint8_t& v : RANDMAP) v = 0;
+// What the unit made; its values go back through the registry.
+void free_unit_objects() {
+  for (TIMAGE** img : {&VIDEO123, &VIDEO1234, &_BACK1, &PROGRESSIMAGE, &PROGRESSIMAGE2}) MZFREECLASS(*img);
   MZFREECLASS(EDITDOTS);
   delete PATHSTRLIST;
   PATHSTRLIST = nullptr;
   for (TTIMER** t : {&SCROLLTIMER, &DROPDOWNTIMER, &PROGRESSTIMER, &BUTTONTIMER, &TTIPTIMERTIME, &CURCOUNTTIME,
                      &BROWSERTIMER, &KEYTIMER})
     MZFREECLASS(*t);
-  TTFONTCURRENT = 0;
-  TTLOGFONT = LOGFONT();
-  qpresent_reset();
-  qframe_reset();
-  qrecover_reset();
-  qoverlay_reset();
-  qbrowsewnd_reset();
-  qrandom_reset();
-  qstandin::reset();
+  if (TTFONTCURRENT != 0) qstandin::DeleteObject(TTFONTCURRENT);
 }
+
+const UnitReset unit_teardown(quelso2_units(), free_unit_objects);
+const UnitState unit_state(quelso2_units(), USEMYHEAD, INIT2COMPLETE, _BACK1USED, PROGRESSW, PROGRESSH, PROGRESSX,
+                           PROGRESSY, QBLACK, QWHITE, QGWHITE, QRED, QBLUE, QYELLOW, DESKTOPCOLOR, MESSAGETEXTCOLOR,
+                           QCOLOR, WINDOWBORDERDARKCOLOUR, MENUBORDERDARKCOLOUR, OKCOLOR, CANCELCOLOR, CLOSECOLOR,
+                           QMENUTEXTCOLOR, QMENUTEXTCOLORDISABLED, SCROLLCOLOR1, SCROLLCOLOR2, INACTIVETINTCOLOR,
+                           RANDMAP, TTFONTCURRENT, TTLOGFONT);
+
+}  // namespace

@@ -87,7 +87,3 @@ void INIT2();
 // Shuts down in order and ends the process; does not return.
 [[noreturn]] void EXITQUELSO();
 void LOADTEXTCURRENT();
-
-// Frees what the unit made and puts every global back to its start value; the timers
-// and objects of the module initialisation are gone until QUELSO2_INIT runs again (tests).
-void quelso2_unit_reset();

@@ -105,6 +105,8 @@ TEST_F(ToolkitFrame, ModuleInitialisationGivesTimersObjectsAndAFixedDitherMap) {
   EXPECT_EQ(IMAGEWND.Y2, 429);
   EXPECT_EQ(XORRECTX1, FRAME_OFF);
   EXPECT_EQ(HMIRRORX1, OVERLAY_OFF);
+  EXPECT_EQ(FULLSCREEN, 1);
+  EXPECT_EQ(USEMYHEAD, 1);
 
   std::vector<uint8_t> first(RANDMAP, RANDMAP + RANDMAP_SIZE);
   bool varied = false;
@@ -116,9 +118,33 @@ TEST_F(ToolkitFrame, ModuleInitialisationGivesTimersObjectsAndAFixedDitherMap) {
   // The program seeds its generator later; a new run draws the same map.
   RANDOMIZE();
   (void)RANDOM(1000);
-  qrandom_reset();
+  RANDSEED = 0;  // as at the start of a run
   QUELSO2_INIT();
   EXPECT_EQ(std::vector<uint8_t>(RANDMAP, RANDMAP + RANDMAP_SIZE), first);
+}
+
+TEST_F(ToolkitFrame, TheToolkitsResetLeavesNothingOfARunBehind) {
+  TINTVAL = 40;
+  PROCESSDONTUPDATEVIDEO123 = true;
+  XORRECTX1 = 5;
+  MARKERCOLORRR = 99;
+  TOGGLEFULLSCREENP = [] {};
+  QUELSOPROCESS();
+  quelso2_reset();
+  mz8suite_reset();
+  EXPECT_FALSE(INIT2COMPLETE);
+  EXPECT_EQ(VIDEO123, nullptr);
+  EXPECT_EQ(VIDEO1234, nullptr);
+  EXPECT_EQ(_BACK1, nullptr);
+  EXPECT_EQ(LASTVIDEO123UPDATETIME, nullptr);
+  EXPECT_EQ(MARKERCOLORTIMER, nullptr);
+  EXPECT_EQ(TINTVAL, 0);
+  EXPECT_EQ(VIDEO123BUGCOUNTER, 0);
+  EXPECT_FALSE(PROCESSDONTUPDATEVIDEO123);
+  EXPECT_EQ(XORRECTX1, FRAME_OFF);
+  EXPECT_EQ(MARKERCOLORRR, 0.0);
+  EXPECT_EQ(TOGGLEFULLSCREENP, nullptr);
+  EXPECT_EQ(QBLACK, 0u);
 }
 
 TEST_F(ToolkitFrame, ASecondStartUpIsReportedAndGoesOn) {
