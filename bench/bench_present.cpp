@@ -12,6 +12,7 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8win32.h"
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 
 namespace {
