@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/child_process.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -139,11 +141,24 @@ TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
 
 TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   // A folder the program may not write into: the temporary cannot be made.
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   put("ro/save.dat", "old");
   fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(write_file_atomic("ro\\save.dat", "new", 3));
+  // The write runs in a child process; root writes into read-only folders, so
+  // there the child first becomes an unprivileged user that owns the folders.
+  ChildResult r = run_in_child([&] {
+    if (geteuid() == 0) {
+      const uid_t nobody = 65534;
+      for (const fs::path& p : {root, root / "ro", root / "ro/save.dat"})
+        if (::chown(p.c_str(), nobody, nobody) != 0) std::_Exit(3);
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) std::_Exit(3);
+      if (::geteuid() == 0) std::_Exit(3);
+    }
+    std::_Exit(write_file_atomic("ro\\save.dat", "new", 3) ? 1 : 0);
+  });
   fs::permissions(root / "ro", fs::perms::owner_all);
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_NE(r.code, 3) << "could not become an unprivileged user";
+  EXPECT_EQ(r.code, 0) << "the write into a read-only folder was reported as done";
   EXPECT_EQ(slurp(root / "ro/save.dat"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(root / "ro"), {}), 1);
 }
