@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -21,18 +22,12 @@ namespace {
 class Scratch : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brellies-paths-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = fs::canonical(tmpl);  // getcwd reports the resolved path
+    ASSERT_TRUE(scratch.ok());
+    root = scratch.path();  // resolved, as getcwd reports it
     old_cwd = fs::current_path();
     fs::current_path(root);
   }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    std::error_code ec;
-    fs::permissions(root, fs::perms::all, ec);
-    fs::remove_all(root, ec);
-  }
+  void TearDown() override { fs::current_path(old_cwd); }
   void put(const std::string& rel, const std::string& text) {
     fs::create_directories((root / rel).parent_path());
     std::ofstream(root / rel, std::ios::binary) << text;
@@ -43,6 +38,7 @@ class Scratch : public ::testing::Test {
   }
   // The internal form of the scratch folder, with a trailing backslash.
   std::string internal_root() { return from_host_path(root.string()) + "\\"; }
+  TempDir scratch;
   fs::path root, old_cwd;
 };
 
