@@ -2,6 +2,7 @@
 #include "brellies/bconfig.h"
 
 #include "brellies/bgamefile.h"
+#include "brellies/breset.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
@@ -9,31 +10,25 @@
 #include "quelso2/qglobals.h"
 #include "quelso2/myio.h"
 
-MZINTEGER SHOWDEBRI, SHOWSCOREBONUS, BLACKOUTLINE, GRAVITYSWITCH, SHIPMODE;
+// The game's own settings start as a first start without a file has them.
+MZINTEGER SHOWDEBRI = 1, SHOWSCOREBONUS = 1, BLACKOUTLINE = 0, GRAVITYSWITCH = 1, SHIPMODE = 2;
 MZSTRING PLAYERNAME, LASTMAPFILENAME;
-MZINTEGER TIMESRUN;
-MZBOOLEAN CENTERWINDOW;
+MZINTEGER TIMESRUN = 0;
+MZBOOLEAN CENTERWINDOW = false;
 
 namespace {
 
-constexpr MZINTEGER kMaxTimesRun = 1000000000;
+const UnitState settings_state(brellies_units(), SHOWDEBRI, SHOWSCOREBONUS, BLACKOUTLINE, GRAVITYSWITCH,
+                               SHIPMODE, PLAYERNAME, LASTMAPFILENAME);
+const UnitState config_state(brellies_units(), TIMESRUN, CENTERWINDOW);
 
-// The game's own settings as a first start has them.
-void set_game_defaults() {
-  SHOWDEBRI = 1;
-  SHOWSCOREBONUS = 1;
-  BLACKOUTLINE = 0;
-  GRAVITYSWITCH = 1;
-  SHIPMODE = 2;
-  PLAYERNAME = MZSTRING();
-  LASTMAPFILENAME = MZSTRING();
-}
+constexpr MZINTEGER kMaxTimesRun = 1000000000;
 
 // The settings a start without a usable file gets.
 void set_defaults() {
   SNDN = 70;
   SOUNDOPTION = 1;
-  set_game_defaults();
+  settings_state.restore();
   FULLSCREEN = 0;
   CENTERWINDOW = true;
 }
@@ -114,14 +109,4 @@ MZINTEGER SAVECONFIG() {
   if (ok) return 0;
   game_message("/hError Saving Config/nThere was an error saving the file/n", config_file_name());
   return 1;
-}
-
-void bconfig_reset() {
-  set_game_defaults();
-  TIMESRUN = 0;
-  CENTERWINDOW = false;
-}
-
-namespace {
-[[maybe_unused]] const bool g_started = (bconfig_reset(), true);
 }

@@ -28,6 +28,3 @@ MZINTEGER SAVECONFIG();
 // The file and the marker, under MAINDIR.
 MZSTRING config_file_name();
 MZSTRING reset_marker_name();
-
-// Puts the settings above back to their start values.
-void bconfig_reset();

@@ -1,11 +1,11 @@
 // Game globals that several game units share before their own units exist: the mode and the current level file.
 #include "brellies/bgameglobals.h"
 
-MZINTEGER GAMELEVELMODE;
+#include "brellies/breset.h"
+
+MZINTEGER GAMELEVELMODE = 0;
 MZSTRING MAPPATH, MAPFILENAME;
 
-void bgameglobals_reset() {
-  GAMELEVELMODE = 0;
-  MAPPATH = MZSTRING();
-  MAPFILENAME = MZSTRING();
-}
+namespace {
+const UnitState gameglobals_state(brellies_units(), GAMELEVELMODE, MAPPATH, MAPFILENAME);
+}  // namespace

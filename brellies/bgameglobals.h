@@ -10,6 +10,3 @@ extern MZINTEGER GAMELEVELMODE;
 // The current level file: MAPPATH (a folder with its trailing "\") + MAPFILENAME.
 // The extra games set both to "-", a file that does not exist.
 extern MZSTRING MAPPATH, MAPFILENAME;
-
-// Puts the globals above back to their start values.
-void bgameglobals_reset();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brellies/bgamefile.h"
+#include "brellies/breset.h"
 #include "brellies/bgameglobals.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
@@ -15,6 +16,9 @@ TLEVELLAYER SPOT, SPOT2, SPOT3, SPOT4;
 MZSTRING BACKGROUNDFILENAME, BACKGROUNDPATH;
 
 namespace {
+
+const UnitState levelfile_state(brellies_units(), SPOT, SPOT2, SPOT3, SPOT4, BACKGROUNDFILENAME,
+                                BACKGROUNDPATH);
 
 constexpr int kColumns = 16, kRows = 15;
 // A failed load clears this many rows of the play area's columns.
@@ -149,9 +153,4 @@ void LOADSAVEALL() {
       if (load_map(MAPPATH, MAPFILENAME)) SAVEMAP();  // a file that fails to load is kept as it is
     }
   }
-}
-
-void blevelfile_reset() {
-  for (TLEVELLAYER* layer : kLayers) layer->clear();
-  BACKGROUNDFILENAME = BACKGROUNDPATH = MZSTRING();
 }

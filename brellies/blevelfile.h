@@ -12,10 +12,6 @@ class TLEVELLAYER {
 
   MZINTEGER* operator[](int x) { return cells_[x - MINX] - MINY; }
   const MZINTEGER* operator[](int x) const { return cells_[x - MINX] - MINY; }
-  void clear() {
-    for (auto& column : cells_)
-      for (MZINTEGER& c : column) c = 0;
-  }
 
  private:
   MZINTEGER cells_[COLUMNS][ROWS] = {};
@@ -41,6 +37,3 @@ void LOADSAVEALL();
 
 // LOADMAP with its outcome: true when the file was read whole.
 bool load_map(const MZSTRING& PATH, const MZSTRING& FNAME);
-
-// Puts the grid and the background back to their start values.
-void blevelfile_reset();

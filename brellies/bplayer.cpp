@@ -8,16 +8,21 @@
 #include <string_view>
 
 #include "brellies/bgamefile.h"
+#include "brellies/breset.h"
 #include "mz8suite/reg.h"
 #include "quelso2/myio.h"
 #include "quelso2/qfiles.h"
 
+// The program starts with no player: everything empty or zero.
 MZSTRING PLAYERPATH, PLAYERFILENAME, PLAYERNAME2;
-int64_t SCORE, SCORE2, SCOREDISPLAY;
-MZINTEGER LEVELCOMPLETE[LEVELCOMPLETE_MAX + 1];
-MZINTEGER SCRN;
+int64_t SCORE = 0, SCORE2 = 0, SCOREDISPLAY = 0;
+MZINTEGER LEVELCOMPLETE[LEVELCOMPLETE_MAX + 1] = {};
+MZINTEGER SCRN = 0;
 
 namespace {
+
+const UnitState player_state(brellies_units(), PLAYERPATH, PLAYERFILENAME, PLAYERNAME2, SCORE, SCORE2,
+                             SCOREDISPLAY, LEVELCOMPLETE, SCRN);
 
 constexpr int kStoredLevels = 100;
 
@@ -204,13 +209,5 @@ void make_empty_player() {
   SCORE2 = 1;
   SCOREDISPLAY = 0;
   for (int i = 1; i <= kStoredLevels; ++i) LEVELCOMPLETE[i] = 0;
-  SCRN = 0;
-}
-
-// The start values are the zero state that the program starts in.
-void bplayer_reset() {
-  PLAYERNAME2 = PLAYERPATH = PLAYERFILENAME = MZSTRING();
-  SCORE = SCORE2 = SCOREDISPLAY = 0;
-  for (MZINTEGER& n : LEVELCOMPLETE) n = 0;
   SCRN = 0;
 }

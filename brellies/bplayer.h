@@ -40,6 +40,3 @@ bool is_password_hash(const MZSTRING& FIELD);
 
 // The empty player: no name or password, the default folder, no score, entry level 1.
 void make_empty_player();
-
-// Puts the globals above back to their start values.
-void bplayer_reset();

@@ -1,20 +1,16 @@
-// Fuzz target: the BMP reader on arbitrary bytes, and a written file read back.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
-
+// Fuzz target: BMP files of arbitrary bytes loaded into an image as the system loads them; a
+// loaded picture written as BMP reads back.
+#include "fuzz/fuzz_image_load.h"
 #include "mz8suite/features/mz8_bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  RgbCanvas canvas;
-  std::string error;
-  if (decode_bmp(data, size, canvas, error)) {
-    std::vector<uint8_t> out;
-    if (encode_bmp(canvas, out)) {
-      RgbCanvas back;
-      if (!decode_bmp(out.data(), out.size(), back, error)) __builtin_trap();
-    }
-  }
+  static const FuzzScratch file("picture.bmp");
+  std::unique_ptr<TIMAGE> image = fuzz_load_image(file, data, size);
+  if (!image) return 0;
+  TMEMORY written;
+  if (!SAVE_IMAGE_TO_BMP(image.get(), &written)) __builtin_trap();
+  TIMAGE back(0, 0, TIMAGE::NoPixelMemory{});
+  if (!LOAD_BMP_TO_IMAGE(&written, &back) || back.MYWIDTH != image->MYWIDTH || back.MYHEIGHT != image->MYHEIGHT)
+    __builtin_trap();
   return 0;
 }

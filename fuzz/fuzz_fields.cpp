@@ -1,39 +1,21 @@
 // Fuzz target of the binary field readers: any file gives values or a clean failure.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "platform/platform.h"
 #include "quelso2/myio.h"
 
-namespace {
-
-const std::string& scratch_path() {
-  static std::string path = [] {
-    char tmpl[] = "/tmp/brellies_fuzz_fields_XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    return std::string(tmpl);
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(scratch_path().c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const FuzzScratch file("fields.dat");
+  if (!file.write(data, size)) return 0;
   FieldFile fi;
   unsigned kind = size ? data[0] : 0;
   try {
-    fi.open_read(platform::from_host_path(scratch_path()));
+    fi.open_read(file.name());
     for (int i = 0; i < 10000; ++i, kind = kind * 5 + 3) {
       MZINTEGER v;
       uint16_t w;

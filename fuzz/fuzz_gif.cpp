@@ -1,41 +1,21 @@
-// Fuzz target: the GIF reader on arbitrary bytes, first and second frame.
-#include <cstddef>
-#include <cstdint>
+// Fuzz target: GIF files of arbitrary bytes loaded into an image as the system loads them
+// (frame 1), and their second frame decoded into an image from memory.
+#include <vector>
 
+#include "fuzz/fuzz_image_load.h"
 #include "mz8suite/features/mz8_gif.h"
-#include "mz8suite/mz8error.h"
-
-namespace {
-
-// Keeps no pixels, so that a large screen costs nothing; it checks that the
-// reader resizes before it draws.
-class SizeOnlySink : public ImageSink {
- public:
-  void resize(int w, int h) override {
-    if (!image_size_ok(w, h) && !(w == 1 && h == 1)) __builtin_trap();
-    sized_ = true;
-  }
-  void write_colour(int index, uint8_t, uint8_t, uint8_t) override {
-    if (!sized_ || index < 0 || index > 255) __builtin_trap();
-  }
-  void put_rgb(int, int, uint8_t, uint8_t, uint8_t) override {
-    if (!sized_) __builtin_trap();
-  }
-  void set_transparent(uint8_t, uint8_t, uint8_t) override {}
-
- private:
-  bool sized_ = false;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (int frame = 1; frame <= 2; ++frame) {
-    SizeOnlySink sink;
-    try {
-      decode_gif(data, size, sink, frame);
-    } catch (const EMZ8EXCEPTION&) {
-    }
+  static const FuzzScratch file("picture.gif");
+  fuzz_load_image(file, data, size);
+  std::vector<uint8_t> copy(data, data + size);
+  TMEMORY mem;
+  if (!copy.empty()) mem.MASSIGN(copy.data(), MZINTEGER(copy.size()));
+  TIMAGE image(0, 0, TIMAGE::NoPixelMemory{});
+  try {
+    DECODEGIF(&mem, &image, 2);
+    if (!image_size_ok(image.MYWIDTH, image.MYHEIGHT)) __builtin_trap();
+  } catch (const EMZ8EXCEPTION&) {
   }
   return 0;
 }

@@ -1,15 +1,8 @@
-// Fuzz target: the PCX reader on arbitrary bytes.
-#include <cstddef>
-#include <cstdint>
-
-#include "mz8suite/features/mz8_pcx.h"
-#include "mz8suite/mz8error.h"
+// Fuzz target: PCX files of arbitrary bytes loaded into an image as the system loads them.
+#include "fuzz/fuzz_image_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  RgbCanvas canvas;
-  try {
-    decode_pcx(data, size, canvas);
-  } catch (const EMZ8EXCEPTION&) {
-  }
+  static const FuzzScratch file("picture.pcx");
+  fuzz_load_image(file, data, size);
   return 0;
 }

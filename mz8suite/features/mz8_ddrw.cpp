@@ -1,5 +1,6 @@
 // mz8_ddrw: the display driver. Surfaces live in memory in the display's format; the visible one is
-// shown through the platform's present (converted to 32 bits when the mode is shallower).
+// shown through the platform's present (converted to 32 bits when the mode is shallower). A window's
+// visible surface is the platform's window itself: the off-screen surface is presented straight.
 #include "mz8suite/features/mz8_ddrw.h"
 
 #include <algorithm>
@@ -34,9 +35,10 @@ void log_blit(bool to_window, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 bool depth_supported(MZINTEGER bpp) { return bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
-// A surface of W x H at BPP with zeroed pixels; nil when the sizes are out of
-// range or the memory cannot be had. Rows are aligned to 4 bytes.
-TDDSURFACE* make_surface(MZINTEGER w, MZINTEGER h, MZINTEGER bpp, uint32_t caps) {
+// A surface of W x H at BPP with zeroed pixels (none with WITH_PIXELS false:
+// the surface that stands for the window); nil when the sizes are out of range
+// or the memory cannot be had. Rows are aligned to 4 bytes.
+TDDSURFACE* make_surface(MZINTEGER w, MZINTEGER h, MZINTEGER bpp, uint32_t caps, bool with_pixels = true) {
   if (w <= 0 || h <= 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE || !depth_supported(bpp)) return nullptr;
   auto* s = new (std::nothrow) TDDSURFACE();
   if (!s) return nullptr;
@@ -46,7 +48,7 @@ TDDSURFACE* make_surface(MZINTEGER w, MZINTEGER h, MZINTEGER bpp, uint32_t caps)
   s->PITCH = ((w * (bpp / 8)) + 3) & ~3;
   s->CAPS = caps;
   try {
-    s->PIXELS.assign(size_t(s->PITCH) * size_t(h), 0);
+    if (with_pixels) s->PIXELS.assign(size_t(s->PITCH) * size_t(h), 0);
   } catch (const std::bad_alloc&) {
     delete s;
     return nullptr;
@@ -133,9 +135,54 @@ void walk_footprint(TMEMORY* footprint, MZINTEGER maxrows, Emit emit) {
   }
 }
 
-uint8_t expand(uint32_t v, int bits) {
-  return bits >= 8 ? uint8_t(v) : uint8_t((v << (8 - bits)) | (v >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0)));
+// 5-6-5 to X8R8G8B8, each channel widened by repeating its top bits below it;
+// sixteen pixels at a time.
+uint32_t widen565(uint32_t v) {
+  const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+  return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
 }
+
+void widen565_row(const uint8_t* src, uint32_t* out, MZINTEGER n) {
+  using U16x16 = uint16_t __attribute__((vector_size(32)));
+  using U32x16 = uint32_t __attribute__((vector_size(64)));
+  MZINTEGER x = 0;
+  for (; x + 16 <= n; x += 16) {
+    U16x16 v;
+    std::memcpy(&v, src + 2 * x, sizeof v);
+    const U16x16 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+    const U32x16 r8 = __builtin_convertvector((r << 3) | (r >> 2), U32x16);
+    const U32x16 g8 = __builtin_convertvector((g << 2) | (g >> 4), U32x16);
+    const U32x16 b8 = __builtin_convertvector((b << 3) | (b >> 2), U32x16);
+    const U32x16 px = r8 << 16 | g8 << 8 | b8;
+    std::memcpy(out + x, &px, sizeof px);
+  }
+  for (; x < n; x++) out[x] = widen565(uint32_t(src[2 * x]) | uint32_t(src[2 * x + 1]) << 8);
+}
+
+// Converts rows of a shallower surface to X8R8G8B8.
+class RowConverter {
+ public:
+  RowConverter(MZINTEGER bpp, const TDDPALETTE& palette) : bpp_(bpp) {
+    if (bpp == 8)
+      for (int i = 0; i < 256; i++)
+        lut_[i] = uint32_t(palette.ENTRIES[i].RED) << 16 | uint32_t(palette.ENTRIES[i].GREEN) << 8 |
+                  palette.ENTRIES[i].BLUE;
+  }
+  void operator()(const uint8_t* src, uint32_t* out, MZINTEGER n) const {
+    if (bpp_ == 16) {
+      widen565_row(src, out, n);
+    } else if (bpp_ == 24) {
+      for (MZINTEGER x = 0; x < n; x++)
+        out[x] = uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
+    } else {
+      for (MZINTEGER x = 0; x < n; x++) out[x] = lut_[src[x]];
+    }
+  }
+
+ private:
+  MZINTEGER bpp_;
+  uint32_t lut_[256] = {};
+};
 
 std::string hex8(uint32_t v) {
   char buf[16];
@@ -275,8 +322,9 @@ void TDIRECTDRAW::OPENWINDOWED(MZINTEGER XRES, MZINTEGER YRES) {
   HDIRECTDRAW->HWND = WINSHELLHANDLE;
   HDDCAPS = TDDCAPS{};
 
-  // The visible surface is the window's client area.
-  HPRIMARYSURFACE = make_surface(XRES, YRES, DDRAW_WINDOWED_DEPTH, DDSCAPS_PRIMARYSURFACE);
+  // The visible surface is the window's client area; its pixels are the
+  // platform's window, so it holds none of its own.
+  HPRIMARYSURFACE = make_surface(XRES, YRES, DDRAW_WINDOWED_DEPTH, DDSCAPS_PRIMARYSURFACE, false);
   if (!HPRIMARYSURFACE) ERROR("Failed to create primary Windowededed surface.", DDERR_OUTOFMEMORY);
 
   MZINTEGER bpl, bpp;
@@ -325,49 +373,33 @@ void TDIRECTDRAW::CLOSEMODE() {
 // ------------------------------------------------------------ present
 
 void TDIRECTDRAW::present_visible(MZINTEGER FIRST, MZINTEGER LAST) {
-  TDDSURFACE* s = HPRIMARYSURFACE;
-  if (!s || s->LOST) return;
-  if (FIRST < 0 || LAST < FIRST || LAST >= s->HEIGHT) {
+  const TDDSURFACE* visible = HPRIMARYSURFACE;
+  if (!visible || visible->LOST) return;
+  // A window shows the top-left of the off-screen surface: the platform's
+  // window holds the picture, so it is handed over with no copy of our own.
+  const TDDSURFACE* src = MODEFULLSCREEN ? visible : HBACKSURFACE;
+  if (!src || src->LOST) return;
+  const MZINTEGER w = std::min(visible->WIDTH, src->WIDTH), h = std::min(visible->HEIGHT, src->HEIGHT);
+  if (FIRST < 0 || LAST < FIRST || LAST >= h) {
     FIRST = 0;
-    LAST = s->HEIGHT - 1;
+    LAST = h - 1;
   }
-  if (s->BPP == 32) {
-    platform::present(reinterpret_cast<const uint32_t*>(s->PIXELS.data()), s->WIDTH, s->HEIGHT, s->PITCH, FIRST,
-                      LAST);
+  if (src->BPP == 32) {
+    platform::present(reinterpret_cast<const uint32_t*>(src->PIXELS.data()), w, h, src->PITCH, FIRST, LAST);
     return;
   }
-  staging.resize(size_t(s->WIDTH) * size_t(s->HEIGHT));
+  staging.resize(size_t(w) * size_t(h));
   TDDPALETTE palette;
-  if (s->BPP == 8) {
+  if (src->BPP == 8) {
     if (HPALETTE)
       palette = *HPALETTE;
     else
       build_palette_332(palette);
   }
-  for (MZINTEGER y = FIRST; y <= LAST; y++) {
-    const uint8_t* src = s->PIXELS.data() + size_t(y) * size_t(s->PITCH);
-    uint32_t* out = staging.data() + size_t(y) * size_t(s->WIDTH);
-    for (MZINTEGER x = 0; x < s->WIDTH; x++) {
-      uint8_t r, g, b;
-      if (s->BPP == 24) {
-        b = src[x * 3];
-        g = src[x * 3 + 1];
-        r = src[x * 3 + 2];
-      } else if (s->BPP == 16) {
-        const uint32_t v = uint32_t(src[x * 2]) | uint32_t(src[x * 2 + 1]) << 8;
-        r = expand((v >> 11) & 31, 5);
-        g = expand((v >> 5) & 63, 6);
-        b = expand(v & 31, 5);
-      } else {
-        const TDDPALETTEENTRY& e = palette.ENTRIES[src[x]];
-        r = e.RED;
-        g = e.GREEN;
-        b = e.BLUE;
-      }
-      out[x] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    }
-  }
-  platform::present(staging.data(), s->WIDTH, s->HEIGHT, s->WIDTH * 4, FIRST, LAST);
+  const RowConverter convert(src->BPP, palette);
+  for (MZINTEGER y = FIRST; y <= LAST; y++)
+    convert(src->PIXELS.data() + size_t(y) * size_t(src->PITCH), staging.data() + size_t(y) * size_t(w), w);
+  platform::present(staging.data(), w, h, w * 4, FIRST, LAST);
 }
 
 void TDIRECTDRAW::FLIP(MZBOOLEAN WAIT_RETRACE) {
@@ -400,19 +432,21 @@ void TDIRECTDRAW::COPYTOWINDOW(TMEMORY* FOOTPRINT) {
       restore_surface(&back);
     }
     log_blit(true, 0, 0, MODEWIDTH, MODEHEIGHT);
-    copy_rect(back, front, 0, 0, MODEWIDTH - 1, MODEHEIGHT - 1, 0, 0);
     present_visible();
     return;
   }
+  // The platform takes whole rows: the window gets the rows from the first
+  // changed one to the last, and keeps the others as they were.
+  const MZINTEGER width = std::min(front.WIDTH, back.WIDTH);
   MZINTEGER first = -1, last = -1;
   walk_footprint(FOOTPRINT, std::min(MODEHEIGHT, front.HEIGHT), [&](MZINTEGER y, MZINTEGER z, int32_t x1, int32_t x2) {
     log_blit(true, x1, y, x2 + 1, z + 1);
     if (front.LOST || back.LOST) ERROR("tdirectdraw.copytowindow DDERR_SURFACELOST", DDERR_SURFACELOST);
-    copy_rect(back, front, x1, y, x2, z, x1, y);
+    if (x2 < 0 || x1 >= width) return;  // a span wholly beside the window
     if (first < 0) first = y;
     last = z;
   });
-  // An unchanged screen copies nothing, but the frame is still shown so that
+  // An unchanged screen changes nothing, but a frame is still shown so that
   // the platform's frame clock moves on.
   if (first < 0) first = last = 0;
   present_visible(first, last);

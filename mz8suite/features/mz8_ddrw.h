@@ -80,6 +80,7 @@ struct TDDSURFACEDESC {
 
 // A surface: pixels in the display's format (32-bit X8R8G8B8, 24-bit R8G8B8,
 // 16-bit R5G6B5 or 8-bit indices into the 3-3-2 palette), rows PITCH bytes apart.
+// A window's visible surface holds no pixels: the platform's window is its picture.
 struct TDDSURFACE {
   int32_t WIDTH = 0, HEIGHT = 0, BPP = 0, PITCH = 0;
   uint32_t CAPS = 0;
@@ -163,8 +164,10 @@ class TDIRECTDRAW : public TMZCLASS {
   void SCANMODES(MZENUMPROCEDURE CALLBACK);
   [[noreturn]] void ERROR(const MZSTRING& TXT, MZRESULT HRET);
 
-  // Shows the visible surface through the platform: rows FIRST to LAST, or all
-  // of it with -1, -1. Every present ends here.
+  // Shows the visible picture through the platform: rows FIRST to LAST, or all
+  // of it with -1, -1. Full screen that is the visible surface; in a window the
+  // top-left of the off-screen surface, handed over as it is. Every present
+  // ends here.
   void present_visible(MZINTEGER FIRST = -1, MZINTEGER LAST = -1);
 };
 

@@ -262,9 +262,15 @@ FrameMetrics frame_metrics() { return FrameMetrics{0, 0, 0}; }
 DisplayMode desktop_mode() { return g.modes.empty() ? detail::default_desktop_mode() : g.modes[0]; }
 std::vector<DisplayMode> display_modes() { return g.modes.empty() ? default_modes() : g.modes; }
 
-bool present(const uint32_t* px, int w, int h, int pitch, int, int) {
-  g.last.resize((size_t)w * (size_t)h);
-  for (int row = 0; row < h; ++row) {
+bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+  // Like a window, the frame keeps its unchanged rows: only the changed ones
+  // are taken, unless the frame's size is new.
+  if (g.last_w != w || g.last_h != h || g.last.size() != (size_t)w * (size_t)h) {
+    g.last.assign((size_t)w * (size_t)h, 0);
+    first = 0;
+    last = h - 1;
+  }
+  for (int row = first; row <= last; ++row) {
     const uint32_t* src = reinterpret_cast<const uint32_t*>(
         reinterpret_cast<const uint8_t*>(px) + (size_t)row * (size_t)pitch);
     std::copy(src, src + w, g.last.begin() + (size_t)row * (size_t)w);

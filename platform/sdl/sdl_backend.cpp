@@ -278,6 +278,11 @@ std::vector<DisplayMode> display_modes() {
 
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   if (!s.window || !s.renderer) return false;
+  // A new texture holds nothing yet: it takes the whole picture.
+  if (!(s.texture && s.tex_w == w && s.tex_h == h)) {
+    first = 0;
+    last = h - 1;
+  }
   if (!make_texture(w, h)) return false;
   SDL_Rect rows{0, first, w, last - first + 1};
   const uint8_t* src = reinterpret_cast<const uint8_t*>(px) + (size_t)first * (size_t)pitch;

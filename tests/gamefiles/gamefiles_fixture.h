@@ -22,6 +22,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bplayer.h"
+#include "brellies/breset.h"
 #include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
@@ -85,7 +86,7 @@ class GameFiles : public NullBackendTest {
   void TearDown() override {
     quelso2_reset();
     mz8suite_reset();
-    reset_game_units();
+    brellies_reset();
     NullBackendTest::TearDown();
   }
 
@@ -94,13 +95,7 @@ class GameFiles : public NullBackendTest {
     quelso2_reset();
     mz8suite_reset();
     MAINDIR = MZSTRING(platform::from_host_path(home_.string()) + "\\");
-    reset_game_units();
-  }
-  static void reset_game_units() {
-    bgameglobals_reset();
-    bconfig_reset();
-    bplayer_reset();
-    blevelfile_reset();
+    brellies_reset();
   }
   static std::deque<MZINTEGER>& answers() {
     static std::deque<MZINTEGER> q;

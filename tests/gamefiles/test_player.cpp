@@ -81,7 +81,7 @@ TEST_F(Player, LayoutAndRoundTrip) {
     EXPECT_EQ(int_at(b, 441 + 3), -3) << "SCRN";
     EXPECT_EQ(b, player_bytes(0, "Ann", "", c.score_parts, c.entry_parts, 1000, -3));
 
-    bplayer_reset();
+    brellies_reset();
     set_player("", "");
     PLAYERFILENAME = "Ann.qpla";
     ASSERT_EQ(LOADPLAYER(), 0);
@@ -239,7 +239,7 @@ TEST_F(Player, PasswordsAreStoredHashed) {
   EXPECT_EQ(int_at(b, 5 + 3), int32_t(m));
   EXPECT_TRUE(is_password_hash(PLAYERNAME2)) << "memory holds what the file holds";
 
-  bplayer_reset();
+  brellies_reset();
   set_player("Ann", "");
   ASSERT_EQ(LOADPLAYER(), 0);
   EXPECT_TRUE(is_password_hash(PLAYERNAME2));

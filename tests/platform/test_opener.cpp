@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
 #include "tests/support/null_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -20,9 +22,8 @@ class Opener : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(start_null_backend());
     null::reset();
-    char tmpl[] = "/tmp/brellies-opener-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(scratch.ok());
+    dir = scratch.path();
     log = dir / "argv.txt";
     // A stand-in opener first on PATH: writes its argument count and each
     // argument in brackets; fails for addresses holding "fail".
@@ -42,7 +43,6 @@ class Opener : public ::testing::Test {
     null::set_real_opener(false);
     setenv("PATH", old_path.c_str(), 1);
     fs::current_path(old_cwd);
-    fs::remove_all(dir);
     null::reset();
   }
   std::string argv_log() {
@@ -51,6 +51,7 @@ class Opener : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  TempDir scratch;
   fs::path dir, log, old_cwd;
   std::string old_path;
 };

@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -19,18 +22,12 @@ namespace {
 class Scratch : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brellies-paths-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = fs::canonical(tmpl);  // getcwd reports the resolved path
+    ASSERT_TRUE(scratch.ok());
+    root = scratch.path();  // resolved, as getcwd reports it
     old_cwd = fs::current_path();
     fs::current_path(root);
   }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    std::error_code ec;
-    fs::permissions(root, fs::perms::all, ec);
-    fs::remove_all(root, ec);
-  }
+  void TearDown() override { fs::current_path(old_cwd); }
   void put(const std::string& rel, const std::string& text) {
     fs::create_directories((root / rel).parent_path());
     std::ofstream(root / rel, std::ios::binary) << text;
@@ -41,6 +38,7 @@ class Scratch : public ::testing::Test {
   }
   // The internal form of the scratch folder, with a trailing backslash.
   std::string internal_root() { return from_host_path(root.string()) + "\\"; }
+  TempDir scratch;
   fs::path root, old_cwd;
 };
 
@@ -139,11 +137,24 @@ TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
 
 TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   // A folder the program may not write into: the temporary cannot be made.
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   put("ro/save.dat", "old");
   fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(write_file_atomic("ro\\save.dat", "new", 3));
+  // The write runs in a child process; root writes into read-only folders, so
+  // there the child first becomes an unprivileged user that owns the folders.
+  ChildResult r = run_in_child([&] {
+    if (geteuid() == 0) {
+      const uid_t nobody = 65534;
+      for (const fs::path& p : {root, root / "ro", root / "ro/save.dat"})
+        if (::chown(p.c_str(), nobody, nobody) != 0) std::_Exit(3);
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) std::_Exit(3);
+      if (::geteuid() == 0) std::_Exit(3);
+    }
+    std::_Exit(write_file_atomic("ro\\save.dat", "new", 3) ? 1 : 0);
+  });
   fs::permissions(root / "ro", fs::perms::owner_all);
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_NE(r.code, 3) << "could not become an unprivileged user";
+  EXPECT_EQ(r.code, 0) << "the write into a read-only folder was reported as done";
   EXPECT_EQ(slurp(root / "ro/save.dat"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(root / "ro"), {}), 1);
 }

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,8 +45,8 @@ SmokeRun run(const std::string& env, const std::string& args, bool with_stderr =
 class Smoke : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("brellies-smoke-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    ASSERT_TRUE(scratch.ok());
+    dir = scratch.path();
     std::ofstream(dir / "input.txt") << "frame 1\n"
                                         "Activate\n"
                                         "MouseMove x=100 y=200 buttons=0\n"
@@ -57,7 +59,7 @@ class Smoke : public ::testing::Test {
                                         "frame 6\n"
                                         "KeyDown vk=27 scan=1 ch=27\n";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  TempDir scratch;
   fs::path dir;
   const std::string null_env = "BRELLIES_PLATFORM=null";
   const std::string sdl_env = "BRELLIES_PLATFORM=sdl SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";

@@ -104,11 +104,48 @@ TEST_F(RegTest, NoRegistryOnThisSystem) {
       EXPECT_EQ(e.message(), c.message) << c.what;
     }
   }
-  // The writers ignore every failure.
-  SETWINREGSTR(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", MZSTRING("x") + '\0');
-  FLUSHKEY(HKEY_CURRENT_USER, "Control Panel\\Desktop");
-  SETWALLPAPER("\\tmp\\x.bmp", 0, 0);
   EXPECT_EQ(I2S(-42), "-42");
+}
+
+// With no registry the writers store nothing anywhere and ignore the failure:
+// no exception, no file in the home, program or working folder, no value that
+// a reader then finds, no box, opener call or change of the desktop facts.
+TEST_F(RegTest, WritersStoreNothingAndIgnoreTheFailure) {
+  struct Case { const char* what; std::function<void()> call; };
+  const Case cases[] = {
+      {"string value", [] {
+         SETWINREGSTR(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", MZSTRING("x") + '\0');
+       }},
+      {"flush", [] { FLUSHKEY(HKEY_CURRENT_USER, "Control Panel\\Desktop"); }},
+      {"wallpaper", [] { EXPECT_EQ(SETWALLPAPER("\\tmp\\x.bmp", 1, 2), 0); }},
+  };
+  for (const Case& c : cases) {
+    TempDir home, program, work;
+    ScopedEnv h("HOME", home.host());
+    ScopedEnv x("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnv b("BRELLIES_HOME", program.host());
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(work.path());
+    reg_startup();
+    MYGETWINRES();
+    const MZSTRING maindir = MAINDIR, deskdir = DESKDIR, documents = DOCUMENTSDIR;
+    const MZINTEGER xres = WINXRES, yres = WINYRES, bpp = WINBPP;
+    EXPECT_NO_THROW(c.call()) << c.what;
+    fs::current_path(old_cwd);
+    for (const TempDir* d : {&home, &program, &work})
+      EXPECT_TRUE(fs::is_empty(d->path())) << c.what << " wrote into " << d->host();
+    EXPECT_TRUE(platform::null::shown_messages().empty()) << c.what;
+    EXPECT_TRUE(platform::null::opened_targets().empty()) << c.what;
+    EXPECT_EQ(MAINDIR, maindir) << c.what;
+    EXPECT_EQ(DESKDIR, deskdir) << c.what;
+    EXPECT_EQ(DOCUMENTSDIR, documents) << c.what;
+    EXPECT_EQ(WINXRES, xres) << c.what;
+    EXPECT_EQ(WINYRES, yres) << c.what;
+    EXPECT_EQ(WINBPP, bpp) << c.what;
+    // A reader finds nothing of what was written.
+    EXPECT_THROW(GETWINREGSTR(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper"), EMZ8EXCEPTION)
+        << c.what;
+  }
 }
 
 TEST_F(RegTest, SpecialFoldersFromUserDirs) {

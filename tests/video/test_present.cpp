@@ -140,14 +140,18 @@ class SmartWindow : public VideoTest {
     TIMAGE::store_pixel(v->DIRECTPTR(x, y), 4, value);
     VIDEOUNLOCK();
   }
+  // Draws a pixel as the toolkit does, through the lock; the footprint records it.
+  void draw_pixel(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+    VIDEOLOCK();
+    v->PUTPIXEL(x, y, v->RGB(r, g, b));
+    VIDEOUNLOCK();
+  }
   TVIDEO* v = nullptr;
 };
 
 TEST_F(SmartWindow, OnlyRecordedSpansAreCopiedToTheWindow) {
   sneak_pixel(50, 100, 0xABCDEF);
-  VIDEOLOCK();
-  v->PUTPIXEL(60, 200, v->RGB(0x12, 0x34, 0x56));
-  VIDEOUNLOCK();
+  draw_pixel(60, 200, 0x12, 0x34, 0x56);
   VIDEOUPDATE();
   EXPECT_EQ(frame_pixel(60, 200), 0x123456u);
   EXPECT_EQ(frame_pixel(50, 100), 0u) << "a change the footprint does not record is not copied";
@@ -198,6 +202,61 @@ TEST_F(SmartWindow, RowsWithTheSameSpanMergeIntoOneCopy) {
       EXPECT_EQ(log[i].y1, c.blits[i].y1) << c.name << " " << i;
       EXPECT_EQ(log[i].x2, c.blits[i].x2) << c.name << " " << i;
       EXPECT_EQ(log[i].y2, c.blits[i].y2) << c.name << " " << i;
+    }
+  }
+}
+
+TEST_F(SmartWindow, TheWindowKeepsWhatAPresentLeavesOut) {
+  VIDEOLOCK();
+  v->BAR(0, 10, 639, 10, v->RGB(0, 0, 200));
+  VIDEOUNLOCK();
+  VIDEOUPDATE();
+  EXPECT_EQ(frame_pixel(5, 10), 0x0000C8u);
+  // Row 10 changes unseen by the footprint; row 300 changes and is recorded.
+  sneak_pixel(5, 10, 0x777777);
+  draw_pixel(7, 300, 0, 90, 0);
+  VIDEOUPDATE();
+  EXPECT_EQ(frame_pixel(7, 300), 0x005A00u);
+  EXPECT_EQ(frame_pixel(5, 10), 0x0000C8u) << "the shown row stays as it was shown";
+  EXPECT_EQ(frame_pixel(6, 10), 0x0000C8u);
+  // Nothing changed: a frame is still shown, and it is the same picture.
+  const long long frames = platform::null::frame_count();
+  VIDEOUPDATE();
+  EXPECT_EQ(platform::null::frame_count(), frames + 1);
+  EXPECT_EQ(frame_pixel(7, 300), 0x005A00u);
+  EXPECT_EQ(frame_pixel(6, 10), 0x0000C8u);
+}
+
+TEST_F(VideoTest, ShallowScreensArePresentedInTheirExactColours) {
+  struct Case {
+    MZINTEGER depth;
+    uint32_t stored;  // the raw pixel in the screen's format
+    uint32_t shown;   // as the platform gets it
+  } cases[] = {
+      // 5-6-5: each channel widened by repeating its top bits.
+      {16, 0x0000, 0x000000}, {16, 0xFFFF, 0xFFFFFF}, {16, 0xF800, 0xFF0000}, {16, 0x07E0, 0x00FF00},
+      {16, 0x001F, 0x0000FF}, {16, 0x0821, 0x080408}, {16, 0x8410, 0x848284}, {16, 0x7BEF, 0x7B7D7B},
+      {16, 0x0020, 0x000400}, {16, 0x0100, 0x002000}, {16, 0x0400, 0x008200}, {16, 0x00E0, 0x001C00},
+      // 8-8-8 in three bytes.
+      {24, 0x123456, 0x123456}, {24, 0xFF0001, 0xFF0001},
+      // 3-3-2 through the palette.
+      {8, 0x00, 0x000000}, {8, 0xFF, 0xFFFFFF}, {8, 0x24, 0x242500}, {8, 0xE3, 0xFF00FF}, {8, 0x1C, 0x00FF00},
+  };
+  use_modes({{640, 480, 32, 60}, {640, 480, 24, 60}, {640, 480, 16, 60}, {640, 480, 8, 60}});
+  for (MZINTEGER buffered : {0, VIDEO_BUFFER}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.depth << "-bit, stored " << std::hex << c.stored << ", buffered "
+                                      << buffered);
+      ASSERT_EQ(OPENGRAPHICS(640, 480, c.depth, 0x3000 | buffered), MZ_OK);
+      TVIDEO* v = VIDEO();
+      ASSERT_EQ(v->MYDEPTH, c.depth);
+      VIDEOLOCK();
+      for (MZINTEGER x = 0; x < 640; x += 213) TIMAGE::store_pixel(v->DIRECTPTR(x, 479), v->MYPIXELSIZE, c.stored);
+      VIDEOUNLOCK();
+      VIDEOUPDATE();
+      for (MZINTEGER x = 0; x < 640; x += 213) EXPECT_EQ(frame_pixel(x, 479), c.shown) << x;
+      EXPECT_EQ(frame_pixel(1, 479), 0u);
+      CLOSEGRAPHICS();
     }
   }
 }

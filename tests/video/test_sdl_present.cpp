@@ -29,7 +29,9 @@ uint32_t rendered_pixel(int x, int y) {
 }
 
 TEST(SdlPresent, ScreenPixelsReachTheRenderer) {
-  for (MZINTEGER flags : {kGameWindowed, kGameFullScreen}) {
+  // The footprint window's second frame updates only its changed rows: the
+  // rest must still show the first frame.
+  for (MZINTEGER flags : {kGameWindowed, kGameFullScreen, kGameWindowed | VIDEO_BUFFER | VIDEO_BUFFER_SMART}) {
     const ChildResult r = run_in_child([flags] {
       platform::shutdown();
       ::setenv("BRELLIES_PLATFORM", "sdl", 1);
@@ -45,6 +47,9 @@ TEST(SdlPresent, ScreenPixelsReachTheRenderer) {
       if (v->MYWIDTH != 640 || v->MYHEIGHT != 480 || v->MYDEPTH != 32 || DEFAULTIMAGE != v) std::_Exit(4);
       VIDEOLOCK();
       v->CLS(v->RGB(0, 0, 255));
+      VIDEOUNLOCK();
+      VIDEOUPDATE();
+      VIDEOLOCK();
       v->BAR(0, 0, 319, 239, v->RGB(255, 0, 0));
       VIDEOUNLOCK();
       VIDEOUPDATE();

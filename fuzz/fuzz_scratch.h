@@ -1,0 +1,47 @@
+// A scratch file of the fuzz process: a unique name in a folder of its own, removed at exit.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+
+class FuzzScratch {
+ public:
+  // NAME is the file's name inside the process's own temporary folder (its extension is what
+  // some readers look at).
+  explicit FuzzScratch(const std::string& name) {
+    std::string folder = (std::filesystem::temp_directory_path() / "brellies-fuzz-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+      folder_ = folder;
+      host_ = folder + "/" + name;
+      internal_ = platform::from_host_path(host_);
+    }
+  }
+  ~FuzzScratch() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  FuzzScratch(const FuzzScratch&) = delete;
+  FuzzScratch& operator=(const FuzzScratch&) = delete;
+
+  // Writes the bytes as the file; false when it could not be written.
+  bool write(const uint8_t* data, size_t size) const {
+    if (host_.empty()) return false;
+    FILE* f = std::fopen(host_.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+  }
+  // The file's name in the system's internal form.
+  const std::string& name() const { return internal_; }
+
+ private:
+  std::string folder_, host_, internal_;
+};
