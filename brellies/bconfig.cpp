@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qglobals.h"
+#include "quelso2/qsound.h"
 #include "quelso2/myio.h"
 
 // The game's own settings start as a first start without a file has them.

@@ -27,14 +27,17 @@ size_t after_last_delimiter(std::string_view s) {
 
 bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-// Attribute bits of a file as the toolkit keeps them; -1 when it is missing.
-MZINTEGER attributes_of(const MZSTRING& name) {
+}  // namespace
+
+MZINTEGER file_attributes(const MZSTRING& name) {
   platform::FileInfo info = platform::file_info(name.view());
   if (!info.exists) return -1;
   MZINTEGER a = info.is_dir ? FILE_ATTR_DIRECTORY : FILE_ATTR_ARCHIVE;
   if (info.read_only) a |= FILE_ATTR_READONLY;
   return a;
 }
+
+namespace {
 
 std::string decimal(long long v) { return I2S(v).str(); }
 
@@ -180,7 +183,7 @@ MZBOOLEAN FILEEXISTS(const MZSTRING& STR) {
 }
 
 MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {
-  MYATTRIBUTES = attributes_of(FNAME);
+  MYATTRIBUTES = file_attributes(FNAME);
   if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return true;
   if (!platform::set_read_only(FNAME.view(), false)) return false;
   MYATTRIBUTES &= ~FILE_ATTR_READONLY;
@@ -188,7 +191,7 @@ MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {
 }
 
 MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT) {
-  MYATTRIBUTES = attributes_of(FNAME);
+  MYATTRIBUTES = file_attributes(FNAME);
   if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return false;
   MZINTEGER answer =
       QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
@@ -204,7 +207,7 @@ MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const M
   QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
                MZSTRING("/nThe read-only mark could not be removed from the ") +
                    ANSILOWERCASE(THING) + ":/n/n",
-               MZSTRING(literal_in_markup(FNAME.view())), MZSTRING(), MZSTRING());
+               FORMESSAGE(FNAME), MZSTRING(), MZSTRING());
   return true;
 }
 
@@ -223,3 +226,5 @@ MZSTRING ANSILOWERCASE(const MZSTRING& STR) {
 MZSTRING PLURILIZE(MZINTEGER A) { return A == 1 ? MZSTRING() : MZSTRING("s"); }
 
 MZBOOLEAN FURTHERAPART(double R1, double R2, double DIST) { return std::abs(R1 - R2) > DIST; }
+
+MZSTRING FORMESSAGE(const MZSTRING& STR) { return MZSTRING(literal_in_markup(STR.view())); }

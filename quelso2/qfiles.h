@@ -11,6 +11,8 @@ extern MZINTEGER MYATTRIBUTES;
 constexpr MZINTEGER FILE_ATTR_READONLY = 0x01;
 constexpr MZINTEGER FILE_ATTR_DIRECTORY = 0x10;
 constexpr MZINTEGER FILE_ATTR_ARCHIVE = 0x20;
+// The attribute bits of a file or folder; -1 when it is missing.
+MZINTEGER file_attributes(const MZSTRING& NAME);
 
 // Names and paths. Delimiters are "\", "/" and ":".
 MZSTRING PARAMSTR(MZINTEGER N);
@@ -39,6 +41,8 @@ MZSTRING ANSIUPPERCASE(const MZSTRING& STR);
 MZSTRING ANSILOWERCASE(const MZSTRING& STR);
 MZSTRING PLURILIZE(MZINTEGER A);
 MZBOOLEAN FURTHERAPART(double R1, double R2, double DIST);
+// STR with every "/" doubled, so that a name shows literally inside message markup.
+MZSTRING FORMESSAGE(const MZSTRING& STR);
 
 // The fixed case tables behind ANSIUPPERCASE and ANSILOWERCASE.
 uint8_t ansi_upper_char(uint8_t c);

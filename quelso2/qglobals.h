@@ -1,4 +1,4 @@
-// Toolkit globals of the window place and the sound switches, and the full-screen flag the window shell reads.
+// Toolkit globals of the window place, and the full-screen flag the window shell reads.
 #pragma once
 
 #include "mz8suite/mz8types.h"
@@ -9,7 +9,3 @@
 // The window's outer top-left, remembered while the game runs full screen.
 extern MZINTEGER WINX, WINY;
 
-// Sound: the master volume in percent (0 to 100) and sounds on (1) or off (0).
-// They belong with the sound slots; kept here until that unit exists.
-extern MZINTEGER SNDN;
-extern MZINTEGER SOUNDOPTION;

@@ -7,6 +7,17 @@
 
 #include "content/lib/sheet.h"
 #include "mz8suite/features/mz8_wave.h"
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8state.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "platform/null/null_controls.h"
+#include "platform/platform.h"
+#include "quelso2/qreset.h"
+#include "quelso2/qsprites.h"
+#include "quelso2/qvideo_globals.h"
 
 namespace {
 
@@ -23,14 +34,26 @@ bool opaque(const content::DecodedImage& d, int x, int y) {
 
 }  // namespace
 
-TEST(ToolkitSheet, HoldsExactly200DrawnImages) {
-  std::vector<content::DecodedImage> ims;
-  ASSERT_TRUE(content::decode_sheet(slurp(std::string(BRELLIES_BINARY_DIR) + "/data/quelso.qsp"), ims));
-  ASSERT_EQ(ims.size(), 200u);
-  for (size_t i = 0; i < ims.size(); ++i) {
-    EXPECT_GT(ims[i].w, 0) << "image " << i + 1;
-    EXPECT_GT(ims[i].h, 0) << "image " << i + 1;
+TEST(ToolkitSheet, LoadsThroughTheToolkitAs200DrawnImages) {
+  // The toolkit's own loader reads the sheet, on an open screen, from the build's program folder.
+  ASSERT_TRUE(platform::init());
+  platform::null::reset();
+  const MZSTRING saved = MAINDIR;
+  MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
+  RESX = 640;
+  RESY = 480;
+  BPP = 32;
+  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+  ASSERT_EQ(LOADIMAGES(), 0);
+  EXPECT_TRUE(runtime_error_log().empty());
+  ASSERT_EQ(QIMAGEN, 200);
+  for (int i = 1; i <= QIMAGEN; ++i) {
+    ASSERT_NE(QIMAGE[i], nullptr) << "image " << i;
+    EXPECT_EQ((QIMAGE[i]->MYIMAGEFLAGS & IMAGE_TRANSPARENT) != 0, qimage_transparent(i)) << "image " << i;
   }
+  quelso2_reset();
+  mz8suite_reset();
+  MAINDIR = saved;
 }
 
 TEST(ToolkitSheet, PointerHotSpotsLieOnTheirTips) {

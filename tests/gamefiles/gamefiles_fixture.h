@@ -29,6 +29,7 @@
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qreset.h"
+#include "quelso2/qsound.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/temp_dir.h"

@@ -1,0 +1,24 @@
+// Picture files loaded by their extension, and pictures fitted to the screen or to a box.
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+class TIMAGE;
+
+// Outcome of the last MYLOADIMAGE.
+constexpr MZINTEGER MYLOAD_OK = 0;           // loaded, or the file is missing or empty
+constexpr MZINTEGER MYLOAD_EXTENSION = 1;    // unsupported extension
+constexpr MZINTEGER MYLOAD_JPEG = 2;         // the JPEG reader failed
+constexpr MZINTEGER MYLOAD_LIBRARY = 3;      // the library's loader failed
+extern MZINTEGER MYLOADIMAGEERROR;
+
+// A new image of the picture in the screen's format, owned by the caller, or nil. JPEG names
+// (.JPG .JPE .JPEG .JFIF .JIF .QTG) go to the JPEG reader; .BMP .BMQ .GIF .PCX to the library's
+// loader. The file is only read: its attributes stay as they are, and MYATTRIBUTES receives
+// them without the read-only bit.
+TIMAGE* MYLOADIMAGE(const MZSTRING& FILENAME);
+// The picture, shrunk when it does not fit the back buffer (the loaded image itself when it
+// fits); nil when it cannot be loaded.
+void LOADMYSCREENIMAGE(TIMAGE*& TITLEIMAGE, const MZSTRING& FNAME);
+// A new image of the largest size with the picture's aspect ratio that fits W x H.
+void LOADMYSCREENIMAGE2(TIMAGE*& TITLEIMAGE, const MZSTRING& FNAME, MZINTEGER W, MZINTEGER H);
