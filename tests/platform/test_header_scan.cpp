@@ -1,12 +1,17 @@
 // Only platform/ reaches SDL and the operating system: every other source file
-// goes through platform/platform.h.
+// goes through platform/platform.h; and each layer includes only the layers below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -43,17 +48,19 @@ bool banned(const std::string& header) {
   return kNames.count(header) > 0;
 }
 
-TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
-  const fs::path root = BRELLIES_SOURCE_DIR;
-  const std::set<std::string> exempt = {"platform", "tests", "bench", "fuzz", ".git"};
-  std::vector<std::string> offenders;
+// Every #include of every source file under root, outside .git and build
+// folders and the top folders in skip: f(top folder, "file:line: text", header).
+// Returns the number of files read.
+size_t for_each_include(
+    const fs::path& root, const std::set<std::string>& skip,
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& f) {
   size_t scanned = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
     const fs::path rel = fs::relative(it->path(), root);
+    const std::string top = rel.begin()->string();
     if (it->is_directory()) {
-      std::string top = rel.begin()->string();
-      if (exempt.count(top) || top.rfind("build", 0) == 0) it.disable_recursion_pending();
+      if (skip.count(top) || top == ".git" || top.rfind("build", 0) == 0) it.disable_recursion_pending();
       continue;
     }
     std::string ext = it->path().extension().string();
@@ -64,12 +71,91 @@ TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
-      auto h = included(line);
-      if (h && banned(*h)) offenders.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+      if (auto h = included(line)) f(top, rel.string() + ":" + std::to_string(n) + ": " + line, *h);
     }
   }
+  return scanned;
+}
+
+TEST(HeaderScan, OnlyThePlatformLayerIncludesSdlOrSystemHeaders) {
+  const fs::path root = BRELLIES_SOURCE_DIR;
+  std::vector<std::string> offenders;
+  const size_t scanned = for_each_include(root, {"platform", "tests", "bench", "fuzz"},
+                                          [&](const std::string&, const std::string& where,
+                                              const std::string& header) {
+                                            if (banned(header)) offenders.push_back(where);
+                                          });
   EXPECT_GT(scanned, 0u) << "the source tree was not found at " << root;
   for (const auto& o : offenders) ADD_FAILURE() << o;
+}
+
+// The layers, lowest first: each folder includes only its own and those before it.
+// The test, benchmark, fuzz and content trees stand above them all and may include
+// anything; a layer never includes them.
+const std::vector<std::string> kLayers = {"platform", "mz8suite", "quelso2", "browser", "brellies"};
+const std::set<std::string> kAboveAll = {"tests", "bench", "fuzz", "content"};
+
+int layer_of(const std::string& folder) {
+  for (size_t i = 0; i < kLayers.size(); ++i)
+    if (kLayers[i] == folder) return static_cast<int>(i);
+  return -1;
+}
+
+// The includes under root that reach up: a layer naming a later layer or one of
+// the trees above all.
+std::vector<std::string> upward_includes(const fs::path& root) {
+  std::vector<std::string> found;
+  for_each_include(root, kAboveAll, [&](const std::string& top, const std::string& where,
+                                        const std::string& header) {
+    const int from = layer_of(top);
+    if (from < 0) return;  // not a layer (scripts, the root)
+    const size_t slash = header.find('/');
+    if (slash == std::string::npos) return;  // the standard library, or a file beside it
+    const std::string folder = header.substr(0, slash);
+    const int to = layer_of(folder);
+    if (to > from || kAboveAll.count(folder)) found.push_back(where);
+  });
+  return found;
+}
+
+TEST(HeaderScan, EachLayerIncludesOnlyTheLayersBeforeIt) {
+  for (const auto& o : upward_includes(BRELLIES_SOURCE_DIR)) ADD_FAILURE() << o;
+}
+
+TEST(HeaderScan, TheLayerRuleFindsUpwardIncludesInATree) {
+  // A small tree: each file holds one include line; the rule must name exactly
+  // the upward ones.
+  struct File { const char* path; const char* line; bool upward; };
+  const File files[] = {
+      {"mz8suite/mz8win32.cpp", "#include \"quelso2/qglobals.h\"", true},
+      {"platform/files.cpp", "#include \"mz8suite/mz8types.h\"", true},
+      {"browser/view.h", "  #  include \"brellies/game.h\"", true},
+      {"quelso2/sub/deep.cpp", "#include <browser/view.h>", true},
+      {"mz8suite/helper.cpp", "#include \"tests/support/null_backend.h\"", true},
+      {"brellies/main.cpp", "#include \"content/recipes.h\"", true},
+      {"quelso2/qshell.cpp", "#include \"mz8suite/mz8win32.h\"", false},
+      {"quelso2/qfiles.cpp", "#include \"platform/platform.h\"", false},
+      {"quelso2/qreset.cpp", "#include \"quelso2/qreset.h\"", false},
+      {"brellies/play.cpp", "#include \"browser/view.h\"", false},
+      {"platform/sdl/keys.cpp", "#include \"sdl_keys.h\"", false},
+      {"mz8suite/mz8image.cpp", "#include <vector>", false},
+      {"mz8suite/note.h", "// #include \"quelso2/qglobals.h\"", false},
+      {"tests/shell/test.cpp", "#include \"brellies/game.h\"", false},
+      {"content/build.cpp", "#include \"brellies/game.h\"", false},
+      {"bench/b.cpp", "#include \"quelso2/qshell.h\"", false},
+      {"fuzz/f.cpp", "#include \"tests/support/temp_dir.h\"", false},
+  };
+  TempDir tree;
+  ASSERT_TRUE(tree.ok());
+  std::vector<std::string> want;
+  for (const File& f : files) {
+    tree.write(f.path, std::string(f.line) + "\n");
+    if (f.upward) want.push_back(std::string(f.path) + ":1: " + f.line);
+  }
+  std::vector<std::string> got = upward_includes(tree.path());
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 TEST(HeaderScan, TheRuleCatchesWhatItMustAndLeavesTheStandardLibrary) {
