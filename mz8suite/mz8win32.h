@@ -129,6 +129,7 @@ void WINSHELL_TERMINATE();
 void RELEASEMOUSECLIP();
 void SETWINCURSOR(MZCURSOR cursor);
 void WINSHELL_ALERTBOX(const MZSTRING& caption, const char* text1, const char* text2);
+// True only when the user chose OK; false without a window or a box that can be shown.
 MZBOOLEAN WINSHELL_OKCANCELBOX(const MZSTRING& caption, const char* text);
 void CHECKWINDOWFITS(MZINTEGER& width, MZINTEGER& height);
 

@@ -249,10 +249,11 @@ std::string clipboard_text();  // at most 255 bytes, Windows-1252
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 // Answers, as the system's message boxes number them.
-enum MessageAnswer { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_ABORT = 3, ANSWER_RETRY = 4,
+enum MessageAnswer { ANSWER_NONE = 0, ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_ABORT = 3, ANSWER_RETRY = 4,
                      ANSWER_IGNORE = 5, ANSWER_YES = 6, ANSWER_NO = 7 };
 // Shows a modal message box. Where none can be shown, the caption and text go
-// to stderr and the default answer (the first button) is returned.
+// to stderr and the answer is ANSWER_NONE: nobody chose a button. (The null
+// backend answers from its queue, the first button when it is empty.)
 int message_box(std::string_view caption, std::string_view text, MessageButtons buttons,
                 MessageIcon icon);
 void beep();

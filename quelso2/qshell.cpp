@@ -3,7 +3,6 @@
 // the error box shown when that fails.
 #include "quelso2/qshell.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "mz8suite/mz8graph.h"
@@ -133,9 +132,9 @@ void HTMLERROR() {
   BEFOREWINBOX();
   std::strncpy(MESSAGETEXT1, HTMLERROR_TEXT, MESSAGETEXT_SIZE - 1);
   MESSAGETEXT1[MESSAGETEXT_SIZE - 1] = 0;
-  MZINTEGER answer = QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
-  // A box that cannot be shown is no reason to stop: the text goes to stderr.
-  if (answer <= 0) std::fprintf(stderr, "%s: %s\n", HTMLERROR_CAPTION, HTMLERROR_TEXT);
+  // A box that cannot be shown is no reason to stop: the platform writes the
+  // text to stderr instead.
+  QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
   AFTERWINBOX();
 }
 

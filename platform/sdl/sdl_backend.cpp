@@ -664,7 +664,7 @@ int message_box(std::string_view caption, std::string_view text, MessageButtons 
     shown = SDL_ShowMessageBox(&box, &answer) == 0;
   if (!shown) {
     detail::message_to_stderr(caption, text);
-    return detail::default_answer(b);
+    return ANSWER_NONE;  // a box nobody saw is nobody's choice
   }
   if (answer <= 0) {
     // Closed without a button: Cancel where the box has one, as the system does.

@@ -8,6 +8,7 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
+#include "quelso2/qos.h"
 #include "tests/support/child_process.h"
 #include "tests/support/shell_units.h"
 #include "tests/support/null_backend.h"
@@ -294,6 +295,34 @@ TEST(ShellSdl, AlertBoxWithoutAWindowWritesToStderr) {
   EXPECT_NE(r.err.find("Shell Caption"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Line one\nLine two"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("syscursor=0 cursor=0 same=1"), std::string::npos) << r.err;
+}
+
+// Without a display no box can be shown: the text goes to stderr and the answer
+// is no button at all, never one the user did not choose.
+TEST(ShellSdl, BoxesThatCannotBeShownAnswerNothing) {
+  const ChildResult r = run_in_child([] {
+    if (!start_sdl_dummy_backend()) std::_Exit(2);
+    prepare_shell("Brellies");
+    WINSHELL_ACCESS_WINDOW(640, 480);
+    if (WINSHELLHANDLE == 0) std::_Exit(3);
+    const struct { uint32_t buttons; const char* name; } boxes[] = {
+        {MB_OK, "ok"},         {MB_OKCANCEL, "okcancel"},       {MB_YESNO, "yesno"},
+        {MB_YESNOCANCEL, "yesnocancel"}, {MB_RETRYCANCEL, "retrycancel"},
+        {MB_ABORTRETRYIGNORE, "abortretryignore"}};
+    for (const auto& b : boxes) {
+      const MZSTRING text = MZSTRING("Text of ") + b.name;
+      std::fprintf(stderr, "\n%s=%d\n", b.name, QWINMESSAGEBOX(WINSHELLHANDLE, text, "Box", b.buttons));
+    }
+    std::fprintf(stderr, "\nokcancelbox=%d\n", WINSHELL_OKCANCELBOX("Question", "Go on with it?") ? 1 : 0);
+    platform::shutdown();
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+  for (const char* name : {"ok", "okcancel", "yesno", "yesnocancel", "retrycancel", "abortretryignore"}) {
+    EXPECT_NE(r.err.find(std::string("\n") + name + "=0\n"), std::string::npos) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(std::string("Text of ") + name), std::string::npos) << name << "\n" << r.err;
+  }
+  EXPECT_NE(r.err.find("okcancelbox=0"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Go on with it?"), std::string::npos) << r.err;
 }
 
 TEST_F(Shell, OkCancelBoxNeedsAWindow) {
