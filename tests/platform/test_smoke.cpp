@@ -100,11 +100,11 @@ TEST_F(Smoke, RunsOnTheSdlBackendWithDummyDrivers) {
   EXPECT_TRUE(r.has("event 3 Char ch=233")) << r.out;
 }
 
-TEST_F(Smoke, AMessageBoxWithNoDisplayGoesToStderrAndTakesTheDefault) {
+TEST_F(Smoke, AMessageBoxWithNoDisplayGoesToStderrAndAnswersNoButton) {
   SmokeRun r = run(sdl_env, "--frames 1 --ask", true);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("Brellies smoke: Carry on? (d\xc3\xa9j\xc3\xa0 vu)")) << r.out;
-  EXPECT_TRUE(r.has("answer 6")) << r.out;
+  EXPECT_TRUE(r.has("answer 0")) << r.out;  // no button was chosen
   // On the null backend the box is recorded and answered from the script.
   std::ofstream(dir / "no.txt") << "answer 7\n";
   SmokeRun n = run(null_env + " BRELLIES_INPUT=" + (dir / "no.txt").string(), "--frames 1 --ask", true);
