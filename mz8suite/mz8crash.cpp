@@ -239,7 +239,7 @@ void INTERNAL_ALERT_HANDLER(TDEBUGALERT& alert) {
 }
 
 void PREP_DEBUGSYSINFO(TDEBUGSYSTEMINFO& info) {
-  info.EXEFILE = "brellies";  // the program's file name
+  info.EXEFILE = MZSTRING(platform::program_file_name());
   info.TARGET = OS_TARGETTEXT();
   info.BUILD = OS_BUILDSTAMP();
   info.PLATFORM = OS_SYSTEMNAME() + ", " + UNITSTRING(OS_TOTALMEMORY()) + "b RAM";

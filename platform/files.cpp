@@ -476,6 +476,15 @@ std::string program_folder() {
   return folder_internal(host);
 }
 
+std::string program_file_name() {
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return arguments().empty() ? std::string() : arguments()[0];
+  exe[n] = 0;
+  std::string host = exe;
+  return from_host_path(host.substr(host.rfind('/') + 1));
+}
+
 std::string working_folder() {
   char cwd[4096];
   if (!::getcwd(cwd, sizeof cwd)) return "\\";

@@ -232,6 +232,8 @@ std::vector<std::string> volumes();
 // The program folder in internal form with a trailing "\": BRELLIES_HOME when
 // set, otherwise the executable's folder.
 std::string program_folder();
+// The running program's own file name (no folder), as the system reports it.
+std::string program_file_name();
 std::string working_folder();  // internal form, trailing "\"
 bool set_working_folder(std::string_view path);
 enum class SpecialFolder { Desktop, Documents, Fonts, Pictures, Home };

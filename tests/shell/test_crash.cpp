@@ -138,6 +138,7 @@ TEST(SystemInfo, NamesTheLibraryVersionAndMemory) {
   EXPECT_GE(info.PLATFORM.size(), 7u);
   EXPECT_EQ(info.PLATFORM.str().substr(info.PLATFORM.size() - 5), "b RAM");
   EXPECT_FALSE(info.TARGET.empty());
+  EXPECT_EQ(info.EXEFILE, "test_shell");  // the program that runs, not a fixed name
 }
 
 TEST(Assertion, RaisesTheLibraryExceptionWithFileAndLine) {
