@@ -68,6 +68,7 @@ TEST(SpriteSheet, EverySlotHasTheSizeTheRulesNeed) {
 TEST(SpriteSheet, PickupsAndShipsFillTheirBoxes) {
   // Pickups and ships collide by their opaque box: it must cover most of the image.
   auto s = sheet("blocks.qsp");
+  ASSERT_GE(s.size(), 205u);
   for (int k : {85, 90, 94, 97, 52, 57, 62, 139, 141, 152}) {
     const auto& d = s[k - 1];
     int x1 = d.w, y1 = d.h, x2 = -1, y2 = -1;
@@ -92,6 +93,7 @@ TEST(SpriteSheet, PaddlesFillTheirCollisionBoxFromItsTopRow) {
   // The rules collide with the paddle's whole 20-row box and rest a held ball
   // on its top row, so the bar must start there and reach the bottom.
   auto s = sheet("blocks.qsp");
+  ASSERT_GE(s.size(), 205u);
   for (int k : {102, 126}) {
     const auto& d = s[k - 1];
     ASSERT_EQ(d.h, 20) << "slot " << k;
@@ -113,6 +115,7 @@ TEST(SpriteSheet, EveryDrawableTileSlotIsAFullCell) {
   // The playfield draws kinds 16-31, 103-118 and 174-189 as tiles, also those
   // that no rule names: each must be a 40 x 20 tile, not a speck.
   auto s = sheet("blocks.qsp");
+  ASSERT_GE(s.size(), 205u);
   for (auto [first, last] : {std::pair{16, 31}, {103, 118}, {174, 189}})
     for (int k = first; k <= last; ++k) {
       const auto& d = s[k - 1];
@@ -127,6 +130,7 @@ TEST(SpriteSheet, EveryDrawableTileSlotIsAFullCell) {
 
 TEST(SpriteSheet, ExplosionBurnsFromAWhiteCoreThroughFlamesToThinningSmoke) {
   auto s = sheet("blocks.qsp");
+  ASSERT_GE(s.size(), 205u);
   struct Stats { int opaque = 0, hot = 0, orange = 0, red = 0, grey = 0, far_sparks = 0; double core = 0, rim = 0; };
   auto stats = [&](int k) {
     const auto& d = s[k - 1];
