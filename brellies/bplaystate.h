@@ -1,0 +1,68 @@
+// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+class TTIMER;
+
+// Ball slots 0 to BALLMAX. An empty slot has BALLX = -100.0 exactly; a slot is
+// live while BALLX > -99. Positions are the top-left of the ball's 12 x 12 box.
+constexpr MZINTEGER BALLMAX = 5;
+constexpr int BALLSLOTS = BALLMAX + 1;
+extern double BALLX[BALLSLOTS], BALLY[BALLSLOTS], BALLXV[BALLSLOTS], BALLYV[BALLSLOTS];
+extern double BALLZV[BALLSLOTS], BALLWV[BALLSLOTS];  // scratch of the paddle-end responses
+extern MZINTEGER BALLHELD[BALLSLOTS], BALLHELD0[BALLSLOTS], BALLHELD1[BALLSLOTS];
+extern MZINTEGER BLX[BALLSLOTS];                       // a held ball's offset from PADDLEX
+extern MZINTEGER BALLXO[BALLSLOTS], BALLYO[BALLSLOTS];  // position at the start of the frame's sweep
+extern MZINTEGER BALLSTILL[BALLSLOTS];                 // frames with hardly any vertical speed
+extern MZINTEGER BALL;                                 // the ball being processed
+
+// The paddle (in the shooting extras the gun sight): this frame, last frame.
+extern MZINTEGER PADDLEX, PADDLEY, PADDLEX0, PADDLEY0;
+extern MZINTEGER PADDLESIZE;  // width: 80, 120 with Size Up; always 20 high
+constexpr MZINTEGER PADDLEHEIGHT = 20;
+extern double PADDLEHEALTH;
+// Movement in the last three frames, newest first, and the velocity made of it.
+extern MZINTEGER SX1, SX2, SX3, SY1, SY2, SY3;
+extern double SX, SY, SX0, SY0;
+
+// Inclusive bounds of the pointer positions that steer the paddle.
+extern MZINTEGER MXB1, MYB1, MXB2, MYB2;
+
+// Gravity added to BALLYV each frame, and the bounce divisors of tiles and paddle.
+extern double GRAVITY, TILESTICK, BALLSTICK;
+
+// Frame pacing: the stopwatch of the frame and the previous frame's length.
+extern TTIMER* SPEEDTIMER;
+extern double SPEEDLASTTIME;
+
+// Level phase (0 play, -1 and -2 the blast ring, above 0 results and the hoop;
+// 3 after a basket) and the flags the collision code reads.
+extern MZINTEGER LEVELMODE, FORCEBONUSROUND;
+extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE;
+extern MZINTEGER DEADPADDLEMODE, INVINCIBLEPADDLE;
+// The level's frame counter.
+extern MZINTEGER TIME;
+
+// The grid cell being processed (column, row).
+extern MZINTEGER IX, IY;
+
+void SETBOUNDS2(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2);
+// PADDLEX, PADDLEY from the latched pointer, clamped to the mouse box.
+void GETPADDLEXY();
+// Scale (XV, YV) in steps of 1.05 until its length is at least / at most N.
+// Both end for every input: subnormal components count as 0, an infinite one
+// keeps its direction, and the number of steps is bounded.
+void SETMINIMUMSPEED(double& XV, double& YV, double N);
+void SETMAXIMUMSPEED(double& XV, double& YV, double N);
+void UPDATEGRAVITY();
+void CHECKMOUSEINPLACE();
+// The toolkit's frame, paced to 30 frames a second; after a slow frame the
+// present is skipped and nothing waits.
+void QUELSOPROCESSMISSSLOWTIMES();
+
+// A rule's stopwatch: made and started on first use when the program has not
+// made it yet.
+TTIMER* rule_timer(TTIMER*& slot);
+// The rules' stopwatches, made and started (the program calls it at start-up).
+void make_rule_timers();
