@@ -168,6 +168,7 @@ FileInfo file_info(std::string_view path) {
   if (!stat_internal(path, st)) return fi;
   fi.exists = true;
   fi.is_dir = S_ISDIR(st.st_mode);
+  fi.is_regular = S_ISREG(st.st_mode);
   fi.read_only = (st.st_mode & 0222) == 0;
   fi.size = fi.is_dir ? 0 : (uint64_t)st.st_size;
   fi.mtime = (int64_t)st.st_mtime;

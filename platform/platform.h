@@ -172,6 +172,7 @@ std::string from_host_path(std::string_view host);
 
 struct FileInfo {
   bool exists = false, is_dir = false, read_only = false;
+  bool is_regular = false;  // a plain file (not a folder, pipe or device)
   uint64_t size = 0;
   int64_t mtime = 0;  // seconds since 1970
 };

@@ -82,14 +82,14 @@ MZINTEGER SheetReader::read_count() {
   return MZINTEGER(head[4]) | MZINTEGER(head[5]) << 8;
 }
 
-void SheetReader::read_sprite(SheetSprite& out) {
+void SheetReader::read_sprite(SheetSprite& out, bool allow_empty) {
   uint8_t head[6];
   read(head, sizeof head);
   out.W = head[0];
   out.H = head[1];
   out.PX = MZINTEGER(head[2]) | MZINTEGER(head[3]) << 8;
   out.PY = MZINTEGER(head[4]) | MZINTEGER(head[5]) << 8;
-  if (out.W == 0 || out.H == 0) FATAL("sheet record of size 0");
+  if (!allow_empty && (out.W == 0 || out.H == 0)) FATAL("sheet record of size 0");
   out.RGB.resize(size_t(out.W) * size_t(out.H) * 3);
   read(out.RGB.data(), out.RGB.size());
 }

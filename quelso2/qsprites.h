@@ -28,8 +28,8 @@ class SheetReader {
   SheetReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   // The 4 leading bytes (ignored) and the record count.
   MZINTEGER read_count();
-  // The next record. A side of 0 raises, as no image of that size can be made.
-  void read_sprite(SheetSprite& out);
+  // The next record. A side of 0 raises unless ALLOW_EMPTY (the record is then an empty image).
+  void read_sprite(SheetSprite& out, bool allow_empty = false);
 
  private:
   void read(void* dst, size_t n);

@@ -1,0 +1,31 @@
+// The game's screen images: level backgrounds, graphics set-up and the static playfield redraw.
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+class TIMAGE;
+
+extern TIMAGE* VID;          // the current backdrop (level picture or a gradient)
+extern TIMAGE* VIDEO123_1;   // the clean backdrop of the playfield, screen-sized
+extern TIMAGE* VIDEO123_2;   // the static playfield: backdrop, tiles, visible pickups
+extern TIMAGE* RBACK;        // one 40 x 20 scratch cell
+extern TIMAGE* HEALTHSPRITE; // the 100 x 16 frame of the health bar
+// Which backdrop LOADGRAPHICS builds: 1 level, 2 editor help, 3 level editor,
+// 4 to 6 help pages, 7 level menu, 8 main menu, 9 level-editor menu.
+extern MZINTEGER SCENE;
+
+// Rebuilds the screen images, the sprite table with its hue variants and the glyph sets.
+void LOADGRAPHICS();
+// DST := the picture at LOCATION, darkened above 170 (not "space.jpg") and
+// resampled to 640 x 480; a plain (150, 160, 170) image when it does not load.
+// Only a regular file is opened.
+void LOADBACKGROUND(TIMAGE*& DST, const MZSTRING& LOCATION);
+// Redraws VIDEO123_2 from VIDEO123_1 and the level grid.
+void REFRESHVIEW();
+
+// Whether KIND is a tile kind drawn on the playfield.
+bool drawable_tile(MZINTEGER KIND);
+// Whether a pickup kind names a sprite that can be drawn (1 to 2000, a slot holding an image).
+bool drawable_pickup(MZINTEGER KIND);
+// Frees the images made here (the shutdown and the tests).
+void free_graphics();
