@@ -1,0 +1,123 @@
+// Hue variants: the painted colour sets on the generated sheet, hue turns of single pixels and the ship colour cycle.
+#include <cmath>
+#include <memory>
+
+#include "brellies/bhues.h"
+#include "quelso2/qcolour.h"
+#include "quelso2/qeffects.h"
+#include "quelso2/qvideo_globals.h"
+#include "tests/gamegfx/gamegfx_fixture.h"
+
+using namespace gamegfx;
+
+namespace {
+
+class Hues : public GameGfx {
+ protected:
+  // A copy of the sheet sprite K as loaded, before any painting.
+  std::unique_ptr<TIMAGE> original(MZINTEGER k) { return std::unique_ptr<TIMAGE>(TIMAGE::DUPLICATE(SPRITEP[k])); }
+  std::unique_ptr<TIMAGE> painted(TIMAGE* img, MZINTEGER hue) {
+    std::unique_ptr<TIMAGE> copy(TIMAGE::DUPLICATE(img));
+    HUEPAINTSPRITE(copy.get(), hue);
+    return copy;
+  }
+  // The hue of pixel (x, y) in whole degrees.
+  static double hue_at(TIMAGE* img, MZINTEGER x, MZINTEGER y) {
+    uint32_t p = img->GETPIXEL(x, y);
+    double h, s, v;
+    RGBTOHSV(red_of(p), green_of(p), blue_of(p), h, s, v);
+    return h;
+  }
+  // A pixel of the image that is neither black nor grey.
+  static bool coloured_pixel(TIMAGE* img, MZINTEGER& x, MZINTEGER& y) {
+    for (y = 0; y < img->MYHEIGHT; ++y)
+      for (x = 0; x < img->MYWIDTH; ++x) {
+        uint32_t p = img->GETPIXEL(x, y);
+        int r = red_of(p), g = green_of(p), b = blue_of(p);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 60) return true;
+      }
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(Hues, ColourSetsArePaintedFromTheSheetSprites) {
+  use_data_tree();
+  ASSERT_EQ(LOADSPRITES(), 0);
+  auto block16 = original(16), block25 = original(25), debris4 = original(4), dust66 = original(66);
+  RANDOMIZESPRITESCOLOR();
+  struct Case {
+    MZINTEGER slot;
+    TIMAGE* source;
+    MZINTEGER hue;
+  };
+  for (Case c : {Case{16, block16.get(), 30}, Case{25, block25.get(), 30}, Case{1001, block16.get(), 0},
+                 Case{1002, block25.get(), 0}, Case{1003, block16.get(), 60}, Case{1012, block25.get(), 300},
+                 Case{1013, debris4.get(), 0}, Case{1073, debris4.get(), 300}, Case{1159, dust66.get(), 0},
+                 Case{1174, dust66.get(), 300}})
+    EXPECT_TRUE(same_pixels(SPRITEP[c.slot], painted(c.source, c.hue).get())) << c.slot;
+  MZINTEGER x, y;
+  ASSERT_TRUE(coloured_pixel(SPRITEP[1003], x, y));
+  EXPECT_NEAR(hue_at(SPRITEP[1003], x, y), 60, 1.5);
+  EXPECT_NEAR(hue_at(SPRITEP[16], x, y), 30, 1.5);
+  // Ship pairs exist with the ships' sizes, and a second set-up paints the sets the same way.
+  for (MZINTEGER i = 0; i < 6; ++i) {
+    EXPECT_EQ(SPRITEP[901 + 2 * i]->MYWIDTH, SPRITEP[139]->MYWIDTH);
+    EXPECT_EQ(SPRITEP[902 + 2 * i]->MYHEIGHT, SPRITEP[140]->MYHEIGHT);
+  }
+  auto first1005 = original(1005);
+  ASSERT_EQ(LOADSPRITES(), 0);
+  RANDOMIZESPRITESCOLOR();
+  EXPECT_TRUE(same_pixels(SPRITEP[1005], first1005.get()));
+}
+
+TEST_F(Hues, HueTurnsOfSinglePixels) {
+  struct Case {
+    uint8_t r, g, b;
+    MZINTEGER turn;
+    double hue_after;  // < 0: the pixel must come back unchanged
+  };
+  const Case cases[] = {
+      {255, 0, 0, 120, 120},       // pure red to pure green
+      {0, 0, 0, 77, -1},           // black stays black
+      {128, 128, 128, 200, -1},    // grey stays grey
+      {255, 42, 0, -30, 340},      // hue 10 turned by -30
+      {255, 42, 0, 360, 10},       // a full turn
+      {255, 42, 0, -750, 340},     // any number of turns
+      {0, 0, 255, 240, 120},
+  };
+  for (const Case& c : cases) {
+    auto img = std::make_unique<TIMAGE>(1, 1);
+    img->PUTPIXEL(0, 0, rgb(c.r, c.g, c.b));
+    HUEROTATESPRITE(img.get(), c.turn);
+    if (c.hue_after < 0) {
+      EXPECT_EQ(img->GETPIXEL(0, 0), rgb(c.r, c.g, c.b)) << int(c.r) << " by " << c.turn;
+    } else {
+      EXPECT_NEAR(hue_at(img.get(), 0, 0), c.hue_after, 1.5) << int(c.r) << "," << int(c.g) << " by " << c.turn;
+    }
+  }
+  auto red = std::make_unique<TIMAGE>(1, 1);
+  red->PUTPIXEL(0, 0, rgb(255, 0, 0));
+  HUEROTATESPRITE(red.get(), 120);
+  EXPECT_EQ(red->GETPIXEL(0, 0), rgb(0, 255, 0));
+  HUEROTATESPRITE(nullptr, 10);  // no image: nothing happens
+}
+
+TEST_F(Hues, ShipColourCycleTurnsEachPairFromTheShips) {
+  std::vector<Rec> recs = plain_records(173);
+  recs[138] = Rec{2, 1, {255, 0, 0, 0, 0, 0}};  // ship 139: red and a transparent pixel
+  recs[139] = Rec{1, 1, {0, 0, 255}};           // ship 140: blue
+  write("data/Brellies/blocks.qsp", make_sheet(recs));
+  ASSERT_EQ(LOADSPRITES(), 0);
+  RANDOMIZESPRITESCOLOR();
+  EXPECT_EQ(SPRITESCOLORA, 3);
+  SETSPRITESCOLOR();
+  EXPECT_EQ(SPRITESCOLORA, 6);
+  for (MZINTEGER i = 0; i < 6; ++i) {
+    const double turn = std::fmod(60.0 * i + 6, 360.0);
+    EXPECT_NEAR(hue_at(SPRITEP[901 + 2 * i], 0, 0), turn, 1.0) << i;
+    EXPECT_EQ(SPRITEP[901 + 2 * i]->GETPIXEL(1, 0), QBLACK) << i;
+    EXPECT_NEAR(hue_at(SPRITEP[902 + 2 * i], 0, 0), std::fmod(240 + turn, 360.0), 1.0) << i;
+  }
+}
