@@ -1,11 +1,17 @@
-// Game globals that several game units share before their own units exist: the mode and the current level file.
+// Game globals that several game units share before their own units exist: the mode, the level and its file, ship speed.
 #include "brellies/bgameglobals.h"
 
 #include "brellies/breset.h"
 
 MZINTEGER GAMELEVELMODE = 0;
 MZSTRING MAPPATH, MAPFILENAME;
+MZINTEGER LEVEL = 0;
+int64_t WINSCORE[WINSCOREMAX + 1] = {};
+MZINTEGER SHIPSPEED = 100, SHIPDIFFICULTY = 1;
+
+int64_t level_points_unit() { return LEVEL >= 0 && LEVEL <= WINSCOREMAX ? WINSCORE[LEVEL] : 0; }
 
 namespace {
-const UnitState gameglobals_state(brellies_units(), GAMELEVELMODE, MAPPATH, MAPFILENAME);
+const UnitState gameglobals_state(brellies_units(), GAMELEVELMODE, MAPPATH, MAPFILENAME, LEVEL, WINSCORE,
+                                     SHIPSPEED, SHIPDIFFICULTY);
 }  // namespace

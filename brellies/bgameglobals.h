@@ -1,5 +1,7 @@
-// Game globals that several game units share before their own units exist: the mode and the current level file.
+// Game globals that several game units share before their own units exist: the mode, the level and its file, ship speed.
 #pragma once
+
+#include <cstdint>
 
 #include "mz8suite/mz8types.h"
 
@@ -10,3 +12,13 @@ extern MZINTEGER GAMELEVELMODE;
 // The current level file: MAPPATH (a folder with its trailing "\") + MAPFILENAME.
 // The extra games set both to "-", a file that does not exist.
 extern MZSTRING MAPPATH, MAPFILENAME;
+
+// The current level, and the points unit of each campaign level (filled at start-up).
+extern MZINTEGER LEVEL;
+constexpr MZINTEGER WINSCOREMAX = 200;
+extern int64_t WINSCORE[WINSCOREMAX + 1];
+// The points unit of the current level; 0 for a level outside the table.
+int64_t level_points_unit();
+
+// Ships: the speed in percent that new ships copy, and the extras' difficulty 1 to 3.
+extern MZINTEGER SHIPSPEED, SHIPDIFFICULTY;

@@ -1,0 +1,240 @@
+// The world-object pool: 2,001 slots in parallel arrays, the ring allocation and the constructors of every kind.
+#include "brellies/bobjects.h"
+
+#include <cmath>
+
+#include "brellies/bconfig.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bplay_standins.h"
+#include "brellies/breset.h"
+#include "brellies/bscore.h"
+#include "mz8suite/mz8timer.h"
+#include "quelso2/qrandom.h"
+#include "quelso2/qsound.h"
+
+double BITX[BITMAX + 1], BITY[BITMAX + 1];
+double BITXV[BITMAX + 1], BITYV[BITMAX + 1];
+double BITZ[BITMAX + 1], BITZV[BITMAX + 1];
+double BITA[BITMAX + 1], BITAV[BITMAX + 1];
+int64_t BITB[BITMAX + 1];
+MZINTEGER BITTYPE[BITMAX + 1];
+MZINTEGER BITTIMER[BITMAX + 1];
+MZINTEGER BITN = 0;
+
+TTIMER* DUCKTIMER = nullptr;
+TTIMER* DUCKTIMER2 = nullptr;
+TTIMER* DUCKTIMER3 = nullptr;
+
+namespace {
+
+// Every slot starts free and zeroed.
+struct PoolStart {
+  PoolStart() { clear_objects(); }
+} pool_start;
+
+const UnitState pool_state(brellies_units(), BITX, BITY, BITXV, BITYV, BITZ, BITZV, BITA, BITAV, BITB, BITTYPE,
+                           BITTIMER, BITN);
+
+MZINTEGER next_slot(MZINTEGER n) { return n >= BITMAX ? 0 : n + 1; }
+
+// Advances the cursor to a slot for a new object: a free one in the first lap,
+// a free, dust or debris one in the second. False when both laps found none
+// (the cursor then rests on its starting slot).
+bool take_slot() {
+  const MZINTEGER start = BITN;
+  bool second_lap = false;
+  for (;;) {
+    BITN = next_slot(BITN);
+    if (BITN == start) {
+      if (second_lap) return false;
+      second_lap = true;
+    }
+    if (!bit_live(BITN) || (second_lap && (BITTYPE[BITN] == 1 || BITTYPE[BITN] == 2))) return true;
+  }
+}
+
+// An explosion at (X, Y) that the pass has not advanced yet.
+bool unadvanced_explosion_at(MZINTEGER X, MZINTEGER Y) {
+  for (MZINTEGER n = 0; n <= BITMAX; ++n)
+    if (bit_live(n) && BITZ[n] == 73.0 && BITX[n] == X && BITY[n] == Y) return true;
+  return false;
+}
+
+void restart(TTIMER* t) {
+  if (t) t->RESTART();
+}
+
+// A particle's random push, -3 to 3 pixels per frame, on top of a third of the hitter's velocity.
+double spread() { return RANDOM(7) - 3; }
+
+// A particle slot's fields common to dust and debris.
+void start_particle(MZINTEGER n, MZINTEGER type, MZINTEGER timer) {
+  BITTIMER[n] = timer;
+  BITTYPE[n] = type;
+}
+
+}  // namespace
+
+MZINTEGER bit_kind(MZINTEGER n) { return static_cast<MZINTEGER>(std::trunc(BITZ[n])); }
+
+void clear_objects() {
+  for (MZINTEGER n = 0; n <= BITMAX; ++n) BITX[n] = BITFREE;
+}
+
+void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER VALUE) {
+  if (!take_slot()) return;
+  if (KIND == 73 && unadvanced_explosion_at(X, Y)) return;
+  const MZINTEGER n = BITN;
+  BITX[n] = IX * 40 + 10;
+  BITY[n] = IY * 20;
+  BITTYPE[n] = 0;
+  BITZ[n] = KIND;
+  BITXV[n] = BITYV[n] = BITZV[n] = 0;
+  const auto at = [n](double x, double y) {
+    BITX[n] = x;
+    BITY[n] = y;
+  };
+  switch (KIND) {
+    case 57:
+      at(IX * 40 + 5, IY * 20 - 5);
+      BITXV[n] = 10.0;
+      BITA[n] = SHIPSPEED;
+      break;
+    case 63:
+      at(X, Y);
+      BITYV[n] = -25.0;
+      break;
+    case 70: {
+      at(X, Y);
+      BITYV[n] = -0.5;
+      int64_t points = VALUE;
+      if (VALUE > 0) {
+        if (__builtin_mul_overflow(int64_t{VALUE}, level_points_unit(), &points)) points = SCORECAP;
+        INCSCORE(points);
+      }
+      BITB[n] = points;
+      break;
+    }
+    case 73:
+      at(X, Y);
+      BITXV[n] = XV;
+      BITYV[n] = YV;
+      BITZV[n] = 1.0;
+      break;
+    case 119:
+      at(X, Y);
+      BITA[n] = VALUE;
+      break;
+    case 121:
+    case 122:
+    case 123:
+      at(X, Y);
+      BITXV[n] = KIND == 122 ? 4.0 : -4.0;
+      BITA[n] = VALUE;
+      if (KIND == 123) BITZ[n] = 121;
+      restart(KIND == 121 ? DUCKTIMER : KIND == 122 ? DUCKTIMER2 : DUCKTIMER3);
+      PLAYSOUND(DUCKSOUND, 100);
+      break;
+    case 130:
+      at(X, Y);
+      BITYV[n] = -15.0;
+      break;
+    case 139:
+    case 141:
+      at(IX * 40 + 12, IY * 20 + 3);
+      BITZV[n] = (RANDOM(61) - 30) / 300.0;
+      BITA[n] = SHIPSPEED;
+      if (KIND == 139) BITAV[n] = RANDOM(6);
+      break;
+    case 152:
+      at(IX * 40 + 5, IY * 20 + 2);
+      BITZV[n] = 1.0;
+      BITA[n] = SHIPSPEED;
+      break;
+    default:
+      if (is_pickup_kind(KIND)) {
+        at(X, Y);
+        BITYV[n] = 2.0;
+      }
+      break;
+  }
+}
+
+void NEWDUST(MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER SET, uint8_t COUNT, bool RANDOMINCELL) {
+  if (SHOWDEBRI == 0) return;
+  for (MZINTEGER i = 1; i <= COUNT; ++i) {
+    if (RANDOM(100) >= 35 && FLAMEMODE != 0) continue;
+    BITN = next_slot(BITN);
+    const MZINTEGER n = BITN;
+    if (bit_live(n)) continue;
+    if (RANDOMINCELL) {
+      BITX[n] = IX * 40 + RANDOM(40);
+      BITY[n] = IY * 20 + RANDOM(20);
+    } else {
+      BITX[n] = X;
+      BITY[n] = Y;
+    }
+    start_particle(n, 1, 20 + RANDOM(10));
+    BITXV[n] = XV / 3 + spread();
+    BITYV[n] = YV / 3 + spread();
+    switch (SET) {
+      case 0: BITZ[n] = 64 + RANDOM(3); break;
+      case 1: BITZ[n] = 67 + RANDOM(3); break;
+      case 2: BITZ[n] = 136 + RANDOM(3); break;
+      case 3: BITZ[n] = 97 + i; break;
+      case 4: BITZ[n] = 127 + RANDOM(3); break;
+      case 5: BITZ[n] = 146 + RANDOM(3); break;
+      case 6: BITZ[n] = 149 + RANDOM(3); break;
+      default: BITZ[n] = SET + RANDOM(3); break;  // the recoloured sets 1157 + 3k
+    }
+  }
+}
+
+void NEWBIT(MZINTEGER SET, double XV, double YV) {
+  if (SHOWDEBRI == 0) return;
+  BITN = next_slot(BITN);
+  const MZINTEGER n = BITN;
+  if (bit_live(n)) return;
+  if (RANDOM(100) >= 35 && FLAMEMODE != 0) return;
+  BITX[n] = IX * 40;
+  BITY[n] = IY * 20;
+  start_particle(n, 2, 15 + RANDOM(10));
+  switch (SET) {
+    case 0: BITZ[n] = 162 + RANDOM(12); break;
+    case 1: BITZ[n] = 4 + RANDOM(12); break;
+    case 2: BITZ[n] = 40 + RANDOM(12); break;
+    default: BITZ[n] = SET + RANDOM(12); break;  // the recoloured sets 1013 + 12k
+  }
+  BITZV[n] = (RANDOM(201) - 100) / 300.0;
+  BITXV[n] = XV / 3 + spread();
+  BITYV[n] = YV / 3 + spread();
+}
+
+MZINTEGER BITCOUNT() {
+  MZINTEGER c = 0;
+  for (MZINTEGER n = 0; n <= BITMAX; ++n) c += bit_live(n);
+  return c;
+}
+
+MZINTEGER BITCOUNT2() {
+  MZINTEGER c = 0;
+  for (MZINTEGER n = 0; n <= BITMAX; ++n) {
+    if (!bit_live(n)) continue;
+    const MZINTEGER k = bit_kind(n);
+    c += is_ship_kind(k) || k == 85 || k == 94 || k == 95 || k == 97;
+  }
+  return c;
+}
+
+bool is_debris_kind(MZINTEGER k) {
+  return (k >= 4 && k <= 15) || (k >= 40 && k <= 51) || (k >= 162 && k <= 173) || (k >= 1013 && k <= 1156);
+}
+
+bool is_dust_kind(MZINTEGER k) {
+  return (k >= 64 && k <= 69) || (k >= 98 && k <= 100) || (k >= 127 && k <= 129) || (k >= 136 && k <= 138) ||
+         (k >= 146 && k <= 151) || (k >= 1157 && k <= 1174);
+}
+
+bool is_pickup_kind(MZINTEGER k) { return (k >= 85 && k <= 97) || (k >= 190 && k <= 205); }
+
+bool is_ship_kind(MZINTEGER k) { return k == 57 || (k >= 139 && k <= 144) || (k >= 152 && k <= 161); }

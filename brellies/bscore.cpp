@@ -1,0 +1,61 @@
+// Scoring, the campaign entry level, blowing up the balls and the damage enemy ships do to the paddle.
+#include "brellies/bscore.h"
+
+#include <cmath>
+
+#include "brellies/bconfig.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bobjects.h"
+#include "brellies/bplay_standins.h"
+#include "brellies/breset.h"
+#include "quelso2/qsound.h"
+
+int64_t QUICKSCORE = 0;
+
+namespace {
+const UnitState score_state(brellies_units(), QUICKSCORE);
+
+MZINTEGER trunc_int(double v) { return static_cast<MZINTEGER>(std::trunc(v)); }
+}  // namespace
+
+void INCSCORE(int64_t VALUE) {
+  int64_t& target = GAMELEVELMODE <= 0 ? SCORE : QUICKSCORE;
+  int64_t sum = 0;
+  if (__builtin_add_overflow(target, VALUE, &sum) || sum < 0 || sum > SCORECAP)
+    target = SCORECAP;
+  else
+    target = sum;
+}
+
+void INCSCORE2(int64_t VALUE) {
+  if (GAMELEVELMODE <= 0 && VALUE > SCORE2) SCORE2 = VALUE;
+}
+
+void EXPLODEBALLS() {
+  if (GAMELEVELMODE >= 101) return;
+  bool exploded = false;
+  for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
+    if (!(BALLX[b] > -99)) continue;
+    NEWDUST(trunc_int(BALLX[b]), trunc_int(BALLY[b]), std::trunc(BALLXV[b]), std::trunc(BALLYV[b]), 3, 3, false);
+    NEWOBJ(73, trunc_int(BALLX[b]) - 19, trunc_int(BALLY[b]) - 19, BALLXV[b], BALLYV[b], 0);
+    BALLY[b] = 600.0;
+    BALLHELD[b] = 0;
+    exploded = true;
+  }
+  if (exploded) PLAYSOUND(1, 100);
+}
+
+void DESTROYBALL(MZINTEGER N) {
+  if (N < 0 || N > BALLMAX) return;
+  BALLY[N] = 480.0;
+  BALLYO[N] = 480;
+  BALLYV[N] = 1.0;
+  BALLHELD[N] = 0;
+}
+
+void SHIPDAMAGE(MZINTEGER N) {
+  if (GAMELEVELMODE > 100 || SHIPMODE == 2)
+    PADDLEHEALTH -= N / 2;
+  else if (SHIPMODE == 3)
+    PADDLEHEALTH -= N;
+}
