@@ -5,7 +5,7 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/bplaystate.h"
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
 #include "mz8suite/mz8timer.h"
@@ -60,9 +60,16 @@ bool unadvanced_explosion_at(MZINTEGER X, MZINTEGER Y) {
   return false;
 }
 
-void restart(TTIMER* t) {
-  if (t) t->RESTART();
+void restart(TTIMER*& t) { rule_timer(t)->RESTART(); }
+
+void free_duck_timers() {
+  for (TTIMER** t : {&DUCKTIMER, &DUCKTIMER2, &DUCKTIMER3}) {
+    delete *t;
+    *t = nullptr;
+  }
 }
+
+const UnitReset pool_teardown(brellies_units(), free_duck_timers);
 
 // A particle's random push, -3 to 3 pixels per frame, on top of a third of the hitter's velocity.
 double spread() { return RANDOM(7) - 3; }

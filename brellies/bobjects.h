@@ -22,7 +22,7 @@ extern MZINTEGER BITTYPE[BITMAX + 1];  // 0 object, 1 dust, 2 debris (only 1 and
 extern MZINTEGER BITTIMER[BITMAX + 1];  // dust and debris: frames left
 extern MZINTEGER BITN;                  // ring cursor: the slot handed out last
 
-// The duck rows' timers, made by the game program (a missing one is not restarted).
+// The duck rows' timers, made by the game program (or by the first duck of their row).
 extern TTIMER* DUCKTIMER;
 extern TTIMER* DUCKTIMER2;
 extern TTIMER* DUCKTIMER3;

@@ -6,7 +6,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/bplaystate.h"
 #include "brellies/breset.h"
 #include "quelso2/qsound.h"
 

@@ -11,8 +11,17 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplay_standins.h"
+#include "brellies/bducks.h"
+#include "brellies/bfloaters.h"
+#include "brellies/blevelfile.h"
+#include "brellies/bobjpass.h"
+#include "brellies/bpickups.h"
+#include "brellies/bplaystate.h"
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
+#include "brellies/bships.h"
+#include "brellies/bshots.h"
+#include "brellies/bsprites.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qrandom.h"
 #include "tests/sound/wav_fixture.h"
@@ -50,6 +59,47 @@ class GameObjects : public ToolkitTest {
     brellies_reset();
     ToolkitTest::TearDown();
   }
+
+  // Sprite KIND as a W x H block of one colour, its opaque box the whole image
+  // unless given; black stays transparent as in the loaded table.
+  static void put_sprite(MZINTEGER kind, int w, int h, int x1 = 0, int y1 = 0, int x2 = -1, int y2 = -1,
+                         TCOLOUR colour = 0) {
+    delete SPRITEP[kind];
+    TIMAGE* img = new TIMAGE(w, h);
+    img->TRANSPARENT = QBLACK;
+    img->SETFLAG(IMAGE_TRANSPARENT, true);
+    if (w > 0 && h > 0) img->CLS(colour ? colour : img->RGB(200, 100 + kind % 100, 50));
+    SPRITEP[kind] = img;
+    SPRITEW[kind] = uint8_t(w);
+    SPRITEH[kind] = uint8_t(h);
+    SPRITEX1[kind] = x1;
+    SPRITEY1[kind] = y1;
+    SPRITEX2[kind] = x2 < 0 ? w - 1 : x2;
+    SPRITEY2[kind] = y2 < 0 ? h - 1 : y2;
+  }
+  // Every sprite of the given kinds at one size.
+  static void put_sprites(MZINTEGER first, MZINTEGER last, int w, int h) {
+    for (MZINTEGER k = first; k <= last; ++k) put_sprite(k, w, h);
+  }
+  // One live object of KIND in slot N at (X, Y), every other field cleared.
+  static void place(MZINTEGER n, double kind, double x, double y, double xv = 0, double yv = 0) {
+    BITX[n] = x;
+    BITY[n] = y;
+    BITZ[n] = kind;
+    BITXV[n] = xv;
+    BITYV[n] = yv;
+    BITZV[n] = BITA[n] = BITAV[n] = 0;
+    BITB[n] = 0;
+    BITTYPE[n] = BITTIMER[n] = 0;
+  }
+  // Whether VIDEO123 shows anything but black inside the rectangle.
+  static bool drawn_at(int x1, int y1, int x2, int y2) {
+    for (int y = std::max(y1, 0); y <= std::min(y2, 479); ++y)
+      for (int x = std::max(x1, 0); x <= std::min(x2, 639); ++x)
+        if (VIDEO123->GETPIXEL(x, y) != QBLACK) return true;
+    return false;
+  }
+  static void clear_screen() { VIDEO123->CLS(QBLACK); }
 
   // Moves the virtual clock on.
   void advance(double seconds) {

@@ -137,10 +137,11 @@ TEST_F(Pool, DriftingAndHuntingShipsDrawTheirDriftAndColour) {
 }
 
 TEST_F(Pool, DucksRestartTheirRowsTimerAndPlayTheDuckSound) {
-  TTIMER t1, t2, t3;
-  DUCKTIMER = &t1;
-  DUCKTIMER2 = &t2;
-  DUCKTIMER3 = &t3;
+  // The reset frees the timers.
+  DUCKTIMER = new TTIMER();
+  DUCKTIMER2 = new TTIMER();
+  DUCKTIMER3 = new TTIMER();
+  TTIMER &t1 = *DUCKTIMER, &t2 = *DUCKTIMER2, &t3 = *DUCKTIMER3;
   for (TTIMER* t : {&t1, &t2, &t3}) t->RESTART();
   advance(5.0);
   NEWOBJ(123, 640, 361, 0, 0, 10);
@@ -153,8 +154,11 @@ TEST_F(Pool, DucksRestartTheirRowsTimerAndPlayTheDuckSound) {
   NEWOBJ(121, 640, 107, 0, 0, 10);
   EXPECT_LT(t1.GETELAPSED(), 0.5);
   EXPECT_EQ(sounds(), (std::vector<MZINTEGER>{DUCKSOUND, DUCKSOUND, DUCKSOUND}));
-  DUCKTIMER = DUCKTIMER2 = DUCKTIMER3 = nullptr;
-  NEWOBJ(121, 640, 107, 0, 0, 10);  // no timers made yet: still a duck
+  delete DUCKTIMER;
+  DUCKTIMER = nullptr;
+  NEWOBJ(121, 640, 107, 0, 0, 10);  // a timer the program has not made is made and started
+  ASSERT_NE(DUCKTIMER, nullptr);
+  EXPECT_LT(DUCKTIMER->GETELAPSED(), 0.5);
   EXPECT_EQ(slots_of(121).size(), 3u);
 }
 

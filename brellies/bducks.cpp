@@ -1,0 +1,51 @@
+// Ducks of the Duck Shooting Range: three rows crossing the screen, each duck sending the next of its row.
+#include "brellies/bducks.h"
+
+#include <cmath>
+
+#include "brellies/bgameglobals.h"
+#include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
+#include "brellies/bpickups.h"
+#include "brellies/bplay_standins.h"
+#include "brellies/bplaystate.h"
+
+namespace {
+
+constexpr double kEscapeDamage = 20.0;
+
+// Sends the duck's follower once the duck is far enough into the screen.
+void send_follower(MZINTEGER N) {
+  const MZINTEGER w121 = sprite_w(121);
+  const MZINTEGER m = static_cast<MZINTEGER>(std::nearbyint(BITA[N] - 1));
+  const double y = std::trunc(BITY[N]);
+  if (y == DUCKROW1 && BITX[N] + w121 < 500)
+    NEWOBJ(121, 640, DUCKROW1, 0, 0, m);
+  else if (y == DUCKROW2 && BITX[N] > 140)
+    NEWOBJ(122, -w121, DUCKROW2, 0, 0, m);
+  else if (y == DUCKROW3 && BITX[N] + w121 < 500)
+    NEWOBJ(123, 640, DUCKROW3, 0, 0, m);
+  else
+    return;
+  BITA[N] = 0;
+}
+
+}  // namespace
+
+void update_duck(MZINTEGER N, MZINTEGER KIND) {
+  if (FREEZEMODE == 0) {
+    BITX[N] += BITXV[N] * SHIPDIFFICULTY / 3.0;
+    if (BITA[N] > 0 && LEFT > 0) send_follower(N);
+  }
+  const MZINTEGER w121 = sprite_w(121);
+  if ((BITXV[N] < 0 && BITX[N] + w121 < 0) || (BITXV[N] > 0 && BITX[N] > 639)) {
+    remove_object(N);
+    if ((KIND == 121 || KIND == 122) && DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0)
+      PADDLEHEALTH -= kEscapeDamage;
+    return;
+  }
+  if (KIND >= 123)
+    paste_sprite(KIND, BITX[N], std::trunc(BITY[N]) + sprite_h(121) - sprite_h(123));
+  else
+    paste_sprite(KIND, BITX[N], BITY[N]);
+}

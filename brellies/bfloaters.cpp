@@ -1,0 +1,67 @@
+// Floating texts (points and pickup names rising from where they were won) and explosions playing their images once.
+#include "brellies/bfloaters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brellies/bgameglobals.h"
+#include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
+#include "mz8suite/convert.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+
+namespace {
+
+constexpr MZINTEGER kTextLife = 50;  // removed at this age: drawn at ages 1 to 49
+
+const char* const kNames[] = {"Heat",           "Multiball", "Size Up", "Instant Death", "Safety",
+                              "Freeze Enemies", "Missiles",  "Rapid Fire", "Extra ",  "Explosives",
+                              "Red Key",        "Green Key", "Blue Key"};
+
+MZINTEGER trunc_int(double v) { return static_cast<MZINTEGER>(std::trunc(v)); }
+
+}  // namespace
+
+MZSTRING floating_text(int64_t B) {
+  if (B >= 0) return COMMAINT(B);
+  if (B < -13) return MZSTRING();
+  MZSTRING s = kNames[-B - 1];
+  if (B == -9) s = s + (GAMELEVELMODE < 101 ? "Brelly" : "Life");
+  return s;
+}
+
+void update_text(MZINTEGER N) {
+  BITY[N] += BITYV[N];
+  BITZV[N] += 1;
+  if (BITZV[N] == kTextLife || std::trunc(BITY[N]) >= 480) {
+    remove_object(N);
+    return;
+  }
+  if (!F1 || !VIDEO123) return;
+  const MZSTRING text = floating_text(BITB[N]);
+  const TCOLOUR colour = BITB[N] >= 0 ? VIDEO123->RGB(255, 255, 255) : VIDEO123->RGB(250, 200, 150);
+  const MZINTEGER w = F1->TEXTWIDTH(text);
+  MZINTEGER x = trunc_int(BITX[N]) - w / 2;
+  x = std::max(x, 0);
+  x = std::min(x, 640 - w);
+  F1->WRITEIMAGE(VIDEO123, x, trunc_int(BITY[N]), text, colour);
+}
+
+void update_explosion(MZINTEGER N) {
+  BITZ[N] += BITZV[N];
+  BITX[N] += BITXV[N];
+  BITY[N] += BITYV[N];
+  if (bit_kind(N) > 84 || std::trunc(BITY[N]) >= 480) {
+    remove_object(N);
+    return;
+  }
+  paste_sprite(bit_kind(N), BITX[N], BITY[N]);
+}
+
+void explode_centred(MZINTEGER N, MZINTEGER KIND, double XV, double YV) {
+  NEWOBJ(73, trunc_int(BITX[N]) - (sprite_w(73) - sprite_w(KIND)) / 2,
+         trunc_int(BITY[N]) - (sprite_h(73) - sprite_h(KIND)) / 2, XV, YV, 0);
+}

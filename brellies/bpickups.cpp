@@ -1,0 +1,109 @@
+// Falling pickups: the fall, the catch by the paddle or the gun sight, and each kind's effect; the power-up flags and timers.
+#include "brellies/bpickups.h"
+
+#include <cmath>
+
+#include "brellies/bfloaters.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
+#include "brellies/bplay_standins.h"
+#include "brellies/bplaystate.h"
+#include "brellies/breset.h"
+#include "mz8suite/mz8timer.h"
+#include "quelso2/qsound.h"
+
+MZINTEGER RAPIDMODE = 0, FREEZEMODE = 0, MISSILEMODE = 0, SAFETYMODE = 0;
+TTIMER* FLAMETIMER = nullptr;
+TTIMER* RAPIDTIMER = nullptr;
+TTIMER* FREEZETIMER = nullptr;
+TTIMER* EXPLOSIVETIMER = nullptr;
+TTIMER* MISSILETIMER = nullptr;
+TTIMER* SAFETYTIMER = nullptr;
+TTIMER* PADDLESIZETIMER = nullptr;
+TTIMER* MULTITIMER = nullptr;
+MZINTEGER BALLS = 0;
+
+namespace {
+
+TTIMER** const kTimers[] = {&FLAMETIMER,  &RAPIDTIMER,  &FREEZETIMER,     &EXPLOSIVETIMER,
+                            &MISSILETIMER, &SAFETYTIMER, &PADDLESIZETIMER, &MULTITIMER};
+
+void free_pickup_timers() {
+  for (TTIMER** t : kTimers) {
+    delete *t;
+    *t = nullptr;
+  }
+}
+
+const UnitReset pickups_teardown(brellies_units(), free_pickup_timers);
+const UnitState pickups_state(brellies_units(), RAPIDMODE, FREEZEMODE, MISSILEMODE, SAFETYMODE, BALLS);
+
+// A timed power-up switched on: its flag set and its time started again.
+void power_up(MZINTEGER& flag, TTIMER*& timer) {
+  flag = 1;
+  rule_timer(timer)->RESTART();
+}
+
+bool caught(MZINTEGER N, MZINTEGER KIND) {
+  if (DEADPADDLEMODE != 0) return false;
+  if (GAMELEVELMODE >= 102)
+    return box_overlaps(N, KIND, PADDLEX, PADDLEY, PADDLEX + sprite_w(GUNSIGHTKIND),
+                        PADDLEY + sprite_h(GUNSIGHTKIND));
+  return box_overlaps(N, KIND, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT);
+}
+
+// The text of a caught pickup, 20 pixels right of it.
+void text(MZINTEGER N, MZINTEGER VALUE) {
+  NEWOBJ(70, static_cast<MZINTEGER>(std::trunc(BITX[N])) + 20, static_cast<MZINTEGER>(std::trunc(BITY[N])), 0, 0,
+         VALUE);
+}
+
+void catch_effect(MZINTEGER N, MZINTEGER KIND) {
+  switch (KIND) {
+    case 85: text(N, 10); break;
+    case 86: text(N, -2); power_up(MULTIMODE, MULTITIMER); break;
+    case 87: text(N, -3); PADDLESIZE = 120; rule_timer(PADDLESIZETIMER)->RESTART(); break;
+    case 88: text(N, -1); power_up(FLAMEMODE, FLAMETIMER); break;
+    case 89:
+      if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 70.0;
+      explode_centred(N, 89, BITXV[N], BITYV[N]);
+      PLAYSOUND(1, 100);
+      break;
+    case 90: text(N, -5); power_up(SAFETYMODE, SAFETYTIMER); break;
+    case 91: text(N, -6); power_up(FREEZEMODE, FREEZETIMER); break;
+    case 92: text(N, -7); power_up(MISSILEMODE, MISSILETIMER); break;
+    case 93: text(N, -8); power_up(RAPIDMODE, RAPIDTIMER); break;
+    case 94:
+      text(N, -9);
+      if (BALLS < BALLSMAXPICKUP) BALLS += 1;
+      break;
+    case 96: text(N, -10); power_up(EXPLOSIVEMODE, EXPLOSIVETIMER); break;
+    case 97: text(N, 20); break;
+    case 190: text(N, -11); REDKEY += 1; break;
+    case 191: text(N, -12); GREENKEY += 1; break;
+    case 192: text(N, -13); BLUEKEY += 1; break;
+    default: break;  // 95 and 193 to 205: caught without effect
+  }
+}
+
+}  // namespace
+
+void make_pickup_timers() {
+  for (TTIMER** t : kTimers) rule_timer(*t);
+}
+
+void update_pickup(MZINTEGER N, MZINTEGER KIND) {
+  BITY[N] += BITYV[N];
+  if (caught(N, KIND)) {
+    PLAYSOUND(9, 80);
+    catch_effect(N, KIND);
+    remove_object(N);
+    return;
+  }
+  if (std::trunc(BITY[N]) >= 480) {
+    remove_object(N);
+    return;
+  }
+  paste_sprite(KIND, BITX[N], BITY[N]);
+}

@@ -1,0 +1,198 @@
+// The object pass: slot order with objects made above and below, unknown kinds, and the debris and dust updates.
+#include <cmath>
+
+#include "tests/gameobjects/gameobjects_fixture.h"
+
+namespace gameobjects {
+namespace {
+
+class Pass : public GameObjects {
+ protected:
+  void SetUp() override {
+    GameObjects::SetUp();
+    GRAVITYSWITCH = 1;
+    GRAVITY = 0.0;
+    put_sprites(4, 15, 8, 8);
+    put_sprites(64, 66, 4, 4);
+    put_sprites(73, 84, 40, 40);
+    put_sprite(70, 10, 10);
+  }
+};
+
+TEST_F(Pass, UnknownKindsStayLiveUndrawnAndUntouched) {
+  put_sprite(20, 10, 10);
+  for (double kind : {20.0, 0.0, 1175.0, 2000.5, 3000.0, 125.0}) {
+    clear_objects();
+    clear_screen();
+    place(7, kind, 100, 100, 3, 3);
+    for (int i = 0; i < 5; ++i) SETBITS();
+    EXPECT_TRUE(bit_live(7)) << kind;
+    EXPECT_EQ(BITX[7], 100) << kind;
+    EXPECT_EQ(BITY[7], 100) << kind;
+    EXPECT_EQ(BITZ[7], kind) << kind;
+    EXPECT_FALSE(drawn_at(0, 0, 639, 479)) << kind;
+  }
+}
+
+TEST_F(Pass, AnObjectMadeAboveTheCurrentSlotIsUpdatedInTheSamePassOneBelowWaits) {
+  // A pickup caught in slot 10 makes its score text; where the text lands decides
+  // whether this pass already moves it.
+  put_sprite(85, 20, 20);
+  PADDLEX = 100;
+  PADDLEY = 400;
+  LEVEL = 1;
+  WINSCORE[1] = 10;
+  struct Case {
+    MZINTEGER cursor, text_slot;
+    double text_y;
+  };
+  const Case cases[] = {{10, 11, 389.5}, {BITMAX, 0, 390.0}};
+  for (const Case& c : cases) {
+    clear_objects();
+    place(10, 85, 100, 388);
+    BITYV[10] = 2.0;
+    BITN = c.cursor;
+    SETBITS();
+    ASSERT_FALSE(bit_live(10));
+    ASSERT_TRUE(bit_live(c.text_slot));
+    EXPECT_EQ(bit_kind(c.text_slot), 70);
+    EXPECT_EQ(BITY[c.text_slot], c.text_y) << c.text_slot;
+    EXPECT_EQ(BITZV[c.text_slot], c.text_y == 390.0 ? 0 : 1) << c.text_slot;
+  }
+}
+
+TEST_F(Pass, ASlotRemovedBeforeThePassReachesItIsSkipped) {
+  put_sprite(63, 4, 20);
+  put_sprite(57, 30, 20);
+  LEVEL = 1;
+  place(3, 63, 100, 300, 0, -25);
+  place(9, 57, 98, 280, 10, 0);
+  BITA[9] = 100;
+  SETBITS();
+  EXPECT_FALSE(bit_live(3));
+  EXPECT_FALSE(bit_live(9));  // shot: never moved
+  EXPECT_EQ(BITY[9], 280);
+  EXPECT_EQ(ACCURACYCOUNT, 1);
+}
+
+TEST_F(Pass, DebrisLivesItsTimerAndTurnsWithinItsSet) {
+  place(0, 4.2, 300, 100, 0.5, 0.5);
+  BITTYPE[0] = 2;
+  BITTIMER[0] = 15;
+  BITZV[0] = -0.3;
+  int drawn = 0;
+  for (int frame = 1; frame <= 15; ++frame) {
+    clear_screen();
+    SETBITS();
+    if (frame == 1) {
+      EXPECT_NEAR(BITZ[0], 15.99, 1e-9);  // 4 turning back shows 15 next
+    }
+    if (bit_live(0)) {
+      ++drawn;
+      EXPECT_TRUE(drawn_at(0, 0, 639, 479));
+    }
+  }
+  EXPECT_EQ(drawn, 14);
+  EXPECT_FALSE(bit_live(0));
+
+  struct Wrap {
+    double z, zv, expected;
+  };
+  const Wrap wraps[] = {{15.9, 0.2, 4.0},      {40.1, -0.3, 51.99},    {51.9, 0.3, 40.0},
+                        {162.1, -0.2, 173.99}, {173.9, 0.2, 162.0},    {1013.1, -0.2, 1024.99},
+                        {1024.9, 0.2, 1013.0}, {1025.1, -0.2, 1036.99}, {1156.9, 0.2, 1145.0}};
+  for (const Wrap& w : wraps) {
+    place(0, w.z, 300, 100, 2, 0);
+    BITTIMER[0] = 10;
+    BITTYPE[0] = 2;
+    BITZV[0] = w.zv;
+    update_debris(0, bit_kind(0));
+    EXPECT_NEAR(BITZ[0], w.expected, 1e-9) << w.z;
+  }
+}
+
+TEST_F(Pass, DustLivesItsTimerAndShowsImagesOfItsSet) {
+  place(5, 65, 300, 100, 0.5, 0.5);
+  BITTYPE[5] = 1;
+  BITTIMER[5] = 20;
+  int drawn = 0;
+  for (int frame = 1; frame <= 20; ++frame) {
+    SETBITS();
+    if (bit_live(5)) {
+      ++drawn;
+      EXPECT_GE(bit_kind(5), 64);
+      EXPECT_LE(bit_kind(5), 66);
+    }
+  }
+  EXPECT_EQ(drawn, 19);
+}
+
+TEST_F(Pass, WithoutGravityParticlesKeepMovingAndLeaveAboveTheTop) {
+  GRAVITYSWITCH = 0;
+  place(0, 5, 300, 100, 0, 0);
+  BITTYPE[0] = 2;
+  BITTIMER[0] = 20;
+  update_debris(0, 5);
+  EXPECT_EQ(BITXV[0], 0);
+  EXPECT_NEAR(BITYV[0], std::pow(1.05, 9), 1e-9);  // 1.0 raised in steps of 1.05 to 1.5 or more
+  EXPECT_NEAR(BITY[0], 100 + std::pow(1.05, 9), 1e-9);
+
+  struct Case {
+    int gravityswitch;
+    double y;
+    bool kept;
+  };
+  // Debris 8 pixels high: it leaves once its top is 8 above the screen, unless gravity pulls it back.
+  const Case cases[] = {{0, -5, true}, {0, -10, false}, {1, -10, true}, {1, -500, true}};
+  for (const Case& c : cases) {
+    GRAVITYSWITCH = c.gravityswitch;
+    place(0, 5, 300, c.y - 2, 0, 2);
+    BITTYPE[0] = 2;
+    BITTIMER[0] = 20;
+    update_debris(0, 5);
+    EXPECT_EQ(bit_live(0), c.kept) << c.gravityswitch << " " << c.y;
+  }
+}
+
+TEST_F(Pass, ParticlesLeavingTheScreenAreRemovedUndrawn) {
+  struct Case {
+    double x, y;
+    bool kept;
+  };
+  // 8 x 8 debris after a move of (+1, +1).
+  const Case cases[] = {{638, 100, true}, {639, 100, false}, {-8, 100, true},  {-9, 100, false},
+                        {300, 478, true}, {300, 479, false}, {-8.5, 100, true}};
+  for (const Case& c : cases) {
+    clear_screen();
+    place(0, 5, c.x, c.y, 1, 1);
+    BITTYPE[0] = 2;
+    BITTIMER[0] = 20;
+    update_debris(0, 5);
+    EXPECT_EQ(bit_live(0), c.kept) << c.x << " " << c.y;
+    if (!c.kept) {
+      EXPECT_FALSE(drawn_at(0, 0, 639, 479)) << c.x << " " << c.y;
+    }
+  }
+}
+
+TEST_F(Pass, GravityPullsParticlesAfterTheirMove) {
+  GRAVITY = 0.25;
+  place(0, 65, 300, 100, 1, -2);
+  BITTYPE[0] = 1;
+  BITTIMER[0] = 20;
+  update_dust(0, 65);
+  EXPECT_EQ(BITY[0], 98);
+  EXPECT_EQ(BITX[0], 301);
+  EXPECT_EQ(BITYV[0], -1.75);
+  EXPECT_EQ(BITTIMER[0], 19);
+}
+
+TEST_F(Pass, GetBitsChangesNothing) {
+  place(4, 65, 300, 100, 1, 1);
+  GETBITS();
+  EXPECT_EQ(BITX[4], 300);
+  EXPECT_EQ(BITY[4], 100);
+}
+
+}  // namespace
+}  // namespace gameobjects
