@@ -38,7 +38,7 @@ void CLEARBANG() {
   for (IX = 0; IX <= 15; ++IX) {
     const MZINTEGER flame = FLAMEMODE;
     FLAMEMODE = 1;
-    gstandin::CHECKSPOT(0.0, 0.0);
+    CHECKSPOT(0.0, 0.0);
     FLAMEMODE = flame;
   }
   if (!VIDEO123) return;

@@ -11,6 +11,7 @@
 #include "brellies/bhues.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"
@@ -61,7 +62,7 @@ const PowerUp kPowerUps[] = {{&FLAMEMODE, &FLAMETIMER, &FLAMETIME},         {&RA
 void blast_cell() {
   const MZINTEGER flame = FLAMEMODE;
   FLAMEMODE = 1;
-  gstandin::CHECKSPOT(0.0, 0.0);
+  CHECKSPOT(0.0, 0.0);
   NEWOBJ(73, 40 * IX - 5, 20 * IY - 15, 0.0, 0.0, 0);
   FLAMEMODE = flame;
 }
@@ -266,9 +267,9 @@ FrameOutcome game_frame() {
   if (LEVELMODE == -1) CLEARBANG();
   gstandin::level_end();
   if (with_balls()) bounce_off_walls();
-  gstandin::GETBITS();
+  GETBITS();
   gstandin::draw_balls_and_paddle();
-  gstandin::SETBITS();
+  SETBITS();
   gstandin::draw_score_and_health();
   if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103)
     SETBOUNDS2(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);

@@ -1,24 +1,15 @@
 // Stand-ins the game program uses until the units that own these services exist.
 #pragma once
 
+#include "brellies/bpickups.h"
+#include "brellies/bplay_standins.h"
 #include "mz8suite/mz8types.h"
 
 class TTIMER;
 
 // Globals that other game units and the toolkit's message windows define; the
 // stand-in definitions are weak, so the owners' definitions take their place.
-extern MZINTEGER RAPIDMODE, FREEZEMODE, MISSILEMODE, SAFETYMODE;  // power-up flags
-extern MZINTEGER BALLS;                                           // spare balls
-extern MZINTEGER LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2;    // tile counts
-extern MZINTEGER REDKEY, GREENKEY, BLUEKEY;                       // keys held
-extern TTIMER* FLAMETIMER;
-extern TTIMER* RAPIDTIMER;
-extern TTIMER* FREEZETIMER;
-extern TTIMER* MULTITIMER;
-extern TTIMER* EXPLOSIVETIMER;
-extern TTIMER* MISSILETIMER;
-extern TTIMER* SAFETYTIMER;
-extern TTIMER* PADDLESIZETIMER;
+extern MZINTEGER LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2;  // lights and switches by colour
 extern TTIMER* TRAFFICLIGHTTIMER;
 extern TTIMER* BROWNSWITCHTIMER;
 extern TTIMER* HOOPTIMER;
@@ -32,14 +23,11 @@ namespace gstandin {
 // Level set-up: the pool emptied, ball 0 on the paddle, the level file loaded,
 // the graphics rebuilt for the playfield.
 void SETUPLEVEL();
-// The collision sweep and the tile response: nothing yet.
+// The collision sweep: nothing yet.
 void CHECK();
-void CHECKSPOT(double XV, double YV);
 // The tile recount: nothing yet (the counts stay as they are).
 void COUNTLEFT();
-// The object pass and the cheat codes: nothing yet.
-void GETBITS();
-void SETBITS();
+// The cheat codes: nothing yet.
 void CHECKCHEATS();
 // The play display: balls, paddle, score and the health bar.
 void draw_balls_and_paddle();
