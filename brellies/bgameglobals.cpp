@@ -4,7 +4,7 @@
 #include "brellies/breset.h"
 
 MZINTEGER GAMELEVELMODE = 0;
-MZSTRING MAPPATH, MAPFILENAME;
+MZSTRING MAPPATH, MAPFILENAME, MAPPATH2, MAPFILENAME2;
 MZINTEGER LEVEL = 0;
 int64_t WINSCORE[WINSCOREMAX + 1] = {};
 MZINTEGER SHIPSPEED = 100, SHIPDIFFICULTY = 1;
@@ -12,6 +12,6 @@ MZINTEGER SHIPSPEED = 100, SHIPDIFFICULTY = 1;
 int64_t level_points_unit() { return LEVEL >= 0 && LEVEL <= WINSCOREMAX ? WINSCORE[LEVEL] : 0; }
 
 namespace {
-const UnitState gameglobals_state(brellies_units(), GAMELEVELMODE, MAPPATH, MAPFILENAME, LEVEL, WINSCORE,
-                                     SHIPSPEED, SHIPDIFFICULTY);
+const UnitState gameglobals_state(brellies_units(), GAMELEVELMODE, MAPPATH, MAPFILENAME, MAPPATH2, MAPFILENAME2,
+                                  LEVEL, WINSCORE, SHIPSPEED, SHIPDIFFICULTY);
 }  // namespace

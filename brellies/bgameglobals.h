@@ -12,6 +12,9 @@ extern MZINTEGER GAMELEVELMODE;
 // The current level file: MAPPATH (a folder with its trailing "\") + MAPFILENAME.
 // The extra games set both to "-", a file that does not exist.
 extern MZSTRING MAPPATH, MAPFILENAME;
+// A level file that level set-up loads instead when MAPFILENAME2 is not empty
+// (the level editor's copy); the program empties it before play.
+extern MZSTRING MAPPATH2, MAPFILENAME2;
 
 // The current level, and the points unit of each campaign level (filled at start-up).
 extern MZINTEGER LEVEL;

@@ -7,9 +7,12 @@
 
 #include "brellies/bgameglobals.h"
 #include "brellies/breset.h"
-#include "brellies/brules_standins.h"
+#include "brellies/bsprites.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
 #include "brellies/bconfig.h"
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
@@ -58,6 +61,7 @@ const UnitState play_state(brellies_units(), GRAVITY, TILESTICK, BALLSTICK, SPEE
                            FORCEBONUSROUND, FLAMEMODE, EXPLOSIVEMODE, MULTIMODE, DEADPADDLEMODE, INVINCIBLEPADDLE,
                            TIME, IX, IY);
 
+constexpr MZINTEGER kGunSight = 34;
 constexpr double kFrameTime = 1.0 / 30.0;
 constexpr double kSlowFrame = 0.04;
 constexpr double kSpeedStep = 1.05;
@@ -97,8 +101,9 @@ void GETPADDLEXY() {
   if (x > MXB2) x = MXB2;
   if (y > MYB2) y = MYB2;
   if (GAMELEVELMODE >= 102) {
-    MZINTEGER w = 0, h = 0;
-    sprite_size(34, w, h);
+    // The pointer is the middle of the gun sight (a missing sight counts as 0 x 0).
+    const TIMAGE* sight = SPRITEP[kGunSight];
+    const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     PADDLEX = x - w / 2 - 1;
     PADDLEY = y - h / 2 - 1;
   } else {
@@ -179,4 +184,7 @@ TTIMER* rule_timer(TTIMER*& slot) {
   return slot;
 }
 
-void make_rule_timers() { rule_timer(SPEEDTIMER); }
+void make_rule_timers() {
+  for (TTIMER** t : {&SPEEDTIMER, &HOOPTIMER, &PADDLESOUNDTIMER, &MULTITIMER2, &TRAFFICLIGHTTIMER, &BROWNSWITCHTIMER})
+    rule_timer(*t);
+}

@@ -114,13 +114,16 @@ MZSTRING displayed(PEDIT E) {
   return t;
 }
 
-void clamp_locations(PEDIT E, MZINTEGER len) {
-  if (ELOCATION < 1) ELOCATION = 1;
-  if (ELOCATION2 < 1) ELOCATION2 = 1;
-  if (E == EACTIVE) {
-    if (ELOCATION > len + 1) ELOCATION = len + 1;
-    if (ELOCATION2 > len + 1) ELOCATION2 = len + 1;
-  }
+// Caret and anchor as measuring takes them: at least 1 and, for the active field, at most
+// length + 1. Only the active field's are written back, so both stay 0 while none is active.
+void clamp_locations(PEDIT E, MZINTEGER len, MZINTEGER& caret, MZINTEGER& anchor) {
+  caret = ELOCATION < 1 ? 1 : ELOCATION;
+  anchor = ELOCATION2 < 1 ? 1 : ELOCATION2;
+  if (E != EACTIVE) return;
+  if (caret > len + 1) caret = len + 1;
+  if (anchor > len + 1) anchor = len + 1;
+  ELOCATION = caret;
+  ELOCATION2 = anchor;
 }
 
 }  // namespace
@@ -129,10 +132,11 @@ void EDITSETSIZES(PEDIT E) {
   if (!E) return;
   const MZSTRING T = displayed(E);
   const MZINTEGER len = MZINTEGER(T.size());
-  clamp_locations(E, len);
-  STRING0 = T.substr1(1, ELOCATION2 - 1);
-  STRING1 = T.substr1(1, ELOCATION - 1);
-  STRING2 = T.substr1(ELOCATION, 255);
+  MZINTEGER caret, anchor;
+  clamp_locations(E, len, caret, anchor);
+  STRING0 = T.substr1(1, anchor - 1);
+  STRING1 = T.substr1(1, caret - 1);
+  STRING2 = T.substr1(caret, 255);
   const MZINTEGER inner_h = E->H - 2 * E->Z;
   MZINTEGER empty_width = 0;
   if (E->EFONT == -1) {
@@ -272,7 +276,8 @@ void QEDITREFRESH(PEDIT E) {
   CLEARTOOLTIP();
   const MZSTRING T = displayed(E);
   if (E == EACTIVE && CURCOUNT == 1) CURCOUNT0 = -1;
-  clamp_locations(E, MZINTEGER(T.size()));
+  MZINTEGER caret, anchor;
+  clamp_locations(E, MZINTEGER(T.size()), caret, anchor);
   const TCOLOUR keep_col = E->COL, keep_back = E->BACKCOL;
   if (!E->ONBOOL && E->BACKCOL != QWHITE) {
     E->COL = QBLACK;

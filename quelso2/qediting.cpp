@@ -278,7 +278,8 @@ void PUTELOCATIONINSIDEEDIT(PEDIT E, MZINTEGER n) {
   if (n == 0) return;
   for (int pass = 0; pass < n + 2; ++pass) {
     const MZINTEGER before = ELOCATION;
-    if (E->XPOS + LENGTH1 - E->Z + 1 < 0 && ELOCATION <= n) ++ELOCATION;
+    // Only a text scrolled left can hide the caret at its left end.
+    if (E->XPOS < 0 && E->XPOS + LENGTH1 - E->Z + 1 < 0 && ELOCATION <= n) ++ELOCATION;
     if (E->XPOS + LENGTH1 + E->Z + LENGTHC - 1 > EDITWIDTH && ELOCATION > 1) --ELOCATION;
     EDITSETSIZES(E);
     if (ELOCATION == before) break;

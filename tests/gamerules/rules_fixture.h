@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "brellies/bblocks.h"
 #include "brellies/bconfig.h"
+#include "brellies/blevelfile.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/bobjects.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
@@ -20,6 +29,44 @@
 #include "tests/support/null_backend.h"
 
 namespace gamerules {
+
+// A sound the rules played: slot and volume.
+using Sound = std::pair<MZINTEGER, MZINTEGER>;
+inline std::vector<Sound>& sounds() {
+  static std::vector<Sound> played;
+  return played;
+}
+
+// What the pool holds: dust particles, debris pieces and the kinds of the other objects.
+struct Made {
+  int dust = 0, debris = 0;
+  std::vector<MZINTEGER> objects;
+};
+inline Made made() {
+  Made m;
+  for (MZINTEGER n = 0; n <= BITMAX; ++n) {
+    if (!bit_live(n)) continue;
+    if (BITTYPE[n] == 1)
+      ++m.dust;
+    else if (BITTYPE[n] == 2)
+      ++m.debris;
+    else
+      m.objects.push_back(bit_kind(n));
+  }
+  return m;
+}
+// The kind of the first live object of the given type (0 object, 1 dust, 2 debris); -1 when none.
+inline MZINTEGER first_kind(MZINTEGER type) {
+  for (MZINTEGER n = 0; n <= BITMAX; ++n)
+    if (bit_live(n) && BITTYPE[n] == type) return bit_kind(n);
+  return -1;
+}
+
+// Clears the play area and the cells around it in all four layers.
+inline void clear_grid() {
+  for (int x = TLEVELLAYER::MINX; x <= TLEVELLAYER::MAXX; ++x)
+    for (int y = TLEVELLAYER::MINY; y <= TLEVELLAYER::MAXY; ++y) SPOT[x][y] = SPOT2[x][y] = SPOT3[x][y] = SPOT4[x][y] = 0;
+}
 
 class Rules : public ::testing::Test {
  protected:
@@ -39,8 +86,17 @@ class Rules : public ::testing::Test {
     INITQUELSO();
     platform::null::set_time(100.0);
     RANDSEED = 12345;
+    sounds().clear();
+    rule_sound_hook = [](MZINTEGER slot, MZINTEGER vol) { sounds().push_back({slot, vol}); };
+    clear_objects();
+    clear_grid();
+    make_rule_timers();
+    quiet();
   }
+  // Long enough since every rule timer's last restart.
+  static void quiet() { advance(1.0); }
   void TearDown() override {
+    clear_grid();
     brellies_reset();
     quelso2_reset();
     mz8suite_reset();

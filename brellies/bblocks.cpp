@@ -1,0 +1,161 @@
+// Block operations: a cell advanced to its next stage or cleared with its picture redrawn, explosions over a cell and its neighbours, the detonators' chains and joined locks opened together.
+#include "brellies/bblocks.h"
+
+#include "brellies/bconfig.h"
+#include "brellies/bgraphics.h"
+#include "brellies/blevelfile.h"
+#include "brellies/bobjects.h"
+#include "brellies/bplaystate.h"
+#include "brellies/breset.h"
+#include "brellies/bsprites.h"
+#include "brellies/btiles.h"
+#include "mz8suite/mz8image.h"
+#include "quelso2/quelso2.h"
+
+MZBOOLEAN EXPLODINGAT = false;
+
+namespace {
+
+const UnitState blocks_state(brellies_units(), EXPLODINGAT);
+
+constexpr MZINTEGER kCellW = 40, kCellH = 20;
+constexpr MZINTEGER kExplosionKind = 73, kExplosionSound = 1;
+
+bool in_grid(MZINTEGER x, MZINTEGER y) {
+  return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
+}
+
+void paste_sprite(MZINTEGER kind, MZINTEGER x, MZINTEGER y) {
+  if (VIDEO123_2 && kind >= 0 && kind <= SPRITEMAX && SPRITEP[kind])
+    SPRITEP[kind]->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
+}
+
+// The cell's tile and then its visible pickup, as the full redraw draws them.
+void draw_cell(MZINTEGER x, MZINTEGER y) {
+  if (drawable_tile(SPOT[x][y])) paste_sprite(SPOT[x][y], x, y);
+  if (SPOT3[x][y] == 0 && drawable_pickup(SPOT2[x][y])) paste_sprite(SPOT2[x][y], x, y);
+}
+
+void draw_outline(MZINTEGER x, MZINTEGER y) {
+  if (VIDEO123_2 && drawable_tile(SPOT[x][y]))
+    VIDEO123_2->BOX(kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH, QBLACK);
+}
+
+void explosion_object(MZINTEGER x, MZINTEGER y) { NEWOBJ(kExplosionKind, kCellW * x - 5, kCellH * y - 15, 0, 0, 0); }
+
+void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
+  if (!in_grid(x, y) || SPOT[x][y] != key) return;
+  IX = x;
+  IY = y;
+  CLEARBLOCK(0);
+  clear_keys2(key, x + 1, y);
+  clear_keys2(key, x - 1, y);
+  clear_keys2(key, x, y + 1);
+  clear_keys2(key, x, y - 1);
+}
+
+}  // namespace
+
+MZINTEGER successor_tile(MZINTEGER KIND) {
+  switch (KIND) {
+    case 18: return 30;
+    case 30: return 31;
+    case 22: return 23;
+    case 23: return 24;
+    case 24: return 22;
+    case 111: return 112;
+    case 112: return 113;
+    case 113: return 111;
+    case 104: return 105;
+    case 105: return 106;
+    case 108: return 109;
+    case 109: return 110;
+    default: return 0;
+  }
+}
+
+void restore_cell(MZINTEGER X, MZINTEGER Y) {
+  if (!VIDEO123_1 || !VIDEO123_2 || !RBACK) return;
+  VIDEO123_1->PASTE(RBACK, -kCellW * X, -kCellH * Y);
+  RBACK->PASTE(VIDEO123_2, kCellW * X, kCellH * Y);
+}
+
+void CLEARBLOCK(MZINTEGER N) {
+  const MZINTEGER x = IX, y = IY;
+  if (!in_grid(x, y)) return;
+  if (N == 1) {
+    SPOT[x][y] = 0;
+    SPOT2[x][y] = 0;
+  } else if (N == 2) {
+    SPOT[x][y] = 0;
+  }
+  restore_cell(x, y);
+  const MZINTEGER next = successor_tile(SPOT[x][y]);
+  SPOT[x][y] = next;
+  if (next != 0) {
+    draw_cell(x, y);
+    return;
+  }
+  if (BLACKOUTLINE == 0) {
+    // A pickup still lying in the emptied cell stays in sight, as the full redraw shows it.
+    draw_cell(x, y);
+    return;
+  }
+  // Outlines reach one pixel into the neighbours: redraw the neighbourhood.
+  for (MZINTEGER cy = y - 1; cy <= y + 1; ++cy)
+    for (MZINTEGER cx = x - 1; cx <= x + 1; ++cx)
+      if (in_grid(cx, cy)) restore_cell(cx, cy);
+  for (MZINTEGER cy = y - 2; cy <= y + 2; ++cy)
+    for (MZINTEGER cx = x - 2; cx <= x + 2; ++cx)
+      if (in_grid(cx, cy)) draw_outline(cx, cy);
+  for (MZINTEGER cy = y - 3; cy <= y + 3; ++cy)
+    for (MZINTEGER cx = x - 3; cx <= x + 3; ++cx)
+      if (in_grid(cx, cy)) draw_cell(cx, cy);
+}
+
+void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
+  const MZINTEGER saved_explosive = EXPLOSIVEMODE, saved_flame = FLAMEMODE, saved_ix = IX, saved_iy = IY;
+  EXPLOSIVEMODE = 0;
+  FLAMEMODE = 1;
+  struct Step {
+    MZINTEGER dx, dy;
+  };
+  static constexpr Step kNeighbours[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (MZINTEGER round = 0; round < N2; ++round) {
+    EXPLODINGAT = true;
+    IX = X;
+    IY = Y;
+    CHECKSPOT(0, 0);
+    explosion_object(X, Y);
+    EXPLODINGAT = false;
+    if (N <= 0) continue;
+    for (const Step& s : kNeighbours) {
+      IX = X + s.dx;
+      IY = Y + s.dy;
+      CHECKSPOT(0, 0);
+      explosion_object(X + s.dx, Y + s.dy);
+    }
+  }
+  IX = saved_ix;
+  IY = saved_iy;
+  FLAMEMODE = saved_flame;
+  EXPLOSIVEMODE = saved_explosive;
+}
+
+void EXPLODEALLOF(MZINTEGER N) {
+  bool any = false;
+  for (MZINTEGER y = 0; y <= 14; ++y)
+    for (MZINTEGER x = 0; x <= 15; ++x)
+      if (SPOT[x][y] == N) {
+        EXPLODEAT(0, x, y, 1);
+        any = true;
+      }
+  if (any) rule_sound(kExplosionSound, 100);
+}
+
+void CLEARKEYS(MZINTEGER KEY) {
+  const MZINTEGER saved_ix = IX, saved_iy = IY;
+  clear_keys2(KEY, IX, IY);
+  IX = saved_ix;
+  IY = saved_iy;
+}

@@ -1,0 +1,102 @@
+// Level set-up: the play state reset for a level, the level file chosen and loaded, the tiles, lights and switches counted.
+#include "brellies/blevelsetup.h"
+
+#include <string>
+#include <vector>
+
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/blevelfile.h"
+#include "brellies/bobjects.h"
+#include "brellies/bplaystate.h"
+#include "brellies/breset.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qrandom.h"
+
+MZINTEGER LEFT = 0;
+MZINTEGER LC1 = 0, LR1 = 0, LG1 = 0, LB1 = 0;
+MZINTEGER LC2 = 0, LR2 = 0, LG2 = 0, LB2 = 0;
+const char* const NO_LEVEL_FILE = "-";
+
+namespace {
+
+const UnitState setup_state(brellies_units(), LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2);
+
+bool to_break(MZINTEGER k) {
+  return k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= 110) ||
+         (k >= 1001 && k <= 1012);
+}
+
+// The level files of the folder in the order the platform lists them.
+std::vector<std::string> level_files(const MZSTRING& folder) {
+  std::vector<std::string> names;
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(folder.view(), entries)) return names;
+  for (const platform::DirEntry& e : entries)
+    if (!e.is_dir && e.name.size() <= MZSTRING::kMax && wildcard_match("*.qlev", e.name)) names.push_back(e.name);
+  return names;
+}
+
+}  // namespace
+
+void SETUPLEVEL() {
+  clear_objects();
+  if (FORCEBONUSROUND == 0) LEVELMODE = 0;
+  TIME = 0;
+  BALLHELD[0] = 1;
+  BALLXV[0] = 0;
+  BALLYV[0] = 0;
+  SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 0;
+  SX0 = SY0 = 0.0;
+  GETPADDLEXY();
+  BLX[0] = PADDLESIZE / 2 - 6;
+  for (int b = 1; b <= BALLMAX; ++b) BALLX[b] = -100.0;
+  SETCURRENTDIR(MAINDIR);
+  if (GAMELEVELMODE == 5) GETRANDOMLEVEL();
+  if (!MAPFILENAME2.empty())
+    LOADMAP(MAPPATH2, MAPFILENAME2);
+  else
+    LOADMAP(MAPPATH, MAPFILENAME);
+  SCENE = 1;
+  LOADGRAPHICS();
+  COUNTLEFT();
+}
+
+void GETRANDOMLEVEL() {
+  MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+  const std::vector<std::string> names = level_files(MAPPATH);
+  if (names.empty()) {
+    // Nothing to choose from: the empty level, under a name no file has (an
+    // empty name would make the folder itself the level file).
+    MAPFILENAME = NO_LEVEL_FILE;
+    return;
+  }
+  MAPFILENAME = MZSTRING(names[size_t(RANDOM(MZINTEGER(names.size())))]);
+}
+
+void COUNTLEFT() {
+  LEFT = LC1 = LR1 = LG1 = LB1 = LC2 = LR2 = LG2 = LB2 = 0;
+  for (MZINTEGER y = 0; y <= 14; ++y)
+    for (MZINTEGER x = 0; x <= 15; ++x) {
+      const MZINTEGER k = SPOT[x][y];
+      if (to_break(k)) ++LEFT;
+      if (k >= 22 && k <= 24) {
+        ++LC1;
+        if (k == 22) ++LR1;
+        if (k == 23) ++LG1;
+        if (k == 24) ++LB1;
+      }
+      if (k >= 111 && k <= 113) {
+        ++LC2;
+        if (k == 111) ++LR2;
+        if (k == 112) ++LG2;
+        if (k == 113) ++LB2;
+      }
+    }
+}
+
+bool ISSOLID(MZINTEGER BLOCK) {
+  return BLOCK == 18 || BLOCK == 19 || (BLOCK >= 22 && BLOCK <= 24) || (BLOCK >= 111 && BLOCK <= 116);
+}
