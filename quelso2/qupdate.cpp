@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qedit_standins.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
@@ -27,8 +28,6 @@ MZINTEGER CURRENTBUTTONI = 0;
 MZSTRING TTIPSTR;
 MZINTEGER SHOWSYSTEMMENU = 0;
 QSystemMenuProc SYSTEMMENUP = nullptr;
-const EditDispatch* EDIT_DISPATCH = nullptr;
-const ScrollDispatch* SCROLL_DISPATCH = nullptr;
 
 namespace {
 
@@ -199,9 +198,9 @@ void UPDATEQUELSO() {
     }
   }
 
-  if (pointer_outside_client()) qstandin::CLEARTOOLTIP();
-  if (QREBOOT != 0) qstandin::CLEARTOOLTIP();
-  qstandin::DOTOOLTIP();
+  if (pointer_outside_client()) CLEARTOOLTIP();
+  if (QREBOOT != 0) CLEARTOOLTIP();
+  DOTOOLTIP();
 
   QEVENT = QEDITEVENT = QEDITEVENTN = QHELP = QHELPPRESSED = 0;
 
@@ -234,6 +233,6 @@ void UPDATEQUELSO() {
     if (b->I == QINSTANCE && pointer_in(*b)) QMPT = 2;
 
   if (!PROCESSDONTUPDATEVIDEO123) VIDEOMYUPDATE();
-  if (QREBOOT != 0) qstandin::CLEARTOOLTIP();
+  if (QREBOOT != 0) CLEARTOOLTIP();
   if (QREBOOT != -1) PROCESSDONTUPDATEVIDEO123 = false;
 }

@@ -25,8 +25,8 @@ extern MZINTEGER SHOWSYSTEMMENU;
 using QSystemMenuProc = void (*)();
 extern QSystemMenuProc SYSTEMMENUP;
 
-// What the step asks of the edit-field unit; it plugs its table in from its static
-// initialisation. Nil (the table or an entry): no edit field is active and nothing is done.
+// What the step asks of the edit-field unit (EDIT_DISPATCH, filled in qwidget_lists.cpp).
+// A nil table or entry: no edit field is active and nothing is done.
 struct EditDispatch {
   MZBOOLEAN (*active)();  // an edit field is active (EACTIVE)
   // Idle preliminaries: Tab newly pressed (QKEY := 255 is done here) -> ACTIVATENEXTEDIT.
@@ -42,7 +42,7 @@ struct EditDispatch {
 };
 extern const EditDispatch* EDIT_DISPATCH;
 
-// What the step asks of the scroll-bar unit, plugged in the same way.
+// What the step asks of the scroll-bar unit (SCROLL_DISPATCH, the same way).
 struct ScrollDispatch {
   // QSTATE 1 to 5: continue the drag or hold of SCP, or end it.
   void (*hold)();

@@ -1,9 +1,4 @@
-// Stand-ins for routines the widgets call before the units that own them exist (tooltips).
+// Stand-ins for routines the widgets call before the units that own them exist (the tooltip).
 #include "quelso2/qwidget_standins.h"
 
-namespace qstandin {
-
-void CLEARTOOLTIP() {}
 void DOTOOLTIP() {}
-
-}  // namespace qstandin

@@ -1,11 +1,6 @@
-// Stand-ins for routines the widgets call before the units that own them exist (tooltips).
+// Stand-ins for routines the widgets call before the units that own them exist (the tooltip).
 // Each does the least its caller relies on; the owning unit replaces it.
 #pragma once
 
-namespace qstandin {
-
-// Removes a tooltip being shown and restarts its rest time; shows TTIPSTR once the pointer rested.
-void CLEARTOOLTIP();
+// Shows TTIPSTR as a tooltip once the pointer has rested (CLEARTOOLTIP: qedit_standins.h).
 void DOTOOLTIP();
-
-}  // namespace qstandin

@@ -8,9 +8,6 @@
 #include "quelso2/qvideo_globals.h"
 
 MZINTEGER QINSTANCE = 0;
-// Constant-initialised, so the other units' static initialisation can plug in at any order.
-const WidgetKind* EDIT_KIND = nullptr;
-const WidgetKind* SCROLL_KIND = nullptr;
 
 namespace {
 

@@ -7,9 +7,9 @@
 // The current modal level; widgets answer only at their own level (header buttons at -1 at every one).
 extern MZINTEGER QINSTANCE;
 
-// A list of widgets other than buttons, as the registry reaches it. The edit-field and scroll-bar
-// units each fill one and plug it in (EDIT_KIND, SCROLL_KIND) from their static initialisation;
-// while a slot is nil that kind has no widgets.
+// A list of widgets other than buttons, as the registry reaches it. EDIT_KIND and SCROLL_KIND
+// point at the edit fields' and scroll bars' (qwidget_lists.cpp); a nil slot has no widgets
+// (tests put stand-in lists there).
 struct WidgetKind {
   // "an editbox", "a scrollbar": the start of the duplicate report.
   const char* noun;

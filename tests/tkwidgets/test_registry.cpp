@@ -40,10 +40,11 @@ class Registry : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     g_fakes.clear();
+    saved_kind_ = EDIT_KIND;
     EDIT_KIND = &kFakeKind;
   }
   void TearDown() override {
-    EDIT_KIND = nullptr;
+    EDIT_KIND = saved_kind_;
     g_fakes.clear();
     WidgetTest::TearDown();
   }
@@ -51,6 +52,7 @@ class Registry : public WidgetTest {
     QINSTANCE = level;
     return QBUTTON(event, 1, x, 10, 40, 20, "");
   }
+  const WidgetKind* saved_kind_ = nullptr;
   static std::vector<std::pair<int, int>> buttons() {
     std::vector<std::pair<int, int>> v;
     for (PBUTTON b = BUTTONLIST; b; b = b->NEXT) v.emplace_back(b->I, b->EVENT);

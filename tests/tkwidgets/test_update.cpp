@@ -19,13 +19,15 @@ class Step : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     g_edit_active = false;
+    saved_dispatch_ = EDIT_DISPATCH;
     EDIT_DISPATCH = &kFakeEdits;
     QINSTANCE = 1;
   }
   void TearDown() override {
-    EDIT_DISPATCH = nullptr;
+    EDIT_DISPATCH = saved_dispatch_;
     WidgetTest::TearDown();
   }
+  const EditDispatch* saved_dispatch_ = nullptr;
   static PBUTTON make(const char* markup, uint8_t type = 1, MZINTEGER level = 1, MZINTEGER event = kEvent) {
     const MZINTEGER saved = QINSTANCE;
     QINSTANCE = level;
