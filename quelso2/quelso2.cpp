@@ -20,6 +20,7 @@
 #include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qstartup_standins.h"
+#include "quelso2/qwidgets.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -207,7 +208,7 @@ void LOADTEXTCURRENT() {
 void EXITQUELSO() {
   QREBOOT = 0;
   if (INIT2COMPLETE) qstandin::QUELSOCURSOR(0);
-  qstandin::QCLEAROBJECTS();
+  QCLEAROBJECTS();
   if (TTFONTCURRENT != 0) {
     qstandin::DeleteObject(TTFONTCURRENT);
     TTFONTCURRENT = 0;
