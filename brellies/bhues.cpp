@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/bpickups.h"
 #include "brellies/breset.h"
 #include "brellies/bsprites.h"
 #include "mz8suite/mz8image.h"
@@ -18,9 +19,6 @@ namespace {
 const UnitState hues_state(brellies_units(), SPRITESCOLORA);
 
 constexpr MZINTEGER kShipA = 139, kShipB = 140;
-
-// Whether enemies are frozen now (the frame loop's Freeze Enemies power-up).
-bool enemies_frozen();
 
 void replace_with_copy(MZINTEGER slot, MZINTEGER source) {
   delete SPRITEP[slot];
@@ -48,7 +46,7 @@ void HUEROTATESPRITE(TIMAGE* DST, MZINTEGER HUE) {
 }
 
 void SETSPRITESCOLOR() {
-  if (!enemies_frozen()) SPRITESCOLORA += 3;
+  if (FREEZEMODE != 1) SPRITESCOLORA += 3;
   for (MZINTEGER i = 0; i < 6; ++i) {
     const MZINTEGER a = 901 + 2 * i, b = 902 + 2 * i;
     if (SPRITEP[kShipA] && SPRITEP[a]) SPRITEP[kShipA]->PASTE(SPRITEP[a], 0, 0);
@@ -77,10 +75,3 @@ void RANDOMIZESPRITESCOLOR() {
     paint_range(1157 + 3 * k, 1159 + 3 * k, hue);
   }
 }
-
-namespace {
-
-// Stand-in until the play state exists: enemies are never frozen.
-bool enemies_frozen() { return false; }
-
-}  // namespace

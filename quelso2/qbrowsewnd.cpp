@@ -1,25 +1,29 @@
-// The file browser's window object in the least form the toolkit's start-up needs.
+// The file browser's window record and the toolkit's two instances of it.
 #include "quelso2/qbrowsewnd.h"
 
 #include "quelso2/qreset.h"
 
 TBROWSEWND IMAGEWND;
+TBROWSEWND DSTWND;
 
 namespace {
-const UnitState browse_state(quelso2_units(), IMAGEWND);
+const UnitState browse_state(quelso2_units(), IMAGEWND, DSTWND);
 }  // namespace
 
-void TBROWSEWND::INIT(const MZSTRING& EXT_, const MZSTRING& P, const MZSTRING& F) {
-  EXT = EXT_;
-  PATH = P;
-  FILENAME = F;
+void TBROWSEWND::INIT(const MZSTRING& EXT, const MZSTRING& P, const MZSTRING& F) {
+  const MZSTRING e = EXT, p = P, f = F;
+  EXTENSION = e;
+  PATH = p;
+  FILENAME = f;
   JPGCOMPRESSION = 75;
   BROWSETYPE = 0;
-  X1 = 10;
-  Y1 = 30;
-  X2 = 509;
-  Y2 = 429;
-  RESULT = 0;
-  PREVIEW = nullptr;
-  PREVIEW2 = nullptr;
+  X = 10;
+  Y = 30;
+  XX = 509;
+  YY = 429;
+  W = 500;
+  H = 400;
+  RESULT1 = 0;
+  IMAGE1 = nullptr;
+  IMAGE2 = nullptr;
 }

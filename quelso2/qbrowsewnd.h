@@ -1,5 +1,5 @@
-// The file browser's window object in the least form the toolkit's start-up needs:
-// its fields and the operation that prepares them.
+// The file browser's window record, the toolkit's two instances of it and the operation that
+// prepares one; the dialog itself lives in browser/.
 #pragma once
 
 #include "mz8suite/mz8types.h"
@@ -7,20 +7,26 @@
 class TIMAGE;
 
 struct TBROWSEWND {
-  MZSTRING EXT;      // the extension pattern shown
-  MZSTRING PATH;     // the folder shown
-  MZSTRING FILENAME;
+  MZSTRING EXTENSION;  // the type key: "*", "qmvdesign", "^", "shape", "dst", "$", "clipbit", "#" or a filter list
+  MZSTRING FILENAME;   // without the folder
+  MZSTRING PATH;       // the folder, returned with a trailing backslash
   MZINTEGER JPGCOMPRESSION = 0;  // JPEG quality in percent
-  MZINTEGER BROWSETYPE = 0;
-  MZINTEGER X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the window box, corners included
-  MZINTEGER RESULT = 0;                      // 0: no result
-  TIMAGE* PREVIEW = nullptr;                 // not owned; none until a preview is shown
-  TIMAGE* PREVIEW2 = nullptr;
+  MZINTEGER BROWSETYPE = 0;      // 1 adds the fonts folder to the path menu
+  MZINTEGER X = 0, Y = 0;        // the window's top-left corner
+  MZINTEGER XX = 0, YY = 0;      // the default window's bottom-right corner; not read by the dialog
+  MZINTEGER W = 0, H = 0;        // the window's size
+  MZINTEGER RESULT1 = 0;         // 0 a file was accepted, 1 cancelled
+  MZINTEGER EXTC = 0;            // the selected filter entry, from 1
+  TIMAGE* IMAGE1 = nullptr;      // the preview of pane 1; the loaded image handed to the caller
+  TIMAGE* IMAGE2 = nullptr;      // save mode: the caller's image, never freed by the dialog
 
-  // Extension, path and file name from the arguments, JPEG quality 75, browse type 0,
-  // box (10, 30) to (509, 429), no result and no preview images.
-  void INIT(const MZSTRING& EXT_, const MZSTRING& P, const MZSTRING& F);
+  // Type key, folder and file name from the arguments (copied first, so the record's own fields
+  // may be passed), JPEG quality 75, browse type 0, window (10, 30) 500 x 400, no result and no
+  // images. EXTC is left as it is.
+  void INIT(const MZSTRING& EXT, const MZSTRING& P, const MZSTRING& F);
 };
 
 // The toolkit's browse window.
 extern TBROWSEWND IMAGEWND;
+// The record naming the file that the DST preview reads; nothing initialises it.
+extern TBROWSEWND DSTWND;

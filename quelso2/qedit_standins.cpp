@@ -16,9 +16,6 @@
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
-MZINTEGER QINSTANCE = 0;
-MZINTEGER QEVENT = 0;
-MZINTEGER QEDITEVENT = 0, QEDITEVENTN = 0, QSCROLLEVENT = 0, QSTATE = 0, QSTATE1 = 0;
 MZINTEGER HATCHX1 = -1, HATCHY1 = -1, HATCHX2 = -1, HATCHY2 = -1;
 MZINTEGER DRAWPR1 = 0;
 MZSTRING WEDIT[11];
@@ -26,44 +23,8 @@ uint8_t WLEN[11] = {};
 MZBOOLEAN WPASSWORD[11] = {};
 
 namespace {
-const UnitState standin_state(quelso2_units(), QINSTANCE, QEVENT, QEDITEVENT, QEDITEVENTN, QSCROLLEVENT, QSTATE, QSTATE1, HATCHX1, HATCHY1, HATCHX2, HATCHY2, DRAWPR1, WEDIT, WLEN,
-                                  WPASSWORD);
+const UnitState standin_state(quelso2_units(), HATCHX1, HATCHY1, HATCHX2, HATCHY2, DRAWPR1, WEDIT, WLEN, WPASSWORD);
 }  // namespace
-
-MZINTEGER CHECKFOROBJECT(MZINTEGER J) {
-  for (PEDIT e = EDITLIST; e; e = e->NEXT)
-    if (e->I == QINSTANCE && e->EVENT == J) {
-      QRUNTIMEERROR("an editbox is already using event /nj = " + I2S(J) + "/ninstance = " + I2S(e->I));
-      QCLEAREDIT(e);
-      return 1;
-    }
-  for (PSCROLL s = SCROLLLIST; s; s = s->NEXT)
-    if (s->I == QINSTANCE && s->EVENT == J) {
-      QRUNTIMEERROR("a scrollbar is already using event /nj = " + I2S(J) + "/ninstance = " + I2S(s->I));
-      QCLEARSCROLL(s);
-      return 1;
-    }
-  return 0;
-}
-
-void BUTTON(MZINTEGER, MZINTEGER, MZINTEGER, MZINTEGER, MZINTEGER) {}
-void UNBUTTON(MZINTEGER, MZINTEGER, MZINTEGER, MZINTEGER, MZINTEGER) {}
-
-void BARFADE(TIMAGE* DEST, MZINTEGER RX1, MZINTEGER RY1, MZINTEGER RX2, MZINTEGER RY2, MZINTEGER, MZINTEGER,
-             uint8_t R1, uint8_t G1, uint8_t B1, uint8_t R2, uint8_t G2, uint8_t B2) {
-  TIMAGE* d = DEST ? DEST : VIDEO123;
-  if (d) d->BAR(RX1, RY1, RX2, RY2, d->RGB(uint8_t((R1 + R2) / 2), uint8_t((G1 + G2) / 2), uint8_t((B1 + B2) / 2)));
-}
-
-MZINTEGER PRESSBUTTON3(MZINTEGER I) {
-  if (BUTTONTIMER) BUTTONTIMER->RESTART();
-  for (;;) {
-    if (QMB == 0) return 1;
-    if (!BUTTONTIMER || BUTTONTIMER->GETELAPSED() > I / 85.0) return 1;
-    if (QREBOOT != 0) return 0;
-    QUELSOPROCESS();
-  }
-}
 
 MZINTEGER QMESSAGEWND(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS) {
   // Opening a modal window ends the editing of the active field.

@@ -7,6 +7,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8win32.h"
+#include "quelso2/qbuttons.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
@@ -79,7 +80,7 @@ void QUELSOPROCESS() {
     PROCESSDONTUPDATEVIDEO123 = false;
   else
     VIDEOMYUPDATE();
-  if (QDOUBLECLICK == 1 && QMY < FULLSCREEN * 20 * USEMYHEAD && qstandin::header_button_exists(1)) MYMINIMIZE();
+  if (QDOUBLECLICK == 1 && QMY < FULLSCREEN * 20 * USEMYHEAD && header_button_exists(1)) MYMINIMIZE();
 }
 
 void QUELSOKEYS() {

@@ -9,6 +9,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
+#include "quelso2/qbevel.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
@@ -99,7 +100,7 @@ void draw_frame(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2) {
   const MZINTEGER h = N / 2;
   const MZINTEGER mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
   auto bar = [&](MZINTEGER a, MZINTEGER b, MZINTEGER c, MZINTEGER d) { img->XORBAR(a, b, c, d, MARKERCOLORRGB3); };
-  for (MZINTEGER i = 0; i <= h; ++i) qstandin::RECTANGLEXOR(X1 - i, Y1 - i, X2 + i, Y2 + i, MARKERCOLORRGB3);
+  for (MZINTEGER i = 0; i <= h; ++i) RECTANGLEXOR(X1 - i, Y1 - i, X2 + i, Y2 + i, MARKERCOLORRGB3);
   // Eight handles: an L at each corner and a bar at the middle of each side.
   bar(X1 - N + 1, Y1 - N + 1, X1 - h - 1, Y1 + N);
   bar(X1 - h, Y1 - N + 1, X1 + N, Y1 - h - 1);
@@ -212,7 +213,7 @@ void draw_overlays() {
   if (AMIRRORX1 >= 0) xor_bar(img, AMIRRORX1, AMIRRORY1, AMIRRORX2, AMIRRORY2, MARKERCOLORRGB2);
   if (BMIRRORX1 >= 0) xor_bar(img, BMIRRORX1, BMIRRORY1, BMIRRORX2, BMIRRORY2, MARKERCOLORRGB2);
   if (XRECTX1 >= 0) {
-    qstandin::RECTANGLEXOR(XRECTX1, XRECTY1, XRECTX2, XRECTY2, MARKERCOLORRGB2);
+    RECTANGLEXOR(XRECTX1, XRECTY1, XRECTX2, XRECTY2, MARKERCOLORRGB2);
     g_drawn.push_back(Drawn{Kind::XorRect, {}, XRECTX1, XRECTY1, XRECTX2, XRECTY2, MARKERCOLORRGB2});
   }
   frame_slot(XORRECTX1, XORRECTY1, XORRECTX2, XORRECTY2, DRAWXORRECT);
@@ -228,7 +229,7 @@ void remove_overlays() {
           if (it->area.image) it->area.image->PASTE(img, it->area.x, it->area.y);
           break;
         case Kind::XorBar: img->XORBAR(it->x1, it->y1, it->x2, it->y2, it->col); break;
-        case Kind::XorRect: qstandin::RECTANGLEXOR(it->x1, it->y1, it->x2, it->y2, it->col); break;
+        case Kind::XorRect: RECTANGLEXOR(it->x1, it->y1, it->x2, it->y2, it->col); break;
       }
     } catch (...) {
     }

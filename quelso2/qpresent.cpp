@@ -15,6 +15,7 @@
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
+#include "quelso2/qupdate.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -102,7 +103,7 @@ void VIDEOMYUPDATE() {
   back->CLIPREGION(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
 
   QMOUSEOVEREDIT = false;
-  if (QMPT != 99 && qstandin::pointer_over_active_edit()) QMOUSEOVEREDIT = true;
+  if (QMPT != 99 && pointer_over_active_edit()) QMOUSEOVEREDIT = true;
   if (DEBUGSTATE == 0) qstandin::QUELSOSETCURSOR();
 
   TIMAGE* under = nullptr;

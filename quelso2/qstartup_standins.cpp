@@ -37,19 +37,6 @@ void DEFAULTWND() {}
 void set_inactive_tint(MZBOOLEAN) {}
 void reset_font_codes() {}
 
-void QCLEAROBJECTS() {}
-MZBOOLEAN header_button_exists(MZINTEGER) { return false; }
-MZBOOLEAN pointer_over_active_edit() { return false; }
-
-void RECTANGLEXOR(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TCOLOUR C) {
-  if (X2 < X1) std::swap(X1, X2);
-  if (Y2 < Y1) std::swap(Y1, Y2);
-  VIDEO123->XORBAR(X1 + 1, Y1, X2 - 1, Y1, C);
-  VIDEO123->XORBAR(X1 + 1, Y2, X2 - 1, Y2, C);
-  VIDEO123->XORBAR(X1, Y1, X1, Y2, C);
-  VIDEO123->XORBAR(X2, Y1, X2, Y2, C);
-}
-
 void free_tooltip_background() {}
 void SHOWTUT1(MZINTEGER) {}
 void SHOWTUT2(MZINTEGER) {}

@@ -36,15 +36,6 @@ void set_inactive_tint(MZBOOLEAN ON);
 // MENUFONT := 95, MESSAGEFONT := 95, LISTBOXFONT := 1.
 void reset_font_codes();
 
-// Widgets: clearing the current level, the persistent header's button of an event,
-// whether the pointer is over an active edit field of the current level.
-void QCLEAROBJECTS();
-MZBOOLEAN header_button_exists(MZINTEGER EVENT);
-MZBOOLEAN pointer_over_active_edit();
-
-// XOR outline of a rectangle on VIDEO123, every outline pixel once.
-void RECTANGLEXOR(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TCOLOUR C);
-
 // The tooltip's saved background: freed, and the redraw flag cleared.
 void free_tooltip_background();
 // Tutorial pages.

@@ -21,6 +21,7 @@
 #include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qstartup_standins.h"
+#include "quelso2/qwidgets.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/qsysfont.h"
 #include "quelso2/qvideo_globals.h"
@@ -209,7 +210,7 @@ void LOADTEXTCURRENT() {
 void EXITQUELSO() {
   QREBOOT = 0;
   if (INIT2COMPLETE) qstandin::QUELSOCURSOR(0);
-  qstandin::QCLEAROBJECTS();
+  QCLEAROBJECTS();
   if (TTFONTCURRENT != 0) {
     DeleteObject(TTFONTCURRENT);
     TTFONTCURRENT = 0;

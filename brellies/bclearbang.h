@@ -1,0 +1,13 @@
+// The level-cleared sweep: a band climbing the playfield that hits every cell of its row as a ball in heat.
+#pragma once
+
+#include "mz8suite/mz8color.h"
+#include "mz8suite/mz8types.h"
+
+extern double CB;      // the band's place in grid rows from the top
+extern TCOLOUR CCOL;   // the band's colour, a device colour of the back buffer
+
+// Starts the sweep: LEVELMODE -1, the band at the bottom, CBT restarted, a random hue.
+void start_clearbang();
+// One frame of the sweep; LEVELMODE -2 once the band has passed the top.
+void CLEARBANG();

@@ -1,0 +1,148 @@
+// The game flow: main menu, level menu, a level's set-up and its frames, and the routing after a level.
+#include "brellies/bflow.h"
+
+#include "brellies/bconfig.h"
+#include "brellies/bframe.h"
+#include "brellies/bgame_standins.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bplayer.h"
+#include "brellies/bplaystate.h"
+#include "brellies/bprogram.h"
+#include "brellies/breset.h"
+#include "brellies/bsprites.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8timer.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "quelso2/qframe.h"
+#include "quelso2/qpointer.h"
+#include "quelso2/quelso2.h"
+
+MZINTEGER GAMETIMERMODE = 0;
+MZINTEGER BALLS0 = 0;
+MZINTEGER SCRSIZ = 4, SCRM = 50;
+
+namespace {
+
+const UnitState flow_state(brellies_units(), GAMETIMERMODE, BALLS0, SCRSIZ, SCRM);
+
+constexpr MZINTEGER kTestLevel = 6;
+constexpr MZINTEGER kHoopBack = 38, kHoopX = 510, kHoopY = 280;
+
+// The command line's level, played without a player.
+void take_command_line_level() {
+  PARAMMODE = 0;
+  PLAYERNAME = MZSTRING();
+  PLAYERNAME2 = MZSTRING();
+  PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
+  PLAYERFILENAME = ".qpla";
+  GAMELEVELMODE = kTestLevel;
+  LEVEL = 0;
+}
+
+void reset_level_state() {
+  IGNORENEXTS = false;
+  GAMETIMERMODE = 0;
+  PADDLESIZE = 80;
+  FLAMEMODE = MULTIMODE = RAPIDMODE = FREEZEMODE = EXPLOSIVEMODE = MISSILEMODE = SAFETYMODE = 0;
+  INVINCIBLEPADDLE = 0;
+  DEADPADDLEMODE = 0;
+  PADDLEHEALTH = 100.0;
+  REDKEY = GREENKEY = BLUEKEY = 0;
+  SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 0;
+  SX0 = SY0 = 0.0;
+  BALLX[0] = PADDLEX + 10;
+  BALLY[0] = PADDLEY - 12;
+  BALLXV[0] = BALLYV[0] = 0.0;
+}
+
+// Frames until the level is left; the entry the flow goes on from.
+FlowEntry play_frames() {
+  while (IQUIT != 1)
+    if (game_frame() == FrameOutcome::Redraw) return FlowEntry::Redraw;
+  IQUIT = 0;
+  RELEASEMOUSECLIP();
+  return GAMELEVELMODE == kTestLevel ? FlowEntry::MainMenu : FlowEntry::LevelMenu;
+}
+
+}  // namespace
+
+bool hoop_round_showing() {
+  if (LEVELMODE == 1 || LEVELMODE == 3) return true;
+  // A paid round waits for its click with the hoop still there; a test level has no round.
+  return LEVELMODE == 2 && GAMELEVELMODE < 101 && GAMELEVELMODE != kTestLevel;
+}
+
+void start_level() {
+  if (PARAMMODE == 1) take_command_line_level();
+  reset_level_state();
+  gstandin::SETUPLEVEL();
+  SETBOUNDS2(0, 320, 639, 460);
+  if (TMOUSE* mouse = MOUSE()) mouse->SETPOSITION(320, 420);
+  QUELSOPROCESS();
+  QUELSOPROCESS();
+  SHIPSPEED = 100;
+  if (GAMELEVELMODE >= 101 && GAMELEVELMODE <= 103) {
+    LEFT = 1;
+    if (SHIPTIMER) SHIPTIMER->RESTART();
+  }
+  set_powerup_durations();
+}
+
+void reload_playfield() {
+  QUELSOCURSOR(-1);
+  SCENE = 1;  // a help page opened from play leaves its own scene behind
+  LOADGRAPHICS();
+  VID->PASTE(VIDEO123_2, 0, 0);
+  VID->PASTE(VIDEO123_1, 0, 0);
+  REFRESHVIEW();
+  if (hoop_round_showing() && SPRITEP[kHoopBack]) SPRITEP[kHoopBack]->PASTE(VIDEO123_2, kHoopX, kHoopY);
+  SETBOUNDS2(0, 320, 639, 460);
+  QUELSOCURSOR(-1);
+  if (BEATTIMER) BEATTIMER->RESTART();
+  GETPADDLEXY();
+}
+
+void run_game_flow(FlowEntry ENTRY) {
+  FlowEntry entry = ENTRY;
+  for (;;) {
+    switch (entry) {
+      case FlowEntry::MainMenu:
+        RELEASEMOUSECLIP();
+        if (PARAMMODE == 0 && gstandin::SHOWMAINMENU() == 1) {
+          SAVECONFIG();
+          EXITQUELSO();
+        }
+        if (PARAMMODE == 2) {
+          PARAMMODE = 0;
+          if (LOADPLAYER() != 0) continue;
+        }
+        SCRSIZ = 4;
+        SCRM = 50;
+        [[fallthrough]];
+      case FlowEntry::LevelMenu:
+        RELEASEMOUSECLIP();
+        if (PARAMMODE != 1 && TESTLEVEL != 1) gstandin::SHOWMENU();
+        if (PARAMMODE != 1 && (LEVEL == 9999 || LEVEL == 9998)) {
+          entry = FlowEntry::MainMenu;
+          continue;
+        }
+        if (FORCEBONUSROUND == 0) BALLS = 5;
+        [[fallthrough]];
+      case FlowEntry::NextLevel:
+        start_level();
+        [[fallthrough]];
+      case FlowEntry::Redraw:
+        RELEASEMOUSECLIP();
+        if (VIDEO123_2) VIDEO123_2->PASTE(VIDEO123, 0, 0);
+        [[fallthrough]];
+      case FlowEntry::Reload:
+        reload_playfield();
+        entry = play_frames();
+        break;
+    }
+  }
+}

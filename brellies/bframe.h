@@ -1,0 +1,34 @@
+// One frame of play: paddle history, power-up expiry, ball motion and speed limits, the safety line, the light and switch sweeps, the walls and the request codes.
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+// Durations in seconds of the timed power-ups, set by mode at each level's start.
+extern MZINTEGER FLAMETIME, RAPIDTIME, FREEZETIME, MULTITIME, EXPLOSIVETIME, MISSILETIME, SAFETYTIME,
+    PADDLESIZETIME;
+// Set: the next frame clears the paddle history (a jump is no throw).
+extern MZBOOLEAN IGNORENEXTS;
+// 1 ends the frame loop.
+extern MZINTEGER IQUIT;
+
+// Where a frame sends the game flow.
+enum class FrameOutcome { Next, Redraw };
+
+// The durations for GAMELEVELMODE (below 101 or the extra games).
+void set_powerup_durations();
+// Keeps ball BALL's velocity inside the gravity setting's limits.
+void CHECKBALLSPEED();
+// Stops and resumes the nine power-up and invincibility clocks.
+void STOPTIMERS();
+void STARTTIMERS();
+// The frame's steps that belong to the loop itself.
+void update_paddle_history();
+void expire_powerups();
+void move_balls();
+void safety_line_and_held_balls();
+void sweep_lights_and_switches();
+void bounce_off_walls();
+// What the request code QREBOOT asks of play (a close ends the program).
+FrameOutcome react_to_request();
+// One whole frame of play.
+FrameOutcome game_frame();

@@ -1,0 +1,50 @@
+// Stand-ins the game program uses until the units that own these services exist.
+#pragma once
+
+#include "brellies/bpickups.h"
+#include "brellies/bplay_standins.h"
+#include "mz8suite/mz8types.h"
+
+class TTIMER;
+
+// Globals that other game units and the toolkit's message windows define; the
+// stand-in definitions are weak, so the owners' definitions take their place.
+extern MZINTEGER LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2;  // lights and switches by colour
+extern TTIMER* TRAFFICLIGHTTIMER;
+extern TTIMER* BROWNSWITCHTIMER;
+extern TTIMER* HOOPTIMER;
+extern TTIMER* MULTITIMER2;
+extern TTIMER* PADDLESOUNDTIMER;
+extern MZINTEGER MESSAGEFONT;  // the message windows' font code
+extern MZINTEGER QEVENT;       // the widget event of the last toolkit step
+
+namespace gstandin {
+
+// Level set-up: the pool emptied, ball 0 on the paddle, the level file loaded,
+// the graphics rebuilt for the playfield.
+void SETUPLEVEL();
+// The collision sweep: nothing yet.
+void CHECK();
+// The tile recount: nothing yet (the counts stay as they are).
+void COUNTLEFT();
+// The cheat codes: nothing yet.
+void CHECKCHEATS();
+// The play display: balls, paddle, score and the health bar.
+void draw_balls_and_paddle();
+void draw_score_and_health();
+// Level end and game over: nothing yet. A lost ball leaves play; the last one
+// comes back to the paddle.
+void level_end();
+void lose_ball(MZINTEGER B);
+// The keys of play: Esc ends the level (in place of the quit question).
+void keys_of_play();
+// Menus: the main menu shows how to start a level and answers 1 (exit) on a
+// close request or Esc; the level menu answers "back" (LEVEL 9999).
+MZINTEGER SHOWMAINMENU();
+void SHOWMENU();
+// The header bar's buttons and the window placement: nothing yet.
+void CLEARHEAD();
+void CHECKWINDOWONSCREEN();
+void CENTERWINDOWPROC();
+
+}  // namespace gstandin

@@ -1,0 +1,71 @@
+// Push buttons: the button record and list, making and painting, the pressed and stored looks,
+// lookup, clearing and moving by modal level, and the press-tracking loops.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "mz8suite/mz8types.h"
+
+class TIMAGE;
+
+struct TBUTTON;
+using PBUTTON = TBUTTON*;
+
+// Shortcut slots per button; key code 0 marks a free slot.
+constexpr int BUTTON_KEYS = 4;
+
+struct TBUTTON {
+  MZINTEGER I = 0;      // modal level when made; -1 the persistent header
+  MZINTEGER EVENT = 0;  // reported event, unique among the widgets of one level
+  MZINTEGER S = 0;      // bevel rings of the raised look and of the pressed look
+  MZINTEGER X = 0, Y = 0, W = 0, H = 0;
+  MZINTEGER ULINE = -1;  // 1-based position in TXT of the underlined character; -1 none
+  MZINTEGER BFONT = 1;   // caption font code
+  std::array<uint8_t, BUTTON_KEYS> KCHAR{};   // key codes of the shortcuts (slots 1..4 at 0..3)
+  std::array<uint8_t, BUTTON_KEYS> KCHAR2{};  // their kinds, 0 to 5
+  uint8_t BTYPE = 0;  // 0 release, 1 at once, 2/4 repeat, 3 also right button, 5/6 held look
+  TIMAGE* IMAGE1 = nullptr;  // the pixels under the button while it is shown pressed
+  MZSTRING TXT;
+  MZSTRING HELPTIP;
+  MZBOOLEAN DISABLED = false;
+  PBUTTON NEXT = nullptr;
+};
+
+// Head of the list: newest button of a level 0 or more first, negative levels at the tail.
+extern PBUTTON BUTTONLIST;
+// Look of buttons made next: fill colour (-1 none), its tint opacity (1 a plain fill), type,
+// caption font code and alignment (2: 5 pixels from the left, else centred).
+extern MZINTEGER BUTTONCOLOR;
+extern double BUTTONTINT;
+extern uint8_t BUTTONTYPE;
+extern MZINTEGER BUTTONFONT;
+extern MZINTEGER BUTTONTEXTALIGN;
+
+PBUTTON QBUTTON(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, const MZSTRING& S);
+// The first button of the current level with event J; nil none.
+PBUTTON QBUTTONOF(MZINTEGER J);
+// Whether the persistent header (level -1) has a button with this event.
+MZBOOLEAN header_button_exists(MZINTEGER EVENT);
+void QBUTTONENABLE(PBUTTON B);
+void QBUTTONDISABLE(PBUTTON B);
+void QBUTTONDOWN(PBUTTON B);
+void QBUTTONLOLIGHT(PBUTTON B);
+MZINTEGER QBUTTONSTOREIMAGE(PBUTTON B);
+void QBUTTONPASTEIMAGE(PBUTTON B);
+void QBUTTONPASTEIMAGEKEEP(PBUTTON B);
+void QBUTTONDRAWTEXT(PBUTTON B);
+void QCLEARBUTTON(PBUTTON P);
+void QCLEARBUTTONS();
+void QMOVEBUTTONS(MZINTEGER MX, MZINTEGER MY);
+
+// Press loops; rectangles include both corners. PRESSBUTTON: 1 released inside, 0 not,
+// 2 the right button alone. PRESSBUTTONK: 1 the key released first. PRESSBUTTON2: 1 released
+// or I seconds passed. PRESSBUTTON3: 1 released or I / 85 seconds passed, nothing drawn.
+uint8_t PRESSBUTTON(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZINTEGER YY);
+uint8_t PRESSBUTTONK(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZINTEGER YY, uint8_t VKEY);
+MZINTEGER PRESSBUTTON2(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZINTEGER YY, double I);
+MZINTEGER PRESSBUTTON3(MZINTEGER I);
+
+// Whether the latched pointer lies in the button's rectangle.
+bool pointer_in(const TBUTTON& B);

@@ -1,0 +1,36 @@
+// The widget registry: the current modal level and the operations over the button, edit-field
+// and scroll-bar lists at once (moving a level, clearing a level or everything, the duplicate check).
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+// The current modal level; widgets answer only at their own level (header buttons at -1 at every one).
+extern MZINTEGER QINSTANCE;
+
+// A list of widgets other than buttons, as the registry reaches it. EDIT_KIND and SCROLL_KIND
+// point at the edit fields' and scroll bars' (qwidget_lists.cpp); a nil slot has no widgets
+// (tests put stand-in lists there).
+struct WidgetKind {
+  // "an editbox", "a scrollbar": the start of the duplicate report.
+  const char* noun;
+  // The first widget of the current level (QINSTANCE) with this event; nil none.
+  void* (*find)(MZINTEGER EVENT);
+  MZINTEGER (*level_of)(const void* WIDGET);
+  // Unlinks and frees one widget of the current level (QCLEAREDIT, QCLEARSCROLL).
+  void (*remove)(void* WIDGET);
+  // The level of the list's head; false when the list is empty.
+  MZBOOLEAN (*head_level)(MZINTEGER& LEVEL);
+  // Every widget of the current level: removed (QCLEAREDITS), moved (QMOVEEDITS).
+  void (*clear_level)();
+  void (*move_level)(MZINTEGER MX, MZINTEGER MY);
+};
+extern const WidgetKind* EDIT_KIND;
+extern const WidgetKind* SCROLL_KIND;
+
+void QMOVEOBJECTS(MZINTEGER MX, MZINTEGER MY);
+// Every widget of the current level removed; QKEY5 := 0.
+void QCLEAROBJECTS();
+// Every widget of every level removed, QINSTANCE unchanged; QKEY5 := 0.
+void QCLEARALLOBJECTS();
+// 1 when an older widget of the current level had event J: reported and removed. Else 0.
+MZINTEGER CHECKFOROBJECT(MZINTEGER J);
