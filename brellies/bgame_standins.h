@@ -16,7 +16,6 @@ extern TTIMER* HOOPTIMER;
 extern TTIMER* MULTITIMER2;
 extern TTIMER* PADDLESOUNDTIMER;
 extern MZINTEGER MESSAGEFONT;  // the message windows' font code
-extern MZINTEGER QEVENT;       // the widget event of the last toolkit step
 
 namespace gstandin {
 

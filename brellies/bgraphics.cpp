@@ -2,7 +2,6 @@
 #include "brellies/bgraphics.h"
 
 #include "brellies/bconfig.h"
-#include "brellies/bgfx_standins.h"
 #include "brellies/bhues.h"
 #include "brellies/blevelfile.h"
 #include "brellies/breset.h"
@@ -10,6 +9,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
+#include "quelso2/qbevel.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qimgload.h"
 #include "quelso2/qscale.h"
@@ -64,8 +64,8 @@ void make_health_frame() {
   for (MZINTEGER r = 0; r < 4; ++r) HEALTHSPRITE->BOX(r, r, 99 - r, 15 - r, grey);
   TIMAGE* target = QVIDEO123;
   QVIDEO123 = HEALTHSPRITE;
-  gfx_standin::BUTTON(2, 0, 0, 99, 15);
-  gfx_standin::UNBUTTON(2, 2, 2, 97, 13);
+  BUTTON(2, 0, 0, 99, 15);
+  UNBUTTON(2, 2, 2, 97, 13);
   QVIDEO123 = target;
   HEALTHSPRITE->TRANSPARENT = QBLACK;
   HEALTHSPRITE->SETFLAG(IMAGE_TRANSPARENT, true);
@@ -111,7 +111,7 @@ void LOADGRAPHICS() {
   } else {
     VID = screen_sized();
     const Gradient g = gradient_of(SCENE);
-    gfx_standin::BARFADE(VID, 0, 0, VID->MYWIDTH - 1, VID->MYHEIGHT - 1, 100, 1, g.r1, g.g1, g.b1, g.r2, g.g2, g.b2);
+    BARFADE(VID, 0, 0, VID->MYWIDTH - 1, VID->MYHEIGHT - 1, 100, 1, g.r1, g.g1, g.b1, g.r2, g.g2, g.b2);
   }
   for (MZINTEGER i = 1; i <= SPRITEN && i <= SPRITEMAX; ++i) free_image(SPRITEP[i]);
   LOADSPRITES();

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qpresent.h"
+#include "quelso2/qupdate.h"
 #include "quelso2/quelso2.h"
 
 namespace {
