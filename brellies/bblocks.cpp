@@ -90,18 +90,13 @@ void CLEARBLOCK(MZINTEGER N) {
     SPOT[x][y] = 0;
   }
   restore_cell(x, y);
-  const MZINTEGER next = successor_tile(SPOT[x][y]);
-  SPOT[x][y] = next;
-  if (next != 0) {
-    draw_cell(x, y);
-    return;
-  }
+  SPOT[x][y] = successor_tile(SPOT[x][y]);
   if (BLACKOUTLINE == 0) {
-    // A pickup still lying in the emptied cell stays in sight, as the full redraw shows it.
     draw_cell(x, y);
     return;
   }
-  // Outlines reach one pixel into the neighbours: redraw the neighbourhood.
+  // Outlines reach one pixel into the neighbours, and the restore took theirs
+  // out of this cell: redraw the neighbourhood as the full redraw draws it.
   for (MZINTEGER cy = y - 1; cy <= y + 1; ++cy)
     for (MZINTEGER cx = x - 1; cx <= x + 1; ++cx)
       if (in_grid(cx, cy)) restore_cell(cx, cy);

@@ -52,9 +52,6 @@ void debris(MZINTEGER set, double XV, double YV) {
 }
 void dust(MZINTEGER set, uint8_t n, double XV, double YV) { NEWDUST(0, 0, XV, YV, set, n, true); }
 
-// The cell's picture back from the clean backdrop (erases a pickup lying there).
-void erase_cell_picture() { restore_cell(IX, IY); }
-
 // A light or switch steps on only when none of its kind was hit in the last 0.1 s.
 void step_if_quiet(TTIMER*& slot) {
   TTIMER* timer = rule_timer(slot);
@@ -72,8 +69,7 @@ MZINTEGER& key_count(MZINTEGER lock) {
 bool respond(MZINTEGER kind, double XV, double YV) {
   const bool heat = FLAMEMODE != 0;
   switch (kind) {
-    case 0:
-      if (SPOT2[IX][IY] != 0) erase_cell_picture();
+    case 0:  // an empty cell: only a pickup lying in it is released (below)
       return false;
     case 16: case 25: case 20: case 21: case 17: case 103: case 26: {
       PLAYHITSOUND(XV, YV);
@@ -227,7 +223,10 @@ void release() {
   }
   // A value from the level file that names no pickup makes nothing.
   if (releasable_pickup(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
+  const bool shown = SPOT2[IX][IY] != 0 && SPOT3[IX][IY] == 0;
   SPOT2[IX][IY] = 0;
+  // Its picture goes with it (the empty cell is redrawn).
+  if (shown) CLEARBLOCK(0);
 
   const MZINTEGER ship = SPOT4[IX][IY];
   MZINTEGER sound = 0, volume = 60;

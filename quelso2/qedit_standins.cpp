@@ -12,14 +12,18 @@
 #include "quelso2/qframe.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"
+#include "quelso2/qsysfont.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
 MZINTEGER HATCHX1 = -1, HATCHY1 = -1, HATCHX2 = -1, HATCHY2 = -1;
 MZINTEGER DRAWPR1 = 0;
+MZSTRING WEDIT[11];
+uint8_t WLEN[11] = {};
+MZBOOLEAN WPASSWORD[11] = {};
 
 namespace {
-const UnitState standin_state(quelso2_units(), HATCHX1, HATCHY1, HATCHX2, HATCHY2, DRAWPR1);
+const UnitState standin_state(quelso2_units(), HATCHX1, HATCHY1, HATCHX2, HATCHY2, DRAWPR1, WEDIT, WLEN, WPASSWORD);
 }  // namespace
 
 MZINTEGER QMESSAGEWND(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS) {
@@ -32,22 +36,22 @@ void CLEARTOOLTIP() {}
 void SETUPPR1() { DRAWPR1 = 1; }
 void DRAWPROGRESS2(double) {}
 
-namespace {
-// The media library's 8 x 16 font stands in for the system font of edit fields.
-TFONT* system_font() {
-  mz8fonts_init();
-  return FONT_SYSTEM;
-}
-}  // namespace
-
-void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t, const MZSTRING& TEXT) {
-  TFONT* f = system_font();
+void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t FONT, const MZSTRING& TEXT) {
+  TFONT* f = system_font_of(FONT);
   W = f->TEXTWIDTH(TEXT);
   H = f->CHARSIZEY;
 }
-MZINTEGER MYTEXTWIDTH(uintptr_t, const MZSTRING& TEXT) { return system_font()->TEXTWIDTH(TEXT); }
-void WRITEMYIMAGE(uintptr_t, TIMAGE* IMAGE, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR C) {
-  system_font()->WRITEIMAGE(IMAGE, X, Y, TEXT, C);
+MZINTEGER MYTEXTWIDTH(uintptr_t FONT, const MZSTRING& TEXT) { return system_font_of(FONT)->TEXTWIDTH(TEXT); }
+void WRITEMYIMAGE(uintptr_t FONT, TIMAGE* IMAGE, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR C) {
+  system_font_of(FONT)->WRITEIMAGE(IMAGE, X, Y, TEXT, C);
 }
 
 void CHARACTERMAP(const MZSTRING&, TEDIT*) {}
+
+void CLEARWEDITS() {
+  for (int i = 1; i <= 10; ++i) {
+    WEDIT[i] = MZSTRING();
+    WLEN[i] = 255;
+    WPASSWORD[i] = false;
+  }
+}

@@ -26,6 +26,13 @@ extern MZINTEGER DRAWPR1;
 void SETUPPR1();
 void DRAWPROGRESS2(double R);
 
+// The message window's edit slots 1 to 10: text, maximum length, password flag; and their
+// reset (empty, 255, false).
+extern MZSTRING WEDIT[11];
+extern uint8_t WLEN[11];
+extern MZBOOLEAN WPASSWORD[11];
+void CLEARWEDITS();
+
 // Text in the system font of edit fields (font handle from CreateFontIndirect).
 void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t FONT, const MZSTRING& TEXT);
 MZINTEGER MYTEXTWIDTH(uintptr_t FONT, const MZSTRING& TEXT);

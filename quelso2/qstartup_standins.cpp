@@ -18,8 +18,7 @@ MZBOOLEAN NOSOUND = false;
 
 namespace {
 bool g_images_loaded = false;
-uintptr_t g_next_font = 0;
-const UnitState standin_state(quelso2_units(), MPTIMAGE, CUR_DX, CUR_DY, NOSOUND, g_images_loaded, g_next_font);
+const UnitState standin_state(quelso2_units(), MPTIMAGE, CUR_DX, CUR_DY, NOSOUND, g_images_loaded);
 }  // namespace
 
 void QUELSOSETCURSOR() {}
@@ -34,8 +33,6 @@ MZBOOLEAN builtin_image1_loaded() { return g_images_loaded; }
 
 void CLEARMENUIMAGES() {}
 void RESTOREDEFAULTMENUCOL() {}
-void CLEARWEDITS() {}
-void QSETEDITCOLOR(TCOLOUR, TCOLOUR, TCOLOUR, TCOLOUR) {}
 void DEFAULTWND() {}
 void set_inactive_tint(MZBOOLEAN) {}
 void reset_font_codes() {}
@@ -52,8 +49,6 @@ void WAITBUTTONRELEASED() {
   }
 }
 
-uintptr_t CreateFontIndirect(const LOGFONT&) { return ++g_next_font; }
-void DeleteObject(uintptr_t) {}
 
 
 }  // namespace qstandin

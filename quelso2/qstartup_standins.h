@@ -31,8 +31,6 @@ MZBOOLEAN builtin_image1_loaded();
 // Defaults of the menus, windows, edit fields and message windows.
 void CLEARMENUIMAGES();
 void RESTOREDEFAULTMENUCOL();
-void CLEARWEDITS();
-void QSETEDITCOLOR(TCOLOUR TEXT, TCOLOUR BACK, TCOLOUR CARET, TCOLOUR INSERT);
 void DEFAULTWND();
 void set_inactive_tint(MZBOOLEAN ON);
 // MENUFONT := 95, MESSAGEFONT := 95, LISTBOXFONT := 1.
@@ -45,9 +43,5 @@ void SHOWTUT1(MZINTEGER N);
 void SHOWTUT2(MZINTEGER N);
 // Frames with pointer shape 0 until no mouse button is held or a request is pending.
 void WAITBUTTONRELEASED();
-
-// The system font of edit-field text.
-uintptr_t CreateFontIndirect(const LOGFONT& LF);
-void DeleteObject(uintptr_t HANDLE);
 
 }  // namespace qstandin

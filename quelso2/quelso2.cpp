@@ -12,6 +12,7 @@
 #include "mz8suite/reg.h"
 #include "quelso2/dotsets.h"
 #include "quelso2/qbrowsewnd.h"
+#include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qoverlay.h"
 #include "quelso2/qpresent.h"
@@ -22,6 +23,7 @@
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/qwidgets.h"
 #include "quelso2/qstrlist.h"
+#include "quelso2/qsysfont.h"
 #include "quelso2/qvideo_globals.h"
 
 MZINTEGER USEMYHEAD = 1;
@@ -117,7 +119,7 @@ void QUELSO2_INIT() {
   // Drawn before the program seeds the generator, so the pattern is the same in every run.
   for (uint8_t& v : RANDMAP) v = uint8_t(RANDOM(8));
   qstandin::RESTOREDEFAULTMENUCOL();
-  qstandin::CLEARWEDITS();
+  CLEARWEDITS();
   delete PATHSTRLIST;
   PATHSTRLIST = new TSTRLIST();
   overlays_off();
@@ -182,7 +184,7 @@ void INIT2() {
   const TPALETTE* pal = VIDEO123->MYPALETTE;
   set_channel_masks(pal->REDFIELD.MASK, pal->GREENFIELD.MASK, pal->BLUEFIELD.MASK);
   set_named_colours(VIDEO123);
-  qstandin::QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
+  QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
   qstandin::DEFAULTWND();
   INACTIVETINTCOLOR = VIDEO123->RGB(100, 150, 200);
   qstandin::set_inactive_tint(false);
@@ -201,8 +203,8 @@ void INIT2() {
 }
 
 void LOADTEXTCURRENT() {
-  if (TTFONTCURRENT != 0) qstandin::DeleteObject(TTFONTCURRENT);
-  TTFONTCURRENT = qstandin::CreateFontIndirect(TTLOGFONT);
+  if (TTFONTCURRENT != 0) DeleteObject(TTFONTCURRENT);
+  TTFONTCURRENT = CreateFontIndirect(TTLOGFONT);
 }
 
 void EXITQUELSO() {
@@ -210,7 +212,7 @@ void EXITQUELSO() {
   if (INIT2COMPLETE) qstandin::QUELSOCURSOR(0);
   QCLEAROBJECTS();
   if (TTFONTCURRENT != 0) {
-    qstandin::DeleteObject(TTFONTCURRENT);
+    DeleteObject(TTFONTCURRENT);
     TTFONTCURRENT = 0;
   }
   if (VIDEOACTIVE()) {
@@ -233,7 +235,7 @@ void free_unit_objects() {
   for (TTIMER** t : {&SCROLLTIMER, &DROPDOWNTIMER, &PROGRESSTIMER, &BUTTONTIMER, &TTIPTIMERTIME, &CURCOUNTTIME,
                      &BROWSERTIMER, &KEYTIMER})
     MZFREECLASS(*t);
-  if (TTFONTCURRENT != 0) qstandin::DeleteObject(TTFONTCURRENT);
+  if (TTFONTCURRENT != 0) DeleteObject(TTFONTCURRENT);
 }
 
 const UnitReset unit_teardown(quelso2_units(), free_unit_objects);

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "mz8suite/mz8timer.h"
+#include "brellies/bsprites.h"
+#include "mz8suite/mz8image.h"
 #include "quelso2/qframe.h"
 #include "tests/gamerules/rules_fixture.h"
 
@@ -150,6 +152,35 @@ TEST_F(PlayState, PaddleFollowsThePointerInsideTheBox) {
   GETPADDLEXY();
   EXPECT_EQ(PADDLEX, 50 - 40);
   EXPECT_EQ(PADDLEY, 50);
+}
+
+TEST_F(PlayState, GunSightCentredOnThePointer) {
+  TIMAGE* saved = SPRITEP[34];
+  TIMAGE sight(25, 25);
+  SPRITEP[34] = &sight;
+  SETBOUNDS2(0, 0, 639, 479);
+  GAMELEVELMODE = 102;
+  QMX = 100;
+  QMY = 100;
+  GETPADDLEXY();
+  EXPECT_EQ(PADDLEX, 87);
+  EXPECT_EQ(PADDLEY, 87);
+  // Still clamped to the box first.
+  QMX = -20;
+  QMY = 700;
+  GETPADDLEXY();
+  EXPECT_EQ(PADDLEX, -13);
+  EXPECT_EQ(PADDLEY, 479 - 13);
+  // No sight image: the pointer less one pixel.
+  SPRITEP[34] = nullptr;
+  QMX = QMY = 100;
+  GETPADDLEXY();
+  EXPECT_EQ(PADDLEX, 99);
+  // Below 102 the paddle again.
+  GAMELEVELMODE = 101;
+  GETPADDLEXY();
+  EXPECT_EQ(PADDLEX, 60);
+  SPRITEP[34] = saved;
 }
 
 TEST_F(PlayState, SlowFrameSkipsOnePresentWithoutWaiting) {

@@ -290,10 +290,14 @@ TEST_F(EditMouse, FieldsTooNarrowOrTooLowTakeNoInputButDoNotHang) {
 TEST_F(Edit, SystemFontTextIsReducedToFitAndCachedPerColour) {
   MZSTRING a = "Hi", b = "Hi";
   EDITFONT = -1;
-  // The stand-in system font is 16 pixels high; the interior of these fields is 10.
+  // The interior of this field is 10 high, less than the text.
+  MZINTEGER w = 0, h = 0;
+  GETTEXTSIZE(w, h, TTFONTCURRENT, a);
+  ASSERT_GT(h, 10);
   PEDIT red = QEDIT(30, 2, 100, 300, 100, 14, a, 10);
-  EXPECT_EQ(red->ESCALE, 2);
-  EXPECT_EQ(red->TEXTHEIGHT, 8);
+  const MZINTEGER scale = (2 * h / 10) / 3 + 1;
+  EXPECT_EQ(red->ESCALE, scale);
+  EXPECT_EQ(red->TEXTHEIGHT, (h + scale - 1) / scale);
   QSETEDITCOLOR(QRED, QWHITE, 0, 0);
   PEDIT red2 = QEDIT(31, 2, 100, 330, 100, 24, a, 10);
   QSETEDITCOLOR(QBLUE, QWHITE, 0, 0);

@@ -1,0 +1,92 @@
+// The playfield kept by the cell redraws matches a full redraw, pixel for pixel, on random grids hit at random.
+#include <vector>
+
+#include "brellies/bgraphics.h"
+#include "brellies/bsprites.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/reg.h"
+#include "tests/gamerules/rules_fixture.h"
+
+namespace gamerules {
+namespace {
+
+class Redraw : public Rules {
+ protected:
+  void SetUp() override {
+    Rules::SetUp();
+    MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
+    SCENE = 1;
+    LOADGRAPHICS();
+    ASSERT_NE(VIDEO123_1, nullptr);
+    ASSERT_NE(SPRITEP[16], nullptr);  // the generated sprites, not empty slots
+    // A backdrop in which every pixel differs from its neighbours, so a misplaced
+    // restore shows.
+    for (int y = 0; y < VIDEO123_1->MYHEIGHT; ++y)
+      for (int x = 0; x < VIDEO123_1->MYWIDTH; ++x)
+        VIDEO123_1->PUTPIXEL(x, y, VIDEO123_1->RGB(uint8_t(x * 7 + 1), uint8_t(y * 5 + 1), uint8_t(x + y + 1)));
+  }
+  void TearDown() override {
+    free_graphics();
+    free_sprites_and_glyphs();
+    Rules::TearDown();
+  }
+  static MZINTEGER pick(std::initializer_list<MZINTEGER> from) {
+    return *(from.begin() + RANDOM(MZINTEGER(from.size())));
+  }
+  static void random_grid() {
+    clear_grid();
+    for (int x = 0; x <= 15; ++x)
+      for (int y = 0; y <= 14; ++y) {
+        if (RANDOM(3) != 0)
+          SPOT[x][y] = pick({16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 103, 104, 105, 106,
+                             107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 174, 175, 176, 1001, 1006,
+                             1012, 500});
+        if (RANDOM(4) == 0) SPOT2[x][y] = pick({85, 89, 90, 95, 97, 190, 205, 50, 3000, -5, 2001});
+        SPOT3[x][y] = RANDOM(2);
+        if (RANDOM(10) == 0) SPOT4[x][y] = pick({57, 139, 141, 152});
+      }
+  }
+  // The first pixel where VIDEO123_2 differs from a full redraw; empty when none.
+  static std::string difference() {
+    TIMAGE kept(VIDEO123_2->MYWIDTH, VIDEO123_2->MYHEIGHT);
+    VIDEO123_2->PASTE(&kept, 0, 0);
+    REFRESHVIEW();
+    for (int y = 0; y < kept.MYHEIGHT; ++y)
+      for (int x = 0; x < kept.MYWIDTH; ++x)
+        if (kept.GETPIXEL(x, y) != VIDEO123_2->GETPIXEL(x, y))
+          return "pixel " + std::to_string(x) + "," + std::to_string(y) + " cell " + std::to_string(x / 40) + "," +
+                 std::to_string(y / 20) + " holds " + std::to_string(SPOT[x / 40][y / 20]);
+    return {};
+  }
+};
+
+TEST_F(Redraw, CellRedrawsMatchAFullRedraw) {
+  for (MZINTEGER outline : {0, 1}) {
+    BLACKOUTLINE = outline;
+    for (int round = 0; round < 12; ++round) {
+      RANDSEED = uint32_t(1000 + round * 31 + outline);
+      random_grid();
+      REFRESHVIEW();
+      for (int hit = 0; hit < 40; ++hit) {
+        COUNTLEFT();
+        REDKEY = RANDOM(2);
+        GREENKEY = RANDOM(2);
+        BLUEKEY = RANDOM(2);
+        FLAMEMODE = RANDOM(3) == 0;
+        EXPLOSIVEMODE = RANDOM(8) == 0;
+        if (RANDOM(2)) quiet();
+        IX = RANDOM(16);
+        IY = RANDOM(15);
+        const MZINTEGER kind = SPOT[IX][IY];
+        const int hx = IX, hy = IY;
+        CHECKSPOT(RANDOM(7) - 3, RANDOM(7) - 3);
+        clear_objects();
+        const std::string diff = difference();
+        ASSERT_EQ(diff, "") << "outline " << outline << " round " << round << " hit " << hit << " on " << kind << " at " << hx << "," << hy;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gamerules
