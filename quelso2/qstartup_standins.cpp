@@ -31,11 +31,8 @@ void LOADIMAGES() { g_images_loaded = true; }
 void UNLOADIMAGES() { g_images_loaded = false; }
 MZBOOLEAN builtin_image1_loaded() { return g_images_loaded; }
 
-void CLEARMENUIMAGES() {}
-void RESTOREDEFAULTMENUCOL() {}
 void DEFAULTWND() {}
 void set_inactive_tint(MZBOOLEAN) {}
-void reset_font_codes() {}
 
 void free_tooltip_background() {}
 void SHOWTUT1(MZINTEGER) {}

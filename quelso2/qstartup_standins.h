@@ -29,12 +29,8 @@ void UNLOADIMAGES();
 MZBOOLEAN builtin_image1_loaded();
 
 // Defaults of the menus, windows, edit fields and message windows.
-void CLEARMENUIMAGES();
-void RESTOREDEFAULTMENUCOL();
 void DEFAULTWND();
 void set_inactive_tint(MZBOOLEAN ON);
-// MENUFONT := 95, MESSAGEFONT := 95, LISTBOXFONT := 1.
-void reset_font_codes();
 
 // The tooltip's saved background: freed, and the redraw flag cleared.
 void free_tooltip_background();

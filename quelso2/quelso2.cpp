@@ -14,6 +14,7 @@
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qmenu.h"
 #include "quelso2/qoverlay.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrandom.h"
@@ -115,10 +116,10 @@ void QUELSO2_INIT() {
   FULLSCREEN = 1;  // the game puts its own choice here from its settings
   MZFREECLASS(EDITDOTS);
   EDITDOTS = new DOTSET();
-  qstandin::CLEARMENUIMAGES();
+  CLEARMENUIMAGES();
   // Drawn before the program seeds the generator, so the pattern is the same in every run.
   for (uint8_t& v : RANDMAP) v = uint8_t(RANDOM(8));
-  qstandin::RESTOREDEFAULTMENUCOL();
+  RESTOREDEFAULTMENUCOL();
   CLEARWEDITS();
   delete PATHSTRLIST;
   PATHSTRLIST = new TSTRLIST();
@@ -196,7 +197,7 @@ void INIT2() {
   PROGRESSH = 100;
   PROGRESSX = (VIDEO123->MYWIDTH - 300) / 2;
   PROGRESSY = (VIDEO123->MYHEIGHT - 100) / 2;
-  qstandin::reset_font_codes();
+  reset_font_codes();
   INIT2COMPLETE = true;
   qstandin::QUELSOCURSOR(0);
   QUELSOPROCESS();
