@@ -199,7 +199,7 @@ void program_main(int argc, char** argv) {
   MESSAGEFONT = 95;
   SETBOUNDS2(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
   read_command_line(platform::arguments(), start_folder);
-  FONT1 = LOADFONT("fonts\\Welcome Y2K.qtf", 30, 40);
+  FONT1 = LOADFONT(MAINDIR + "fonts\\Welcome Y2K.qtf", 30, 40);
   if (FONT1) FONT1->SETFONTFLAGS(FONT_ANTIALIAS, true);
   make_program_timers();
   LASTLISTLOCATION = -1;

@@ -6,6 +6,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgame_standins.h"
 #include "brellies/bgraphics.h"
+#include "brellies/breset.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8win32.h"
@@ -15,12 +16,16 @@
 #include "quelso2/qupdate.h"
 #include "quelso2/quelso2.h"
 
+ScreenOpener SCREENOPENER = OPENGRAPHICS;
+
 namespace {
+
+const UnitState screenmode_state(brellies_units(), SCREENOPENER);
 
 // Opens the screen in the mode the flags ask for; false when it is refused.
 bool open_asked_mode() {
   try {
-    return OPENGRAPHICS(RESX, RESY, BPP, VIDFLAGS) == MZ_OK && VIDEOACTIVE();
+    return SCREENOPENER(RESX, RESY, BPP, VIDFLAGS) == MZ_OK && VIDEOACTIVE();
   } catch (const std::exception&) {
     return false;
   }

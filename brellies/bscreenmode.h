@@ -1,10 +1,15 @@
 // The game's screen-mode hooks: the video flags, the switch between window and full screen, and the re-open in the game's mode.
 #pragma once
 
+#include "mz8suite/mz8error.h"
 #include "mz8suite/mz8types.h"
 
 constexpr MZINTEGER GAME_VIDFLAGS = 0x10003000;     // another depth allowed, mouse and cursor
 constexpr MZINTEGER GAME_WINDOWFLAG = 0x40000000;   // a window, not full screen
+
+// What opens the screen (OPENGRAPHICS; a test gives one that refuses a mode).
+using ScreenOpener = MZRESULT (*)(MZINTEGER XSIZE, MZINTEGER YSIZE, MZINTEGER BPP, MZINTEGER FLAGS);
+extern ScreenOpener SCREENOPENER;
 
 // RESX, RESY, BPP := 640, 480, 32; VIDFLAGS for FULLSCREEN.
 void SETVIDFLAGS();

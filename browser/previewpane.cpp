@@ -1,6 +1,7 @@
 // The browse dialog's preview panes and the design-file preview's messages.
 #include "browser/previewpane.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "browser/breset.h"
@@ -131,7 +132,8 @@ void BrowseDialog::CENTERPREVIEW(MZINTEGER WHICH) {
     pane_text(F1, r.L + 10, r.T + 25, "Width or Height=0");
     return;
   }
-  const MZINTEGER nw = MZINTEGER(std::trunc(w / SCALE)), nh = MZINTEGER(std::trunc(h / SCALE));
+  // A very thin picture keeps a side of one pixel rather than vanishing.
+  const MZINTEGER nw = std::max(1, MZINTEGER(std::trunc(w / SCALE))), nh = std::max(1, MZINTEGER(std::trunc(h / SCALE)));
   auto* fitted = new TIMAGE(nw, nh);
   if (src->MYIMAGEFLAGS & IMAGE_TRANSPARENT) {
     fitted->TRANSPARENT = DESKTOPCOLOR;
@@ -140,7 +142,7 @@ void BrowseDialog::CENTERPREVIEW(MZINTEGER WHICH) {
   } else {
     fitted->SETFLAG(IMAGE_TRANSPARENT, false);
   }
-  if (nw > 0 && nh > 0) src->PASTE_SCALE(0, 0, w - 1, h - 1, fitted, 0, 0, nw - 1, nh - 1);
+  src->PASTE_SCALE(0, 0, w - 1, h - 1, fitted, 0, 0, nw - 1, nh - 1);
   fitted->PASTE(VIDEO123, (r.L + r.R) / 2 - nw / 2, (r.T + r.B) / 2 - nh / 2);
   delete fitted;
   if (WHICH == 1) {

@@ -1,0 +1,136 @@
+// The game program's start-up: campaign tables, the command line, a headless run on the generated data tree, and F4.
+#include <string>
+
+#include "brellies/bconfig.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bobjects.h"
+#include "brellies/bplayer.h"
+#include "brellies/bplaystate.h"
+#include "brellies/bpickups.h"
+#include "brellies/bgame_standins.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+#include "quelso2/qglobals.h"
+#include "quelso2/qsound.h"
+#include "tests/gameprogram/program_fixture.h"
+
+using namespace gameprogram;
+
+namespace {
+
+class Startup : public GameProgram {};
+
+}  // namespace
+
+TEST_F(Startup, CampaignTables) {
+  make_campaign_tables();
+  const int64_t expected[51] = {5000,    10,      13,      16,      20,      26,      33,      42,      54,
+                                70,      91,      110,     150,     190,     250,     330,     430,     560,
+                                730,     950,     1200,    1600,    2000,    2700,    3500,    4500,    5900,
+                                7700,    10000,   13000,   17000,   22000,   28000,   37000,   48000,   63000,
+                                82000,   100000,  130000,  180000,  230000,  300000,  390000,  510000,  670000,
+                                870000,  1100000, 1400000, 1900000, 2400000, 3200000};
+  for (int i = 0; i <= 50; ++i) {
+    EXPECT_EQ(WINSCORE[i], expected[i]) << i;
+    EXPECT_EQ(WINPRIZE[i], i == 0 ? 0 : i + 3) << i;
+    EXPECT_EQ(ENTRYFEE[i], i) << i;
+  }
+  EXPECT_EQ(WINSCORE[51], 0);
+  EXPECT_EQ(WINPRIZE[200], 0);
+}
+
+TEST_F(Startup, CommandLineCases) {
+  const std::string start = "\\home\\player\\";
+  const std::string long_name = std::string(250, 'a') + ".qlev";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    MZINTEGER mode;
+    std::string map, player;  // MAPPATH and PLAYERFILENAME afterwards
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0, "", ""},
+      {"a level in any case", {"\\lv\\One.QLev"}, 1, "\\lv\\One.QLev", ""},
+      {"a player", {"\\p\\me.qpla"}, 2, "", "\\p\\me.qpla"},
+      {"the last one decides", {"\\lv\\a.QLev", "\\p\\me.QPLA"}, 2, "\\lv\\a.QLev", "\\p\\me.QPLA"},
+      {"a level after a player", {"\\p\\me.qpla", "\\lv\\b.qlev"}, 1, "\\lv\\b.qlev", "\\p\\me.qpla"},
+      {"other names are ignored", {"\\lv\\x.qlevel", "readme.txt", "-v"}, 0, "", ""},
+      {"relative to the starting folder", {"levels\\c.qlev"}, 1, start + "levels\\c.qlev", ""},
+      {"a bare name", {"d.qlev"}, 1, start + "d.qlev", ""},
+      {"too long once made whole: ignored, never cut", {long_name}, 0, "", ""},
+      {"a drive path kept", {"C:\\x\\e.qlev"}, 1, "C:\\x\\e.qlev", ""},
+  };
+  for (const Case& c : cases) {
+    reset_all_units();
+    read_command_line(c.args, start);
+    EXPECT_EQ(PARAMMODE, c.mode) << c.what;
+    EXPECT_EQ(MAPPATH.str(), c.map) << c.what;
+    EXPECT_TRUE(MAPFILENAME.empty()) << c.what;
+    EXPECT_EQ(PLAYERFILENAME.str(), c.player) << c.what;
+  }
+}
+
+TEST_F(Startup, LevelFromTheCommandLineRunsHeadlessAndEndsOnAClose) {
+  link_data_tree();
+  write_level("levels/first.qlev");
+  ASSERT_TRUE(platform::set_working_folder(home_.internal() + "levels\\"));
+  platform::null::keep_frames(true);
+  EXPECT_EQ(run_program({"first.qlev"}, "frame 3\nClose\n"), 0);
+  EXPECT_FALSE(fs::exists(host("data/Brellies/acfg.cfg"))) << "a close in play rewrites no settings";
+  EXPECT_EQ(GAMELEVELMODE, 6);
+  EXPECT_EQ(MAPPATH.str(), home_.internal() + "levels\\first.qlev");
+  // Sounds in their slots, 19 the ducks'; 10 and 11 empty.
+  int sounds = 0;
+  for (MZINTEGER slot = 1; slot <= 21; ++slot) {
+    const bool expected = slot != 10 && slot != 11;
+    EXPECT_EQ(SND[slot] != nullptr, expected) << slot;
+    sounds += SND[slot] != nullptr;
+  }
+  EXPECT_EQ(sounds, 19);
+  EXPECT_NE(FONT1, nullptr);
+  for (TTIMER* t : {CBT, GAMETIMER, SHIPTIMER, BEATTIMER, INVINCIBLEPADDLETIMER, FLAMETIMER, MULTITIMER,
+                    PADDLESIZETIMER, SPEEDTIMER, DUCKTIMER3, TRAFFICLIGHTTIMER, PADDLESOUNDTIMER})
+    EXPECT_NE(t, nullptr);
+  // The level was shown: the presented frame holds the row of blocks over the sea.
+  int w = 0, h = 0;
+  const std::vector<uint32_t>& frame = platform::null::last_frame(w, h);
+  ASSERT_EQ(w, 640);
+  ASSERT_NE(VIDEO123_2, nullptr);
+  for (int x : {20, 300, 620})
+    EXPECT_EQ(frame[size_t(45) * size_t(w) + size_t(x)] & 0xFFFFFF, VIDEO123_2->GETPIXEL(x, 45) & 0xFFFFFF) << x;
+  EXPECT_NE(VIDEO123_2->GETPIXEL(20, 45), VIDEO123_1->GETPIXEL(20, 45));
+}
+
+TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
+  link_data_tree();
+  EXPECT_EQ(run_program({}, "frame 3\nClose\n"), 0);
+  EXPECT_TRUE(fs::exists(host("data/Brellies/acfg.cfg")));
+}
+
+TEST_F(Startup, F4FlipsFullScreenAndASecondF4RestoresTheWindow) {
+  link_data_tree();
+  write_level("levels/first.qlev");
+  const std::string level = home_.internal() + "levels\\first.qlev";
+  const std::string press = "KeyDown vk=0x73 scan=0x3E\n", release = "KeyUp vk=0x73 scan=0x3E\n";
+  EXPECT_EQ(run_program({level}, "frame 4\n" + press + "frame 5\n" + release + "frame 9\nClose\n"), 0);
+  EXPECT_EQ(FULLSCREEN, 1);
+  EXPECT_EQ(stored_fullscreen(), 1) << "the settings hold the new mode at once";
+  for (const std::string& m : message_window_log()) ADD_FAILURE() << m;
+
+  reset_all_units();
+  fs::remove(host("data/Brellies/acfg.cfg"));
+  MAINDIR = MZSTRING(home_.internal());
+  EXPECT_EQ(run_program({level}, "frame 4\n" + press + "frame 5\n" + release + "frame 12\n" + press +
+                                     "frame 16\n" + release + "frame 24\nClose\n"),
+            0);
+  EXPECT_EQ(FULLSCREEN, 0);
+  EXPECT_EQ(stored_fullscreen(), 0);
+  int x = 0, y = 0;
+  platform::window_position(x, y);
+  EXPECT_EQ(WINLEFT, WINX);
+  EXPECT_EQ(WINTOP, WINY);
+  EXPECT_EQ(x, WINX) << "the window came back where it was";
+  EXPECT_EQ(y, WINY);
+}
