@@ -18,6 +18,7 @@ class EditToolkit : public ToolkitFrame {
   void SetUp() override {
     ToolkitFrame::SetUp();
     // 8 x 16 cells: every character is 8 pixels wide.
+    delete RAWFONT1;  // the start-up's own raw font gives way
     RAWFONT1 = TFONT_BITMAP::SYSTEMFONT();
     EDITFONT = 0;
     message_window_log().clear();
