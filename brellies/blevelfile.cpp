@@ -7,6 +7,7 @@
 #include "brellies/bgamefile.h"
 #include "brellies/breset.h"
 #include "brellies/bgameglobals.h"
+#include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/myio.h"
@@ -64,7 +65,7 @@ bool ends_in_folder(const MZSTRING& folder, std::string_view data_folder) {
   for (size_t i = 0; i < data_folder.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(s[start + i]);
     if (c == '/') c = '\\';
-    if (ansi_lower_char(c) != ansi_lower_char(static_cast<uint8_t>(data_folder[i]))) return false;
+    if (platform::fold_case(c) != platform::fold_case(static_cast<uint8_t>(data_folder[i]))) return false;
   }
   return true;
 }
@@ -147,7 +148,7 @@ void LOADSAVEALL() {
     std::vector<platform::DirEntry> entries;
     if (!platform::list_dir(dir.view(), entries)) continue;
     for (const platform::DirEntry& e : entries) {
-      if (e.is_dir || e.name.size() > MZSTRING::kMax || !wildcard_match(lf.mask, e.name)) continue;
+      if (e.is_dir || e.name.size() > MZSTRING::kMax || !os_wildcard_match(lf.mask, e.name)) continue;
       MAPPATH = dir;
       MAPFILENAME = e.name;
       if (load_map(MAPPATH, MAPFILENAME)) SAVEMAP();  // a file that fails to load is kept as it is

@@ -10,6 +10,7 @@
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
+#include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qfiles.h"
@@ -35,7 +36,7 @@ std::vector<std::string> level_files(const MZSTRING& folder) {
   std::vector<platform::DirEntry> entries;
   if (!platform::list_dir(folder.view(), entries)) return names;
   for (const platform::DirEntry& e : entries)
-    if (!e.is_dir && e.name.size() <= MZSTRING::kMax && wildcard_match("*.qlev", e.name)) names.push_back(e.name);
+    if (!e.is_dir && e.name.size() <= MZSTRING::kMax && os_wildcard_match("*.qlev", e.name)) names.push_back(e.name);
   return names;
 }
 

@@ -251,6 +251,8 @@ TVIDEOSTORAGE::~TVIDEOSTORAGE() {
 
 namespace {
 const UnitReset graph_teardown(mz8suite_units(), mz8graph_reset);
+// The screen unit's globals (defined in mz8graph.cpp with their start values).
+const UnitState graph_state(mz8suite_units(), VIDEO123, SIZED1);
 }  // namespace
 
 void mz8graph_reset() {
@@ -259,7 +261,6 @@ void mz8graph_reset() {
     MZ8STOPTERMINATE(modelist);
     delete modelist;
   }
-  VIDEO123 = nullptr;
-  SIZED1 = 0;
+  graph_state.restore();
   mz8_ddrw_reset();
 }

@@ -37,13 +37,13 @@ void kernel_version(const std::string& name, int& major, int& minor) {
   }
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool same_char(char a, char b) { return platform::fold_case(uint8_t(a)) == platform::fold_case(uint8_t(b)); }
 
 bool match_from(std::string_view p, std::string_view n) {
   // Iterative matcher with one backtrack point for the last '*'.
   size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
   while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+    if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && same_char(p[pi], n[ni])))) {
       ++pi;
       ++ni;
     } else if (pi < p.size() && p[pi] == '*') {
@@ -60,6 +60,15 @@ bool match_from(std::string_view p, std::string_view n) {
   return pi == p.size();
 }
 
+bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// Position just after the last separator (0 when there is none).
+size_t last_part_start(std::string_view s) {
+  for (size_t i = s.size(); i > 0; --i)
+    if (is_separator(s[i - 1])) return i;
+  return 0;
+}
+
 }  // namespace
 
 int64_t os_round_up_to_mib(uint64_t bytes) {
@@ -69,9 +78,7 @@ int64_t os_round_up_to_mib(uint64_t bytes) {
 }
 
 bool os_has_wildcards(std::string_view name) {
-  size_t slash = name.rfind('\\');
-  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return last.find_first_of("*?") != std::string_view::npos;
+  return name.substr(last_part_start(name)).find_first_of("*?") != std::string_view::npos;
 }
 
 bool os_wildcard_match(std::string_view pattern, std::string_view name) {
@@ -82,31 +89,46 @@ bool os_wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-bool os_find_first_entry(std::string_view name, uint64_t& size, bool& is_dir) {
-  size = 0;
-  is_dir = false;
+bool os_find_first_entry(std::string_view name, platform::DirEntry& found) {
+  found = platform::DirEntry();
   if (name.empty()) return false;
-  if (!os_has_wildcards(name)) {
-    platform::FileInfo fi = platform::file_info(name);
-    if (!fi.exists) return false;
-    is_dir = fi.is_dir;
-    size = fi.is_dir ? 0 : fi.size;
-    return true;
-  }
-  size_t slash = name.rfind('\\');
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
-  std::string_view pattern = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  if (folder.empty()) folder = platform::working_folder();
+  const size_t cut = last_part_start(name);
+  std::string folder(name.substr(0, cut));
+  const std::string_view last = name.substr(cut);
+  const bool wild = last.find_first_of("*?") != std::string_view::npos;
   if (folder.find_first_of("*?") != std::string::npos) return false;  // wildcards only in the last part
   std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(folder, entries)) return false;
-  for (const auto& e : entries)
-    if (os_wildcard_match(pattern, e.name)) {
-      is_dir = e.is_dir;
-      size = e.is_dir ? 0 : e.size;
-      return true;
-    }
-  return false;
+  const bool listed = !last.empty() && platform::list_dir(folder.empty() ? platform::working_folder() : folder, entries);
+  if (wild) {
+    for (const auto& e : entries)
+      if (os_wildcard_match(last, e.name)) {
+        found = e;
+        return true;
+      }
+    return false;
+  }
+  // A plain name: the exact spelling first, then one equal but for letter case.
+  if (listed) {
+    for (const auto& e : entries)
+      if (e.name == last) {
+        found = e;
+        return true;
+      }
+    for (const auto& e : entries)
+      if (platform::same_folded(e.name, last)) {
+        found = e;
+        return true;
+      }
+  }
+  // A root, a name with a trailing separator, or a folder that cannot be listed.
+  platform::FileInfo fi = platform::file_info(name);
+  if (!fi.exists) return false;
+  found.name = std::string(last);
+  found.is_dir = fi.is_dir;
+  found.read_only = fi.read_only;
+  found.size = fi.is_dir ? 0 : fi.size;
+  found.mtime = fi.mtime;
+  return true;
 }
 
 void OS_DETECT(TOSINFO& OSINFO) {
@@ -172,9 +194,8 @@ MZSTRING DIR_CURRENTDIR() {
 }
 
 MZBOOLEAN DIR_FILEEXISTS(const MZFILEPATH& FILENAME) {
-  uint64_t size = 0;
-  bool is_dir = false;
-  return os_find_first_entry(FILENAME.view(), size, is_dir);
+  platform::DirEntry found;
+  return os_find_first_entry(FILENAME.view(), found);
 }
 
 MZBOOLEAN EXECUTE_APP(const MZFILEPATH&, const MZSTRING&) { return false; }

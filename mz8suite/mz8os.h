@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mz8suite/mz8suite.h"
+#include "platform/platform.h"
 
 constexpr MZINTEGER OSTYPE_MSDOS = 0;
 constexpr MZINTEGER OSTYPE_OS2 = 1;
@@ -62,6 +63,9 @@ bool os_has_wildcards(std::string_view name);
 // Case-insensitive match of a name against a pattern with * and ? (a trailing
 // ".*" also matches names without an extension).
 bool os_wildcard_match(std::string_view pattern, std::string_view name);
-// The first directory entry that a search for the name finds: its size and
-// whether it is a folder. False when nothing is found.
-bool os_find_first_entry(std::string_view name, uint64_t& size, bool& is_dir);
+// The system's one directory search: the first entry a search for the name
+// finds. A plain last part finds its exact spelling first, then one equal but
+// for letter case; a last part with wildcards finds the first match in the
+// folder's listed order; wildcards before the last part find nothing. False
+// when nothing is found.
+bool os_find_first_entry(std::string_view name, platform::DirEntry& found);

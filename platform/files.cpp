@@ -21,23 +21,6 @@ namespace {
 
 constexpr size_t kMaxInternal = 255;
 
-// Case folding of a Windows-1252 byte, as the system's case-insensitive file
-// names have it.
-uint8_t fold(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 16;
-  if (c == 0x9F) return 0xFF;
-  return c;
-}
-
-bool same_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold((uint8_t)a[i]) != fold((uint8_t)b[i])) return false;
-  return true;
-}
-
 bool host_exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
@@ -201,13 +184,8 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
   ::closedir(d);
   // A fixed order, whatever the folder's own: case-insensitive, then by bytes.
   std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
-    size_t n = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < n; ++i) {
-      uint8_t x = fold((uint8_t)a.name[i]), y = fold((uint8_t)b.name[i]);
-      if (x != y) return x < y;
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.name < b.name;
+    int order = compare_folded(a.name, b.name);
+    return order != 0 ? order < 0 : a.name < b.name;
   });
   return true;
 }

@@ -161,6 +161,16 @@ bool voice_playing(int voice);
 
 // ---------------------------------------------------------------- files
 
+// The system's one case fold of a Windows-1252 byte: letters to their small
+// form (A-Z, the accented capitals 0xC0-0xDE but the multiplication sign, and
+// the Windows letters Š Œ Ž Ÿ). ß, µ and the other signs have no pair and stay.
+uint8_t fold_case(uint8_t c);
+// Whether a and b are equal when both are folded.
+bool same_folded(std::string_view a, std::string_view b);
+// Orders a before b by folded bytes, then by length.
+int compare_folded(std::string_view a, std::string_view b);
+
+
 // Converts an internal path to a host path: "\" to "/", a leading "X:\" to "/",
 // Windows-1252 to UTF-8, and, where the exact name does not exist, the
 // case-insensitive match of each component. Refuses (nullopt) a name holding a

@@ -1,5 +1,7 @@
-// Windows-1252 <-> UTF-8 conversion at the platform boundary.
+// Windows-1252 text at the platform boundary: UTF-8 conversion and the case fold.
 #include "platform/internal.h"
+
+#include <algorithm>
 
 namespace platform::detail {
 
@@ -75,3 +77,29 @@ std::string utf8_to_cp1252(std::string_view s) {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+uint8_t fold_case(uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return uint8_t(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 32);
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return uint8_t(c + 16);
+  if (c == 0x9F) return 0xFF;
+  return c;
+}
+
+bool same_folded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && compare_folded(a, b) == 0;
+}
+
+int compare_folded(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t x = fold_case(uint8_t(a[i])), y = fold_case(uint8_t(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return 0;
+}
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mz8suite/convert.h"
+#include "mz8suite/mz8os.h"
 #include "platform/platform.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
@@ -24,8 +25,6 @@ size_t after_last_delimiter(std::string_view s) {
     if (is_delimiter(s[i - 1])) return i;
   return 0;
 }
-
-bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 }  // namespace
 
@@ -51,31 +50,6 @@ std::string literal_in_markup(std::string_view s) {
   return out;
 }
 
-// The entry a directory search for the name finds: an exact name first, then
-// one equal but for letter case, or the first match of a wildcard name.
-bool search_entry(const MZSTRING& name, platform::DirEntry& found) {
-  if (name.empty()) return false;
-  std::string_view s = name.view();
-  size_t cut = after_last_delimiter(s);
-  std::string_view folder = s.substr(0, cut), pattern = s.substr(cut);
-  if (pattern.empty() || has_wildcards(folder)) return false;
-  std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(folder.empty() ? std::string_view(".") : folder, entries)) return false;
-  if (!has_wildcards(pattern)) {
-    for (const auto& e : entries)
-      if (e.name == pattern) {
-        found = e;
-        return true;
-      }
-  }
-  for (const auto& e : entries)
-    if (wildcard_match(pattern, e.name)) {
-      found = e;
-      return true;
-    }
-  return false;
-}
-
 }  // namespace
 
 uint8_t ansi_upper_char(uint8_t c) {
@@ -89,30 +63,6 @@ uint8_t ansi_lower_char(uint8_t c) {
   if (c >= 0x41 && c <= 0x5A) return uint8_t(c + 0x20);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 0x20);
   return c;
-}
-
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  // Iterative match with one backtrack point for the last "*".
-  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
-  auto same = [](char a, char b) {
-    return ansi_upper_char(uint8_t(a)) == ansi_upper_char(uint8_t(b));
-  };
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 MZSTRING PARAMSTR(MZINTEGER N) {
@@ -146,7 +96,7 @@ MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S) {
 
 MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME) {
   platform::DirEntry e;
-  return search_entry(FILENAME, e) ? MZSTRING(e.name) : MZSTRING();
+  return os_find_first_entry(FILENAME.view(), e) ? MZSTRING(e.name) : MZSTRING();
 }
 
 MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT) {
@@ -177,9 +127,9 @@ MZBOOLEAN DELETEFILE(const MZSTRING& STR) {
 
 MZBOOLEAN FILEEXISTS(const MZSTRING& STR) {
   if (STR.empty()) return false;
-  if (!has_wildcards(STR.view())) return platform::file_exists(STR.view());
+  if (!os_has_wildcards(STR.view())) return platform::file_exists(STR.view());
   platform::DirEntry e;
-  return search_entry(STR, e);
+  return os_find_first_entry(STR.view(), e);
 }
 
 MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {

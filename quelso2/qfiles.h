@@ -47,7 +47,4 @@ MZSTRING FORMESSAGE(const MZSTRING& STR);
 // The fixed case tables behind ANSIUPPERCASE and ANSILOWERCASE.
 uint8_t ansi_upper_char(uint8_t c);
 uint8_t ansi_lower_char(uint8_t c);
-// Case-insensitive match of a name against a pattern with "*" and "?", as a
-// directory search matches.
-bool wildcard_match(std::string_view pattern, std::string_view name);
 

@@ -5,10 +5,9 @@
 #include "platform/platform.h"
 
 int64_t GETHUGEFILESIZE(const MZFILEPATH& FILENAME) {
-  uint64_t size = 0;
-  bool is_dir = false;
-  if (!os_find_first_entry(FILENAME.view(), size, is_dir)) return 0;
-  return size > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(size);
+  platform::DirEntry found;
+  if (!os_find_first_entry(FILENAME.view(), found) || found.is_dir) return 0;
+  return found.size > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(found.size);
 }
 
 MZINTEGER QWINMESSAGEBOX(intptr_t, const MZSTRING& STR, const MZSTRING& TITLE, uint32_t BUTTONS) {

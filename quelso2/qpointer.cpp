@@ -5,6 +5,7 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "quelso2/qpresent.h"
 #include "quelso2/qsprites.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
@@ -26,10 +27,6 @@ void make_transparent(TIMAGE* img) {
   img->TRANSPARENT = QBLACK;
   img->SETFLAG(IMAGE_TRANSPARENT, true);
 }
-
-// The re-layout request waiting for QREBOOT to be free; stands in until the frame unit's
-// CHECKWREBOOT is reachable from here.
-void check_wreboot() {}
 
 }  // namespace
 
@@ -143,7 +140,7 @@ void TOGGLEWINCURSOR() {
     WINSHELL_PROCESS();
   }
   QMPT0 = -2;
-  check_wreboot();
+  CHECKWREBOOT();
 }
 
 MZBOOLEAN MOUSEOVERRECT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2) {

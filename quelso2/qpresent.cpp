@@ -12,6 +12,7 @@
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "quelso2/qoverlay.h"
+#include "quelso2/qpointer.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qstartup_standins.h"
@@ -104,12 +105,12 @@ void VIDEOMYUPDATE() {
 
   QMOUSEOVEREDIT = false;
   if (QMPT != 99 && pointer_over_active_edit()) QMOUSEOVEREDIT = true;
-  if (DEBUGSTATE == 0) qstandin::QUELSOSETCURSOR();
+  if (DEBUGSTATE == 0) QUELSOSETCURSOR();
 
   TIMAGE* under = nullptr;
-  const MZINTEGER px = QMX + qstandin::CUR_DX, py = QMY + qstandin::CUR_DY;
+  const MZINTEGER px = QMX + CUR_DX, py = QMY + CUR_DY;
   try {
-    if (TIMAGE* pointer = qstandin::MPTIMAGE) {
+    if (TIMAGE* pointer = MPTIMAGE) {
       under = new TIMAGE(pointer->MYWIDTH, pointer->MYHEIGHT);
       back->PASTE_REGION(under, px, py, px + pointer->MYWIDTH - 1, py + pointer->MYHEIGHT - 1, 0, 0);
       pointer->PASTE(back, px, py);

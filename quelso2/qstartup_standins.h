@@ -12,21 +12,8 @@ class TIMAGE;
 
 namespace qstandin {
 
-// Pointer shapes: the drawn pointer image (none until set), its displacement from the
-// pointer position; applying the shape asked for, and choosing one.
-extern TIMAGE* MPTIMAGE;
-extern MZINTEGER CUR_DX, CUR_DY;
-void QUELSOSETCURSOR();
-void QUELSOCURSOR(MZINTEGER N);
-
-// Fonts, sounds and the built-in images.
-extern MZBOOLEAN NOSOUND;
-void LOADFONTS();
-void LOADSOUND(MZINTEGER SLOT, const MZSTRING& NAME);
+// The installed font families.
 void GETFONTNAMES();
-void LOADIMAGES();
-void UNLOADIMAGES();
-MZBOOLEAN builtin_image1_loaded();
 
 // Defaults of the menus, windows, edit fields and message windows.
 void DEFAULTWND();

@@ -14,13 +14,17 @@
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qfonts.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qoverlay.h"
+#include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
+#include "quelso2/qsound.h"
+#include "quelso2/qsprites.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/qwidgets.h"
 #include "quelso2/qstrlist.h"
@@ -156,18 +160,18 @@ void INITQUELSO() {
   MZFREECLASS(_BACK1);
   _BACK1 = new TIMAGE(VIDEO123->MYWIDTH, VIDEO123->MYHEIGHT);
   _BACK1USED = false;
-  qstandin::LOADFONTS();
+  LOADFONTS();
   INIT2();
   qstandin::GETFONTNAMES();
-  if (!qstandin::NOSOUND) (void)OPENSOUND();
-  qstandin::LOADSOUND(-1, MAINDIR + "data\\sounds\\bing.wav");
+  if (!NOSOUND) (void)OPENSOUND();
+  LOADSOUND(-1, MAINDIR + "data\\sounds\\bing.wav");
 }
 
 void REINITQUELSO() {
   TVIDEO* v = VIDEO();
   BPP = v->MYDEPTH;
   INIT2COMPLETE = false;
-  if (VIDEO123 && VIDEO123->MYDEPTH != BPP) qstandin::UNLOADIMAGES();
+  if (VIDEO123 && VIDEO123->MYDEPTH != BPP) UNLOADIMAGES();
   REINITVIDEO123();
   if (!_BACK1 || _BACK1->MYWIDTH != RESX || _BACK1->MYHEIGHT != RESY || _BACK1->MYDEPTH != BPP) {
     MZFREECLASS(_BACK1);
@@ -190,7 +194,7 @@ void INIT2() {
   INACTIVETINTCOLOR = VIDEO123->RGB(100, 150, 200);
   qstandin::set_inactive_tint(false);
   LOADTEXTCURRENT();
-  if (!qstandin::builtin_image1_loaded()) qstandin::LOADIMAGES();
+  if (!QIMAGE[1]) LOADIMAGES();
   MZFREECLASS(PROGRESSIMAGE);
   PROGRESSIMAGE = new TIMAGE(VIDEO123->MYWIDTH, 20);
   PROGRESSW = 300;
@@ -199,7 +203,7 @@ void INIT2() {
   PROGRESSY = (VIDEO123->MYHEIGHT - 100) / 2;
   reset_font_codes();
   INIT2COMPLETE = true;
-  qstandin::QUELSOCURSOR(0);
+  QUELSOCURSOR(0);
   QUELSOPROCESS();
 }
 
@@ -210,7 +214,7 @@ void LOADTEXTCURRENT() {
 
 void EXITQUELSO() {
   QREBOOT = 0;
-  if (INIT2COMPLETE) qstandin::QUELSOCURSOR(0);
+  if (INIT2COMPLETE) QUELSOCURSOR(0);
   QCLEAROBJECTS();
   if (TTFONTCURRENT != 0) {
     DeleteObject(TTFONTCURRENT);

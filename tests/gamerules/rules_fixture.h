@@ -20,12 +20,14 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
 
 namespace gamerules {
@@ -76,6 +78,7 @@ class Rules : public ::testing::Test {
     quelso2_reset();
     mz8suite_reset();
     brellies_reset();
+    MAINDIR = data_tree_internal();  // the toolkit loads its fonts, sounds and images from here
     QUELSO2_INIT();
     RESX = 640;
     RESY = 480;

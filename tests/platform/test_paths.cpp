@@ -83,6 +83,29 @@ TEST(PathBoundary, ConvertsBothWays) {
   EXPECT_EQ(from_host_path("/tmp/\xe2\x82\xac\xe4\xb8\x80"), "\\tmp\\\x80?");
 }
 
+TEST(CaseFold, OneWindows1252FoldForTheWholeSystem) {
+  struct Case { uint8_t in, folded; const char* what; };
+  const Case cases[] = {
+      {'A', 'a', "ASCII capital"},        {'z', 'z', "ASCII small"},
+      {'@', '@', "before A"},             {'[', '[', "after Z"},
+      {0xC0, 0xE0, "A grave"},            {0xC9, 0xE9, "E acute"},
+      {0xDE, 0xFE, "thorn"},              {0xD7, 0xD7, "multiplication sign"},
+      {0xF7, 0xF7, "division sign"},      {0xDF, 0xDF, "sharp s has no capital"},
+      {0xFF, 0xFF, "y diaeresis"},        {0x9F, 0xFF, "Y diaeresis pairs with y diaeresis"},
+      {0x8A, 0x9A, "S caron"},            {0x8C, 0x9C, "ligature OE"},
+      {0x8E, 0x9E, "Z caron"},            {0x9A, 0x9A, "s caron"},
+      {0xB5, 0xB5, "micro sign"},         {0x80, 0x80, "euro sign"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fold_case(c.in), c.folded) << c.what;
+  EXPECT_TRUE(same_folded("\x8A\xC9T\x9F", "\x9A\xE9t\xFF"));
+  EXPECT_FALSE(same_folded("\xFF", "y"));    // y diaeresis is no plain y
+  EXPECT_FALSE(same_folded("\xDF", "ss"));   // no folding to two letters
+  EXPECT_FALSE(same_folded("ab", "abc"));
+  EXPECT_LT(compare_folded("abc", "ABD"), 0);
+  EXPECT_LT(compare_folded("AB", "abc"), 0);  // a prefix first
+  EXPECT_EQ(compare_folded("\xC9t\xE9", "\xE9T\xC9"), 0);
+}
+
 TEST(PathBoundary, RefusesNulAndOverlongNamesRatherThanCutting) {
   std::string with_nul("data\\a\0b.txt", 12);
   EXPECT_FALSE(to_host_path(with_nul));

@@ -63,6 +63,12 @@ TEST(OsWildcards, MatchLikeADirectorySearch) {
       {"*.txt", "A.TXT", true},      {"*.txt", "a.txt.bak", false}, {"a?c", "abc", true},
       {"a?c", "ac", false},          {"a*z", "abcz", true},      {"a*z", "abcza", false},
       {"*a*b*", "xxaxxbxx", true},   {"", "a", false},           {"lvl??.qlev", "LVL07.QLEV", true},
+      {"*", "", true},               {"*b*", "aaBcc", true},     {"x*y*z", "xaaybbz", true},
+      {"x*y*z", "xaayzb", false},    {"a**b", "ab", true},       {"?", "", false},
+      // Accented letters fold as file names do; "?" takes one Windows-1252 byte.
+      {"\xE9*", "\xC9t\xE9", true},   {"*\x9A.txt", "\x8A.TXT", true},
+      {"\xFF?", "\x9F" "a", true},        {"\xFF", "y", false},     {"\xDF", "ss", false},
+      {"?t?", "\xC9t\xE9", true},      {"\xD7", "\xF7", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(os_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
@@ -103,6 +109,36 @@ TEST_F(OsFiles, ExistenceOfFilesFoldersAndPatterns) {
       {at("s*\\x"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(DIR_FILEEXISTS(c.name), c.exists) << c.name;
+}
+
+TEST_F(OsFiles, TheOneFolderSearchFindsExactThenFoldedThenPatternInListedOrder) {
+  const fs::path host(dir_.host());
+  std::ofstream(host / "Mixed.TXT").close();
+  std::ofstream(host / "mixed.txt") << "xy";
+  std::ofstream(host / "\xC3\x89t\xC3\xA9.dat").close();  // UTF-8 on disk
+  struct Case { std::string name; bool found; const char* entry; };
+  const Case cases[] = {
+      {at("mixed.txt"), true, "mixed.txt"},          // the exact spelling wins
+      {at("Mixed.TXT"), true, "Mixed.TXT"},
+      {at("MIXED.txt"), true, "Mixed.TXT"},          // else the first equal but for case
+      {at("\xE9T\xC9.DAT"), true, "\xC9t\xE9.dat"},  // accented capitals fold too
+      {at("mi?ed.*"), true, "Mixed.TXT"},            // a pattern: the first in listed order
+      {at("*.DAT"), true, "empty.dat"},
+      {at("\xC9*"), true, "\xC9t\xE9.dat"},
+      {at("nothing*"), false, ""},
+      {at("s?b\\level.qlev"), false, ""},            // wildcards only in the last part
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    platform::DirEntry e;
+    EXPECT_EQ(os_find_first_entry(c.name, e), c.found) << c.name;
+    EXPECT_EQ(e.name, c.entry) << c.name;
+  }
+  platform::DirEntry e;
+  ASSERT_TRUE(os_find_first_entry(at("mixed.txt"), e));
+  EXPECT_EQ(e.size, 2u);
+  ASSERT_TRUE(os_find_first_entry(at("SUB"), e));
+  EXPECT_TRUE(e.is_dir);
 }
 
 TEST_F(OsFiles, HugeFileSizes) {

@@ -16,17 +16,21 @@
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qoverlay.h"
+#include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
+#include "quelso2/qsprites.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
 
 // The flags the game opens with in a window.
@@ -43,6 +47,7 @@ class ToolkitFrame : public ::testing::Test {
     ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     reset_toolkit_and_shell();
+    MAINDIR = data_tree_internal();  // the build's generated data tree: fonts, sounds, images
     QUELSO2_INIT();
     RESX = 640;
     RESY = 480;

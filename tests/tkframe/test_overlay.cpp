@@ -94,7 +94,8 @@ TEST_F(Overlays, AllKindsOverlappingComeOffTogether) {
 TEST_F(Overlays, ThePointerOverAnOverlayComesOffToo) {
   TIMAGE* pointer = new TIMAGE(8, 8);
   pointer->CLS(QWHITE);
-  qstandin::MPTIMAGE = pointer;
+  TIMAGE* started_pointer = MPTIMAGE;
+  MPTIMAGE = pointer;
   QMX = 210;
   QMY = 150;
   const auto before = snapshot();
@@ -102,7 +103,7 @@ TEST_F(Overlays, ThePointerOverAnOverlayComesOffToo) {
   VIDEOMYUPDATE();
   EXPECT_EQ(frame_pixel(213, 153), 0xFFFFFFu);
   EXPECT_TRUE(snapshot() == before);
-  qstandin::MPTIMAGE = nullptr;
+  MPTIMAGE = started_pointer;
   delete pointer;
 }
 

@@ -19,18 +19,20 @@ class Present : public ToolkitFrame {
     pointer->PUTPIXEL(3, 2, QYELLOW);
     pointer->TRANSPARENT = QBLACK;
     pointer->SETFLAG(IMAGE_TRANSPARENT, true);
-    qstandin::MPTIMAGE = pointer;
-    qstandin::CUR_DX = -1;
-    qstandin::CUR_DY = -1;
+    started_pointer = MPTIMAGE;
+    MPTIMAGE = pointer;
+    CUR_DX = -1;
+    CUR_DY = -1;
     draw_pattern();
   }
   void TearDown() override {
-    qstandin::MPTIMAGE = nullptr;
+    MPTIMAGE = started_pointer;
     delete pointer;
     ToolkitFrame::TearDown();
   }
   static uint32_t back_pixel(int x, int y) { return VIDEO123->GETPIXEL(x, y) & 0xFFFFFF; }
   TIMAGE* pointer = nullptr;
+  TIMAGE* started_pointer = nullptr;  // the start-up's own, put back for the reset to free
 };
 
 struct PointerPlace {

@@ -7,6 +7,7 @@
 #include "quelso2/dotsets.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qrandom.h"
+#include "quelso2/qsound.h"
 #include "quelso2/qstrlist.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -151,8 +152,13 @@ TEST_F(ToolkitFrame, TheToolkitsResetLeavesNothingOfARunBehind) {
 
 TEST_F(ToolkitFrame, ASecondStartUpIsReportedAndGoesOn) {
   INITQUELSO();
-  ASSERT_EQ(runtime_error_log().size(), 1u);
+  std::string log;
+  for (const std::string& line : runtime_error_log()) log += line + "\n";
+  // The start-up goes on: the click is loaded again over the one the slot holds.
+  ASSERT_EQ(runtime_error_log().size(), 2u) << log;
   EXPECT_EQ(runtime_error_log()[0], "InitQuelso/ninit2complete = TRUE");
+  EXPECT_EQ(runtime_error_log()[1], "loadSound/nsnd[-1]<>NIL");
+  EXPECT_NE(SND[-1], nullptr);
   EXPECT_TRUE(INIT2COMPLETE);
 }
 
@@ -161,7 +167,6 @@ TEST_F(ToolkitFrame, ReinitialisationAtTheSameModeKeepsTheBuffersAndTheirPixels)
   TIMAGE* saved = _BACK1;
   draw_pattern();
   const auto before = snapshot();
-  qstandin::LOADIMAGES();
   DONTCREATEWINDOW = true;
   CLOSEGRAPHICS();
   ASSERT_EQ(OPENGRAPHICS(640, 480, 32, kWindowedFlags), MZ_OK);
@@ -172,7 +177,7 @@ TEST_F(ToolkitFrame, ReinitialisationAtTheSameModeKeepsTheBuffersAndTheirPixels)
   EXPECT_EQ(_BACK1, saved);
   EXPECT_EQ(QVIDEO123, VIDEO123);
   EXPECT_TRUE(snapshot() == before);
-  EXPECT_TRUE(qstandin::builtin_image1_loaded()) << "the built-in images stay at the same depth";
+  EXPECT_NE(QIMAGE[1], nullptr) << "the built-in images stay at the same depth";
 }
 
 TEST_F(ToolkitFrame, ReinitialisationAtANewSizeRemakesTheBuffersGrey90) {

@@ -133,6 +133,19 @@ TEST_F(Pointer, TogglingEndsWhateverTheDisplayCounterWas) {
   }
 }
 
+TEST_F(Pointer, TogglingPassesOnAWaitingReLayoutRequest) {
+  struct Case { MZINTEGER wreboot, qreboot, wreboot_after, qreboot_after; };
+  const Case cases[] = {{-1, 0, 0, -1}, {-1, 5, -2, 5}, {-2, 0, 0, -1}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    WREBOOT = c.wreboot;
+    QREBOOT = c.qreboot;
+    TOGGLEWINCURSOR();
+    EXPECT_EQ(WREBOOT, c.wreboot_after) << c.wreboot << " " << c.qreboot;
+    EXPECT_EQ(QREBOOT, c.qreboot_after) << c.wreboot << " " << c.qreboot;
+  }
+  QREBOOT = 0;
+}
+
 TEST_F(Pointer, NothingHappensBeforeTheToolkitHasStarted) {
   INIT2COMPLETE = false;
   QUELSOCURSOR(2);

@@ -29,6 +29,7 @@
 #include "quelso2/qsprites.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/shell_units.h"
 #include "tests/support/temp_dir.h"
@@ -40,9 +41,6 @@ struct ProgramEnded {
   int code;
 };
 
-// The generated data tree of the build.
-inline std::string data_tree() { return std::string(BRELLIES_BINARY_DIR); }
-inline MZSTRING data_tree_internal() { return MZSTRING(platform::from_host_path(data_tree()) + "\\"); }
 
 inline void reset_toolkit_units() {
   CLOSESOUND();

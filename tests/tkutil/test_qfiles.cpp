@@ -92,16 +92,6 @@ TEST(SmallTexts, PluralAndDistance) {
   EXPECT_TRUE(FURTHERAPART(2.0, -2.0, 3.9));
 }
 
-TEST(Wildcards, MatchLikeADirectorySearch) {
-  struct Case { const char* pattern; const char* name; bool match; };
-  const Case cases[] = {
-      {"*.txt", "A.TXT", true}, {"*.txt", "a.txt.bak", false}, {"a?c", "abc", true},
-      {"a?c", "ac", false},     {"*", "", true},               {"*b*", "aaBcc", true},
-      {"\xE9*", "\xC9t\xE9", true}, {"x*y*z", "xaaybbz", true}, {"x*y*z", "xaayzb", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
-}
-
 // A temporary folder tree with mixed-case names:
 //   Data\Levels\A.txt, Data\Levels\a_2.txt, Data\Empty\, ReadMe.TXT
 class FileTree : public ::testing::Test {
