@@ -26,10 +26,11 @@
 #include "quelso2/qwidgets.h"
 
 PrintSymbolProc PRINTSYMBOLP = nullptr;
+QListBoxResponderProc QLISTBOXRESPONDERP = nullptr;
 
 namespace {
 
-const UnitState listbox_state(quelso2_units(), PRINTSYMBOLP);
+const UnitState listbox_state(quelso2_units(), PRINTSYMBOLP, QLISTBOXRESPONDERP);
 
 constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
 
@@ -166,6 +167,14 @@ bool move_highlight(List& l, MZINTEGER total) {
 
 MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER N, MZINTEGER TOTAL,
                    TSTRLIST* STRLIST) {
+  MZINTEGER answer = 0;
+  if (QLISTBOXRESPONDERP && QLISTBOXRESPONDERP(STRLIST, TOTAL, answer)) {
+    MENUBUTTON = 0;
+    MENUBUTTONX1 = -1;
+    QMENUFORCEWIDTH = 0;
+    LISTBOXLOCATION = -1;
+    return answer;
+  }
   PBUTTON opener = open_dropdown();
   FOCUSKILLED = 0;
   List l;

@@ -39,6 +39,7 @@ MZINTEGER QMENUFORCEWIDTH = 0;
 MZINTEGER MENUBUTTON = 0, MENUBUTTONX1 = -1, MENUBUTTONY1 = 0, MENUBUTTONX2 = 0, MENUBUTTONY2 = 0, MENUBUTTONZ = 0;
 MZINTEGER MENUSPEED = 800, MENUSTARTATBOTTON = 0, MENULAYER = 0;
 MZINTEGER LISTBOXFONT = 1, LISTBOXLOCATION = 0, MESSAGEFONT = 95;
+QMenuResponderProc QMENURESPONDERP = nullptr;
 
 namespace {
 
@@ -51,7 +52,8 @@ const UnitReset menu_tables(quelso2_units(), clear_tables);
 const UnitState menu_state(quelso2_units(), MENUHEIGHT, MENUGAP, MENUBORDER,
                            MENUFONT, MENUC1, MENUC2, MENUC3, MENUC4, MENUC5, MENUC6, QMENUFORCEWIDTH, MENUBUTTON,
                            MENUBUTTONX1, MENUBUTTONY1, MENUBUTTONX2, MENUBUTTONY2, MENUBUTTONZ, MENUSPEED,
-                           MENUSTARTATBOTTON, MENULAYER, LISTBOXFONT, LISTBOXLOCATION, MESSAGEFONT);
+                           MENUSTARTATBOTTON, MENULAYER, LISTBOXFONT, LISTBOXLOCATION, MESSAGEFONT,
+                           QMENURESPONDERP);
 
 constexpr char kSubMenu = 3, kTick = 1, kBox = 2;
 constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_LEFT = 37, VK_RIGHT = 39;
@@ -488,6 +490,15 @@ void open_dropdown_level() {
 MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   if (!INIT2COMPLETE) FATAL("function: qMenu/ninit2complete = FALSE");
   FOCUSKILLED = 0;
+  MZINTEGER answer = 0;
+  if (QMENURESPONDERP && QMENURESPONDERP(STRLIST ? menu_markup(*STRLIST) : std::string(), answer)) {
+    MENUBUTTON = 0;
+    MENUBUTTONX1 = -1;
+    QMENUFORCEWIDTH = 0;
+    if (MENULAYER == 0) CLEARMENUIMAGES();
+    QEVENT = 0;
+    return answer;
+  }
   Menu m;
   m.Z = Z;
   m.opener = open_dropdown();

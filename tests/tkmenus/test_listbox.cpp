@@ -119,4 +119,14 @@ TEST_F(ListBox, RowMarkersNameOnlyImagesThatExist) {
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(ListBox, AScriptedResponderAnswersByResult) {
+  QLISTBOXRESPONDERP = [](TSTRLIST* list, MZINTEGER total, MZINTEGER& result) {
+    result = total == 10 && list->GETSTR(4) == "item 4" ? 4 : 0;
+    return true;
+  };
+  const long long before = frames();
+  EXPECT_EQ(open("", 2), 4);
+  EXPECT_EQ(frames(), before);
+}
+
 }  // namespace

@@ -181,4 +181,21 @@ TEST_F(Menus, MoreItemsThanTheImageTablesAreReportedAndShownWithoutImages) {
   EXPECT_EQ(QM[1], 0) << "the outermost menu clears the image tables";
 }
 
+TEST_F(Menus, AScriptedResponderAnswersWithoutOpeningAndTheOneShotSettingsGoBack) {
+  static std::string asked;
+  QMENURESPONDERP = [](const std::string& markup, MZINTEGER& result) {
+    asked = markup;
+    result = 1252;
+    return true;
+  };
+  QM[3] = 7;
+  QMENUFORCEWIDTH = 300;
+  const long long before = frames();
+  EXPECT_EQ(QMENU1(1, -1, -1, MZSTRING(file_menu())), 1252);
+  EXPECT_EQ(frames(), before) << "no frame runs";
+  EXPECT_EQ(asked, file_menu());
+  EXPECT_EQ(QM[3], 0);
+  EXPECT_EQ(QMENUFORCEWIDTH, 0);
+}
+
 }  // namespace
