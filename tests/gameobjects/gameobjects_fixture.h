@@ -101,6 +101,20 @@ class GameObjects : public ToolkitTest {
   }
   static void clear_screen() { VIDEO123->CLS(QBLACK); }
 
+  // Seeds the generator so that the next draws RANDOM(n) give the listed values, in order.
+  static void script_draws(const std::vector<std::pair<MZINTEGER, MZINTEGER>>& draws) {
+    for (uint32_t seed = 1; seed != 0; ++seed) {
+      RANDSEED = seed;
+      bool ok = true;
+      for (auto [n, v] : draws) ok = ok && RANDOM(n) == v;
+      if (ok) {
+        RANDSEED = seed;
+        return;
+      }
+    }
+    ADD_FAILURE() << "no seed gives the draws";
+  }
+
   // Moves the virtual clock on.
   void advance(double seconds) {
     now_ += seconds;
