@@ -2,7 +2,8 @@
 #pragma once
 
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/btiles.h"
 #include "mz8suite/mz8types.h"
 
 class TTIMER;

@@ -10,7 +10,8 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/btiles.h"
 #include "brellies/bducks.h"
 #include "brellies/bfloaters.h"
 #include "brellies/blevelfile.h"
@@ -48,7 +49,7 @@ class GameObjects : public ToolkitTest {
     s.samples = wavfix::pcm16(std::vector<int16_t>(200, 8000));
     write("tone.wav", wavfix::build(s));
     // Each slot the rules play gets a sound; one play of each tells its voice.
-    for (MZINTEGER slot : {1, 2, 5, 6, 7, 9, 15, 16, DUCKSOUND}) {
+    for (MZINTEGER slot = 1; slot <= 21; ++slot) {
       LOADSOUND(slot, MZSTRING(home_.internal()) + "tone.wav");
       PLAYSOUND(slot, 100);
       voices_[platform::null::played_sounds().back().voice] = slot;

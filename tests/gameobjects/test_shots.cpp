@@ -98,14 +98,17 @@ TEST_F(Shots, TheLowerSlotWinsAndNonTargetsArePassedThrough) {
   for (MZINTEGER i = 0; i < shot; ++i) EXPECT_TRUE(bit_live(i)) << others[i];
 }
 
-TEST_F(Shots, AnOccupiedCellStopsEveryShotAndOnlyAMissileExplodesThere) {
-  SPOT[5][5] = 19;
+TEST_F(Shots, AnOccupiedCellStopsEveryShotAndOnlyAMissileBreaksTheTileWithHeat) {
   struct Case {
-    MZINTEGER kind;
+    MZINTEGER kind, tile, tile_after;
     bool explodes;
   };
-  for (const Case& c : {Case{63, false}, Case{130, true}, Case{119, false}}) {
+  // 16 a plain block, 19 a hazard, 18 a solid block that only heat damages (to 31).
+  const Case cases[] = {{63, 16, 16, false}, {119, 16, 16, false}, {63, 19, 19, false},
+                        {130, 16, 0, true},  {130, 18, 31, true}};
+  for (const Case& c : cases) {
     clear_objects();
+    SPOT[5][5] = c.tile;
     sounds();
     ACCURACYCOUNT = ACCURACYNOT = 0;
     FLAMEMODE = 0;
@@ -116,16 +119,22 @@ TEST_F(Shots, AnOccupiedCellStopsEveryShotAndOnlyAMissileExplodesThere) {
     EXPECT_FALSE(bit_live(0)) << c.kind;
     EXPECT_EQ(IX, 5);
     EXPECT_EQ(IY, 5);
+    EXPECT_EQ(SPOT[5][5], c.tile_after) << c.kind << " " << c.tile;
     EXPECT_EQ(ACCURACYCOUNT, 1);
     EXPECT_EQ(ACCURACYNOT, 1);
     EXPECT_EQ(FLAMEMODE, 0) << c.kind;  // heat restored after the missile's hit
-    EXPECT_EQ(slots_of(73).size(), c.explodes ? 1u : 0u) << c.kind;
-    EXPECT_EQ(sounds(), c.explodes ? std::vector<MZINTEGER>{1} : std::vector<MZINTEGER>{}) << c.kind;
+    const std::vector<MZINTEGER> played = sounds();
+    EXPECT_EQ(!played.empty() && played.front() == 1, c.explodes) << c.kind << " " << c.tile;
     if (c.explodes) {
+      // The slow rising explosion first; the tile's own response may add more.
+      ASSERT_FALSE(slots_of(73).empty());
       const MZINTEGER ex = slots_of(73).front();
       EXPECT_EQ(BITX[ex], 180);
       EXPECT_EQ(BITY[ex], 90);
       EXPECT_EQ(BITYV[ex], -1.0);
+    } else {
+      EXPECT_TRUE(slots_of(73).empty()) << c.kind;
+      EXPECT_TRUE(played.empty()) << c.kind;
     }
   }
 }
