@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/blevelsetup.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
 #include "brellies/bplaystate.h"
 
 namespace {

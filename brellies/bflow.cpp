@@ -79,7 +79,7 @@ bool hoop_round_showing() {
 void start_level() {
   if (PARAMMODE == 1) take_command_line_level();
   reset_level_state();
-  gstandin::SETUPLEVEL();
+  SETUPLEVEL();
   SETBOUNDS2(0, 320, 639, 460);
   if (TMOUSE* mouse = MOUSE()) mouse->SETPOSITION(320, 420);
   QUELSOPROCESS();

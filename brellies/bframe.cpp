@@ -191,7 +191,7 @@ void safety_line_and_held_balls() {
 
 void sweep_lights_and_switches() {
   if (all_one_colour(LC1, LR1, LG1, LB1)) blast_all(22, 23, 24);
-  if (with_balls()) gstandin::COUNTLEFT();
+  if (with_balls()) COUNTLEFT();
   if (all_one_colour(LC2, LR2, LG2, LB2)) blast_all(111, 112, 113);
 }
 
@@ -261,7 +261,7 @@ FrameOutcome game_frame() {
   update_paddle_history();
   expire_powerups();
   if (with_balls()) move_balls();
-  gstandin::CHECK();
+  CHECK();
   if (with_balls()) safety_line_and_held_balls();
   sweep_lights_and_switches();
   if (LEVELMODE == -1) CLEARBANG();

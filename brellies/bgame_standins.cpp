@@ -24,12 +24,6 @@
 
 #define STANDIN [[gnu::weak]]
 
-STANDIN MZINTEGER LC1 = 0, LR1 = 0, LG1 = 0, LB1 = 0, LC2 = 0, LR2 = 0, LG2 = 0, LB2 = 0;
-STANDIN TTIMER* TRAFFICLIGHTTIMER = nullptr;
-STANDIN TTIMER* BROWNSWITCHTIMER = nullptr;
-STANDIN TTIMER* HOOPTIMER = nullptr;
-STANDIN TTIMER* MULTITIMER2 = nullptr;
-STANDIN TTIMER* PADDLESOUNDTIMER = nullptr;
 STANDIN MZINTEGER MESSAGEFONT = 95;
 
 namespace gstandin {
@@ -66,26 +60,6 @@ void draw_main_menu() {
 
 }  // namespace
 
-void SETUPLEVEL() {
-  clear_objects();
-  if (FORCEBONUSROUND == 0) LEVELMODE = 0;
-  TIME = 0;
-  BALLHELD[0] = 1;
-  BALLXV[0] = BALLYV[0] = 0.0;
-  BLX[0] = PADDLESIZE / 2 - 6;
-  for (MZINTEGER b = 1; b <= BALLMAX; ++b) BALLX[b] = -100.0;
-  SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 0;
-  SX0 = SY0 = 0.0;
-  GETPADDLEXY();
-  SETCURRENTDIR(MAINDIR);
-  LOADMAP(MAPPATH, MAPFILENAME);
-  SCENE = 1;
-  LOADGRAPHICS();
-  COUNTLEFT();
-}
-
-void CHECK() {}
-void COUNTLEFT() {}
 void CHECKCHEATS() {}
 void level_end() {}
 

@@ -2,30 +2,19 @@
 #pragma once
 
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
 #include "mz8suite/mz8types.h"
 
 class TTIMER;
 
 // Globals that other game units and the toolkit's message windows define; the
 // stand-in definitions are weak, so the owners' definitions take their place.
-extern MZINTEGER LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2;  // lights and switches by colour
-extern TTIMER* TRAFFICLIGHTTIMER;
-extern TTIMER* BROWNSWITCHTIMER;
-extern TTIMER* HOOPTIMER;
-extern TTIMER* MULTITIMER2;
-extern TTIMER* PADDLESOUNDTIMER;
 extern MZINTEGER MESSAGEFONT;  // the message windows' font code
 
 namespace gstandin {
 
-// Level set-up: the pool emptied, ball 0 on the paddle, the level file loaded,
-// the graphics rebuilt for the playfield.
-void SETUPLEVEL();
-// The collision sweep: nothing yet.
-void CHECK();
-// The tile recount: nothing yet (the counts stay as they are).
-void COUNTLEFT();
 // The cheat codes: nothing yet.
 void CHECKCHEATS();
 // The play display: balls, paddle, score and the health bar.

@@ -7,9 +7,9 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
-#include "brellies/bplay_standins.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
+#include "brellies/btiles.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qsound.h"
 

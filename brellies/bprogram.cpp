@@ -169,7 +169,7 @@ void load_game_sounds() {
   for (const GameSound& s : game_sounds()) LOADSOUND(s.slot, MAINDIR + s.file);
 }
 
-void program_main(int argc, char** argv) {
+void program_startup(int argc, char** argv) {
   platform::set_arguments(argc, argv);
   // Relative arguments name files from where the program was started, which the
   // toolkit's start-up leaves for the program folder.
@@ -212,5 +212,9 @@ void program_main(int argc, char** argv) {
   for (MZINTEGER i = 0; i <= BALLMAX; ++i) BALLX[i] = -100.0;
   LEVEL = 0;
   BUTTONDELAY = 1.4;
+}
+
+void program_main(int argc, char** argv) {
+  program_startup(argc, argv);
   run_game_flow();
 }

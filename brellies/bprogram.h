@@ -47,6 +47,9 @@ void read_command_line(const std::vector<std::string>& ARGS, const std::string& 
 void make_program_timers();
 // Loads the game's sounds into their slots.
 void load_game_sounds();
-// The whole start-up, then the game flow; never returns (the program ends in
+// The start-up up to the game flow: hooks, tables, settings, screen, toolkit,
+// command line, font, timers, gravity, sounds.
+void program_startup(int argc, char** argv);
+// The start-up, then the game flow; never returns (the program ends in
 // the toolkit's shutdown).
 [[noreturn]] void program_main(int argc, char** argv);

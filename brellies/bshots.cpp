@@ -7,9 +7,9 @@
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
+#include "brellies/btiles.h"
 #include "quelso2/qsound.h"
 
 MZINTEGER ACCURACYCOUNT = 0, ACCURACYNOT = 0;

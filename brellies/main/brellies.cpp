@@ -1,4 +1,18 @@
 // The game's executable: the start-up, then the game flow until the program ends.
-#include "brellies/bprogram.h"
+#include <cstdio>
 
-int main(int argc, char** argv) { program_main(argc, argv); }
+#include "brellies/bprogram.h"
+#include "mz8suite/mz8crash.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+  return mz8_run_guarded([argc, argv] {
+    if (!platform::init()) {
+      std::fprintf(stderr, "brellies: the platform did not start\n");
+      return 1;
+    }
+    reg_startup();  // the desktop mode, now that the display is known
+    program_main(argc, argv);
+  });
+}

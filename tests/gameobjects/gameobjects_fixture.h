@@ -10,7 +10,8 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
-#include "brellies/bplay_standins.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/btiles.h"
 #include "brellies/bducks.h"
 #include "brellies/bfloaters.h"
 #include "brellies/blevelfile.h"
@@ -48,7 +49,7 @@ class GameObjects : public ToolkitTest {
     s.samples = wavfix::pcm16(std::vector<int16_t>(200, 8000));
     write("tone.wav", wavfix::build(s));
     // Each slot the rules play gets a sound; one play of each tells its voice.
-    for (MZINTEGER slot : {1, 2, 5, 6, 7, 9, 15, 16, DUCKSOUND}) {
+    for (MZINTEGER slot = 1; slot <= 21; ++slot) {
       LOADSOUND(slot, MZSTRING(home_.internal()) + "tone.wav");
       PLAYSOUND(slot, 100);
       voices_[platform::null::played_sounds().back().voice] = slot;
@@ -100,6 +101,20 @@ class GameObjects : public ToolkitTest {
     return false;
   }
   static void clear_screen() { VIDEO123->CLS(QBLACK); }
+
+  // Seeds the generator so that the next draws RANDOM(n) give the listed values, in order.
+  static void script_draws(const std::vector<std::pair<MZINTEGER, MZINTEGER>>& draws) {
+    for (uint32_t seed = 1; seed != 0; ++seed) {
+      RANDSEED = seed;
+      bool ok = true;
+      for (auto [n, v] : draws) ok = ok && RANDOM(n) == v;
+      if (ok) {
+        RANDSEED = seed;
+        return;
+      }
+    }
+    ADD_FAILURE() << "no seed gives the draws";
+  }
 
   // Moves the virtual clock on.
   void advance(double seconds) {

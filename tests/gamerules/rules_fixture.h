@@ -70,11 +70,17 @@ inline void clear_grid() {
     for (int y = TLEVELLAYER::MINY; y <= TLEVELLAYER::MAXY; ++y) SPOT[x][y] = SPOT2[x][y] = SPOT3[x][y] = SPOT4[x][y] = 0;
 }
 
+// The program end that a missing or damaged sheet asks for, caught.
+struct ProgramEnd {
+  int code;
+};
+
 class Rules : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(start_null_backend());
     platform::null::reset();
+    platform::set_exit_hook([](int code) { throw ProgramEnd{code}; });
     quelso2_reset();
     mz8suite_reset();
     brellies_reset();
@@ -104,6 +110,7 @@ class Rules : public ::testing::Test {
     quelso2_reset();
     mz8suite_reset();
     platform::null::reset();
+    platform::set_exit_hook(nullptr);
   }
   // Moves the virtual clock on from where it is.
   static void advance(double seconds) { platform::null::set_time(platform::seconds() + seconds); }
