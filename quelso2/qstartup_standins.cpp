@@ -13,8 +13,6 @@
 
 namespace qstandin {
 
-void GETFONTNAMES() {}
-
 void DEFAULTWND() {}
 void set_inactive_tint(MZBOOLEAN) {}
 

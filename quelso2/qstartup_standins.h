@@ -12,9 +12,6 @@ class TIMAGE;
 
 namespace qstandin {
 
-// The installed font families.
-void GETFONTNAMES();
-
 // Defaults of the menus, windows, edit fields and message windows.
 void DEFAULTWND();
 void set_inactive_tint(MZBOOLEAN ON);

@@ -15,6 +15,7 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qfontlist.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qoverlay.h"
 #include "quelso2/qpointer.h"
@@ -162,7 +163,7 @@ void INITQUELSO() {
   _BACK1USED = false;
   LOADFONTS();
   INIT2();
-  qstandin::GETFONTNAMES();
+  GETFONTNAMES();
   if (!NOSOUND) (void)OPENSOUND();
   LOADSOUND(-1, MAINDIR + "data\\sounds\\bing.wav");
 }
