@@ -16,21 +16,11 @@
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
-MZINTEGER HATCHX1 = -1, HATCHY1 = -1, HATCHX2 = -1, HATCHY2 = -1;
 MZINTEGER DRAWPR1 = 0;
-MZSTRING WEDIT[11];
-uint8_t WLEN[11] = {};
-MZBOOLEAN WPASSWORD[11] = {};
 
 namespace {
-const UnitState standin_state(quelso2_units(), HATCHX1, HATCHY1, HATCHX2, HATCHY2, DRAWPR1, WEDIT, WLEN, WPASSWORD);
+const UnitState standin_state(quelso2_units(), DRAWPR1);
 }  // namespace
-
-MZINTEGER QMESSAGEWND(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS) {
-  // Opening a modal window ends the editing of the active field.
-  DEACTIVATEEDIT();
-  return QMESSAGEWND5(WX, WY, WS, "", "", "", "");
-}
 
 void CLEARTOOLTIP() {}
 void SETUPPR1() { DRAWPR1 = 1; }
@@ -47,11 +37,3 @@ void WRITEMYIMAGE(uintptr_t FONT, TIMAGE* IMAGE, MZINTEGER X, MZINTEGER Y, const
 }
 
 void CHARACTERMAP(const MZSTRING&, TEDIT*) {}
-
-void CLEARWEDITS() {
-  for (int i = 1; i <= 10; ++i) {
-    WEDIT[i] = MZSTRING();
-    WLEN[i] = 255;
-    WPASSWORD[i] = false;
-  }
-}

@@ -9,29 +9,20 @@
 #include "quelso2/logfont.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qmsgwnd.h"
 #include "quelso2/qupdate.h"
 #include "quelso2/qwidgets.h"
+#include "quelso2/qwindow.h"
 
 class TIMAGE;
 
-// The source rectangle of the next window-opening animation; -1 none.
-extern MZINTEGER HATCHX1, HATCHY1, HATCHX2, HATCHY2;
 
-// The message window with one markup text, placed at (WX, WY).
-MZINTEGER QMESSAGEWND(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS);
 
 // The tooltip and the progress box.
 void CLEARTOOLTIP();
 extern MZINTEGER DRAWPR1;
 void SETUPPR1();
 void DRAWPROGRESS2(double R);
-
-// The message window's edit slots 1 to 10: text, maximum length, password flag; and their
-// reset (empty, 255, false).
-extern MZSTRING WEDIT[11];
-extern uint8_t WLEN[11];
-extern MZBOOLEAN WPASSWORD[11];
-void CLEARWEDITS();
 
 // Text in the system font of edit fields (font handle from CreateFontIndirect).
 void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t FONT, const MZSTRING& TEXT);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mz8suite/mz8image.h"
+#include "quelso2/qerrwnd.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -22,10 +23,6 @@ namespace {
 
 // The message is shown once a run, so the flag is not part of the reset.
 const UnitState fill_state(quelso2_units(), FILLPOINTCOUNT, FILLPOINTCOUNT2);
-
-// Stand-in for the release-error window: the message window with the text
-// and one button.
-void release_error(const char* text) { QMESSAGEWND5(-1, -1, MZSTRING("/hError/n") + text, "OK", "", "", ""); }
 
 struct Clip {
   MZINTEGER x1, y1, x2, y2;
@@ -48,7 +45,7 @@ bool store_point(MZINTEGER x, MZINTEGER y, MZINTEGER c) {
   if (FILLPOINTCOUNT >= FILLPOINTMAX) {
     if (!FILLMEMORYMESSAGESHOWN) {
       FILLMEMORYMESSAGESHOWN = true;
-      release_error(FILL_OVERFLOW_TEXT);
+      QRELEASEERROR(FILL_OVERFLOW_TEXT);
     }
     return false;
   }

@@ -13,8 +13,6 @@
 
 namespace qstandin {
 
-void DEFAULTWND() {}
-void set_inactive_tint(MZBOOLEAN) {}
 
 void free_tooltip_background() {}
 void SHOWTUT1(MZINTEGER) {}

@@ -13,8 +13,6 @@ class TIMAGE;
 namespace qstandin {
 
 // Defaults of the menus, windows, edit fields and message windows.
-void DEFAULTWND();
-void set_inactive_tint(MZBOOLEAN ON);
 
 // The tooltip's saved background: freed, and the redraw flag cleared.
 void free_tooltip_background();

@@ -28,6 +28,8 @@
 #include "quelso2/qsprites.h"
 #include "quelso2/qstartup_standins.h"
 #include "quelso2/qwidgets.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qwindow.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/qsysfont.h"
 #include "quelso2/qvideo_globals.h"
@@ -175,7 +177,7 @@ void REINITQUELSO() {
   if (VIDEO123 && VIDEO123->MYDEPTH != BPP) UNLOADIMAGES();
   REINITVIDEO123();
   if (!_BACK1 || _BACK1->MYWIDTH != RESX || _BACK1->MYHEIGHT != RESY || _BACK1->MYDEPTH != BPP) {
-    MZFREECLASS(_BACK1);
+    drop_shared_back(_BACK1);  // a window still holding it keeps it
     _BACK1 = new TIMAGE(VIDEO123->MYWIDTH, VIDEO123->MYHEIGHT);
     _BACK1->CLS(_BACK1->RGB(0, 0, 0));
     _BACK1USED = false;
@@ -191,9 +193,9 @@ void INIT2() {
   set_channel_masks(pal->REDFIELD.MASK, pal->GREENFIELD.MASK, pal->BLUEFIELD.MASK);
   set_named_colours(VIDEO123);
   QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
-  qstandin::DEFAULTWND();
+  set_default_window();
   INACTIVETINTCOLOR = VIDEO123->RGB(100, 150, 200);
-  qstandin::set_inactive_tint(false);
+  set_inactive_tint(false);
   LOADTEXTCURRENT();
   if (!QIMAGE[1]) LOADIMAGES();
   MZFREECLASS(PROGRESSIMAGE);

@@ -2,6 +2,7 @@
 
 #include "quelso2/qfill.h"
 #include "quelso2/qlines.h"
+#include "quelso2/quelso2.h"
 #include "tests/support/child_process.h"
 #include "tests/tkdraw/draw_fixture.h"
 
@@ -74,6 +75,7 @@ TEST_F(Fills, FillOfItsOwnColourOrOutsideTheClipChangesNothing) {
 TEST_F(Fills, OverflowShowsItsMessageOncePerRun) {
   // The message shows once a run, so the run is a fresh process.
   ChildResult r = run_in_child([this] {
+    INIT2COMPLETE = true;  // the release-error window shows only once the toolkit has started
     TIMAGE* img = image(4100, 4100);
     MYFILL(img, 2050, 2050, rgb(1, 1, 1));
     size_t shown = message_window_log().size();

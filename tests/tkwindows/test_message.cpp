@@ -1,0 +1,194 @@
+// Message windows: the markup table, the default OK button and its keys, the answers to
+// requests, what a call puts back, a close that skips the file-name check, and the error windows.
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8fonts.h"
+#include "quelso2/qedit.h"
+#include "tests/tkwindows/windows_fixture.h"
+
+namespace {
+
+class Message : public WindowTest {
+ protected:
+  static MessageLayout layout(const std::vector<std::string>& texts) {
+    std::vector<MZSTRING> t;
+    for (const auto& s : texts) t.emplace_back(s);
+    return layout_message(t.data(), int(t.size()));
+  }
+  static std::vector<std::string> lines(const MessageLayout& m) {
+    std::vector<std::string> v;
+    for (const auto& l : m.lines) v.push_back(l.text.str());
+    return v;
+  }
+  static std::vector<std::string> buttons(const MessageLayout& m) {
+    std::vector<std::string> v;
+    for (const auto& b : m.buttons) v.push_back(b.str());
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST_F(Message, MarkupTable) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::string heading;
+    std::vector<std::string> lines, buttons;
+    size_t edits;
+  };
+  const Case cases[] = {
+      {{"Hello/nworld"}, "", {"Hello", "world"}, {}, 0},
+      {{"/hTitle/nA//B/x still A"}, "Title", {"A/B still A"}, {}, 0},
+      {{"/hQ", "/nLine", "/b&Yes/b&No"}, "Q", {"Line"}, {"&Yes", "&No"}, 0},
+      {{"/e*Name:/e^File:"}, "", {}, {}, 2},
+      {{"//before any line"}, "", {}, {}, 0},  // text with no line to go to is not shown
+  };
+  for (const Case& c : cases) {
+    const MessageLayout m = layout(c.texts);
+    EXPECT_EQ(m.heading.str(), c.heading) << c.texts[0];
+    EXPECT_EQ(lines(m), c.lines) << c.texts[0];
+    EXPECT_EQ(buttons(m), c.buttons) << c.texts[0];
+    EXPECT_EQ(m.labels.size(), c.edits) << c.texts[0];
+  }
+  const MessageLayout edits = layout({"/e*Name:/e^File:"});
+  EXPECT_EQ(edits.focus, 2);
+  EXPECT_EQ(edits.file_box, 2);
+  EXPECT_EQ(edits.H, 80 + 2 * (MESSAGEEDITHEIGHT + 10));
+  // A window with a short heading only is 120 wide; buttons widen it.
+  EXPECT_LT(layout({"/hHi"}).W, 120);
+  const MessageLayout two = layout({"/bA/bB"});
+  EXPECT_EQ(two.R, -10 + 2 * (40 + 10));
+  EXPECT_EQ(two.W, two.R + 40);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Message, TheEleventhEditBoxIsReportedAndManyLinesFit) {
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "/eBox:";
+  responder.answer(1);  // Ignore & Continue in the error window
+  const MessageLayout m = layout({eleven});
+  EXPECT_EQ(m.labels.size(), size_t(MAXWEDIT));
+  EXPECT_EQ(errors(), (std::vector<std::string>{"qMessageWND5 -> too many edit boxes"}));
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "/nx/by";
+  std::vector<std::string> texts(5, many);
+  const MessageLayout big = layout(texts);
+  EXPECT_EQ(big.lines.size(), 215u);  // each string cut at 255 characters: 43 lines, 42 buttons
+  EXPECT_EQ(big.buttons.size(), 210u);
+}
+
+TEST_F(Message, LongLinesWrapAfterASpace) {
+  const std::string word = "word ";
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += word;
+  const MessageLayout m = layout({text});
+  ASSERT_GT(m.lines.size(), 1u);
+  TFONT* f = font_of_code(MESSAGEFONT);
+  ASSERT_NE(f, nullptr);
+  const MZSTRING& first = m.lines[0].text;
+  EXPECT_EQ(first[first.size() - 1], ' ');
+  EXPECT_GT(f->TEXTWIDTH(first) + 40, 12 * 640 / 16);
+  EXPECT_LE(f->TEXTWIDTH(first.substr1(1, int(first.size()) - 5)) + 40, 12 * 640 / 16);
+}
+
+TEST_F(Message, TheDefaultOkAnswersItsKeys) {
+  struct Case {
+    const char* name;
+    int vk;
+  };
+  for (const Case c : {Case{"Enter", 13}, Case{"Esc", 27}, Case{"space", 32}, Case{"O", 'O'}}) {
+    script_in({{30, "KeyDown vk=" + std::to_string(c.vk)}, {34, "KeyUp vk=" + std::to_string(c.vk)}});
+    EXPECT_EQ(QMESSAGEWND(-1, -1, "Done."), 1) << c.name;
+    EXPECT_EQ(BUTTONLIST, nullptr);
+  }
+}
+
+TEST_F(Message, ACallPutsBackWhatItChanged) {
+  TIMAGE other(20, 20);
+  QVIDEO123 = &other;
+  BUTTONFONT = 3;
+  QEVENT = 44;
+  VIDEO123->CLIPREGION(10, 20, 300, 400);
+  responder.answer(2);
+  EXPECT_EQ(QMESSAGEWND5(-2, -2, "/hAsk", "/b&Cancel/bOK", "", "", ""), 2);
+  EXPECT_EQ(QVIDEO123, &other);
+  EXPECT_EQ(BUTTONFONT, 3);
+  EXPECT_EQ(QEVENT, 44);
+  MZINTEGER x1, y1, x2, y2;
+  VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
+  EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), std::vector<MZINTEGER>({10, 20, 300, 400}));
+  EXPECT_EQ(BUTTONCOLOR, -1);
+  QVIDEO123 = VIDEO123;
+  EXPECT_TRUE(errors().empty()) << "the window drew into the back buffer";
+}
+
+TEST_F(Message, ACloseSkipsTheFileNameCheck) {
+  CLEARWEDITS();
+  WEDIT[1] = "bad:name";
+  script_in({{30, "Close"}});
+  EXPECT_EQ(QMESSAGEWND5(-1, -1, "/e^File name:", "/b&Save", "", "", ""), 999);
+  EXPECT_EQ(WEDIT[1], "bad:name");
+  EXPECT_EQ(EDITLIST, nullptr);
+}
+
+TEST_F(Message, RuntimeErrorWindowContinuesOrEnds) {
+  responder.answer(1);
+  QRUNTIMEERROR("NewObj error 1");
+  responder.answer(999);
+  QRUNTIMEERROR("closed");
+  ASSERT_EQ(MessageResponder::texts().size(), 2u);
+  EXPECT_NE(MessageResponder::texts()[0].find("/nNewObj error 1/n/nThese errors"), std::string::npos);
+  EXPECT_EQ(HATCHX1, -1);
+  responder.answer(2);
+  EXPECT_THROW(QRUNTIMEERROR("fatal one"), EMZ8EXCEPTION);
+  // Esc answers the window when nobody scripted an answer.
+  script_in({{30, "KeyDown vk=27"}, {34, "KeyUp vk=27"}});
+  QRUNTIMEERROR("by the keyboard");
+  EXPECT_EQ(errors().size(), 4u);
+}
+
+TEST_F(Message, AnErrorRaisedWhileDrawingElsewhereShowsOneWindow) {
+  TIMAGE other(20, 20);
+  QVIDEO123 = &other;
+  script_in({{30, "KeyDown vk=27"}, {34, "KeyUp vk=27"}});
+  QRUNTIMEERROR("drawing elsewhere");
+  EXPECT_EQ(message_window_log().size(), 1u);
+  EXPECT_EQ(errors(), (std::vector<std::string>{"drawing elsewhere"}));
+  EXPECT_EQ(QVIDEO123, &other);
+  QVIDEO123 = VIDEO123;
+}
+
+TEST_F(Message, BeforeStartUpASystemBoxAsksAndNoneShownCountsAsNo) {
+  INIT2COMPLETE = false;
+  platform::null::queue_answer(platform::ANSWER_NO);
+  QRUNTIMEERROR("early");
+  EXPECT_EQ(platform::null::shown_messages().size(), 1u);
+  EXPECT_NE(platform::null::shown_messages()[0].text.find("early"), std::string::npos);
+  platform::null::queue_answer(platform::ANSWER_NONE);
+  QRUNTIMEERROR("no box");  // returns: failing to show the box is not fatal
+  QRELEASEERROR("not shown before start-up");
+  EXPECT_EQ(platform::null::shown_messages().size(), 2u);
+  INIT2COMPLETE = true;
+}
+
+TEST_F(Message, ReleaseErrorExitsOnExitAndOnClose) {
+  responder.answer(1);
+  QRELEASEERROR("went wrong");
+  EXPECT_NE(MessageResponder::texts().back().find("/nwent wrong/n/b&Ignore && Continue/bE&xit"), std::string::npos);
+  for (MZINTEGER answer : {2, 999}) {
+    responder.answer(answer);
+    bool ended = false;
+    platform::set_exit_hook([](int) { throw 1; });
+    try {
+      QRELEASEERROR("bad");
+    } catch (int) {
+      ended = true;
+    } catch (const EMZ8EXCEPTION&) {
+      ended = true;
+    }
+    platform::set_exit_hook(nullptr);
+    EXPECT_TRUE(ended) << answer;
+    // The program ended: start afresh for the next answer.
+    TearDown();
+    SetUp();
+  }
+}
