@@ -20,9 +20,9 @@ void QCREATEDIRECTORY(const MZSTRING& S) {
                      "/hFolder Not Found/nThe folder where the file was located no longer exists./nWould "
                      "you like to create the folder:/n/n ",
                      FORMESSAGE(S), MZSTRING(), MZSTRING(), MZSTRING());
-  // Each prefix before a backslash, then S itself; a drive name or an existing level fails
-  // harmlessly.
+  // Each prefix before a separator ("/" is one at the platform boundary too), then S itself;
+  // a drive name or an existing level fails harmlessly.
   for (size_t i = 0; i < S.size(); ++i)
-    if (S[i] == '\\') (void)CREATEDIR(MZSTRING(S.view().substr(0, i)));
+    if (S[i] == '\\' || S[i] == '/') (void)CREATEDIR(MZSTRING(S.view().substr(0, i)));
   (void)CREATEDIR(S);
 }

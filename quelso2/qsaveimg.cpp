@@ -8,6 +8,7 @@
 #include "quelso2/myio.h"
 #include "quelso2/myjpeg.h"
 #include "quelso2/qfiles.h"
+#include "quelso2/qfolders.h"
 #include "quelso2/qvideo_globals.h"
 
 namespace {
@@ -30,30 +31,12 @@ class WholeImage {
   MZINTEGER x1_, y1_, x2_, y2_;
 };
 
-// Stand-in for the toolkit's folder maker until its folder utilities exist:
-// a missing folder is announced, then made level by level from the outermost.
-// "/" ends a level as a backslash does, since the platform reads both as separators.
-// An empty name is the current folder, which exists.
-void create_directory(const MZSTRING& S) {
-  if (S.empty()) return;
-  MZINTEGER attributes = file_attributes(S);
-  if (attributes != -1 && (attributes & FILE_ATTR_DIRECTORY)) return;
-  QMESSAGEWND5(-1, -1,
-               "/hFolder Not Found/nThe folder where the file was located no longer exists./nWould you like to "
-               "create the folder:/n/n ",
-               FORMESSAGE(S), "", "", "");
-  MZSTRING prefix;
-  for (size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == '\\' || S[i] == '/') CREATEDIR(prefix);
-    prefix += S[i];
-  }
-  CREATEDIR(prefix);
-}
-
 // The folder made and the read-only question asked; false when the caller
 // must not write (the user kept the file, or its mark could not be removed).
 bool ready_to_write(const MZSTRING& FILENAME) {
-  create_directory(EXTRACTFILEPATH(FILENAME));
+  // A file in the current folder has no folder to make.
+  const MZSTRING folder = EXTRACTFILEPATH(FILENAME);
+  if (!folder.empty()) QCREATEDIRECTORY(folder);
   return !CHECKFORREADONLY(FILENAME, "File", "overwrite");
 }
 

@@ -9,6 +9,7 @@
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "quelso2/qbevel.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qfill.h"
 #include "quelso2/qlines.h"
@@ -71,34 +72,6 @@ const std::vector<PenOffset>& expansion_pen(MZINTEGER width) {
   static const std::vector<PenOffset> pens[8] = {make_pen(0), make_pen(1), make_pen(2), make_pen(3),
                                                   make_pen(4), make_pen(5), make_pen(6), make_pen(7)};
   return pens[width >= 1 && width <= 7 ? width : 0];
-}
-
-// The XOR pen of SETXLINE and XLINE.
-MZINTEGER XLINEX = 0, XLINEY = 0;
-const UnitState xline_state(quelso2_units(), XLINEX, XLINEY);
-
-// Stand-ins for the toolkit's XOR polyline until its figures unit provides it:
-// the line from (X, Y) to the pen with both ends XORed, then (X, Y) XORed back,
-// so joined segments XOR each shared point once.
-void SETXLINE(MZINTEGER X, MZINTEGER Y) {
-  XLINEX = X;
-  XLINEY = Y;
-}
-
-void XLINE(MZINTEGER X, MZINTEGER Y, MZINTEGER C) {
-  if (VIDEO123) {
-    const TCOLOUR col = TCOLOUR(uint32_t(C));
-    int64_t cl = std::max(std::abs(int64_t(XLINEX) - X), std::abs(int64_t(XLINEY) - Y));
-    if (cl == 0) {
-      VIDEO123->XORPIXEL(X, Y, col);
-    } else {
-      for (int64_t c = 0; c <= cl; ++c)
-        VIDEO123->XORPIXEL(MZINTEGER(std::trunc(X + double(int64_t(XLINEX) - X) * double(c) / double(cl))),
-                           MZINTEGER(std::trunc(Y + double(int64_t(XLINEY) - Y) * double(c) / double(cl))), col);
-    }
-    VIDEO123->XORPIXEL(X, Y, col);
-  }
-  SETXLINE(X, Y);
 }
 
 }  // namespace
