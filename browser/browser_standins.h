@@ -1,10 +1,8 @@
 // Stand-ins for toolkit routines the previews call before the units that own them exist: the
-// two-stage progress display, the title-strip hook and the push button of the preview pane.
+// two-stage progress display and the title-strip hook.
 // Each does the least its caller relies on and records what it was asked; the owning unit
 // replaces it.
 #pragma once
-
-#include <vector>
 
 #include "mz8suite/mz8color.h"
 #include "mz8suite/mz8types.h"
@@ -21,20 +19,5 @@ extern double PROGRESS2LAST;       // the last fraction drawn, -1 none
 // Redraws the toolkit's own title strip; nil unless a host sets it.
 using HeadProc = void (*)();
 extern HeadProc DRAWMYHEADP;
-
-// Font code of the captions of the buttons made next.
-extern MZINTEGER BUTTONFONT;
-
-// A push button of the current widget level, drawn as a framed box with its caption.
-struct Button {
-  MZINTEGER event, bevel, x, y, w, h;
-  MZSTRING caption;
-};
-void QBUTTON(MZINTEGER EVENT, MZINTEGER BEVEL, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H,
-             const MZSTRING& CAPTION);
-// The button of event E, or nil.
-Button* QBUTTONOF(MZINTEGER E);
-void QCLEARBUTTON(MZINTEGER E);
-std::vector<Button>& buttons();
 
 }  // namespace bstandin

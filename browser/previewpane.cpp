@@ -15,6 +15,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbrowsewnd.h"
+#include "quelso2/qbuttons.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qimgload.h"
@@ -99,7 +100,7 @@ void BrowseDialog::DISPLAYUNKNOWNMESSAGE() {
 
 void BrowseDialog::CLEARPREVIEW(MZINTEGER WHICH) {
   if (WHICH == 1 && !PREVDRAWN[1]) {
-    if (bstandin::QBUTTONOF(PALETTE_PROFILE_EVENT)) bstandin::QCLEARBUTTON(PALETTE_PROFILE_EVENT);
+    if (PBUTTON b = QBUTTONOF(PALETTE_PROFILE_EVENT)) QCLEARBUTTON(b);
     const MYTYPEOFRECT& r = PREVIEWRECT;
     if (VIDEO123) {
       VIDEO123->BAR(r.L, r.T, r.R, r.B, PREVIEWBACKCOLOR);
@@ -226,9 +227,9 @@ void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
     if (!PREVDRAWN[1] && rec->IMAGE1) CENTERPREVIEW(1);
     // The button goes on after the last drawing of the pane, which would cover it.
     if (make_button) {
-      bstandin::BUTTONFONT = 100;
-      bstandin::QBUTTON(PALETTE_PROFILE_EVENT, 1, r.R - 170, r.T + 25, 160, 20, "Create Palette Profile");
-      bstandin::BUTTONFONT = 1;
+      BUTTONFONT = 100;
+      QBUTTON(PALETTE_PROFILE_EVENT, 1, r.R - 170, r.T + 25, 160, 20, "Create Palette Profile");
+      BUTTONFONT = 1;
     }
   }
   COUNT2PREVBOOL = false;

@@ -5,6 +5,7 @@
 #include "browser/previewpane.h"
 #include "mz8suite/mz8crash.h"
 #include "quelso2/qbrowsewnd.h"
+#include "quelso2/qbuttons.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace {
@@ -195,12 +196,12 @@ TEST_F(PreviewPane, DstFilesAreReadThroughTheDialogsRecord) {
   EXPECT_EQ(DSTWND.FILENAME, "square.dst");
   EXPECT_EQ(DSTWND.PATH, rec.PATH);
   // The picture covers the button's place: the button is made after the last drawing.
-  ASSERT_NE(bstandin::QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
-  EXPECT_EQ(bstandin::QBUTTONOF(PALETTE_PROFILE_EVENT)->caption, "Create Palette Profile");
-  EXPECT_EQ(screen(r.R - 170, r.T + 25), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(bstandin::BUTTONFONT, 1);
+  ASSERT_NE(QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
+  EXPECT_EQ(QBUTTONOF(PALETTE_PROFILE_EVENT)->TXT, "Create Palette Profile");
+  EXPECT_EQ(screen(r.R - 166, r.T + 30), (std::array<int, 3>{220, 220, 220}));  // the button face
+  EXPECT_EQ(BUTTONFONT, 1);
   dlg.CLEARPREVIEW(1);
-  EXPECT_EQ(bstandin::QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
+  EXPECT_EQ(QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
 
   // A file that cannot be read: the error line with -1, and the button all the same.
   std::filesystem::create_directories(host("folder.dst"));
@@ -209,7 +210,7 @@ TEST_F(PreviewPane, DstFilesAreReadThroughTheDialogsRecord) {
   EXPECT_EQ(rec.IMAGE1, nullptr);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Loading DST File ...", "Error #-1 Loading DST File",
                                                "The file may be corrupt"}));
-  EXPECT_NE(bstandin::QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
+  EXPECT_NE(QBUTTONOF(PALETTE_PROFILE_EVENT), nullptr);
 }
 
 TEST_F(PreviewPane, DesignFilesShowTheirPictureOrTheirError) {
