@@ -6,6 +6,7 @@
 #include "brellies/bgame_standins.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bmainmenu.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
@@ -112,7 +113,7 @@ void run_game_flow(FlowEntry ENTRY) {
     switch (entry) {
       case FlowEntry::MainMenu:
         RELEASEMOUSECLIP();
-        if (PARAMMODE == 0 && gstandin::SHOWMAINMENU() == 1) {
+        if (PARAMMODE == 0 && SHOWMAINMENU() == 1) {
           SAVECONFIG();
           EXITQUELSO();
         }

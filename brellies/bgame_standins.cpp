@@ -35,29 +35,6 @@ constexpr uint8_t kEscape = 27;
 // Esc typed or newly pressed in the frame just latched.
 bool escape_pressed() { return QKEY == kEscape || (QKEYS[kEscape] && !QKEYS0[kEscape]); }
 
-// The toolkit's frames until a close request or Esc; -1 (re-layout) redraws.
-void wait_on_screen(void (*draw)()) {
-  draw();
-  for (;;) {
-    QUELSOPROCESS();
-    if (QREBOOT == -2 || QREBOOT == -3 || QREBOOT == 1 || escape_pressed()) return;
-    if (QREBOOT == -1) {
-      QREBOOT = 0;
-      draw();
-    }
-  }
-}
-
-void draw_main_menu() {
-  SCENE = 8;
-  LOADGRAPHICS();
-  VID->PASTE(VIDEO123, 0, 0);
-  QFXTEXT(VIDEO123, 1, 60, 120, "BRELLIES", 1);
-  QFXTEXT(VIDEO123, 2, 60, 200, "NO LEVEL FILE GIVEN", 1);
-  QFXTEXT(VIDEO123, 2, 60, 230, "START THE GAME WITH A LEVEL FILE ENDING IN QLEV", 1);
-  QFXTEXT(VIDEO123, 2, 60, 290, "PRESS ESC TO LEAVE", 1);
-}
-
 }  // namespace
 
 void CHECKCHEATS() {}
@@ -102,11 +79,6 @@ void keys_of_play() {
       BALL = b;
       CHECKBALLSPEED();
     }
-}
-
-MZINTEGER SHOWMAINMENU() {
-  wait_on_screen(draw_main_menu);
-  return 1;
 }
 
 void SHOWMENU() { LEVEL = 9999; }

@@ -26,9 +26,7 @@ void level_end();
 void lose_ball(MZINTEGER B);
 // The keys of play: Esc ends the level (in place of the quit question).
 void keys_of_play();
-// Menus: the main menu shows how to start a level and answers 1 (exit) on a
-// close request or Esc; the level menu answers "back" (LEVEL 9999).
-MZINTEGER SHOWMAINMENU();
+// The level menu: answers "back" (LEVEL 9999).
 void SHOWMENU();
 // The header bar's buttons and the window placement: nothing yet.
 void CLEARHEAD();

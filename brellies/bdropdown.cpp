@@ -1,0 +1,30 @@
+// Lists and menus unrolling from the button that opens them, and the names such lists show.
+#include "brellies/bdropdown.h"
+
+#include "mz8suite/mz8os.h"
+#include "platform/platform.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qmenu.h"
+
+void SETBUTTONDROPDOWNA(MZINTEGER N, MZINTEGER Z) {
+  const PBUTTON b = QBUTTONOF(N);
+  if (!b) return;
+  MENUBUTTONX1 = b->X;
+  MENUBUTTONY1 = b->Y;
+  MENUBUTTONX2 = b->X + b->W - 1;
+  MENUBUTTONY2 = b->Y + b->H - 1;
+  MENUBUTTONZ = Z;
+  QMENUFORCEWIDTH = b->W;
+}
+
+std::vector<MZSTRING> listed_names(const MZSTRING& FOLDER, std::string_view MASK) {
+  std::vector<MZSTRING> names;
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(FOLDER.view(), entries)) return names;
+  // The listing comes sorted by name ignoring case, the order the lists show.
+  for (const platform::DirEntry& e : entries) {
+    if (e.name.size() > MZSTRING::kMax || !os_wildcard_match(MASK, e.name)) continue;
+    names.push_back(MZSTRING(std::string_view(e.name).substr(0, e.name.size() - 5)));
+  }
+  return names;
+}

@@ -1,0 +1,17 @@
+// What the front end's screens share: the request codes read after each toolkit step.
+#pragma once
+
+#include "mz8suite/mz8types.h"
+
+// What a screen does about the pending request after its step.
+enum class ScreenRequest {
+  None,     // nothing pending, or handled here (a minimise)
+  Rebuild,  // a re-layout after a screen change: cleared, the screen is to be rebuilt
+  Leave,    // a close, a destroyed window or a desktop change: still pending, the screen ends
+  Help,     // a help request: cleared
+};
+// Reads QREBOOT: -1 clears it (Rebuild), -3, -2 and 1 stay (Leave), 2 clears it and minimises
+// the window, 3 clears it (Help); other values are left alone.
+ScreenRequest take_screen_request();
+// Whether a close, destroyed-window or desktop-change request is pending.
+bool leave_request_pending();

@@ -1,0 +1,282 @@
+// The main menu: the title screen that creates players, lets stored ones in by their
+// passwords, and opens the options, the help, the level-editor menu and the web address.
+#include "brellies/bmainmenu.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "brellies/bconfig.h"
+#include "brellies/bdropdown.h"
+#include "brellies/bfront_standins.h"
+#include "brellies/bfrontscreen.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bhelppages.h"
+#include "brellies/boptions.h"
+#include "brellies/bplayer.h"
+#include "brellies/bprogram.h"
+#include "brellies/bscreenmode.h"
+#include "brellies/bsprites.h"
+#include "mz8suite/mz8crash.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qcolour.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qimgload.h"
+#include "quelso2/qlistbox.h"
+#include "quelso2/qmenu.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qos.h"
+#include "quelso2/qpointer.h"
+#include "quelso2/qshell.h"
+#include "quelso2/qsprites.h"
+#include "quelso2/qstrlist.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qvalidate.h"
+#include "quelso2/qvideo_globals.h"
+#include "quelso2/qwidgets.h"
+
+namespace {
+
+constexpr char kEnter = 13, kEsc = 27;
+constexpr MZINTEGER kNewGame = 1, kContinue = 2, kHelp = 3, kOptions = 5, kPlayersFolder = 6, kEditor = 7,
+                    kHighScores = 8, kWebsite = 13, kExit = 99;
+constexpr MZINTEGER X1 = 230;
+
+MZSTRING players_folder() { return MAINDIR + "data\\Brellies\\players\\"; }
+MZSTRING ok_cancel() { return MZSTRING("/b&Ok#") + kEnter + "/b&Cancel#" + kEsc; }
+
+// Blends PICTURE into the backdrop with coverage 0.3 where the two overlap.
+void blend_title(TIMAGE* picture) {
+  if (!picture || !VID) return;
+  const MZINTEGER w = std::min(VID->MYWIDTH, picture->MYWIDTH), h = std::min(VID->MYHEIGHT, picture->MYHEIGHT);
+  for (MZINTEGER y = 0; y < h; ++y)
+    for (MZINTEGER x = 0; x < w; ++x) ZPIXELDST(VID, x, y, picture->GETPIXEL(x, y), 0.3);
+}
+
+class MainMenu {
+ public:
+  MZINTEGER run() {
+    SPRITEFILENAME = "data\\Brellies\\blocks.qsp";
+    ++QINSTANCE;
+    if (build()) loop();
+    QCLEAROBJECTS();
+    QEVENT = 0;
+    --QINSTANCE;
+    CLEARHEAD();
+    delete vid3_;
+    vid3_ = nullptr;
+    return result_;
+  }
+
+ private:
+  // The whole screen; false when a pending close or desktop change ends the menu instead.
+  bool build() {
+    if (leave_request_pending()) {
+      QREBOOT = 0;
+      result_ = 1;
+      return false;
+    }
+    SCENE = 8;
+    LOADGRAPHICS();
+    TIMAGE* vid2 = MYLOADIMAGE(MAINDIR + "data\\Brellies\\brelltitle2.qtg");
+    blend_title(vid2);
+    delete vid2;
+    QUELSOCURSOR(0);
+    const MZINTEGER strip = 20 * FULLSCREEN * USEMYHEAD;
+    if (VID) VID->PASTE(VIDEO123, 0, 0);
+    BUTTON(2, 0, strip, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+    QCLEAROBJECTS();
+    DRAWHEAD(PROGRAMNAME, QIMAGE[109]);
+    DRAWHELP = false;
+    DRAWEXIT();
+    delete vid3_;
+    vid3_ = MYLOADIMAGE(MAINDIR + "data\\Brellies\\title1.bmq");
+    if (vid3_) {
+      vid3_->TRANSPARENT = vid3_->GETPIXEL(0, 0);
+      vid3_->SETFLAG(IMAGE_TRANSPARENT, true);
+      vid3_->PASTE(VIDEO123, (VIDEO123->MYWIDTH - vid3_->MYWIDTH) / 2, 8 + strip);
+    }
+    QCOLOR = VIDEO123->RGB(80, 80, 80);
+    BUTTONFONT = 15;
+    struct Entry {
+      MZINTEGER event, y;
+      const char* caption;
+    };
+    for (const Entry& e : {Entry{kNewGame, 180, "NEW GAME"}, Entry{kContinue, 210, "CONTINUE GAME"},
+                           Entry{kEditor, 240, "LEVEL EDITOR"}, Entry{kOptions, 270, "OPTIONS"},
+                           Entry{kHelp, 300, "HELP (F1)#p"}, Entry{kWebsite, 370, "VISIT WEBSITE"}}) {
+      BUTTONTYPE = e.event == kContinue ? 1 : 0;
+      QBUTTON(e.event, 2, X1, e.y, 180, 25, e.caption);
+    }
+    BUTTONTYPE = 0;
+    BUTTONFONT = 14;
+    QCOLOR = VIDEO123->RGB(80, 30, 30);
+    QBUTTON(kExit, 2, 420, 420, 190, 40, MZSTRING("EXIT#") + kEsc);
+    BUTTONFONT = 1;
+    QCOLOR = QBLACK;
+    return true;
+  }
+
+  void loop() {
+    for (;;) {
+      QMPT = 0;
+      if (TESTLEVEL != 1 && LEVEL != 9998) UPDATEQUELSO();
+      if (FULLSCREEN == 0 && fit_test_ && window_does_not_fit()) {
+        QWINMESSAGEBOX(WINSHELLHANDLE, "The windows resolution is too small.\nSwitching to Fullscreen",
+                       "Windows Resolution Too Small", MB_OK);
+        TOGGLEFULLSCREEN(1);
+        // A refused full screen would bring the notice back at every pass.
+        if (FULLSCREEN == 0) fit_test_ = false;
+        if (!build()) return;
+        continue;
+      }
+      if (TESTLEVEL == 1) QEVENT = kEditor;
+      if (LEVEL == 9998) LEVEL = 0, QEVENT = kEditor;
+      switch (take_screen_request()) {
+        case ScreenRequest::Leave: QREBOOT = 0, QEVENT = kExit; break;
+        case ScreenRequest::Rebuild:
+          if (!build()) return;
+          continue;
+        case ScreenRequest::Help: USINGWINRES = false; break;
+        case ScreenRequest::None: break;
+      }
+      if (QEVENT < 1) continue;
+      switch (QEVENT) {
+        case kNewGame:
+          if (new_game()) return;
+          break;
+        case kContinue:
+          if (continue_game()) return;
+          break;
+        case kHelp:
+          SHOWHELP(1);
+          if (!build()) return;
+          break;
+        case kOptions:
+          OPTIONS();
+          if (!build()) return;
+          break;
+        case kEditor:
+          LEVELEDITOR();
+          if (TESTLEVEL != 0) {
+            result_ = 0;
+            return;
+          }
+          if (!build()) return;
+          break;
+        case kWebsite: VISITWEBSITE(0, WEBSITENAME); break;
+        case kExit: result_ = 1; return;
+        case kPlayersFolder: SHOWFILE(players_folder()); break;
+        case kHighScores: QMESSAGEWND(-3, -1, "/hHigh Scores/nHigh scores are not implemented yet."); break;
+        default: break;
+      }
+    }
+  }
+
+  // True when a new player was saved (the menu ends with 0).
+  bool new_game() {
+    SCRN = 0;
+    WEDIT[1] = WEDIT[2] = MZSTRING();
+    WLEN[1] = WLEN[2] = 12;
+    SCORE = 0;
+    SCORE2 = 1;
+    std::fill(LEVELCOMPLETE + 1, LEVELCOMPLETE + 101, 0);
+    for (;;) {
+      WPASSWORD[2] = true;
+      const MZINTEGER answer = QMESSAGEWND(
+          -3, -1, "/hNew Game/nEnter Your Name/e*/n/nEnter Your New Game Password (Optional)/e" + ok_cancel());
+      WPASSWORD[2] = false;
+      if (answer != 1) return false;
+      PLAYERNAME = WEDIT[1];
+      PLAYERNAME2 = WEDIT[2];
+      PLAYERPATH = players_folder();
+      PLAYERFILENAME = PLAYERNAME + ".qpla";
+      FILENAMENAME = "Game names";
+      if (PLAYERNAME.empty()) {
+        QMESSAGEWND(-1, -1, "/hGame Name Error/nYou must enter a name.");
+        continue;
+      }
+      if (CHECKFILENAME(PLAYERNAME)) continue;
+      if (FILEEXISTS(players_folder() + PLAYERNAME + ".qpla")) {
+        QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
+        continue;
+      }
+      if (SAVEPLAYER() == 1) continue;
+      result_ = 0;
+      return true;
+    }
+  }
+
+  // True when a stored player was let in (the menu ends with 0).
+  bool continue_game() {
+    TSTRLIST list;
+    const MZINTEGER count = FINDPLAYERS(list);
+    if (count == 0) {
+      QMESSAGEWND(-3, -1,
+                  "/hContinue Game/nThere are no games to continue./nPress 'New Game' to start a new game.");
+      return false;
+    }
+    MENUBUTTON = kContinue;
+    SETBUTTONDROPDOWNA(kContinue, 2);
+    LISTBOXFONT = 97;
+    const PBUTTON b = QBUTTONOF(kContinue);
+    const MZINTEGER top = b ? b->Y + b->H : 235;
+    const MZINTEGER choice = QLISTBOX(X1 - 20, top, 220, 24, VIDEO123->MYHEIGHT / 42, count, &list);
+    if (choice < 1 || choice > count) return false;
+    PLAYERPATH = players_folder();
+    PLAYERFILENAME = list.GETSTR(choice) + ".qpla";
+    if (LOADPLAYER() != 0) return false;
+    if (PLAYERNAME2.empty()) {
+      result_ = 0;
+      return true;
+    }
+    WEDIT[1] = MZSTRING();
+    WLEN[1] = 12;
+    WPASSWORD[1] = true;
+    const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hContinue Game/nEnter Your Game Password/e*" + ok_cancel());
+    WPASSWORD[1] = false;
+    if (answer != 1) return false;
+    if (player_password_matches(WEDIT[1])) {
+      result_ = 0;
+      return true;
+    }
+    QMESSAGEWND(-3, -1, "/hIncorrect Password/nThe password you entered is incorrect.");
+    return false;
+  }
+
+  TIMAGE* vid3_ = nullptr;
+  MZINTEGER result_ = 0;
+  bool fit_test_ = true;
+};
+
+}  // namespace
+
+MZINTEGER FINDPLAYERS(TSTRLIST& LIST) {
+  LISTBOXLOCATION = -1;
+  MZINTEGER n = 0;
+  for (const MZSTRING& name : listed_names(players_folder(), "*.qpla")) {
+    LIST.SETSTR(++n, name);
+    if (name == PLAYERNAME) LISTBOXLOCATION = n - 1;
+  }
+  return n;
+}
+
+bool window_does_not_fit() {
+  if (platform::window_minimized()) return false;
+  int w = 0, h = 0;
+  platform::window_client_size(w, h);
+  const platform::DisplayMode desk = platform::desktop_mode();
+  return w != RESX || h != RESY || desk.width < RESX || desk.height < RESY;
+}
+
+MZINTEGER SHOWMAINMENU() {
+  MainMenu menu;
+  return menu.run();
+}

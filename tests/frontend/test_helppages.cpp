@@ -1,0 +1,71 @@
+#include "brellies/bgraphics.h"
+#include "brellies/bhelppages.h"
+#include "frontend_fixture.h"
+#include "mz8suite/mz8win32.h"
+#include "quelso2/qrecover.h"
+#include "quelso2/qwidgets.h"
+
+namespace frontend {
+namespace {
+
+// Centres of the PAGE 1 to 3 buttons and of BACK.
+constexpr int kPageY = 30, kBackX = 515, kBackY = 440;
+int page_x(int page) { return 60 + 80 * (page - 1); }
+
+class HelpPages : public FrontEnd {
+ protected:
+  // Loads SCRIPT with a late close, so that no run can hang.
+  static void load(Script s) { s.add(600, "Close").load(); }
+};
+
+// Each page leads to the others; its own button is gone, so clicking its place does nothing.
+TEST_F(HelpPages, PageButtonsLeadToTheOtherPages) {
+  struct Page {
+    MZINTEGER (*show)();
+    MZINTEGER scene;
+  };
+  const Page pages[] = {{SHOWGAMEKEYS, 6}, {SHOWGAMERULES, 4}, {SHOWMENURULES, 5}};
+  for (int page = 1; page <= 3; ++page)
+    for (int target = 1; target <= 3; ++target) {
+      const MZINTEGER level = QINSTANCE;
+      load(Script().click(2, page_x(target), kPageY).esc(10));
+      const MZINTEGER next = pages[page - 1].show();
+      EXPECT_EQ(next, target == page ? 0 : target) << page << " -> " << target;
+      EXPECT_EQ(SCENE, pages[page - 1].scene) << page;
+      EXPECT_EQ(QINSTANCE, level);
+      EXPECT_EQ(QEVENT, 0);
+      if (target == page) capture("help-" + std::to_string(page));
+    }
+}
+
+TEST_F(HelpPages, ShowHelpFollowsThePagesUntilBack) {
+  load(Script()
+           .click(2, page_x(2), kPageY)
+           .click(8, page_x(3), kPageY)
+           .click(14, page_x(1), kPageY)
+           .click(20, kBackX, kBackY));
+  SHOWHELP(1);
+  EXPECT_GE(platform::null::frame_count(), 20);
+  EXPECT_EQ(SCENE, 6) << "the keys page was the last one shown";
+  EXPECT_EQ(QREBOOT, 0);
+  for (MZINTEGER outside : {0, 4, -1}) {
+    const long long frames = platform::null::frame_count();
+    SHOWHELP(outside);
+    EXPECT_EQ(platform::null::frame_count(), frames) << outside << " shows nothing";
+  }
+}
+
+TEST_F(HelpPages, RequestsEndTheHelpOrRebuildThePage) {
+  load(Script().add(3, "Close"));
+  SHOWHELP(2);
+  EXPECT_EQ(QREBOOT, -2) << "the close is left for the menus";
+  QREBOOT = 0;
+  // F4 switches to full screen and the same page is built again.
+  load(Script().f4(2).click(12, page_x(3), kPageY).esc(20));
+  EXPECT_EQ(SHOWMENURULES(), 0);
+  EXPECT_EQ(FULLSCREEN, 1);
+  EXPECT_EQ(SCENE, 5);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,268 @@
+#include <sodium.h>
+
+#include <algorithm>
+
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bmainmenu.h"
+#include "brellies/bprogram.h"
+#include "frontend_fixture.h"
+#include "mz8suite/mz8crash.h"
+#include "mz8suite/mz8win32.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qimgload.h"
+#include "quelso2/qsaveimg.h"
+#include "quelso2/qwidgets.h"
+
+namespace frontend {
+namespace {
+
+// Centres of the menu's buttons.
+constexpr int kNewGameY = 192, kContinueY = 222, kOptionsY = 282, kWebsiteY = 382, kColumnX = 320;
+
+class MainMenu : public FrontEnd {
+ protected:
+  void SetUp() override {
+    FrontEnd::SetUp();
+    fs::create_directories(host("data/Brellies/players"));
+  }
+  // Runs the menu over SCRIPT, with a close request late on so that no run can hang.
+  MZINTEGER run(Script script) {
+    script.add(900, "Close");
+    script.load();
+    const MZINTEGER level = QINSTANCE;
+    const MZINTEGER result = SHOWMAINMENU();
+    EXPECT_EQ(QINSTANCE, level);
+    return result;
+  }
+  std::vector<std::string> player_files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(host("data/Brellies/players"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  const std::string new_game_markup =
+      "/hNew Game/nEnter Your Name/e*/n/nEnter Your New Game Password (Optional)/e/b&Ok#\r/b&Cancel#\x1b";
+};
+
+TEST_F(MainMenu, NewGameWritesTheWholePlayerFile) {
+  SCRN = 7;
+  SCORE = 900;
+  LEVELCOMPLETE[50] = 3;
+  answers = {{1, {"Ann", "Secret"}}};
+  EXPECT_EQ(run(Script().click(2, kColumnX, kNewGameY)), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, new_game_markup);
+  EXPECT_EQ(shown[0].edit1, "");
+  EXPECT_FALSE(shown[0].masked[1]) << "the name shows what is typed";
+  EXPECT_TRUE(shown[0].masked[2]) << "the password is masked";
+  EXPECT_FALSE(WPASSWORD[2]);
+  EXPECT_EQ(WLEN[1], 12);
+  EXPECT_EQ(WLEN[2], 12);
+
+  const std::string b = file_bytes("data/Brellies/players/Ann.qpla");
+  const std::string head = std::string(1, '\0') + str_field("Ann");
+  ASSERT_GT(b.size(), head.size() + 4);
+  EXPECT_EQ(b.substr(0, head.size()), head);
+  const size_t pw_len = size_t(uint8_t(b[head.size() + 3]));
+  const std::string hash = b.substr(head.size() + 4, pw_len);
+  EXPECT_EQ(crypto_pwhash_str_verify(hash.c_str(), "secret", 6), 0) << "the lower-cased password, hashed";
+  std::string rest = score_field(0) + score_field(1);
+  for (int i = 1; i <= 100; ++i) rest += be32(0);
+  rest += be32(0);
+  EXPECT_EQ(b.substr(head.size() + 4 + pw_len), rest);
+  EXPECT_EQ(PLAYERFILENAME, "Ann.qpla");
+  EXPECT_EQ(PLAYERPATH, MAINDIR + "data\\Brellies\\players\\");
+}
+
+// Refused names ask again with the texts typed before; Cancel leaves the reset record in
+// memory under the previous name and writes nothing.
+TEST_F(MainMenu, NewGameRefusalsAndCancel) {
+  struct Case {
+    const char* what;
+    std::deque<Answer> answers;
+    std::vector<std::string> headings;  // empty: not compared
+    size_t windows;
+  };
+  const std::vector<Case> cases = {
+      {"cancel", {{2, {"Zed", ""}}}, {"New Game"}, 1},
+      {"empty name", {{1, {"", "pw"}}, {1, {}}, {2, {}}}, {"New Game", "Game Name Error", "New Game"}, 3},
+      {"taken, in another letter case", {{1, {"bOB", ""}}, {1, {}}, {2, {}}},
+       {"New Game", "Name Already Used", "New Game"}, 3},
+      {"forbidden character", {{1, {"a\\b", ""}}, {1, {}}, {2, {}}}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    fs::remove_all(host("data/Brellies/players"));
+    store_player("Bob", "");
+    PLAYERNAME = "Old";
+    SCORE = 500;
+    SCORE2 = 7;
+    SCRN = 9;
+    LEVELCOMPLETE[3] = 2;
+    answers = c.answers;
+    EXPECT_EQ(run(Script().click(2, kColumnX, kNewGameY).esc(20)), 1) << c.what;
+    ASSERT_EQ(shown.size(), c.windows) << c.what;
+    if (!c.headings.empty()) {
+      EXPECT_EQ(headings(), c.headings) << c.what;
+    }
+    if (c.windows == 3) {
+      EXPECT_EQ(shown[2].edit1, c.answers[0].edits[0]) << c.what << ": asked again as typed";
+    }
+    EXPECT_EQ(player_files(), std::vector<std::string>{"Bob.qpla"}) << c.what;
+    EXPECT_EQ(SCORE, 0) << c.what;
+    EXPECT_EQ(SCORE2, 1) << c.what;
+    EXPECT_EQ(SCRN, 0) << c.what;
+    EXPECT_EQ(LEVELCOMPLETE[3], 0) << c.what;
+    if (c.windows == 1) {
+      EXPECT_EQ(PLAYERNAME, "Old");
+    }
+  }
+}
+
+TEST_F(MainMenu, ContinueListsThePlayersSortedAndHighlightsTheCurrentOneByExactName) {
+  for (const char* name : {"carl", "Ann", "bob"}) store_player(name, "");
+  fs::create_directories(host("data/Brellies/players/Dee.qpla"));
+  struct Case {
+    const char* current;
+    MZINTEGER location;
+  };
+  for (const Case& c : {Case{"carl", 2}, Case{"Carl", -1}, Case{"Ann", 0}}) {
+    lists.clear();
+    PLAYERNAME = c.current;
+    EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+    ASSERT_EQ(lists.size(), 1u);
+    const Listed& l = lists[0];
+    EXPECT_EQ(l.rows, (std::vector<std::string>{"Ann", "bob", "carl", "Dee"}));
+    EXPECT_EQ(l.location, c.location) << c.current;
+    EXPECT_EQ(l.menubutton, 2);
+    // Unrolled from the CONTINUE GAME button, at least as wide.
+    EXPECT_EQ(std::vector<MZINTEGER>({l.x1, l.y1, l.x2, l.y2, l.z, l.width}),
+              std::vector<MZINTEGER>({230, 210, 409, 234, 2, 180}));
+  }
+  EXPECT_EQ(LISTBOXFONT, 97);
+}
+
+TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
+  store_player("Ann", "Secret");
+  store_player("Bob", "");
+  // An older file with its password in the clear.
+  std::string legacy = std::string(1, '\0') + str_field("Cy") + str_field("Open") + score_field(40) + score_field(3);
+  for (int i = 1; i <= 100; ++i) legacy += be32(i == 2 ? 1 : 0);
+  legacy += be32(5);
+  home_.write("data/Brellies/players/Cy.qpla", legacy);
+
+  struct Case {
+    const char* what;
+    MZINTEGER row;
+    std::deque<Answer> answers;
+    MZINTEGER result;
+    std::vector<std::string> headings;
+  };
+  const std::vector<Case> cases = {
+      {"no password: no question", 2, {}, 0, {}},
+      {"hashed, other case", 1, {{1, {"sECRET"}}}, 0, {"Continue Game"}},
+      {"clear, other case", 3, {{1, {"OPEN"}}}, 0, {"Continue Game"}},
+      {"wrong", 1, {{1, {"secrets"}}, {1, {}}}, 1, {"Continue Game", "Incorrect Password"}},
+      {"cancelled", 1, {{2, {"Secret"}}}, 1, {"Continue Game"}},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    choices = {c.row};
+    answers = c.answers;
+    EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), c.result) << c.what;
+    EXPECT_EQ(headings(), c.headings) << c.what;
+    if (!shown.empty()) {
+      EXPECT_EQ(shown[0].text, "/hContinue Game/nEnter Your Game Password/e*/b&Ok#\r/b&Cancel#\x1b") << c.what;
+      EXPECT_TRUE(shown[0].masked[1]) << c.what;
+      EXPECT_FALSE(WPASSWORD[1]) << c.what;
+    }
+    // The chosen player is loaded whatever the answer.
+    EXPECT_EQ(PLAYERNAME, (std::vector<std::string>{"Ann", "Bob", "Cy"}[size_t(c.row - 1)])) << c.what;
+  }
+}
+
+TEST_F(MainMenu, ContinueWithoutPlayersOpensNoList) {
+  EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+  capture("main-menu");
+  EXPECT_TRUE(lists.empty());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "/hContinue Game/nThere are no games to continue./nPress 'New Game' to start a new game.");
+}
+
+TEST_F(MainMenu, HelpOpensTheKeysPageAndTheMenuStaysUntilItsOwnEsc) {
+  // F1 opens the help; its Esc closes the help only, the second Esc the menu.
+  Script s;
+  s.key(2, 112, 0x3B).esc(10).esc(20);
+  EXPECT_EQ(run(s), 1);
+  EXPECT_GE(platform::null::frame_count(), 20) << "the first Esc went to the help page";
+  EXPECT_EQ(SCENE, 8) << "the menu rebuilt its own screen";
+}
+
+TEST_F(MainMenu, OptionsAndWebsiteButtons) {
+  WEBSITENAME = "https://brellies.example.org/";
+  SHOWDEBRI = 1;
+  // OPTIONS, the Show Debri box inside the dialog, its OK; then VISIT WEBSITE, which
+  // minimises the window until the user brings it back.
+  Script s;
+  s.click(2, kColumnX, kOptionsY).click(50, 80, 85).click(56, 400, 430).click(70, kColumnX, kWebsiteY).esc(80);
+  winshell_minimised_wait_hook = [] { platform::window_restore(); };
+  EXPECT_EQ(run(s), 1);
+  winshell_minimised_wait_hook = nullptr;
+  EXPECT_EQ(SHOWDEBRI, 0);
+  EXPECT_EQ(platform::null::opened_targets(), std::vector<std::string>{"https://brellies.example.org/"});
+  EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
+}
+
+TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {
+  const long long frames = platform::null::frame_count();
+  TESTLEVEL = 1;
+  EXPECT_EQ(SHOWMAINMENU(), 0) << "back from the editor with a test level to play";
+  EXPECT_EQ(platform::null::frame_count(), frames) << "no toolkit step was taken";
+  TESTLEVEL = 0;
+  LEVEL = 9998;
+  EXPECT_EQ(run(Script().esc(5)), 1);
+  EXPECT_EQ(LEVEL, 0);
+}
+
+TEST_F(MainMenu, RequestsEndTheMenuOrRebuildIt) {
+  EXPECT_EQ(run(Script().add(3, "Close")), 1);
+  EXPECT_EQ(QREBOOT, 0) << "the close is taken by the menu";
+  QREBOOT = -3;
+  EXPECT_EQ(SHOWMAINMENU(), 1) << "a pending desktop change ends it before it is built";
+  EXPECT_EQ(QREBOOT, 0);
+  EXPECT_TRUE(platform::null::shown_messages().empty()) << "a window of the right size fits";
+}
+
+TEST_F(MainMenu, AWindowThatDoesNotShowTheWholeScreenSwitchesToFullScreen) {
+  EXPECT_EQ(run(Script().add(3, "Resize width=600 height=400").esc(20)), 1);
+  const auto& boxes = platform::null::shown_messages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Windows Resolution Too Small");
+  EXPECT_EQ(boxes[0].text, "The windows resolution is too small.\nSwitching to Fullscreen");
+  EXPECT_EQ(FULLSCREEN, 1);
+}
+
+// A missing title picture is skipped; a small one is blended where it lies.
+TEST_F(MainMenu, MissingAndSmallTitlePictures) {
+  fs::remove(host("data/Brellies/brelltitle2.qtg"));
+  fs::remove(host("data/Brellies/title1.bmq"));
+  EXPECT_EQ(run(Script().esc(5)), 1);
+  ASSERT_NE(VID, nullptr);
+  const TCOLOUR plain_near = VID->GETPIXEL(5, 5), plain_far = VID->GETPIXEL(300, 200);
+
+  TIMAGE small(30, 20);
+  small.CLS(small.RGB(0, 0, 90));
+  ASSERT_EQ(MYSAVEJPEG(&small, MAINDIR + "data\\Brellies\\brelltitle2.qtg", 90), 0);
+  ASSERT_EQ(MYSAVEBMP(MAINDIR + "data\\Brellies\\title1.bmq", &small), 0);
+  TIMAGE* loaded = MYLOADIMAGE(MAINDIR + "data\\Brellies\\brelltitle2.qtg");
+  ASSERT_NE(loaded, nullptr) << MYLOADIMAGEERROR;
+  delete loaded;
+  EXPECT_EQ(run(Script().esc(5)), 1);
+  EXPECT_NE(VID->GETPIXEL(5, 5), plain_near) << "blended inside the picture";
+  EXPECT_EQ(VID->GETPIXEL(300, 200), plain_far) << "left alone outside it";
+}
+
+}  // namespace
+}  // namespace frontend
