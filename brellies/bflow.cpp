@@ -6,6 +6,7 @@
 #include "brellies/bgame_standins.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/blevelmenu.h"
 #include "brellies/bmainmenu.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
@@ -126,7 +127,7 @@ void run_game_flow(FlowEntry ENTRY) {
         [[fallthrough]];
       case FlowEntry::LevelMenu:
         RELEASEMOUSECLIP();
-        if (PARAMMODE != 1 && TESTLEVEL != 1) gstandin::SHOWMENU();
+        if (PARAMMODE != 1 && TESTLEVEL != 1) SHOWMENU();
         if (PARAMMODE != 1 && (LEVEL == 9999 || LEVEL == 9998)) {
           entry = FlowEntry::MainMenu;
           continue;

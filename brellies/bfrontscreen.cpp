@@ -1,8 +1,19 @@
 // What the front end's screens share: the request codes read after each toolkit step.
 #include "brellies/bfrontscreen.h"
 
+#include "brellies/bconfig.h"
+#include "brellies/bplayer.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qvalidate.h"
+
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "quelso2/qbuttons.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/quelso2.h"
 
 bool leave_request_pending() { return QREBOOT == -3 || QREBOOT == -2 || QREBOOT == 1; }
 
@@ -17,4 +28,29 @@ ScreenRequest take_screen_request() {
     case 3: QREBOOT = 0; return ScreenRequest::Help;
     default: return ScreenRequest::None;
   }
+}
+
+void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
+  BUTTONFONT = 14;
+  QCOLOR = VIDEO123->RGB(80, 30, 30);
+  QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(27));
+}
+
+MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(13) + "/b&Cancel#" + char(27); }
+MZSTRING players_folder() { return MAINDIR + "data\\Brellies\\players\\"; }
+bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING) {
+  PLAYERNAME = NAME;
+  PLAYERPATH = players_folder();
+  PLAYERFILENAME = PLAYERNAME + ".qpla";
+  FILENAMENAME = "Game names";
+  if (PLAYERNAME.empty()) {
+    QMESSAGEWND(-1, -1, MZSTRING("/h") + EMPTYHEADING + "/nYou must enter a name.");
+    return false;
+  }
+  if (CHECKFILENAME(PLAYERNAME)) return false;
+  if (FILEEXISTS(players_folder() + PLAYERNAME + ".qpla")) {
+    QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
+    return false;
+  }
+  return SAVEPLAYER() == 0;
 }

@@ -15,3 +15,14 @@ enum class ScreenRequest {
 ScreenRequest take_screen_request();
 // Whether a close, destroyed-window or desktop-change request is pending.
 bool leave_request_pending();
+// The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too; it leaves
+// the caption font 14 and the caption colour (80, 30, 30) set.
+void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);
+// The Ok (Enter) and Cancel (Esc) buttons of the name and password windows, as markup.
+MZSTRING ok_cancel_buttons();
+// The players folder, MAINDIR + "data\Brellies\players\".
+MZSTRING players_folder();
+// Names the current player NAME (PLAYERNAME, PLAYERPATH, PLAYERFILENAME) and writes its file,
+// unless the name is empty (the message headed EMPTYHEADING), is changed by the file-name check,
+// names an existing player file, or the save fails, each with its message. True when written.
+bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING);

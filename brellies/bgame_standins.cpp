@@ -81,7 +81,6 @@ void keys_of_play() {
     }
 }
 
-void SHOWMENU() { LEVEL = 9999; }
 void CLEARHEAD() {}
 void CHECKWINDOWONSCREEN() {}
 void CENTERWINDOWPROC() {}

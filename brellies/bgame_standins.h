@@ -26,8 +26,6 @@ void level_end();
 void lose_ball(MZINTEGER B);
 // The keys of play: Esc ends the level (in place of the quit question).
 void keys_of_play();
-// The level menu: answers "back" (LEVEL 9999).
-void SHOWMENU();
 // The header bar's buttons and the window placement: nothing yet.
 void CLEARHEAD();
 void CHECKWINDOWONSCREEN();

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr char kEsc = 27;
-
 struct Rgb {
   uint8_t r, g, b;
 };
@@ -109,9 +107,7 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
   DRAWHEAD(PROGRAMNAME + " - Help", QIMAGE[109]);
   DRAWHELP = false;
   DRAWBACK();
-  QCOLOR = VIDEO123->RGB(80, 30, 30);
-  BUTTONFONT = 14;
-  QBUTTON(1, 2, 420, 420, 190, 40, MZSTRING("BACK#") + kEsc);
+  esc_corner_button(1, "BACK");
   BUTTONFONT = 53;
   BUTTONTYPE = 1;
   const MZINTEGER y0 = 20 + 10 * FULLSCREEN * USEMYHEAD;

@@ -44,13 +44,11 @@
 
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27;
+constexpr char kEsc = 27;
 constexpr MZINTEGER kNewGame = 1, kContinue = 2, kHelp = 3, kOptions = 5, kPlayersFolder = 6, kEditor = 7,
                     kHighScores = 8, kWebsite = 13, kExit = 99;
 constexpr MZINTEGER X1 = 230;
 
-MZSTRING players_folder() { return MAINDIR + "data\\Brellies\\players\\"; }
-MZSTRING ok_cancel() { return MZSTRING("/b&Ok#") + kEnter + "/b&Cancel#" + kEsc; }
 
 // Blends PICTURE into the backdrop with coverage 0.3 where the two overlap.
 void blend_title(TIMAGE* picture) {
@@ -116,9 +114,7 @@ class MainMenu {
       QBUTTON(e.event, 2, X1, e.y, 180, 25, e.caption);
     }
     BUTTONTYPE = 0;
-    BUTTONFONT = 14;
-    QCOLOR = VIDEO123->RGB(80, 30, 30);
-    QBUTTON(kExit, 2, 420, 420, 190, 40, MZSTRING("EXIT#") + kEsc);
+    esc_corner_button(kExit, "EXIT");
     BUTTONFONT = 1;
     QCOLOR = QBLACK;
     return true;
@@ -191,24 +187,11 @@ class MainMenu {
     for (;;) {
       WPASSWORD[2] = true;
       const MZINTEGER answer = QMESSAGEWND(
-          -3, -1, "/hNew Game/nEnter Your Name/e*/n/nEnter Your New Game Password (Optional)/e" + ok_cancel());
+          -3, -1, "/hNew Game/nEnter Your Name/e*/n/nEnter Your New Game Password (Optional)/e" + ok_cancel_buttons());
       WPASSWORD[2] = false;
       if (answer != 1) return false;
-      PLAYERNAME = WEDIT[1];
       PLAYERNAME2 = WEDIT[2];
-      PLAYERPATH = players_folder();
-      PLAYERFILENAME = PLAYERNAME + ".qpla";
-      FILENAMENAME = "Game names";
-      if (PLAYERNAME.empty()) {
-        QMESSAGEWND(-1, -1, "/hGame Name Error/nYou must enter a name.");
-        continue;
-      }
-      if (CHECKFILENAME(PLAYERNAME)) continue;
-      if (FILEEXISTS(players_folder() + PLAYERNAME + ".qpla")) {
-        QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
-        continue;
-      }
-      if (SAVEPLAYER() == 1) continue;
+      if (!save_player_as(WEDIT[1], "Game Name Error")) continue;
       result_ = 0;
       return true;
     }
@@ -240,7 +223,7 @@ class MainMenu {
     WEDIT[1] = MZSTRING();
     WLEN[1] = 12;
     WPASSWORD[1] = true;
-    const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hContinue Game/nEnter Your Game Password/e*" + ok_cancel());
+    const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hContinue Game/nEnter Your Game Password/e*" + ok_cancel_buttons());
     WPASSWORD[1] = false;
     if (answer != 1) return false;
     if (player_password_matches(WEDIT[1])) {

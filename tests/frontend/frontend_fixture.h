@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class FrontEnd : public gameprogram::GameProgram {
     me() = this;
     MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
       FrontEnd& f = *me();
+      if (f.on_window) f.on_window();
       f.shown.push_back({text.str(), {false, WPASSWORD[1], WPASSWORD[2]}, WEDIT[1].str(), WEDIT[2].str()});
       shot(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-window-" +
            std::to_string(f.shown.size()));
@@ -202,6 +204,15 @@ class FrontEnd : public gameprogram::GameProgram {
     MYSAVEBMP(MZSTRING(platform::from_host_path((fs::path(dir) / (name + ".bmp")).string())), &image);
   }
 
+  // An image as DIR/NAME.bmp when BRELLIES_FRONTEND_SHOTS names a folder.
+  static void capture_image(const std::string& name, TIMAGE* image) {
+    const char* dir = std::getenv("BRELLIES_FRONTEND_SHOTS");
+    if (!dir || !image) return;
+    fs::create_directories(dir);
+    MYSAVEBMP(MZSTRING(platform::from_host_path((fs::path(dir) / (name + ".bmp")).string())), image);
+  }
+
+  std::function<void()> on_window;  // called as each message window opens
   std::deque<Answer> answers;
   std::deque<MZINTEGER> choices;
   std::vector<Shown> shown;

@@ -1,0 +1,331 @@
+// The level menu: a player's campaign board, custom and random levels, the extra games, the
+// level editor, help, and changing the name or password or retiring.
+#include "brellies/blevelmenu.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "brellies/bcampaign.h"
+#include "brellies/bconfig.h"
+#include "brellies/bdropdown.h"
+#include "brellies/bflow.h"
+#include "brellies/bfront_standins.h"
+#include "brellies/bfrontscreen.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bhelppages.h"
+#include "brellies/blevelfile.h"
+#include "brellies/bpickups.h"
+#include "brellies/bplayer.h"
+#include "brellies/bplaystate.h"
+#include "brellies/bprogram.h"
+#include "brellies/bscore.h"
+#include "brellies/bshots.h"
+#include "mz8suite/convert.h"
+#include "mz8suite/mz8crash.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qeffects.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qfonts.h"
+#include "quelso2/qlistbox.h"
+#include "quelso2/qmenu.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qpointer.h"
+#include "quelso2/qscroll.h"
+#include "quelso2/qsprites.h"
+#include "quelso2/qstrlist.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qvalidate.h"
+#include "quelso2/qwidgets.h"
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr MZINTEGER kBoard = 1000, kChangeName = 1001, kChangePassword = 1002, kRetire = 1003;
+constexpr MZINTEGER kRandom = 9912, kSelectLevel = 9913, kEditor = 9914, kHoop = 9941, kEnemy = 9942,
+                    kTarget = 9943, kDucks = 9944, kEditList = 9931, kLoadSaveAll = 9932, kHelp = 9998,
+                    kBack = 9999;
+constexpr MZINTEGER kCancelled = 999;  // a question window closed without a button
+constexpr int kF1 = 112;
+
+MZSTRING with_cancel(const char* text) { return MZSTRING(text) + "/b&Cancel#" + kEsc; }
+
+void write(TFONT* font, MZINTEGER x, MZINTEGER y, const MZSTRING& text, TCOLOUR colour) {
+  if (font) font->WRITEIMAGE(VIDEO123, x, y, text, colour);
+}
+// Right-aligned at x 377 of the campaign frame.
+void write_right(MZINTEGER y, const MZSTRING& text) {
+  TFONT* f = TTF[15];
+  if (f) f->WRITEIMAGE(VIDEO123, 377 - f->TEXTWIDTH(text), y, text, VIDEO123->RGB(60, 125, 60));
+}
+// A raised frame of thickness 2 with a sunken one 5 pixels inside, and its heading.
+void frame(MZINTEGER x1, MZINTEGER y1, MZINTEGER x2, MZINTEGER y2, const char* heading) {
+  BUTTON(2, x1, y1, x2, y2);
+  UNBUTTON(2, x1 + 5, y1 + 5, x2 - 5, y2 - 5);
+  write(TTF[15], x1 + 12, y1 + 12, heading, VIDEO123->RGB(75, 0, 75));
+}
+
+class LevelMenu {
+ public:
+  void run() {
+    SAVEPLAYER();
+    ++QINSTANCE;
+    if (build()) loop();
+    QCLEAROBJECTS();
+    QEVENT = 0;
+    --QINSTANCE;
+    CLEARHEAD();
+    if (save_) SAVEPLAYER();
+  }
+
+ private:
+  // The whole screen; false when a pending close or desktop change ends the menu at once.
+  bool build() {
+    if (leave_request_pending()) return false;
+    SCENE = 7;
+    LOADGRAPHICS();
+    QUELSOCURSOR(0);
+    const MZINTEGER w = VIDEO123->MYWIDTH, h = VIDEO123->MYHEIGHT;
+    if (VID) VID->PASTE(VIDEO123, 0, 0);
+    BUTTON(2, 0, 20 * FULLSCREEN * USEMYHEAD, w - 1, h - 1);
+    QCLEAROBJECTS();
+    DRAWHEAD(PROGRAMNAME, QIMAGE[109]);
+    DRAWHELP = false;
+    DRAWBACK();
+
+    const TCOLOUR grey = VIDEO123->RGB(60, 60, 60);
+    QCOLOR = grey;
+    BUTTONFONT = 1;
+    QBUTTON(kHelp, 2, w - 60, 10, 50, 20, "Help");
+    VIDEO123->CLIPREGION(0, 0, w - 120, h - 1);
+    if (FONT1) OUTLINETEXT(FONT1, VIDEO123, 20, 20, PLAYERNAME, QWHITE, VIDEO123->RGB(80, 80, 80));
+    VIDEO123->CLIPREGION(0, 0, w - 1, h - 1);
+    const MZINTEGER name_width = FONT1 ? FONT1->TEXTWIDTH(PLAYERNAME) : 0;
+    BUTTONFONT = 18;
+    QBUTTON(kChangeName, 1, std::min<MZINTEGER>(500, name_width + 40), 15, 130, 18, "CHANGE NAME");
+    QBUTTON(kChangePassword, 1, std::min<MZINTEGER>(500, name_width + 40), 37, 130, 18, "CHANGE PASSWORD");
+    QBUTTON(kRetire, 1, std::min<MZINTEGER>(515, name_width + 40), 59, 130, 18, "RETIRE");
+
+    frame(8, 88, 391, 471, "CAMPAIGN");
+    write_right(101, "SCORE = " + COMMAINT(SCORE));
+    write_right(121, "ATTAINED ENTRY LEVEL = " + COMMAINT(SCORE2));
+    clamp_board_position();
+    DRAWCAMPAIGN();
+    QSCROLL(kBoard, 2, 350, 145, 30, 312, 0, SCRSIZ, SCRM, SCRN);
+
+    struct Entry {
+      MZINTEGER event, y;
+      const char* caption;
+    };
+    frame(398, 88, 631, 201, "CUSTOM LEVELS");
+    QCOLOR = grey;
+    BUTTONFONT = 18;
+    for (const Entry& e : {Entry{kRandom, 125, "PLAY RANDOM LEVELS"}, Entry{kSelectLevel, 145, "SELECT LEVEL"},
+                           Entry{kEditor, 165, "LEVEL EDITOR"}}) {
+      BUTTONTYPE = e.event == kSelectLevel ? 1 : 0;
+      QBUTTON(e.event, 1, 430, e.y, 170, 20, e.caption);
+    }
+    BUTTONTYPE = 0;
+    frame(398, 208, 631, 321, "EXTRAS");
+    for (const Entry& e : {Entry{kHoop, 245, "SHOOT THE HOOP"}, Entry{kEnemy, 265, "ENEMY INVASION"},
+                           Entry{kTarget, 285, "TARGET INVASION"}})
+      QBUTTON(e.event, 1, 430, e.y, 170, 20, e.caption);
+    esc_corner_button(kBack, "BACK");
+    BUTTONFONT = 1;
+    QCOLOR = QBLACK;
+    return true;
+  }
+
+  void loop() {
+    for (;;) {
+      QMPT = 0;
+      UPDATEQUELSO();
+      // F1 acts on a new press only, so that help does not open again while it is held.
+      if ((QKEYS[kF1] && !QKEYS0[kF1]) || QEVENT == kHelp) {
+        SHOWHELP(3);
+        if (!build()) return;
+        continue;
+      }
+      switch (take_screen_request()) {
+        case ScreenRequest::Leave: QEVENT = kBack; break;
+        case ScreenRequest::Rebuild:
+          if (!build()) return;
+          continue;
+        case ScreenRequest::Help: USINGWINRES = false; break;
+        case ScreenRequest::None: break;
+      }
+      GAMELEVELMODE = 0;
+      QUICKSCORE = 0;
+      LEVEL = 0;
+      SHIPGAMESPEED = 1;
+      FORCEBONUSROUND = 0;
+      ACCURACYNOT = 0;
+      ACCURACYCOUNT = 0;
+      if (QEVENT < 1) continue;
+      if (act(QEVENT)) return;
+    }
+  }
+
+  // Acts on one event; true when the menu ends.
+  bool act(MZINTEGER event) {
+    if (event >= 1 && event <= 100) return campaign_level(event);
+    switch (event) {
+      case kBoard: DRAWCAMPAIGN(); return false;
+      case kChangeName: return change_name();
+      case kChangePassword: {
+        WEDIT[1] = MZSTRING();
+        WLEN[1] = 12;
+        WPASSWORD[1] = true;
+        const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hChange Password/nEnter Your New Password/e*" + ok_cancel_buttons());
+        WPASSWORD[1] = false;
+        if (answer == 1) PLAYERNAME2 = WEDIT[1];  // hashed when the file is written
+        return false;
+      }
+      case kRetire:
+        if (QMESSAGEWND(-3, -1, with_cancel("/hRetire/nAre you sure you want to retire?/b&Yes")) != 1) return false;
+        save_ = false;
+        // The file that was loaded, not one named after the name inside it.
+        DELETEFILE(PLAYERPATH + PLAYERFILENAME);
+        LEVEL = kBack;
+        return true;
+      case kRandom: GAMELEVELMODE = 5; return true;
+      case kSelectLevel: return custom_level();
+      case kEditor: LEVEL = 9998; return true;
+      case kHoop: {
+        const MZINTEGER answer = QMESSAGEWND(
+            -3, -1,
+            with_cancel("/hBall Count/nHow many balls do you want to shoot?/b&6 Balls/b&10 Balls/b&Unlimited Balls"));
+        if (answer == 4 || answer == kCancelled) return false;
+        if (answer == 1) BALLS = 5;
+        if (answer == 2) BALLS = 9;
+        if (answer == 3) BALLS = 1000000000;
+        GAMELEVELMODE = 100;
+        MAPPATH = "-";
+        MAPFILENAME = "-";
+        LEVELMODE = 6;
+        FORCEBONUSROUND = 1;
+        return true;
+      }
+      case kEnemy: return invasion(101);
+      case kTarget: return invasion(102);
+      case kBack: LEVEL = kBack; return true;
+      case 9921: case 9922: case 9923: GAMELEVELMODE = 9924 - event; return true;
+      case kEditList: return edit_campaign_level();
+      case kLoadSaveAll:
+        if (QMESSAGEWND(-3, -1, "/hLoad & Save All/nAre you sure you want to load and save all files/bYes/bCancel#" +
+                                    MZSTRING(kEsc)) == 1)
+          LOADSAVEALL();
+        return false;
+      case kDucks: return difficulty(103);
+      default: return false;
+    }
+  }
+
+  bool campaign_level(MZINTEGER N) {
+    MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
+    MAPFILENAME = "level" + I2S(int64_t(N)) + ".qfx";
+    if (ENTRYFEE[N] > SCORE2) {
+      QMESSAGEWND(-3, -1, "/hEntry Level Not Attained/nYou have not attained entry to level " +
+                              COMMAINT(ENTRYFEE[N]) + ".");
+      return false;
+    }
+    LEVEL = N;
+    return true;
+  }
+
+  bool custom_level() {
+    TSTRLIST list;
+    const MZINTEGER count = FINDLEVELS(list);
+    MENUBUTTON = kSelectLevel;
+    SETBUTTONDROPDOWNA(kSelectLevel, 1);
+    LISTBOXFONT = 97;
+    const PBUTTON b = QBUTTONOF(kSelectLevel);
+    const MZINTEGER choice = QLISTBOX(b ? b->X : 430, b ? b->Y + b->H : 165, b ? b->W : 170, 24,
+                                      VIDEO123->MYHEIGHT / 42, count, &list);
+    if (choice < 1 || choice > count) return false;
+    MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+    MAPFILENAME = list.GETSTR(choice) + ".qlev";
+    LASTMAPFILENAME = MAPFILENAME;
+    GAMELEVELMODE = 4;
+    return true;
+  }
+
+  // The campaign's level files opened in the editor (an event no button sends).
+  bool edit_campaign_level() {
+    TSTRLIST list;
+    for (MZINTEGER n = 1; n <= CAMPAIGNLEVELS; ++n) list.SETSTR(n, "Level " + I2S(int64_t(n)));
+    LISTBOXLOCATION = LASTLISTLOCATION;
+    LISTBOXFONT = 97;
+    // No button of its own: it unrolls below the custom-level buttons.
+    const MZINTEGER choice = QLISTBOX(430, 185, 140, 24, VIDEO123->MYHEIGHT / 42, CAMPAIGNLEVELS, &list);
+    if (choice < 1 || choice > CAMPAIGNLEVELS) return false;
+    LASTLISTLOCATION = choice - 1;
+    MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
+    MAPFILENAME = "level" + I2S(int64_t(choice)) + ".qfx";
+    ENTEREDITMODE(3);
+    return !build();
+  }
+
+  bool invasion(MZINTEGER mode) {
+    const MZINTEGER answer =
+        QMESSAGEWND(-3, -1, with_cancel("/hGame Length/nSelect your game length/b&Quick/b&Moderate/b&Long"));
+    if (answer == 4 || answer == kCancelled) return false;
+    if (answer >= 1 && answer <= 3) SHIPGAMESPEED = 7 - 2 * answer;  // 5, 3, 1
+    return difficulty(mode);
+  }
+
+  bool difficulty(MZINTEGER mode) {
+    const MZINTEGER answer = QMESSAGEWND(
+        -3, -1, with_cancel("/hDifficulty Option/nSelect your game difficulty level/b&Easy/b&Medium/b&Hard"));
+    if (answer < 1 || answer > 3) return false;
+    SHIPDIFFICULTY = answer;
+    GAMELEVELMODE = mode;
+    GAMELEFT = 20000;
+    MAPPATH = "-";
+    MAPFILENAME = "-";
+    return true;
+  }
+
+  bool change_name() {
+    WEDIT[1] = MZSTRING();
+    WLEN[1] = 12;
+    const MZSTRING name0 = PLAYERNAME, path0 = PLAYERPATH, file0 = PLAYERFILENAME;
+    for (;;) {
+      PLAYERNAME = name0;
+      PLAYERPATH = path0;
+      PLAYERFILENAME = file0;
+      if (QMESSAGEWND(-3, -1, "/hChange Name/nEnter Your New Name/e*" + ok_cancel_buttons()) != 1) return false;
+      if (!save_player_as(WEDIT[1], "Name Error")) continue;
+      // The file that was loaded, once the new one is written.
+      DELETEFILE(path0 + file0);
+      return !build();
+    }
+  }
+
+  bool save_ = true;
+};
+
+}  // namespace
+
+MZINTEGER FINDLEVELS(TSTRLIST& LIST) {
+  LISTBOXLOCATION = -1;
+  const MZSTRING last = LEFTSTR(LASTMAPFILENAME, MZINTEGER(LASTMAPFILENAME.size()) - 5);
+  MZINTEGER n = 0;
+  for (const MZSTRING& name : listed_names(MAINDIR + "data\\Brellies\\levels\\", "*.qlev")) {
+    LIST.SETSTR(++n, name);
+    if (name == last) LISTBOXLOCATION = n - 1;
+  }
+  return n;
+}
+
+void SHOWMENU() {
+  LevelMenu menu;
+  menu.run();
+}
