@@ -244,6 +244,16 @@ TEST_F(MainMenu, AWindowThatDoesNotShowTheWholeScreenSwitchesToFullScreen) {
   EXPECT_EQ(FULLSCREEN, 1);
 }
 
+TEST_F(MainMenu, TheWindowFitsOnlyWithItsWholeScreenOnTheDesktop) {
+  EXPECT_FALSE(window_does_not_fit());
+  platform::null::set_display_modes({{600, 400, 32, 60}, {640, 480, 32, 60}});
+  EXPECT_TRUE(window_does_not_fit()) << "a desktop smaller than the screen";
+  platform::null::set_display_modes({{1024, 768, 32, 60}, {640, 480, 32, 60}});
+  platform::window_minimize();
+  EXPECT_FALSE(window_does_not_fit()) << "not judged while minimised";
+  platform::window_restore();
+}
+
 // A missing title picture is skipped; a small one is blended where it lies.
 TEST_F(MainMenu, MissingAndSmallTitlePictures) {
   fs::remove(host("data/Brellies/brelltitle2.qtg"));
