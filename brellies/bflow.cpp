@@ -2,6 +2,7 @@
 #include "brellies/bflow.h"
 
 #include "brellies/bconfig.h"
+#include "brellies/bextragames.h"
 #include "brellies/bframe.h"
 #include "brellies/bgame_standins.h"
 #include "brellies/bgameglobals.h"
@@ -32,7 +33,6 @@ namespace {
 const UnitState flow_state(brellies_units(), GAMETIMERMODE, BALLS0, SCRSIZ, SCRM);
 
 constexpr MZINTEGER kTestLevel = 6;
-constexpr MZINTEGER kHoopBack = 38, kHoopX = 510, kHoopY = 280;
 
 // The command line's level, played without a player.
 void take_command_line_level() {
@@ -87,10 +87,7 @@ void start_level() {
   QUELSOPROCESS();
   QUELSOPROCESS();
   SHIPSPEED = 100;
-  if (GAMELEVELMODE >= 101 && GAMELEVELMODE <= 103) {
-    LEFT = 1;
-    if (SHIPTIMER) SHIPTIMER->RESTART();
-  }
+  start_extra_game();
   set_powerup_durations();
 }
 
@@ -101,7 +98,7 @@ void reload_playfield() {
   VID->PASTE(VIDEO123_2, 0, 0);
   VID->PASTE(VIDEO123_1, 0, 0);
   REFRESHVIEW();
-  if (hoop_round_showing() && SPRITEP[kHoopBack]) SPRITEP[kHoopBack]->PASTE(VIDEO123_2, kHoopX, kHoopY);
+  if (hoop_round_showing()) paste_hoop_back();
   SETBOUNDS2(0, 320, 639, 460);
   QUELSOCURSOR(-1);
   if (BEATTIMER) BEATTIMER->RESTART();

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "brellies/bclearbang.h"
+#include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
+#include "brellies/bextragames.h"
 #include "brellies/bgame_standins.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
@@ -247,6 +249,7 @@ FrameOutcome react_to_request() {
 
 FrameOutcome game_frame() {
   if (VIDEO123_2 && VIDEO123) VIDEO123_2->PASTE(VIDEO123, 0, 0);
+  extra_game_step();
   PADDLEX0 = PADDLEX;
   PADDLEY0 = PADDLEY;
   GETPADDLEXY();
@@ -266,6 +269,7 @@ FrameOutcome game_frame() {
   sweep_lights_and_switches();
   if (LEVELMODE == -1) CLEARBANG();
   gstandin::level_end();
+  hoop_round_frame();
   if (with_balls()) bounce_off_walls();
   GETBITS();
   gstandin::draw_balls_and_paddle();
@@ -278,7 +282,7 @@ FrameOutcome game_frame() {
   else
     SETBOUNDS2(0, 320, 639, 460);
   QMPT = -1;
-  gstandin::CHECKCHEATS();
+  CHECKCHEATS();
   SETSPRITESCOLOR();
   QUELSOPROCESSMISSSLOWTIMES();
   const FrameOutcome outcome = react_to_request();

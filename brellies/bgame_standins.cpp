@@ -37,7 +37,6 @@ bool escape_pressed() { return QKEY == kEscape || (QKEYS[kEscape] && !QKEYS0[kEs
 
 }  // namespace
 
-void CHECKCHEATS() {}
 void level_end() {}
 
 void lose_ball(MZINTEGER B) {

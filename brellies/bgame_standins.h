@@ -15,8 +15,6 @@ extern MZINTEGER MESSAGEFONT;  // the message windows' font code
 
 namespace gstandin {
 
-// The cheat codes: nothing yet.
-void CHECKCHEATS();
 // The play display: balls, paddle, score and the health bar.
 void draw_balls_and_paddle();
 void draw_score_and_health();
