@@ -1,0 +1,163 @@
+// The campaign as the build leaves it in the data tree: every level file loads
+// through the game's loader, passes the checks and finds its background; the
+// thumbnails are there, of the board's size, and differ; the autopilot's
+// report shows every level cleared or nearly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "brellies/bgameglobals.h"
+#include "brellies/blevelfile.h"
+#include "brellies/breset.h"
+#include "content/lib/levels.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8os.h"
+#include "mz8suite/mz8state.h"
+#include "mz8suite/reg.h"
+#include "quelso2/myjpeg.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qreset.h"
+#include "quelso2/qvideo_globals.h"
+#include "tests/support/data_tree.h"
+#include "tests/support/null_backend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CampaignData : public NullBackendTest {
+ protected:
+  void SetUp() override {
+    NullBackendTest::SetUp();
+    quelso2_reset();
+    mz8suite_reset();
+    brellies_reset();
+    MAINDIR = data_tree_internal();
+    message_window_log().clear();
+    QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING& a, const MZSTRING& b, const MZSTRING& c,
+                       const MZSTRING& d, const MZSTRING& e) -> MZINTEGER {
+      message_window_log().push_back(a.str() + b.str() + c.str() + d.str() + e.str());
+      return 999;
+    };
+  }
+  void TearDown() override {
+    brellies_reset();
+    quelso2_reset();
+    mz8suite_reset();
+    NullBackendTest::TearDown();
+  }
+
+  // The grid as loaded, in the checks' own form.
+  static content::Level loaded_level() {
+    content::Level l;
+    for (int x = 0; x < content::kLevelColumns; ++x)
+      for (int y = 0; y < content::kLevelRows; ++y) {
+        l.tile[x][y] = SPOT[x][y];
+        l.pickup[x][y] = SPOT2[x][y];
+        l.hidden[x][y] = SPOT3[x][y];
+        l.ship[x][y] = SPOT4[x][y];
+      }
+    return l;
+  }
+};
+
+struct LevelFile {
+  std::string folder, name;
+};
+
+std::vector<LevelFile> all_level_files() {
+  std::vector<LevelFile> files;
+  for (int n = 1; n <= 50; ++n) files.push_back({"data\\Brellies\\camp\\", "level" + std::to_string(n) + ".qfx"});
+  const fs::path custom = fs::path(data_tree()) / "data" / "Brellies" / "levels";
+  std::set<std::string> names;
+  if (fs::is_directory(custom))
+    for (const auto& e : fs::directory_iterator(custom))
+      if (e.path().extension() == ".qlev") names.insert(e.path().filename().string());
+  for (const std::string& n : names) files.push_back({"data\\Brellies\\levels\\", n});
+  return files;
+}
+
+}  // namespace
+
+TEST_F(CampaignData, EveryLevelLoadsPassesTheChecksAndFindsItsBackground) {
+  const std::vector<LevelFile> files = all_level_files();
+  ASSERT_GE(files.size(), 53u) << "the 50 campaign levels and at least three custom levels";
+  std::set<std::string> grids, backgrounds;
+  for (const LevelFile& f : files) {
+    SCOPED_TRACE(f.name);
+    EXPECT_TRUE(load_map(MAINDIR + MZSTRING(f.folder), MZSTRING(f.name)));
+    EXPECT_TRUE(message_window_log().empty()) << message_window_log().front();
+    message_window_log().clear();
+    for (const std::string& p : content::check_level(loaded_level())) ADD_FAILURE() << p;
+    // The background lies under this program folder, whatever folder the build had.
+    EXPECT_EQ(BACKGROUNDPATH.view().substr(0, MAINDIR.size()), MAINDIR.view());
+    EXPECT_TRUE(FILEEXISTS(BACKGROUNDPATH + BACKGROUNDFILENAME)) << BACKGROUNDPATH.str() << BACKGROUNDFILENAME.str();
+    backgrounds.insert(BACKGROUNDFILENAME.str());
+    std::string grid;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 16; ++x) grid += std::to_string(SPOT[x][y]) + ",";
+    grids.insert(grid);
+  }
+  EXPECT_EQ(grids.size(), files.size()) << "no two levels alike";
+  EXPECT_GE(backgrounds.size(), 8u) << "the levels use the backgrounds there are";
+}
+
+TEST_F(CampaignData, ThumbnailsFitTheBoardAndDiffer) {
+  std::vector<std::vector<double>> means;
+  for (int n = 1; n <= 50; ++n) {
+    SCOPED_TRACE(n);
+    TIMAGE* im = nullptr;
+    ASSERT_TRUE(READ_JPEG_FILE(im, MZFILEPATH(MAINDIR + MZSTRING("data\\Brellies\\thumbs\\lev" + std::to_string(n) + ".jpg"))));
+    std::unique_ptr<TIMAGE> owned(im);
+    // Beside the cell's texts 105 pixels in and within its 78-pixel height.
+    EXPECT_EQ(im->MYWIDTH, 96);
+    EXPECT_EQ(im->MYHEIGHT, 72);
+    // The grid's upper part (the blocks) against the lower part (only the background).
+    std::vector<double> m(6, 0.0);
+    double lo = 255, hi = 0;
+    for (int y = 0; y < im->MYHEIGHT; ++y)
+      for (int x = 0; x < im->MYWIDTH; ++x) {
+        const uint32_t p = im->GETPIXEL(x, y);
+        const double lum = ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3.0;
+        lo = std::min(lo, lum);
+        hi = std::max(hi, lum);
+        m[(y < 45 ? 0 : 3) + (x * 3 / 96)] += lum;
+      }
+    EXPECT_GT(hi - lo, 60) << "a picture, not a plain field";
+    means.push_back(m);
+  }
+  for (size_t a = 0; a < means.size(); ++a)
+    for (size_t b = a + 1; b < means.size(); ++b) {
+      double d = 0;
+      for (size_t i = 0; i < 6; ++i) d += std::fabs(means[a][i] - means[b][i]);
+      EXPECT_GT(d, 0.0) << "thumbnails " << a + 1 << " and " << b + 1 << " are the same picture";
+    }
+}
+
+// The build runs the autopilot over every level (content/autopilot.txt).
+TEST(CampaignAutopilot, EveryLevelIsClearedOrNearly) {
+  std::ifstream in(fs::path(data_tree()) / "content" / "autopilot.txt");
+  ASSERT_TRUE(in) << "no autopilot report: build the target campaign_autopilot_report";
+  std::string line;
+  int levels = 0, cleared = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("autopilot ", 0) != 0) continue;
+    ++levels;
+    if (line.find(" cleared in ") != std::string::npos && line.find("% cleared") == std::string::npos) {
+      ++cleared;
+      continue;
+    }
+    const size_t pct = line.find("% cleared");
+    ASSERT_NE(pct, std::string::npos) << line;
+    const int share = std::stoi(line.substr(line.rfind(' ', pct) + 1, pct));
+    EXPECT_GE(share, 85) << line;
+  }
+  EXPECT_GE(levels, 53);
+  EXPECT_GE(cleared * 10, levels * 8) << "most levels cleared outright";
+}
