@@ -21,7 +21,9 @@ struct AutopilotResult {
 };
 
 // Plays the level file PATH + FILE (internal paths, MAINDIR set and the game's
-// start-up done) as campaign level LEVEL for at most MAX_FRAMES frames.
+// start-up done) as campaign level LEVEL for at most MAX_FRAMES frames. With
+// AUTOPILOT_TRACE=N in the environment the first N frames print the ball and
+// the paddle on stderr.
 AutopilotResult autopilot_play(const std::string& path, const std::string& file, int level, int max_frames,
                                unsigned seed);
 
