@@ -1,5 +1,6 @@
 // A scripted responder for the toolkit's message windows: answers queued by button number
-// (999 closed), one per window in order; with none left the window waits for real input.
+// (999 closed), one per window in order, optionally with the text typed into the first edit
+// slot; with none left the window waits for real input (or takes the fallback answer, if set).
 #pragma once
 
 #include <deque>
@@ -15,13 +16,18 @@ class MessageResponder {
   void plug() {
     answers().clear();
     texts().clear();
+    fallback() = 0;
     MESSAGERESPONDERP = respond;
   }
   ~MessageResponder() { MESSAGERESPONDERP = nullptr; }
   MessageResponder(const MessageResponder&) = delete;
   MessageResponder& operator=(const MessageResponder&) = delete;
 
-  void answer(MZINTEGER button) { answers().push_back(button); }
+  void answer(MZINTEGER button) { answers().push_back({button, false, {}}); }
+  // Types TEXT into WEDIT[1] and presses BUTTON.
+  void answer(MZINTEGER button, const std::string& text) { answers().push_back({button, true, text}); }
+  // The answer of windows met with no answer left (0: they wait for real input).
+  void when_empty(MZINTEGER button) { fallback() = button; }
   // The markup of every window answered or handed to the user, in order.
   static std::vector<std::string>& texts() {
     static std::vector<std::string> t;
@@ -29,15 +35,25 @@ class MessageResponder {
   }
 
  private:
-  static std::deque<MZINTEGER>& answers() {
-    static std::deque<MZINTEGER> a;
+  struct Answer {
+    MZINTEGER button;
+    bool types;
+    std::string text;
+  };
+  static std::deque<Answer>& answers() {
+    static std::deque<Answer> a;
     return a;
+  }
+  static MZINTEGER& fallback() {
+    static MZINTEGER f = 0;
+    return f;
   }
   static MZINTEGER respond(const MZSTRING& text) {
     texts().push_back(text.str());
-    if (answers().empty()) return 0;
-    const MZINTEGER a = answers().front();
+    if (answers().empty()) return fallback();
+    const Answer a = answers().front();
     answers().pop_front();
-    return a;
+    if (a.types) WEDIT[1] = MZSTRING(a.text);
+    return a.button;
   }
 };

@@ -1,0 +1,154 @@
+// The level-editor menu: new level names, edit and copy through the level list, the way back into
+// the editor after a test level, and the menu's own screen.
+#include "brellies/bconfig.h"
+#include "brellies/beditmenu.h"
+#include "brellies/beditor.h"
+#include "brellies/bgraphics.h"
+#include "brellies/bprogram.h"
+#include "mz8suite/mz8image.h"
+#include "quelso2/qstrlist.h"
+#include "quelso2/quelso2.h"
+#include "tests/editor/editor_fixture.h"
+
+using namespace editortest;
+
+namespace {
+
+class EditMenu : public Editor {};
+
+}  // namespace
+
+TEST_F(EditMenu, NewLevelNames) {
+  struct Case {
+    const char* typed;
+    const char* file;     // the name taken, or "" when refused
+    const char* refusal;  // the heading of the refusal shown first
+  };
+  const Case cases[] = {
+      {"Alpha", "Alpha.qlev", nullptr},
+      {"beta.qlev", "beta.qlev", nullptr},
+      {"Gamma.QLEV", "Gamma.QLEV.qlev", nullptr},
+      {"abcdefghijklmnopqrstuvwxyz012345", "abcdefghijklmnopqrstuvwxyz012345.qlev", nullptr},
+      {"", "", "/hMapname Error/nYou must enter a name."},
+      {".qlev", "", "/hMapname Error/nYou must enter a name."},
+      {"fixture", "", "/hMapname Error/nThat level name is already used"},
+      {"FIXTURE", "", "/hMapname Error/nThat level name is already used"},
+      {"a:b", "", "Map names can't contain any of the following characters:"},
+  };
+  for (const Case& c : cases) {
+    responder_.plug();
+    STARTEDITOR = false;
+    responder_.answer(1, c.typed);
+    if (c.refusal) {
+      responder_.answer(1);  // OK to the refusal
+      responder_.answer(2);  // Cancel the second asking
+    }
+    CREATENEWLEVELNAME();
+    const auto& texts = MessageResponder::texts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("/hEnter Level Name/nPlease enter a name for the new level:/e*/b&Ok#", 0), 0u);
+    if (!c.refusal) {
+      EXPECT_TRUE(STARTEDITOR) << c.typed;
+      EXPECT_EQ(MAPFILENAME, MZSTRING(c.file)) << c.typed;
+      EXPECT_EQ(MAPPATH, MAINDIR + "data\\Brellies\\levels\\");
+      EXPECT_EQ(texts.size(), 1u) << c.typed;
+    } else {
+      EXPECT_FALSE(STARTEDITOR) << c.typed;
+      ASSERT_EQ(texts.size(), 3u) << c.typed;
+      EXPECT_NE(texts[1].find(c.refusal), std::string::npos) << c.typed << ": " << texts[1];
+      EXPECT_EQ(texts[2], texts[0]) << "asked again";
+      EXPECT_EQ(WEDIT[1], MZSTRING(c.typed)) << "the window holds what was typed";
+    }
+  }
+}
+
+TEST_F(EditMenu, TheLevelListMarksTheLastLevelAndSkipsOtherFiles) {
+  home_.write("data/Brellies/levels/second.qlev", "x");
+  home_.write("data/Brellies/levels/notes.txt", "x");
+  std::filesystem::create_directories(host("data/Brellies/levels/folder.qlev"));
+  LASTMAPFILENAME = "second.qlev";
+  LISTBOXLOCATION = -1;
+  TSTRLIST list;
+  EXPECT_EQ(FINDLEVELS(list), 2);
+  EXPECT_EQ(list.GETSTR(1), MZSTRING("fixture"));
+  EXPECT_EQ(list.GETSTR(2), MZSTRING("second"));
+  EXPECT_EQ(LISTBOXLOCATION, 1);
+}
+
+TEST_F(EditMenu, CreateEditAndBack) {
+  // CREATE A NEW LEVEL (fires on release) opens the editor on the new name; Esc leaves the
+  // editor, the second leaves the menu. Then EDIT A LEVEL (fires on press) with the list.
+  responder_.answer(1, "Fresh");
+  dropdowns().list = {1};
+  script(click(3, 300, 230) + esc(50) + click(70, 300, 290) + esc(100) + esc(120));
+  LEVELEDITOR();
+  EXPECT_EQ(asked("/hEnter Level Name"), 1);
+  ASSERT_EQ(dropdowns().lists.size(), 1u);
+  EXPECT_EQ(dropdowns().lists[0], std::vector<std::string>{"fixture"});
+  EXPECT_EQ(MAPFILENAME, MZSTRING("fixture.qlev"));
+  EXPECT_EQ(LASTMAPFILENAME, MZSTRING("fixture.qlev"));
+  EXPECT_TRUE(MAPFILENAME2.empty());
+  EXPECT_FALSE(std::filesystem::exists(host("data/Brellies/levels/Fresh.qlev"))) << "nothing was saved";
+  EXPECT_EQ(QREBOOT, 0) << "both loops ended on Esc, not on the closing request";
+}
+
+TEST_F(EditMenu, NoLevelsToEditOrCopy) {
+  std::filesystem::remove(host("data/Brellies/levels/fixture.qlev"));
+  script(click(3, 300, 290) + click(50, 300, 260) + esc(100));
+  responder_.answer(1);
+  responder_.answer(1);
+  LEVELEDITOR();
+  EXPECT_EQ(asked("/hEdit a Level/nThere are no levels to edit."), 1);
+  EXPECT_EQ(asked("/hCopy a Level/nThere are no levels to copy."), 1);
+  EXPECT_TRUE(dropdowns().lists.empty());
+}
+
+TEST_F(EditMenu, ACopyTestedAndSavedKeepsTheSourceAndWritesTheCopy) {
+  // Copy the fixture as "Twin", paint a cell, test it: the menu ends for the test level.
+  dropdowns().list = {1};
+  responder_.answer(1, "Twin");
+  script(click(3, 300, 260) + click(50, 45, 25) + ctrl(60, 'T'));
+  LEVELEDITOR();
+  EXPECT_EQ(TESTLEVEL, 1);
+  EXPECT_EQ(stored(file_bytes("data/Brellies/test.qfx"), 1, 1, 0), 16);
+  EXPECT_EQ(stored(file_bytes("data/Brellies/test.qfx"), 4, 2, 0), 1005) << "the copy's source is under the paint";
+  // The flow played it; the menu goes straight back into the editor on the tested grid, and a
+  // close there asks to save the unsaved copy.
+  GAMELEVELMODE = 6;
+  script("frame 3\nClose\n");
+  responder_.answer(1);  // Save
+  LEVELEDITOR();
+  EXPECT_EQ(TESTLEVEL, 0);
+  EXPECT_EQ(asked("/hQuit/nSave changes to Twin"), 1);
+  const std::string twin = file_bytes("data/Brellies/levels/Twin.qlev");
+  EXPECT_EQ(stored(twin, 1, 1, 0), 16);
+  EXPECT_EQ(stored(twin, 4, 2, 0), 1005);
+  EXPECT_EQ(stored(file_bytes("data/Brellies/levels/fixture.qlev"), 1, 1, 0), 0) << "the source is untouched";
+}
+
+TEST_F(EditMenu, ACancelledCopyOpensNoEditor) {
+  dropdowns().list = {1};
+  responder_.answer(2);  // Cancel the name
+  script(click(3, 300, 260) + esc(10));
+  LEVELEDITOR();
+  EXPECT_EQ(MAPFILENAME2, MZSTRING("fixture.qlev"));
+  EXPECT_TRUE(UPDATEBOOL2);
+  EXPECT_EQ(asked("/hQuit"), 0);
+}
+
+TEST_F(EditMenu, TheTitlePictureIsLeftOutWhenMissing) {
+  auto changed_pixels = [] {
+    int n = 0;
+    // Inside the screen's frame.
+    for (MZINTEGER y = 8; y < 170; y += 2)
+      for (MZINTEGER x = 4; x < 636; x += 2) n += VIDEO123->GETPIXEL(x, y) != VID->GETPIXEL(x, y);
+    return n;
+  };
+  std::filesystem::create_symlink(std::filesystem::path(BRELLIES_BINARY_DIR) / "data/Brellies/title1.bmq",
+                                  host("data/Brellies/title1.bmq"));
+  build_level_editor_menu();
+  EXPECT_GT(changed_pixels(), 500) << "the picture over the backdrop";
+  std::filesystem::remove(host("data/Brellies/title1.bmq"));
+  build_level_editor_menu();
+  EXPECT_EQ(changed_pixels(), 0) << "no picture: the backdrop";
+}
