@@ -2,7 +2,8 @@
 // background lists, Clear All, the layer visibility and help.
 #include "brellies/beditcmds.h"
 
-#include "brellies/bedit_standins.h"
+#include "brellies/bdropdown.h"
+#include "brellies/bfront_standins.h"
 #include "brellies/bedithelp.h"
 #include "brellies/beditor.h"
 #include "brellies/bgameglobals.h"

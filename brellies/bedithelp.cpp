@@ -1,7 +1,7 @@
 // The level editor's help page: its mouse and key controls and how to edit each layer.
 #include "brellies/bedithelp.h"
 
-#include "brellies/bedit_standins.h"
+#include "brellies/bfront_standins.h"
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bsprites.h"

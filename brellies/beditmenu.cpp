@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "brellies/bconfig.h"
-#include "brellies/bedit_standins.h"
+#include "brellies/bdropdown.h"
+#include "brellies/bfront_standins.h"
+#include "brellies/bhelppages.h"
+#include "brellies/blevelmenu.h"
 #include "brellies/beditor.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
@@ -60,8 +63,6 @@ const UnitReset menu_teardown(brellies_units(), free_title);
 
 bool own_title_strip() { return FULLSCREEN == 1 && USEMYHEAD == 1; }
 
-MZSTRING without_extension5(const MZSTRING& s) { return LEFTSTR(s, MZINTEGER(s.size()) - 5); }
-
 void name_error(const char* text) { QMESSAGEWND(-1, -1, MZSTRING("/hMapname Error/n") + text); }
 
 // The level list under button EVENT; the chosen name, or empty.
@@ -104,21 +105,6 @@ void copy_level() {
 }
 
 }  // namespace
-
-MZINTEGER FINDLEVELS(TSTRLIST& LIST) {
-  std::vector<platform::DirEntry> entries;
-  const MZSTRING folder = MAINDIR + kLevelsFolder;
-  MZINTEGER n = 0;
-  if (!platform::list_dir(folder.view(), entries)) return 0;
-  for (const platform::DirEntry& e : entries) {
-    // A folder is no level file: opening it would end in a failed save.
-    if (e.is_dir || e.name.size() > MZSTRING::kMax || !os_wildcard_match("*.qlev", e.name)) continue;
-    const MZSTRING name = without_extension5(MZSTRING(e.name));
-    LIST.SETSTR(++n, name);
-    if (name == without_extension5(LASTMAPFILENAME)) LISTBOXLOCATION = n - 1;
-  }
-  return n;
-}
 
 void CREATENEWLEVELNAME() {
   WEDIT[1] = MZSTRING();

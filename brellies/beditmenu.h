@@ -4,8 +4,6 @@
 
 #include "mz8suite/mz8types.h"
 
-class TSTRLIST;
-
 // The editor is to be opened at the end of this pass.
 extern MZBOOLEAN STARTEDITOR;
 
@@ -15,8 +13,5 @@ void LEVELEDITOR();
 // Asks for a new level's name until it is usable or the user cancels; on success MAPPATH and
 // MAPFILENAME name the new file and STARTEDITOR is set.
 void CREATENEWLEVELNAME();
-// The custom level files' names without ".qlev" appended to LIST, in the folder's order; the
-// last chosen level presets LISTBOXLOCATION. The count found.
-MZINTEGER FINDLEVELS(TSTRLIST& LIST);
 // The menu's screen: backdrop, frame, title picture, heading and buttons.
 void build_level_editor_menu();

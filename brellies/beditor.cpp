@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "brellies/bedit_standins.h"
+#include "brellies/bfront_standins.h"
 #include "brellies/beditcmds.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"

@@ -1,6 +1,6 @@
 // Stand-ins the front end calls until the units that own these services exist: the toolkit's
-// header bar, the level-editor menu and editor, and the extra games' settings. Each definition
-// is weak, so the owner's definition takes its place.
+// header bar and the extra games' settings. Each definition is weak, so the owner's definition
+// takes its place.
 #pragma once
 
 #include "mz8suite/mz8types.h"
@@ -14,10 +14,6 @@ void DRAWHEAD(const MZSTRING& HEADSTR, TIMAGE* ICONIMAGE);
 void DRAWBACK();
 void DRAWEXIT();
 void CLEARHEAD();
-
-// The level-editor menu and the level editor: return at once.
-void LEVELEDITOR();
-void ENTEREDITMODE(MZINTEGER N);
 
 // The extra games' length (ship speed) and the time they run.
 extern MZINTEGER SHIPGAMESPEED;

@@ -9,6 +9,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
 #include "brellies/bflow.h"
+#include "brellies/beditor.h"
 #include "brellies/bfront_standins.h"
 #include "brellies/bfrontscreen.h"
 #include "brellies/bgameglobals.h"

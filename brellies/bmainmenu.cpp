@@ -7,6 +7,7 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
+#include "brellies/beditmenu.h"
 #include "brellies/bfront_standins.h"
 #include "brellies/bfrontscreen.h"
 #include "brellies/bgameglobals.h"

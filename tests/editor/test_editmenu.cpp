@@ -4,6 +4,7 @@
 #include "brellies/beditmenu.h"
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
+#include "brellies/blevelmenu.h"
 #include "brellies/bprogram.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qstrlist.h"
@@ -65,7 +66,6 @@ TEST_F(EditMenu, NewLevelNames) {
 TEST_F(EditMenu, TheLevelListMarksTheLastLevelAndSkipsOtherFiles) {
   home_.write("data/Brellies/levels/second.qlev", "x");
   home_.write("data/Brellies/levels/notes.txt", "x");
-  std::filesystem::create_directories(host("data/Brellies/levels/folder.qlev"));
   LASTMAPFILENAME = "second.qlev";
   LISTBOXLOCATION = -1;
   TSTRLIST list;

@@ -217,9 +217,13 @@ TEST_F(MainMenu, OptionsAndWebsiteButtons) {
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {
   const long long frames = platform::null::frame_count();
+  // Back from a test level the menus go straight into the editor, whose first frame is the
+  // first one presented; there Ctrl+T starts the test again and the menu ends for it.
   TESTLEVEL = 1;
+  Script().add(3, "KeyDown vk=17").add(4, "KeyDown vk=84").add(5, "KeyUp vk=84").add(6, "KeyUp vk=17").load();
   EXPECT_EQ(SHOWMAINMENU(), 0) << "back from the editor with a test level to play";
-  EXPECT_EQ(platform::null::frame_count(), frames) << "no toolkit step was taken";
+  EXPECT_EQ(TESTLEVEL, 1);
+  EXPECT_GT(platform::null::frame_count(), frames);
   TESTLEVEL = 0;
   LEVEL = 9998;
   EXPECT_EQ(run(Script().esc(5)), 1);
