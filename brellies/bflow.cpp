@@ -7,8 +7,10 @@
 #include "brellies/bgame_standins.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/blaunch.h"
 #include "brellies/blevelmenu.h"
 #include "brellies/bmainmenu.h"
+#include "brellies/bplaydisplay.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
@@ -54,6 +56,7 @@ void reset_level_state() {
   DEADPADDLEMODE = 0;
   PADDLEHEALTH = 100.0;
   REDKEY = GREENKEY = BLUEKEY = 0;
+  SHOOT = SHOOT2 = 0;
   SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 0;
   SX0 = SY0 = 0.0;
   BALLX[0] = PADDLEX + 10;
@@ -63,8 +66,16 @@ void reset_level_state() {
 
 // Frames until the level is left; the entry the flow goes on from.
 FlowEntry play_frames() {
-  while (IQUIT != 1)
-    if (game_frame() == FrameOutcome::Redraw) return FlowEntry::Redraw;
+  while (IQUIT != 1) {
+    switch (game_frame()) {
+      case FrameOutcome::Next: break;
+      case FrameOutcome::Redraw: return FlowEntry::Redraw;
+      case FrameOutcome::Reload: return FlowEntry::Reload;
+      case FrameOutcome::LevelMenu: return FlowEntry::LevelMenu;
+      case FrameOutcome::NextLevel: return FlowEntry::NextLevel;
+      case FrameOutcome::MainMenu: return FlowEntry::MainMenu;
+    }
+  }
   IQUIT = 0;
   RELEASEMOUSECLIP();
   return GAMELEVELMODE == kTestLevel ? FlowEntry::MainMenu : FlowEntry::LevelMenu;
@@ -89,6 +100,7 @@ void start_level() {
   SHIPSPEED = 100;
   start_extra_game();
   set_powerup_durations();
+  MESSAGESHOWN = 0;
 }
 
 void reload_playfield() {
@@ -101,7 +113,7 @@ void reload_playfield() {
   if (hoop_round_showing()) paste_hoop_back();
   SETBOUNDS2(0, 320, 639, 460);
   QUELSOCURSOR(-1);
-  if (BEATTIMER) BEATTIMER->RESTART();
+  restart_heartbeat();
   GETPADDLEXY();
 }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "brellies/bclearbang.h"
 #include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
@@ -11,9 +10,12 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bhues.h"
+#include "brellies/blaunch.h"
+#include "brellies/blevelend.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
+#include "brellies/bplaydisplay.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"
@@ -208,7 +210,7 @@ void bounce_off_walls() {
       BALLXV[b] = std::fabs(BALLXV[b]);
       BALLX[b] = 0.0;
     }
-    if (BALLY[b] > 480.0) gstandin::lose_ball(b);
+    if (BALLY[b] > 480.0) lose_ball(b);
     if (BALLY[b] < 0.0) {
       BALLYV[b] = std::fabs(BALLYV[b] / TILESTICK);
       BALLY[b] = 0.0;
@@ -267,14 +269,19 @@ FrameOutcome game_frame() {
   CHECK();
   if (with_balls()) safety_line_and_held_balls();
   sweep_lights_and_switches();
-  if (LEVELMODE == -1) CLEARBANG();
-  gstandin::level_end();
-  hoop_round_frame();
-  if (with_balls()) bounce_off_walls();
+  const FrameOutcome ended = level_end();
+  if (ended != FrameOutcome::Next) return ended;
+  lose_extra_life();
+  if (with_balls()) {
+    bounce_off_walls();
+    throw_held_balls();
+  }
   GETBITS();
-  gstandin::draw_balls_and_paddle();
+  draw_balls_and_paddle();
   SETBITS();
-  gstandin::draw_score_and_health();
+  draw_score_and_health();
+  game_over();
+  draw_hoop_front_and_sight();
   if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103)
     SETBOUNDS2(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
   else if (LEVELMODE == 1)
@@ -283,10 +290,10 @@ FrameOutcome game_frame() {
     SETBOUNDS2(0, 320, 639, 460);
   QMPT = -1;
   CHECKCHEATS();
+  heartbeat();
   SETSPRITESCOLOR();
   QUELSOPROCESSMISSSLOWTIMES();
   const FrameOutcome outcome = react_to_request();
   if (outcome != FrameOutcome::Next) return outcome;
-  gstandin::keys_of_play();
-  return FrameOutcome::Next;
+  return keys_of_play();
 }

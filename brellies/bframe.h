@@ -11,8 +11,10 @@ extern MZBOOLEAN IGNORENEXTS;
 // 1 ends the frame loop.
 extern MZINTEGER IQUIT;
 
-// Where a frame sends the game flow.
-enum class FrameOutcome { Next, Redraw };
+// Where a frame sends the game flow: on to the next frame, or to one of the
+// flow's entries (Redraw after a screen change or help, Reload after the quit
+// question's No, and the routing after a level).
+enum class FrameOutcome { Next, Redraw, Reload, LevelMenu, NextLevel, MainMenu };
 
 // The durations for GAMELEVELMODE (below 101 or the extra games).
 void set_powerup_durations();

@@ -15,15 +15,6 @@ extern MZINTEGER MESSAGEFONT;  // the message windows' font code
 
 namespace gstandin {
 
-// The play display: balls, paddle, score and the health bar.
-void draw_balls_and_paddle();
-void draw_score_and_health();
-// Level end and game over: nothing yet. A lost ball leaves play; the last one
-// comes back to the paddle.
-void level_end();
-void lose_ball(MZINTEGER B);
-// The keys of play: Esc ends the level (in place of the quit question).
-void keys_of_play();
 // The header bar's buttons and the window placement: nothing yet.
 void CLEARHEAD();
 void CHECKWINDOWONSCREEN();
