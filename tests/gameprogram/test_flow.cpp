@@ -4,6 +4,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
+#include "brellies/blevelsetup.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/bsprites.h"
@@ -106,6 +107,8 @@ TEST_F(Flow, RequestCodesInPlay) {
 TEST_F(Flow, AFrameStartsFromThePlayfieldAndALateOneIsNotShown) {
   GAMELEVELMODE = 6;
   start_level();
+  for (int x = 0; x < 16; ++x) SPOT[x][3] = 1001 + x % 12;  // a level still to play
+  COUNTLEFT();
   reload_playfield();
   const long long shown = platform::null::frame_count();
   SPEEDLASTTIME = 0.0;

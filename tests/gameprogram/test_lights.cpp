@@ -79,7 +79,7 @@ TEST_F(Lights, OneColourVanishesInOneFrame) {
     SPOT3[5][4] = 1;
     COUNTLEFT();  // the previous frame's recount
     sounds();
-    game_frame();
+    sweep_lights_and_switches();  // the frame's step
     int left = 0;
     for (int i = 0; i < 3; ++i) left += SPOT[cells[i][0]][cells[i][1]] != 0;
     EXPECT_EQ(left, c.blasted ? 0 : 3) << c.what;
