@@ -19,6 +19,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
 #include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"
 
@@ -94,12 +95,20 @@ int main() {
   game_frame();
   const double start_ms = wall_ms() - start0;
 
+  // Message windows (game over, the quit question) answer their first button at once.
+  QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
+                     const MZSTRING&) -> MZINTEGER { return 1; };
   std::vector<double> per_frame;
   per_frame.reserve(kFrames);
   for (int f = 0; f < kFrames; ++f) {
     const double c0 = cpu_ms();
-    game_frame();
+    const FrameOutcome outcome = game_frame();
     per_frame.push_back(cpu_ms() - c0);
+    if (outcome != FrameOutcome::Next || IQUIT == 1) {  // the level is over: play it again
+      IQUIT = 0;
+      start_level();
+      reload_playfield();
+    }
   }
 
   // The same frame copied whole, in the same run.

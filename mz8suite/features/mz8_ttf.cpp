@@ -7,6 +7,8 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "mz8suite/mz8error.h"
@@ -90,10 +92,25 @@ uint8_t coverage_of(uint8_t raster) {
   return 0;
 }
 
+using FontFile = std::shared_ptr<const std::vector<uint8_t>>;
+
+// The bytes of a font file, read once while any face made from it lives: the
+// toolkit opens a few files at many sizes. Keyed by the working folder and the
+// name, so a relative name read from another folder is another file.
+FontFile font_file(const MZFILEPATH& name) {
+  static std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>> files;
+  const std::string key = platform::working_folder() + '\n' + std::string(name.view());
+  if (FontFile shared = files[key].lock()) return shared;
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (!platform::read_file(name.view(), *bytes) || bytes->empty()) return nullptr;
+  files[key] = bytes;
+  return bytes;
+}
+
 }  // namespace
 
 struct TtfFaceData {
-  std::vector<uint8_t> file;  // FreeType reads the face from here
+  FontFile file;  // FreeType reads the face from here
   FT_Face face = nullptr;
   bool sized = false;  // a usable size is set
 
@@ -107,9 +124,10 @@ struct TtfFaceData {
 
 TFONT_TRUETYPE* TFONT_TRUETYPE::LOAD_TTF(const MZFILEPATH& FILENAME, MZINTEGER FONTX, MZINTEGER FONTY) {
   auto data = std::make_unique<TtfFaceData>();
-  if (!platform::read_file(FILENAME.view(), data->file) || data->file.empty()) return nullptr;
+  data->file = font_file(FILENAME);
+  if (!data->file) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(engine(), data->file.data(), FT_Long(data->file.size()), 0, &face)) return nullptr;
+  if (FT_New_Memory_Face(engine(), data->file->data(), FT_Long(data->file->size()), 0, &face)) return nullptr;
   data->face = face;
   ++ft_faces;
   // Only outline faces in the TrueType container (sfnt) count as TrueType.
@@ -128,7 +146,7 @@ TFONT_TRUETYPE* TFONT_TRUETYPE::LOAD_TTF(const MZFILEPATH& FILENAME, MZINTEGER F
   }
   const uint8_t palette[5] = {0, 23, 27, 29, 31};
   std::copy(palette, palette + 5, TTF_RASTER_PALETTE);
-  f->GLYPHTABLE.resize(size_t(f->NUM_GLYPHS));
+  // The glyph table grows as glyphs are drawn: a face has thousands, a game's texts use a few.
   f->CHARSIZEX = -1;  // so that the size always takes effect
   f->SETFONTSIZE(FONTX, FONTY);
   return f;
@@ -197,6 +215,7 @@ MZINTEGER TFONT_TRUETYPE::glyph_index(uint8_t ch) const {
 
 void TFONT_TRUETYPE::ASSERTGLYPH(MZINTEGER GLYPHIDX) {
   if (GLYPHIDX < 0 || GLYPHIDX >= NUM_GLYPHS) return;
+  if (size_t(GLYPHIDX) >= GLYPHTABLE.size()) GLYPHTABLE.resize(size_t(GLYPHIDX) + 1);
   TTRUETYPEGLYPH& g = GLYPHTABLE[size_t(GLYPHIDX)];
   if (g.LOADED) return;
   if (!face_->sized) {
