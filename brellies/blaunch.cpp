@@ -5,12 +5,12 @@
 
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
+#include "brellies/bfront_standins.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bhelppages.h"
 #include "brellies/blevelend.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
-#include "brellies/bgame_standins.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"
@@ -128,7 +128,7 @@ void pause_game() {
   const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(kEscape) + "#P#" + char(kPause);
   if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = 1;
   undress_message_window();
-  gstandin::CLEARHEAD();
+  CLEARHEAD();
   STARTTIMERS();
   restore_parked_pointer(parked);
 }
@@ -140,7 +140,7 @@ FrameOutcome keys_of_play() {
   if (QKEY7 == kF1 || (QKEY7 >= kLeft && QKEY7 <= kDown)) {
     const MZINTEGER x = QMX, y = QMY;
     RELEASEMOUSECLIP();
-    pstandin::SHOWHELP(1);
+    SHOWHELP(1);
     restore_parked_pointer({x, y});
     return FrameOutcome::Redraw;
   }

@@ -5,7 +5,7 @@
 #include "brellies/bclearbang.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
-#include "brellies/bgame_standins.h"
+#include "brellies/bfront_standins.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bobjects.h"
@@ -160,8 +160,8 @@ FrameOutcome pay_and_final_wait() {
 }  // namespace
 
 void dress_message_window() {
-  pstandin::DRAWHEAD(PROGRAMNAME, QIMAGE[109]);
-  pstandin::DRAWBACK();
+  DRAWHEAD(PROGRAMNAME, QIMAGE[109]);
+  DRAWBACK();
   MESSAGEFONT = 98;
   MESSAGEBUTTONFONT = 98;
   if (VIDEO123) MESSAGETEXTCOLOR = VIDEO123->RGB(80, 80, 80);
@@ -280,7 +280,7 @@ FrameOutcome quit_question() {
   MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
   if (MYC == kClosed) QREBOOT = 1;
   undress_message_window();
-  gstandin::CLEARHEAD();
+  CLEARHEAD();
   // Every answer starts the clocks again: after Yes they would stay stopped
   // into the next level, where a held ball could never be thrown.
   STARTTIMERS();

@@ -13,9 +13,6 @@
 
 namespace pstandin {
 
-void DRAWHEAD(const MZSTRING&, TIMAGE*) {}
-void DRAWBACK() {}
-void SHOWHELP(MZINTEGER) {}
 
 void setup_hoop_round() {
   LEVELMODE = 1;

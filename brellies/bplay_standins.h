@@ -3,15 +3,8 @@
 
 #include "mz8suite/mz8types.h"
 
-class TIMAGE;
-
 namespace pstandin {
 
-// The header bar: the window caption and its back button: nothing yet.
-void DRAWHEAD(const MZSTRING& S, TIMAGE* IMG);
-void DRAWBACK();
-// The help pages from page A: nothing yet.
-void SHOWHELP(MZINTEGER A);
 // The hoop round: its set-up when a level's results are dismissed, and its
 // per-frame bookkeeping (a throw costs a ball, the round ends with the last).
 void setup_hoop_round();

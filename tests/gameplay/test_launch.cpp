@@ -166,6 +166,7 @@ TEST_F(Launch, KeysOfPlay) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(KEYSTORE + 1), 8), "jihgfedc");
   // Help from F1 or an arrow key goes to the redraw entry.
   for (uint32_t vk : {112u, 37u, 38u, 39u, 40u}) {
+    script_in(2, "KeyDown vk=27 scan=1 ch=27\nChar ch=27\nKeyUp vk=27 scan=1\n");  // BACK on the help page
     no_keys();
     QKEY7 = vk;
     QMX = 150;
