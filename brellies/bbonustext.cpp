@@ -1,20 +1,16 @@
 // The level bonus text: the victory, the entry level attained, the score bonus and the hoop round's result.
 #include "brellies/bbonustext.h"
 
+#include "brellies/bextragames.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
-#include "brellies/breset.h"
 #include "brellies/bsprites.h"
 #include "brellies/bsweep.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8graph.h"
 
-MZINTEGER SHOTSOF = 0;
-
 namespace {
-
-const UnitState bonustext_state(brellies_units(), SHOTSOF);
 
 // The campaign tables' entry for LEVEL, 0 outside them.
 int64_t table(const int64_t* t, MZINTEGER size) { return LEVEL >= 0 && LEVEL <= size ? t[LEVEL] : 0; }

@@ -3,8 +3,6 @@
 
 #include "mz8suite/mz8types.h"
 
-extern MZINTEGER SHOTSOF;  // balls thrown in this hoop round
-
 // Writes the results lines onto VIDEO123: with N 1 the level's lines only, with 0
 // the hoop round's lines too. Nothing in the extra games 101 up or a test level.
 void DISPLAYBONUS1(MZINTEGER N);

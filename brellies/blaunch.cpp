@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "brellies/bcheats.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bfront_standins.h"
@@ -24,11 +25,10 @@
 #include "quelso2/qsound.h"
 
 MZINTEGER SHOOT = 0, SHOOT2 = 0, MESSAGESHOWN = 0;
-unsigned char KEYSTORE[9] = {};
 
 namespace {
 
-const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN, KEYSTORE);
+const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
 
 constexpr MZINTEGER kFirstExtra = 101;
 constexpr MZINTEGER kClosed = 999;
@@ -117,7 +117,7 @@ void fire_and_arm() {
 }
 
 void record_key(unsigned char KEY) {
-  for (int i = 8; i >= 2; --i) KEYSTORE[i] = KEYSTORE[i - 1];
+  for (int i = KEYSTORESIZE; i >= 2; --i) KEYSTORE[i] = KEYSTORE[i - 1];
   KEYSTORE[1] = KEY;
 }
 

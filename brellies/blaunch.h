@@ -8,8 +8,6 @@ enum class FrameOutcome;
 extern MZINTEGER SHOOT;         // 1 while the gun is armed
 extern MZINTEGER SHOOT2;        // frames towards the next missile (3 while the button is up)
 extern MZINTEGER MESSAGESHOWN;  // 1 once the launch hint was shown in this level
-// The last eight typed characters, slot 1 the newest (slot 0 unused); never cleared.
-extern unsigned char KEYSTORE[9];
 
 // Throws every held ball that a quick upward jerk of the paddle (or, in the
 // hoop round, a sideways one while rising) lets go.

@@ -3,6 +3,7 @@
 
 #include "brellies/bbonustext.h"
 #include "brellies/bclearbang.h"
+#include "brellies/bextragames.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bfront_standins.h"
@@ -10,7 +11,6 @@
 #include "brellies/blevelsetup.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
-#include "brellies/bplay_standins.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bpoolqueries.h"
@@ -118,14 +118,14 @@ FrameOutcome results_wait() {
   const bool waited = elapsed(GAMETIMER) > GAMETIME2;
   if (FORCEBONUSROUND != 1 && waited) {
     if (extra_game())
-      pstandin::draw_extra_results();
+      draw_extra_results();
     else
       DISPLAYBONUS1(1);
     press_any_button();
   }
   if (!((button_released() && waited) || QKEYPRESSED || FORCEBONUSROUND == 1)) return FrameOutcome::Next;
   if (extra_game()) return FrameOutcome::LevelMenu;
-  pstandin::setup_hoop_round();
+  setup_hoop_round();
   return FrameOutcome::Next;
 }
 
@@ -192,7 +192,7 @@ FrameOutcome level_end() {
   sweep_and_wait();
   const FrameOutcome results = results_wait();
   if (results != FrameOutcome::Next) return results;
-  if (LEVELMODE == 1 || LEVELMODE == 3) pstandin::hoop_round_frame();
+  if (LEVELMODE == 1 || LEVELMODE == 3) hoop_round_frame();
   return pay_and_final_wait();
 }
 

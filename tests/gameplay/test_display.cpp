@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brellies/bbonustext.h"
+#include "brellies/bextragames.h"
 #include "brellies/blaunch.h"
 #include "brellies/bplaydisplay.h"
 #include "brellies/bplayer.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "brellies/bconfig.h"
+#include "brellies/bcheats.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelend.h"
 #include "brellies/bobjects.h"
