@@ -13,6 +13,7 @@
 #include "mz8suite/mz8win32.h"
 #include "platform/platform.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qgditext.h"
 #include "quelso2/qpresent.h"  // RETRACETIME, TIMETOUPDATEPROGRESS
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"

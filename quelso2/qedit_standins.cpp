@@ -12,7 +12,6 @@
 #include "quelso2/qframe.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"
-#include "quelso2/qsysfont.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -26,14 +25,3 @@ void CLEARTOOLTIP() {}
 void SETUPPR1() { DRAWPR1 = 1; }
 void DRAWPROGRESS2(double) {}
 
-void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t FONT, const MZSTRING& TEXT) {
-  TFONT* f = system_font_of(FONT);
-  W = f->TEXTWIDTH(TEXT);
-  H = f->CHARSIZEY;
-}
-MZINTEGER MYTEXTWIDTH(uintptr_t FONT, const MZSTRING& TEXT) { return system_font_of(FONT)->TEXTWIDTH(TEXT); }
-void WRITEMYIMAGE(uintptr_t FONT, TIMAGE* IMAGE, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR C) {
-  system_font_of(FONT)->WRITEIMAGE(IMAGE, X, Y, TEXT, C);
-}
-
-void CHARACTERMAP(const MZSTRING&, TEDIT*) {}

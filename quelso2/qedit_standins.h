@@ -24,11 +24,3 @@ extern MZINTEGER DRAWPR1;
 void SETUPPR1();
 void DRAWPROGRESS2(double R);
 
-// Text in the system font of edit fields (font handle from CreateFontIndirect).
-void GETTEXTSIZE(MZINTEGER& W, MZINTEGER& H, uintptr_t FONT, const MZSTRING& TEXT);
-MZINTEGER MYTEXTWIDTH(uintptr_t FONT, const MZSTRING& TEXT);
-void WRITEMYIMAGE(uintptr_t FONT, TIMAGE* IMAGE, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR C);
-
-struct TEDIT;
-// The character-map dialog for an edit field.
-void CHARACTERMAP(const MZSTRING& CAPTION, TEDIT* E);

@@ -9,6 +9,7 @@
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
+#include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qshell.h"

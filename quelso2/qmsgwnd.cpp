@@ -10,6 +10,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qcaption.h"
+#include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"

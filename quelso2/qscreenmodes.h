@@ -1,5 +1,5 @@
-// Screen modes: a wanted mode turned into one the display offers, and the switch back to the
-// previously used mode.
+// Screen modes: a wanted mode turned into one the display offers, the switch back to the
+// previously used mode, and the screen-settings window.
 #pragma once
 
 #include "mz8suite/mz8types.h"
@@ -22,3 +22,16 @@ MZINTEGER SETAVAILABLEMODE(MZINTEGER& RESX, MZINTEGER& RESY, MZINTEGER& BPP);
 // Swaps the current and the previously used mode, reopens the screen through SETSCREENMODE2P and
 // redraws until the reopened screen has settled.
 void LASTSCREENMODE();
+
+// "W x H, D bit".
+MZSTRING mode_text(MZINTEGER W, MZINTEGER H, MZINTEGER D);
+// The drop-down globals for a list opening under the button of event N (its right-end square
+// shown pressed, the list as wide as the button); nothing without such a button.
+void SETBUTTONDROPDOWNCOORDS(MZINTEGER N);
+// The settings window's mode field at (X, Y) W x H with its arrow box, and button 1 over it.
+void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER RESX, MZINTEGER RESY,
+                    MZINTEGER BPP, MZINTEGER FULLSCREEN);
+// The modal screen-settings window: a full-screen mode from the display's list (applied at
+// once, F6 switching back), the desktop's mode or windowed mode (left to the caller to apply).
+// 1 when closed without a choice, else 0.
+MZINTEGER SCREENSETTINGSWND();

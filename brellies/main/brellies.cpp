@@ -5,6 +5,7 @@
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
+#include "quelso2/qerrwnd.h"
 
 int main(int argc, char** argv) {
   return mz8_run_guarded([argc, argv] {
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     reg_startup();  // the desktop mode, now that the display is known
+    // Questions and programming errors go to the toolkit's own message windows.
+    install_toolkit_windows();
     program_main(argc, argv);
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quelso2/qframe.h"
+#include "quelso2/qgditext.h"
 #include "quelso2/quelso2.h"
 #include "tests/tkedit/edit_fixture.h"
 

@@ -192,3 +192,36 @@ TEST_F(Message, ReleaseErrorExitsOnExitAndOnClose) {
     SetUp();
   }
 }
+
+TEST_F(Message, RequestsWhileOpen) {
+  struct Case {
+    MZINTEGER request;
+    MZINTEGER answer;      // 999: the request closed the window; 1: it stayed open for Enter
+    MZINTEGER left_after;  // QREBOOT after the call
+    bool minimised;  // the window waited for its restore before it took keys again
+  };
+  static bool waited;
+  winshell_minimised_wait_hook = [] {
+    waited = true;
+    platform::window_restore();
+  };
+  const Case cases[] = {
+      {-3, 999, -3, false}, {-2, 999, 0, false}, {-1, 1, 0, false},
+      {1, 999, 1, false},   {2, 1, 0, true},     {3, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    QREBOOT = 0;
+    // The latch hands the pending request to the window's first step.
+    QREBOOT3 = c.request;
+    waited = false;
+    script_in({{30, "KeyDown vk=13"}, {34, "KeyUp vk=13"}});
+    EXPECT_EQ(QMESSAGEWND(-1, -1, "Asked while open."), c.answer) << c.request;
+    EXPECT_EQ(QREBOOT, c.left_after) << c.request;
+    EXPECT_EQ(BUTTONLIST, nullptr) << c.request;
+    EXPECT_EQ(waited, c.minimised) << c.request;
+    QREBOOT = 0;
+    QREBOOT3 = 0;
+  }
+  winshell_minimised_wait_hook = nullptr;
+  EXPECT_TRUE(errors().empty());
+}

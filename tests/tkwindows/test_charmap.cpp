@@ -1,0 +1,131 @@
+// The character map: its grid geometry and rounding, which clicks name a character, scripted
+// clicks typed into the output and written back, the length limit, and the masked highlight.
+#include <string>
+
+#include "quelso2/qcharmap.h"
+#include "quelso2/qedit.h"
+#include "tests/tkwindows/windows_fixture.h"
+
+namespace {
+
+class CharMap : public WindowTest {
+ protected:
+  // Clicks at back-buffer points at frame offsets, then a close request.
+  void clicks_then_close(const std::vector<std::pair<MZINTEGER, MZINTEGER>>& points) {
+    std::vector<std::pair<int, std::string>> events;
+    int frame = 30;
+    for (const auto& [x, y] : points) {
+      const std::string at = "x=" + std::to_string(x) + " y=" + std::to_string(y);
+      events.push_back({frame, "MouseMove " + at});
+      events.push_back({frame + 2, "MouseDown " + at + " button=1 buttons=1"});
+      events.push_back({frame + 4, "MouseUp " + at + " button=1"});
+      frame += 10;
+    }
+    events.push_back({frame + 10, "Close"});
+    script_in(events);
+  }
+  // The centre of code A's cell in the map of a 640 x 480 screen (window at 0, 10).
+  static std::pair<MZINTEGER, MZINTEGER> cell(const CharMapGrid& g, MZINTEGER a) {
+    return {g.VX + (a % g.PERROW) * g.CW + g.CW / 2, 10 + g.VY + (a / g.PERROW) * g.CH + g.CH / 2};
+  }
+  static CharMapGrid grid_of(MZINTEGER efont) {
+    MZINTEGER tw = 0, th = 0;
+    charmap_measure(efont, tw, th);
+    return charmap_grid(640, 460, tw, th);
+  }
+};
+
+}  // namespace
+
+TEST_F(CharMap, GridGeometry) {
+  struct Case {
+    MZINTEGER ww, wh, tw, th;
+    MZINTEGER vw, vh, cw, ch, perrow, rows, ih;
+  };
+  const Case cases[] = {
+      {640, 460, 12, 12, 580, 330, 13, 13, 44, 6, 330},       // the grid fits: the bar cannot move
+      {640, 460, 15, 8, 580, 330, 17, 9, 34, 8, 330},         // 16.5 goes up to 17
+      {640, 460, 40, 40, 580, 330, 44, 44, 13, 20, 881},      // taller than the view: it scrolls
+      {640, 460, 700, 30, 580, 330, 770, 33, 1, 256, 8449},   // a cell wider than the view: one a row
+  };
+  for (const Case& c : cases) {
+    const CharMapGrid g = charmap_grid(c.ww, c.wh, c.tw, c.th);
+    EXPECT_EQ(std::vector<MZINTEGER>({g.VW, g.VH, g.CW, g.CH, g.PERROW, g.ROWS, g.IH}),
+              std::vector<MZINTEGER>({c.vw, c.vh, c.cw, c.ch, c.perrow, c.rows, c.ih}))
+        << c.tw << " x " << c.th;
+  }
+}
+
+TEST_F(CharMap, WhichClicksNameACharacter) {
+  const CharMapGrid g = charmap_grid(640, 460, 12, 12);  // 13 x 13 cells, 44 a row, 572 of 580 used
+  struct Case {
+    MZINTEGER px, py, iscr, code;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},        {12, 12, 0, 0},       {13, 0, 0, 1},       {571, 0, 0, 43},
+      {572, 0, 0, -1},     {579, 5, 0, -1},      {0, 13, 0, 44},      {3 * 13, 5 * 13, 0, 223},
+      {35 * 13, 5 * 13, 0, 255},                 {36 * 13, 5 * 13, 0, -1},  // past 255 in the last row
+      {0, 0, 13, 44},      {-1, 0, 0, -1},       {0, 330, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(charmap_code_at(g, c.px, c.py, c.iscr), c.code) << c.px << "," << c.py;
+}
+
+TEST_F(CharMap, ClickedCharactersGoToTheOutputAndBackToTheField) {
+  MZSTRING text;
+  PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20);
+  ASSERT_NE(e, nullptr);
+  e->EFONT = 1;
+  const CharMapGrid g = grid_of(1);
+  ASSERT_GE(g.PERROW, 1);
+  const MZINTEGER strip_x = g.VX + g.PERROW * g.CW + 1;
+  std::vector<std::pair<MZINTEGER, MZINTEGER>> points = {cell(g, 'A'), cell(g, 'B')};
+  if (strip_x < g.VX + g.VW) points.push_back({strip_x, cell(g, 'C').second});  // the right strip
+  if (255 % g.PERROW != g.PERROW - 1) points.push_back({cell(g, 255).first + g.CW, cell(g, 255).second});
+  clicks_then_close(points);
+  EXPECT_EQ(CHARACTERMAP("Character Map", e), 0);
+  EXPECT_EQ(text, "AB");
+  EXPECT_EQ(QEDITOF(78), nullptr) << "the output field went with the window";
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CharMap, TheOutputStopsAtTheFieldsLength) {
+  MZSTRING text = "x";
+  PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 2);
+  e->EFONT = 1;
+  const CharMapGrid g = grid_of(1);
+  clicks_then_close({cell(g, 'A'), cell(g, 'B'), cell(g, 'C')});
+  CHARACTERMAP("Character Map", e);
+  EXPECT_EQ(text, "xA");
+  EXPECT_EQ(CHARACTERMAP("Character Map", nullptr), 0);
+}
+
+TEST_F(CharMap, TheSystemTextFontMapShowsItsGrid) {
+  MZSTRING text;
+  PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20);
+  e->EFONT = -1;
+  const CharMapGrid g = grid_of(-1);
+  clicks_then_close({cell(g, 'Q')});
+  CHARACTERMAP("Character Map", e);
+  EXPECT_EQ(text, "Q");
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CharMap, MaskPixelsRecoloursAllButTheMask) {
+  TIMAGE img(6, 4);
+  const uint32_t black = img.RGB(0, 0, 0), white = img.RGB(255, 255, 255), blue = img.RGB(150, 150, 250);
+  img.CLS(white);
+  img.PUTPIXEL(2, 1, black);
+  MASKPIXELS(&img, 1, 1, 3, 2, black, blue);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool in = x >= 1 && x <= 3 && y >= 1 && y <= 2;
+      const uint32_t want = x == 2 && y == 1 ? black : in ? blue : white;
+      EXPECT_EQ(img.GETPIXEL(x, y), want) << x << "," << y;
+    }
+  // A block of the mask colour only stays as it is.
+  TIMAGE dark(3, 3);
+  dark.CLS(black);
+  MASKPIXELS(&dark, 0, 0, 2, 2, black, blue);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(dark.GETPIXEL(x, y), black);
+}
