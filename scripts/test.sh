@@ -18,6 +18,7 @@ build build || { echo "build failed"; exit 1; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF || { echo "sanitizer build failed"; exit 1; }
+# The autopilot's minutes of play are spent once, in the first build.
+build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF -DBRELLIES_AUTOPILOT=OFF || { echo "sanitizer build failed"; exit 1; }
 (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
 exit $status

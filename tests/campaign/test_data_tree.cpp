@@ -142,6 +142,9 @@ TEST_F(CampaignData, ThumbnailsFitTheBoardAndDiffer) {
 
 // The build runs the autopilot over every level (content/autopilot.txt).
 TEST(CampaignAutopilot, EveryLevelIsClearedOrNearly) {
+#ifdef BRELLIES_NO_AUTOPILOT
+  GTEST_SKIP() << "this build leaves out the autopilot's run (BRELLIES_AUTOPILOT=OFF)";
+#endif
   std::ifstream in(fs::path(data_tree()) / "content" / "autopilot.txt");
   ASSERT_TRUE(in) << "no autopilot report: build the target autopilot_report";
   std::string line;
