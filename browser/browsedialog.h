@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "mz8suite/mz8color.h"
 #include "mz8suite/mz8types.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qstrlist.h"
+#include "quelso2/qwindow.h"
 
 class TIMAGE;
 struct TBROWSEWND;
+struct TEDIT;
+struct TSCROLL;
 
 // A rectangle: left L, top T, right R, bottom B; W = R - L, H = B - T.
 struct MYTYPEOFRECT {
@@ -25,9 +30,34 @@ constexpr MZINTEGER KIND_FOLDER = 150;
 // Filter entries a dialog holds (1..50).
 constexpr int MAXFILTERS = 50;
 
+// Rows the list can show (VIEWFILE holds one more).
+constexpr int MAXFILEROWS = 200;
+
 struct BrowseDialog {
   TBROWSEWND* WNDREC = nullptr;  // the record the dialog runs for
   MZSTRING MODE = "load";        // "load" or "save"
+  MZSTRING EMODE, EEXT;          // the mode and type key passed in
+  MZSTRING SFILENAME, SPATH;     // FILENAME and PATH at entry, put back on Cancel
+  MZSTRING CPATH;                // the last folder accepted
+  MZSTRING LASTPATH;             // the folder whose listing is on screen
+  MZSTRING FINDFOLDER;           // a name the next listing selects once
+  MZSTRING CURRENTVIEWFILE;
+  MZINTEGER CURRENTVIEWFILETYPE = 0;
+  MZSTRING OPENSTRING;           // the OK button's verb as a menu item
+  MZSTRING COMPRESSIONSTR;       // the quality field's text
+
+  // ---- history
+  TSTRLIST* BACKLIST = nullptr;
+  MZINTEGER BACKINT = 0;
+
+  // ---- window and controls
+  TWND WND;
+  TEDIT *E1 = nullptr, *E2 = nullptr, *E3 = nullptr, *E4 = nullptr;
+  TIMAGE* WNDIMAGE = nullptr;
+  MZINTEGER COMPRESSIONDRAWN = 0, COMPRESSION2DRAW = 0;
+  MZINTEGER MENUHEIGHT0 = 0;
+  MZINTEGER REBOOT = 0;
+  MZINTEGER EVENT = 0;
 
   // ---- file types
   MZSTRING EXT[MAXFILTERS + 1], EXTT[MAXFILTERS + 1];
@@ -39,6 +69,19 @@ struct BrowseDialog {
   MZINTEGER FILECOUNT = 0, FOLDERCOUNT = 0, FOLDERUPCOUNT = 0;
   MZINTEGER FILEVIEWY = 0, FILEP2 = -1, FILESSHOWN = 12;
   MZSTRING KEYSTR;
+  // Names of the listing that do not name their file inside the program (a "\" in them, or
+  // characters with no Windows-1252 form): listed, but never opened, deleted or renamed.
+  std::set<std::string> UNMAPPABLE;
+
+  // ---- the file list
+  MZINTEGER FILESSIZE = 20;
+  MZINTEGER FILEP = -1;
+  MZSTRING VIEWFILE[MAXFILEROWS + 1];
+  uint8_t VIEWFILETYPE[MAXFILEROWS + 1] = {};
+  MYTYPEOFRECT FILESRECT;
+  TSCROLL* FILESCROLL = nullptr;
+  MZINTEGER SCROLLSIZE = 16, SCROLLOFFSET = 0, FILESWIDTH = 0;
+  TIMAGE* FILEIMAGE = nullptr;
 
   // ---- preview panes
   MYTYPEOFRECT PREVIEWRECT, PREVIEWRECT2;
@@ -64,6 +107,41 @@ struct BrowseDialog {
 
   // Type-ahead for one typed character; 1 when an entry was selected.
   MZINTEGER FINDFILEATKEY(uint8_t KEY);
+
+  // The file list: layout, scroll bar and row image, the visible rows, one row, the whole list,
+  // stepping the selection, finding the current name, the counts, a busy message.
+  void SETSIZES();
+  void DRAWSCROLL();
+  void GETFILEVIEW();
+  void PRINTFILE(MZINTEGER N, MZINTEGER ROW);
+  void DRAWFILEVIEW();
+  MZINTEGER UPFILE(MZINTEGER N);
+  MZINTEGER DOWNFILE(MZINTEGER N);
+  MZINTEGER FINDFILEPOS();
+  void FOLDERSTATS();
+  void DRAWFILEMESSAGE(const MZSTRING& S);
+  // Entry I of the listing (from 0), the parent entry as ".."; empty past the end.
+  MZSTRING entry_name(MZINTEGER I) const;
+  MZINTEGER entry_kind(MZINTEGER I) const;
+  bool is_parent_entry(MZINTEGER I) const;
+  // Whether a listed name names its own file inside the program.
+  bool mappable(const MZSTRING& NAME) const { return !UNMAPPABLE.count(NAME.str()); }
+
+  // File and folder operations: delete after the question (0 deleted), rename (the name in force
+  // afterwards), one folder up.
+  MZINTEGER MYDELETEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILET);
+  MZSTRING MYRENAMEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILET);
+  MZINTEGER PATHUP();
+
+  // The path menu's items and folders.
+  void GETPATHSFORMENU();
+
+  // The bottom controls: the OK button and its verb; the file-type and quality controls; the
+  // quality menu and a typed quality.
+  void DRAWOKCANCEL();
+  void DRAWCOMPRESSION();
+  void QUALITYMENU();
+  void TYPEDQUALITY();
 
   // Preview panes: pane 1 previews PATH + FILENAME by the type key; pane 2 shows IMAGE2.
   void SHOWPREVIEW(MZINTEGER WHICH);

@@ -147,6 +147,7 @@ void BrowseDialog::SETFILETYPE(MZINTEGER A) {
 void BrowseDialog::READLISTING() {
   const TBROWSEWND& rec = *WNDREC;
   CLEARNAMES();
+  UNMAPPABLE.clear();
   FILECOUNT = FOLDERCOUNT = FOLDERUPCOUNT = 0;
   // The root "\" has no parent entry; every folder below it has one, sorted first by its NUL.
   if (rec.PATH != "\\") {
@@ -159,6 +160,7 @@ void BrowseDialog::READLISTING() {
   if (!platform::list_dir(rec.PATH.view(), entries)) entries.clear();
   for (const auto& e : entries)
     if (e.is_dir && e.name != "." && e.name != "..") {
+      if (!e.exact || e.name.size() > MZSTRING::kMax) UNMAPPABLE.insert(MZSTRING(e.name).str());
       INSERTPATH(MZSTRING(e.name), KIND_FOLDER);
       ++FOLDERCOUNT;
       ++FILECOUNT;
@@ -205,6 +207,7 @@ void BrowseDialog::READLISTING() {
         break;
       }
     if (!listed) continue;
+    if (!e.exact || e.name.size() > MZSTRING::kMax) UNMAPPABLE.insert(MZSTRING(e.name).str());
     INSERTNAME(name, kind);
     ++FILECOUNT;
   }

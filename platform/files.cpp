@@ -172,6 +172,7 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
     if (name == "." || name == "..") continue;
     DirEntry e;
     e.name = detail::utf8_to_cp1252(name);
+    e.exact = name.find('\\') == std::string_view::npos && detail::cp1252_to_utf8(e.name) == name;
     struct stat st;
     if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
       e.is_dir = S_ISDIR(st.st_mode);
@@ -372,7 +373,13 @@ bool rename_path(std::string_view from, std::string_view to) {
              (cut == std::string::npos ? spelled : spelled.substr(cut + 1));
   }
   if (target == *a) return true;
-  return ::rename(a->c_str(), target.c_str()) == 0;
+  // The target must not appear between the test above and the rename: the kernel refuses to
+  // replace. A file system without that test takes a hard link, which never replaces either.
+  if (::renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (S_ISDIR(sa.st_mode)) return ::lstat(target.c_str(), &sb) != 0 && ::rename(a->c_str(), target.c_str()) == 0;
+  if (::link(a->c_str(), target.c_str()) != 0) return false;
+  return ::unlink(a->c_str()) == 0;
 }
 
 bool set_read_only(std::string_view path, bool read_only) {

@@ -191,6 +191,9 @@ bool file_exists(std::string_view path);  // a file or a folder
 
 struct DirEntry {
   std::string name;  // internal form, no folder part
+  // The name, made a path again, names this entry: false when it holds "\\" or characters
+  // with no Windows-1252 form.
+  bool exact = true;
   bool is_dir = false;
   bool read_only = false;
   uint64_t size = 0;

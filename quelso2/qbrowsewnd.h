@@ -24,6 +24,9 @@ struct TBROWSEWND {
   // may be passed), JPEG quality 75, browse type 0, window (10, 30) 500 x 400, no result and no
   // images. EXTC is left as it is.
   void INIT(const MZSTRING& EXT, const MZSTRING& P, const MZSTRING& F);
+  // Runs the dialog in MODE "load" or "save" until the user accepts or cancels; the outcome is
+  // in RESULT1, PATH, FILENAME, EXTC and JPGCOMPRESSION. Built in browser/ (browsewnd.cpp).
+  MZINTEGER DOMODAL(const MZSTRING& MODE);
 };
 
 // The toolkit's browse window.

@@ -1,0 +1,971 @@
+// The browse window: opening and layout, reading a folder, the passes of the modal loop with
+// every command of the window (pointer, clicks, keys, fields, typed paths, buttons and pop-up
+// menus), and accepting or cancelling.
+#include "browser/browsewnd.h"
+
+#include <algorithm>
+#include <string>
+
+#include "browser/breset.h"
+#include "browser/browsedialog.h"
+#include "mz8suite/convert.h"
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8timer.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/afile.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbrowsewnd.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qcaption.h"
+#include "quelso2/qedit.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qfolders.h"
+#include "quelso2/qfonts.h"
+#include "quelso2/qmenu.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qoverlay.h"
+#include "quelso2/qpointer.h"
+#include "quelso2/qrecover.h"
+#include "quelso2/qscroll.h"
+#include "quelso2/qshell.h"
+#include "quelso2/qsprites.h"
+#include "quelso2/qstartup_standins.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qvalidate.h"
+#include "quelso2/qvideo_globals.h"
+#include "quelso2/qwidget_standins.h"
+#include "quelso2/qwidgets.h"
+#include "quelso2/qwindow.h"
+
+MZINTEGER QFILEEVENT = 0;
+GetDstColoursProc GETDSTCOLOURSP = nullptr;
+BrowsePassHook BROWSEPASSHOOK;
+BrowseDialog* ACTIVEBROWSE = nullptr;
+
+namespace {
+
+const UnitState browse_state(browser_units(), QFILEEVENT, GETDSTCOLOURSP, BROWSEPASSHOOK, ACTIVEBROWSE);
+
+const char ESC = 27;
+constexpr int VK_MENU = 18;
+// Extended key numbers of the list keys.
+constexpr uint8_t XK_HOME = 71, XK_UP = 72, XK_PGUP = 73, XK_END = 79, XK_DOWN = 80, XK_PGDN = 81, XK_DEL = 83;
+
+MZINTEGER screen_w() { return VIDEO123 ? VIDEO123->MYWIDTH : 640; }
+MZINTEGER screen_h() { return VIDEO123 ? VIDEO123->MYHEIGHT : 480; }
+
+MZSTRING icon(uint8_t n) { return MZSTRING(std::string(1, char(255)) + char(n)); }
+
+bool alt_new(char letter) { return QKEYS[VK_MENU] && QKEYS[uint8_t(letter)] && !QKEYS0[uint8_t(letter)]; }
+
+// The type keys whose files the preview pane turns into an image; a load under any other key
+// needs none.
+bool key_makes_preview(const MZSTRING& key) {
+  return key == "*" || key == "qmvdesign" || key == "^" || key == "shape" || key == "clipbit" || key == "dst";
+}
+
+// The extensions of a filter entry's list, without full stops.
+std::vector<std::string> extensions_of(const MZSTRING& list) {
+  std::vector<std::string> out;
+  std::string s = list.str();
+  size_t start = 0;
+  while (start <= s.size()) {
+    const size_t comma = s.find(',', start);
+    const std::string e = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!e.empty()) out.push_back(e);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+void name_not_usable(const MZSTRING& name) {
+  QMESSAGEWND5(-3, -1, "/hError. Name Not Usable/nThe name/n/n ", FORMESSAGE(name),
+               "/n/nholds characters that this program cannot spell./nPlease rename it with another program.", "",
+               "");
+}
+
+// One dialog run: the steps of the window that share its state.
+class Run {
+ public:
+  Run(BrowseDialog& d, TBROWSEWND& rec) : d(d), rec(rec) {}
+  void go();
+
+ private:
+  BrowseDialog& d;
+  TBROWSEWND& rec;
+  bool done = false;
+  bool path_entered = false;  // the path field was just entered with another folder
+
+  MZINTEGER X() const { return d.WND.WX; }
+  MZINTEGER Y() const { return d.WND.WY; }
+  MZINTEGER W() const { return d.WND.WW; }
+  MZINTEGER H() const { return d.WND.WH; }
+
+  void arm(double delay) {
+    d.COUNT2PREV = delay;
+    if (BROWSERTIMER) BROWSERTIMER->RESTART();
+    d.COUNT2PREVBOOL = true;
+  }
+  void hatch_from_path_field() {
+    if (!d.E1) return;
+    HATCHX1 = d.E1->X;
+    HATCHY1 = d.E1->Y;
+    HATCHX2 = d.E1->X + d.E1->W - 1;
+    HATCHY2 = d.E1->Y + d.E1->H - 1;
+  }
+  void refresh_path() {
+    if (d.E1) QEDITREFRESH(d.E1);
+  }
+  void refresh_name() {
+    if (d.E2) QEDITREFRESH(d.E2);
+  }
+  static void add_backslash(MZSTRING& p) {
+    if (!p.empty() && p[p.size() - 1] != '\\') p += "\\";
+  }
+
+  void layout();
+  void draw_controls();
+  void read_folder();
+  void history_controls();
+  void redisplay();
+  void list_redraw();
+  void rebuild();
+  void accept();
+  void cancel();
+  void leave();
+  void pass();
+  void dispatch();
+  void ok();
+  void new_folder(MZINTEGER event);
+  bool typed_path();
+  void path_menu();
+  void type_menu();
+  bool list_keys();  // true when it redisplayed or read the folder
+  void row_click();
+  void open_folder(const MZSTRING& name);
+  // The selected entry, when it can be acted on: in the listing, named, not the parent entry.
+  bool selected_entry(MZSTRING& name, MZINTEGER& kind) const;
+  void delete_entry(const MZSTRING& name, MZINTEGER kind);
+  void rename_entry(const MZSTRING& name, MZINTEGER kind);
+};
+
+void Run::layout() {
+  rec.W = std::max(std::min(rec.W, screen_w()), MZINTEGER(620));
+  rec.H = std::max(std::min(rec.H, screen_h()), MZINTEGER(460));
+  d.FILESSIZE = 20;
+  d.FILESSHOWN = std::min((rec.H - 150) / 20, MZINTEGER(MAXFILEROWS - 1));
+  XREBOOT = 0;
+  d.FILEIMAGE = nullptr;
+  d.SCROLLOFFSET = 0;
+  d.SCROLLSIZE = screen_w() / 40;
+  d.E3 = d.E4 = nullptr;
+  d.FILESCROLL = nullptr;
+  d.COMPRESSIONDRAWN = 0;
+  arm(1.0 / 17.0);
+  d.PREVDRAWN[1] = d.PREVDRAWN[2] = false;
+  d.WND.INIT(rec.X, rec.Y, rec.W, rec.H, d.CAPTION());
+  d.WND.DOMODAL();
+  d.WND.ADDCANCEL(999);
+  d.PREVIEWBACKCOLOR = DESKTOPCOLOR;
+  d.WNDIMAGE = new TIMAGE(W(), 60);
+  if (VIDEO123) VIDEO123->PASTE_REGION(d.WNDIMAGE, X(), Y() + H() - 60, X() + W() - 1, Y() + H() - 1, 0, 0);
+  d.SETSIZES();
+  draw_controls();
+}
+
+void Run::draw_controls() {
+  const MZINTEGER x = X(), y = Y(), w = W(), h = H();
+  const bool save = d.save_mode();
+  QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123 ? VIDEO123->RGB(130, 130, 30) : 0);
+  TFONT* f93 = TTF[93];
+  TFONT* f95 = TTF[95];
+  if (f95) UNDERLINE(f95, x + 114, y + 38, 1, "Location", QBLACK);
+  UNBUTTON(1, x + 170, y + 35, x + w - 172, y + 54);
+  d.E1 = QEDIT(91, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
+  BUTTONTYPE = 1;
+  QBUTTON(13, 1, x + w - 190, y + 36, 18, 18, icon('6'));
+  BUTTONTYPE = 0;
+  QBUTTON(10, 1, x + w - 160, y + 35, 30, 20, MZSTRING("#") + char(8) + "~Up one folder level" + icon(1));
+  QBUTTON(11, 1, x + w - 120, y + 35, 30, 20, "~Create a new folder" + icon(2));
+  QBUTTON(12, 1, x + w - 80, y + 35, 30, 20, "~Show Windows Desktop (folders && files only)" + icon(3));
+  QBUTTON(14, 1, x + w - 40, y + 35, 30, 20, "~Open the current location with the windows browser" + icon(5));
+  if (f93) {
+    f93->WRITEIMAGE(VIDEO123, x + w - 151, y + 58, "Up", QBLACK);
+    f93->WRITEIMAGE(VIDEO123, x + w - 114, y + 58, "New", QBLACK);
+    f93->WRITEIMAGE(VIDEO123, x + w - 83, y + 58, "Desktop", QBLACK);
+    f93->WRITEIMAGE(VIDEO123, x + w - 41, y + 58, "Browse", QBLACK);
+  }
+  auto pane = [&](const MYTYPEOFRECT& r, const char* caption) {
+    UNBUTTON(1, r.L - 1, r.T - 15, r.R + 1, r.B + 1);
+    if (VIDEO123) VIDEO123->BAR(r.L, r.T - 14, r.R, r.T - 1, DESKTOPCOLOR);
+    if (F1) F1->WRITEIMAGE(VIDEO123, r.L + 7, r.T - 15, caption, QBLACK);
+  };
+  pane(d.PREVIEWRECT, save ? "Overwrite:" : "Preview:");
+  if (save) pane(d.PREVIEWRECT2, "Replace with:");
+  const MYTYPEOFRECT& fr = d.FILESRECT;
+  UNBUTTON(1, fr.L - 1, fr.T - 15, fr.R + 1 + screen_w() / 40, fr.B + 1);
+  if (d.PREVLAST.empty()) d.CLEARPREVIEW(1);
+  if (f95) UNDERLINE(f95, x + 14, y + h - 26, 6, save ? "Save As" : "File Name", QBLACK);
+  d.E2 = QEDIT(92, 1, x + 80, y + h - 30, w - 180, 20, rec.FILENAME, 255);
+  if (save && d.REBOOT == 0 && d.E2) QEDITACTIVATEALL(d.E2);
+  if (VIDEO123) VIDEO123->BAR(x + w - 90, y + h - 60, x + w - 11, y + h - 41, VIDEO123->RGB(255, 140, 140));
+  QCLEARBUTTON(QBUTTONOF(2));
+  BUTTONCOLOR = MZINTEGER(CANCELCOLOR);
+  QBUTTON(2, 1, x + w - 90, y + h - 60, 80, 20, "`Cancel");
+  BUTTONCOLOR = -1;
+}
+
+void Run::history_controls() {
+  const MZINTEGER x = X(), y = Y();
+  if (VIDEO123) VIDEO123->BAR(x + 10, y + 36, x + 99, y + 53, DESKTOPCOLOR);
+  const bool back = d.BACKINT > 1;
+  const bool forward = d.BACKLIST->STRN > d.BACKINT;
+  auto image = [](MZINTEGER n) { return n <= QIMAGEN ? QIMAGE[n] : nullptr; };
+  if (TIMAGE* a = image(back ? 154 : 156)) a->PASTE(VIDEO123, x + 12, y + 38);
+  if (TIMAGE* a = image(forward ? 155 : 157)) a->PASTE(VIDEO123, x + 72, y + 38);
+  QCLEARBUTTON(QBUTTONOF(15));
+  QCLEARBUTTON(QBUTTONOF(16));
+  const MZSTRING previous = back ? d.BACKLIST->GETSTR(d.BACKINT - 1) : MZSTRING("");
+  QBUTTON(15, 1, x + 10, y + 36, 60, 18, "~Back to " + FORBUTTON(previous));
+  QCOLOR = back ? QBLACK : (VIDEO123 ? VIDEO123->RGB(100, 100, 100) : QBLACK);
+  if (F1) F1->WRITEIMAGE(VIDEO123, x + 29, y + 38, "Back", QCOLOR);
+  QCOLOR = QBLACK;
+  QBUTTON(16, 1, x + 70, y + 36, 30, 18, "~Forward");
+  if (!back) QCLEARBUTTON(QBUTTONOF(15));
+  if (!forward) QCLEARBUTTON(QBUTTONOF(16));
+}
+
+void Run::read_folder() {
+  QUELSOCURSOR(99);
+  d.FILEP2 = -1;
+  if (rec.PATH.empty()) rec.PATH = MZSTRING(platform::working_folder());
+  add_backslash(rec.PATH);
+  if (!SETCURRENTDIR(rec.PATH)) {
+    hatch_from_path_field();
+    QMESSAGEWND5(X() + 5, Y() + 70, "/hPath Not Found/nPath not found:/n/n ", FORMESSAGE(rec.PATH),
+                 "/n/nMaybe there is no disk in the drive/nor the path does not exists.", "", "");
+    rec.PATH = d.CPATH;
+    SETCURRENTDIR(rec.PATH);
+    refresh_path();
+  }
+  add_backslash(rec.PATH);
+  if (d.BACKLIST->GETSTR(d.BACKINT) != rec.PATH || d.BACKINT == 0) {
+    ++d.BACKINT;
+    while (d.BACKLIST->STRN >= d.BACKINT) d.BACKLIST->CHOPENDOFF();
+    d.BACKLIST->SETSTR(d.BACKINT, rec.PATH);
+  }
+  history_controls();
+  d.DRAWFILEMESSAGE("Getting File Information ...");
+  d.LASTPATH = rec.PATH;
+  d.READLISTING();
+  QUELSOCURSOR(99);
+  if (EXTRACTFILEPATH(d.PREVLAST) != rec.PATH) d.CLEARPREVIEW(1);
+  if (d.FINDFILEPOS() == 1) arm(1.0 / 17.0);
+  // Pane 2 shows the caller's image; a save of something else (a design, a font) has none.
+  if (d.save_mode() && rec.IMAGE2) d.SHOWPREVIEW(2);
+  if (d.FILECOUNT - d.FILESSHOWN < d.FILEVIEWY) {
+    d.FILEVIEWY = std::max(d.FILECOUNT - d.FILESSHOWN, MZINTEGER(0));
+    d.DRAWSCROLL();
+  }
+  redisplay();
+}
+
+void Run::redisplay() {
+  d.GETFILEVIEW();
+  list_redraw();
+}
+
+void Run::list_redraw() {
+  d.DRAWFILEVIEW();
+  d.FOLDERSTATS();
+  --QMX;
+  d.CPATH = rec.PATH;
+  refresh_path();
+  refresh_name();
+  d.UPDATEEXTENSIONSHOWN();
+  if (d.E3) QEDITREFRESH(d.E3);
+}
+
+void Run::rebuild() {
+  delete d.FILEIMAGE;
+  d.FILEIMAGE = nullptr;
+  delete d.WNDIMAGE;
+  d.WNDIMAGE = nullptr;
+  d.CLEARPREVIEW(1);
+  // The window comes back where the user left it.
+  rec.X = d.WND.WX;
+  rec.Y = d.WND.WY;
+  KEEPMODALBACKGROUND = true;
+  d.WND.ENDMODAL();
+  HATCHX1 = -1;
+  d.REBOOT = 1;
+  layout();
+  read_folder();
+}
+
+void Run::cancel() {
+  QUELSOCURSOR(99);
+  rec.RESULT1 = 1;
+  rec.FILENAME = d.SFILENAME;
+  rec.PATH = d.SPATH;
+  QFILEEVENT = 1;
+  delete rec.IMAGE1;
+  rec.IMAGE1 = nullptr;
+  leave();
+}
+
+void Run::leave() {
+  delete d.FILEIMAGE;
+  d.FILEIMAGE = nullptr;
+  delete d.WNDIMAGE;
+  d.WNDIMAGE = nullptr;
+  while (d.MENUSTR.STRN > 0) d.MENUSTR.CHOPENDOFF();
+  delete d.BACKLIST;
+  d.BACKLIST = nullptr;
+  if (!(rec.EXTENSION == "*" && !d.save_mode())) {
+    delete rec.IMAGE1;
+    rec.IMAGE1 = nullptr;
+  }
+  d.WND.ENDMODAL();
+  CLEARNAMES();
+  done = true;
+}
+
+void Run::accept() {
+  qstandin::WAITBUTTONRELEASED();
+  const MZINTEGER c = rec.EXTC;
+  const MZSTRING list = c >= 0 && c <= MAXFILTERS ? d.EXT[c] : MZSTRING("*");
+  const std::vector<std::string> exts = extensions_of(list);
+  const bool one_ext = exts.size() == 1 && exts[0] != "*";
+  if (!d.mappable(rec.FILENAME)) {
+    name_not_usable(rec.FILENAME);
+    return;
+  }
+  MZSTRING full;
+  if (d.save_mode()) {
+    // The first extension of the entry unless the name has one of the entry's; "*" adds none.
+    const MZSTRING ext = ANSIUPPERCASE(EXTRACTFILEEXT(rec.FILENAME));
+    bool has = false;
+    for (const auto& e : exts) has = has || e == "*" || ext == ANSIUPPERCASE(MZSTRING("." + e));
+    if (!has && !exts.empty()) {
+      MZSTRING longer;
+      if (!join_path(rec.FILENAME, MZSTRING("." + exts[0]), longer)) {
+        path_too_long_message();
+        return;
+      }
+      rec.FILENAME = longer;
+      refresh_name();
+    }
+    if (!join_path(rec.PATH, rec.FILENAME, full) || full.size() >= 254) {
+      path_too_long_message();
+      return;
+    }
+    if (platform::file_exists(full.view())) {
+      d.FINDFILEPOS();
+      d.SHOWPREVIEW(1);
+      refresh_name();
+      d.GETFILEVIEW();
+      d.DRAWFILEVIEW();
+      const MZINTEGER a = QMESSAGEWND5(-3, -1, "/hFile Already Exists/nOverwrite existing file/n/n ",
+                                       FORMESSAGE(rec.PATH), FORMESSAGE(rec.FILENAME),
+                                       MZSTRING("/b&OK/b&Cancel#") + ESC, "");
+      if (a != 1) {
+        rec.RESULT1 = 1;
+        redisplay();
+        return;
+      }
+    }
+    if (CHECKFORREADONLY(full, "File", "overwrite")) return;
+  } else {
+    if (!join_path(rec.PATH, rec.FILENAME, full)) {
+      path_too_long_message();
+      return;
+    }
+    if (!platform::file_exists(full.view())) {
+      MZSTRING longer;
+      if (!one_ext || !join_path(full, MZSTRING("." + exts[0]), longer) || !platform::file_exists(longer.view())) {
+        QMESSAGEWND5(-3, -1, "/hError. File Not Found/nFile Not Found:/n/n ", FORMESSAGE(rec.PATH),
+                     FORMESSAGE(rec.FILENAME), "/n/nPlease verify the correct filename was given.", "");
+        return;
+      }
+      rec.FILENAME = EXTRACTFILENAME(longer);
+      d.FINDFILEPOS();
+      d.SHOWPREVIEW(1);
+      refresh_name();
+      d.GETFILEVIEW();
+      d.DRAWFILEVIEW();
+    }
+    if (!rec.IMAGE1 && key_makes_preview(rec.EXTENSION)) {
+      QMESSAGEWND5(-3, -1, "/hError. No File Was Loaded", "/nThe file you selected did not load successfully.",
+                   "/nPlease select another file.", "", "");
+      return;
+    }
+  }
+  leave();
+}
+
+bool Run::selected_entry(MZSTRING& name, MZINTEGER& kind) const {
+  if (d.FILEP2 < 0 || d.FILEP2 >= d.FILECOUNT || d.is_parent_entry(d.FILEP2)) return false;
+  name = d.entry_name(d.FILEP2);
+  kind = d.entry_kind(d.FILEP2);
+  return !name.empty();
+}
+
+void Run::delete_entry(const MZSTRING& name, MZINTEGER kind) {
+  if (!d.mappable(name)) {
+    name_not_usable(name);
+    return;
+  }
+  MZSTRING full;
+  if (!join_path(rec.PATH, name, full)) {
+    path_too_long_message();
+    return;
+  }
+  if (d.MYDELETEFILE(full, kind) == 0) read_folder();
+}
+
+void Run::rename_entry(const MZSTRING& name, MZINTEGER kind) {
+  if (!d.mappable(name)) {
+    name_not_usable(name);
+    return;
+  }
+  MZSTRING full;
+  if (!join_path(rec.PATH, name, full)) {
+    path_too_long_message();
+    return;
+  }
+  const MZSTRING now = d.MYRENAMEFILE(name, kind);
+  if (now == name) return;
+  const MZSTRING old_ext = EXTRACTFILEEXT(rec.FILENAME);
+  rec.FILENAME = now;
+  if (ANSIUPPERCASE(old_ext) != ANSIUPPERCASE(EXTRACTFILEEXT(now))) d.PREVLAST = "";
+  read_folder();
+}
+
+void Run::open_folder(const MZSTRING& name) {
+  MZSTRING next;
+  if (!d.mappable(name)) {
+    name_not_usable(name);
+    return;
+  }
+  if (!join_path(rec.PATH, name + "\\", next) || name.size() + 1 > 255) {
+    path_too_long_message();
+    return;
+  }
+  rec.PATH = next;
+  d.FILEVIEWY = 0;
+  read_folder();
+}
+
+void Run::ok() {
+  if (d.FILEP2 == -1) d.FINDFILEPOS();
+  const bool in_listing = d.FILEP2 >= 0 && d.FILEP2 < d.FILECOUNT;
+  d.CURRENTVIEWFILE = in_listing ? d.entry_name(d.FILEP2) : MZSTRING("");
+  d.CURRENTVIEWFILETYPE = in_listing ? d.entry_kind(d.FILEP2) : 0;
+  if (in_listing && d.is_parent_entry(d.FILEP2)) {
+    d.PATHUP();
+    read_folder();
+    return;
+  }
+  if (d.CURRENTVIEWFILETYPE == KIND_FOLDER && !d.CURRENTVIEWFILE.empty()) {
+    open_folder(d.CURRENTVIEWFILE);
+    return;
+  }
+  d.SHOWPREVIEW(1);
+  rec.RESULT1 = 0;
+  if (!rec.FILENAME.empty() && rec.FILENAME != "." && rec.FILENAME != "..")
+    accept();
+  else
+    rec.FILENAME = "";
+}
+
+void Run::new_folder(MZINTEGER event) {
+  if (event == 11) {
+    CLEARWEDITS();
+    if (QMESSAGEWND(-3, -1,
+                    MZSTRING("/hCreate Folder.../nEnter the name of the new folder/e^/bCreate &Folder/b&Cancel#") +
+                        ESC) != 1)
+      return;
+  }
+  SETCURRENTDIR(rec.PATH);
+  const MZSTRING typed = WEDIT[1];
+  // A name is made inside the folder shown; a typed path names its folder whole.
+  MZSTRING target;
+  bool usable = true;
+  if (event == -11) {
+    target = typed;
+  } else {
+    usable = !typed.empty() && typed != "." && typed != ".." && typed.pos("\\") == 0 && typed.pos("/") == 0;
+    if (usable && !join_path(rec.PATH, typed, target)) {
+      path_too_long_message();
+      return;
+    }
+  }
+  if (usable && platform::file_exists(target.view())) {
+    QMESSAGEWND(-3, -1, "/hCreate Folder.../nThe folder already exists.");
+    d.FINDFOLDER = typed;
+    read_folder();
+    return;
+  }
+  if (!usable || !CREATEDIR(target)) {
+    QMESSAGEWND5(-3, -1, "/hError Creating Folder/nCould not create the folder/n/n ", FORMESSAGE(typed),
+                 "/n/nmaybe the full path name was too long,", "/nor maybe the disk is write-protected.", "");
+    rec.PATH = d.CPATH;
+    read_folder();
+    return;
+  }
+  d.FINDFOLDER = event == -11 ? EXTRACTFILENAME(MZSTRING(target.view().substr(0, target.size() - 1))) : typed;
+  if (event == -11) rec.PATH = target;
+  read_folder();
+}
+
+// A typed path: either separator, the root alone when empty; valid when it begins with the root.
+// Returns true when the pass goes straight to the dispatch (the create-folder answer).
+bool Run::typed_path() {
+  for (size_t i = 0; i < rec.PATH.size(); ++i)
+    if (rec.PATH[i] == '/') rec.PATH[i] = '\\';
+  if (rec.PATH.empty()) rec.PATH = ROOTDIR.empty() ? MZSTRING("\\") : ROOTDIR;
+  if (rec.PATH[0] != '\\') {
+    hatch_from_path_field();
+    QMESSAGEWND5(X() + 5, Y() + 70, "/hInvalid Path/nthe path you entered:/n/n ", FORMESSAGE(rec.PATH),
+                 "/n/nis an invalid path. Please enter a valid path where your files are located./neg:   "
+                 "\\home\\ann\\my images/n        \\media\\ann\\disk\\/n        \\tmp\\photos\\/nor press the "
+                 "path dropdown button.",
+                 "", "");
+    rec.PATH = d.CPATH;
+  }
+  refresh_path();
+  add_backslash(rec.PATH);
+  refresh_path();
+  if (!DIREXISTS(rec.PATH) && rec.PATH.size() > 1) {
+    hatch_from_path_field();
+    const MZINTEGER a = QMESSAGEWND5(X() + 5, Y() + 70, "/hPath not found/nThe folder/n/n  ", FORMESSAGE(rec.PATH),
+                                     MZSTRING("/n/ndoes not exist. Would you like to create it?/bCreate "
+                                              "&Folder/b&Cancel#") +
+                                         ESC,
+                                     "", "");
+    if (a == 1) {
+      WEDIT[1] = rec.PATH;
+      QEVENT = -11;
+      return true;
+    }
+    rec.PATH = d.CPATH;
+    refresh_path();
+  }
+  MZSTRING shown;
+  if (join_path(rec.PATH, rec.FILENAME, shown) && d.PREVLAST != shown) {
+    d.CLEARPREVIEW(1);
+    if (platform::file_exists(shown.view())) arm(5.0 / 17.0);
+  }
+  return false;
+}
+
+void Run::path_menu() {
+  d.GETPATHSFORMENU();
+  if (!d.E1) return;
+  QMENUFORCEWIDTH = d.E1->W + 20;
+  MENUBUTTON = 13;
+  d.MENUHEIGHT0 = MENUHEIGHT;
+  MENUHEIGHT = 22;
+  const MZINTEGER A = QMENU2(1, d.E1->X - 1, d.E1->Y + d.E1->H + 1, PATHSTRLIST);
+  MENUHEIGHT = d.MENUHEIGHT0;
+  if (A < 1 || A > DRIVESUPTO || PATHLIST[A] == rec.PATH) return;
+  MZSTRING chosen = PATHLIST[A];
+  add_backslash(chosen);
+  if (chosen == rec.PATH) return;
+  d.CLEARPREVIEW(1);
+  rec.PATH = PATHLIST[A];
+  d.FILEVIEWY = 0;
+  read_folder();
+}
+
+void Run::type_menu() {
+  if (!d.E3) return;
+  QMENUFORCEWIDTH = d.E3->W + 20;
+  MENUBUTTON = 3;
+  MENUSTARTATBOTTON = 1;
+  const MZINTEGER A = QMENU2(1, d.E3->X - 1, -d.E3->Y, &d.MENUSTR);
+  MENUSTARTATBOTTON = 0;
+  if (A < 1 || A == rec.EXTC) return;
+  const MZINTEGER last = d.save_mode() ? d.EXTN : d.EXTN + 1;
+  if (A > last) return;
+  // SETFILETYPE reads the listing; the window then shows it.
+  d.SETFILETYPE(A);
+  refresh_name();
+  read_folder();
+}
+
+bool Run::list_keys() {
+  if (QKEY == 0) {
+    switch (QKEY2) {
+      case XK_HOME:
+        d.FILEVIEWY = 0;
+        d.FILEP2 = d.FILECOUNT > 0 ? 0 : -1;
+        break;
+      case XK_END:
+        d.FILEVIEWY = std::max(d.FILECOUNT - d.FILESSHOWN, MZINTEGER(0));
+        d.FILEP2 = d.FILECOUNT - 1;
+        break;
+      case XK_UP: d.UPFILE(1); break;
+      case XK_DOWN: d.DOWNFILE(1); break;
+      case XK_PGUP: d.UPFILE(d.FILESSHOWN - 1); break;
+      case XK_PGDN: d.DOWNFILE(d.FILESSHOWN - 1); break;
+      case XK_DEL: {
+        MZSTRING name;
+        MZINTEGER kind = 0;
+        const MZSTRING path = rec.PATH;
+        const MZINTEGER count = d.FILECOUNT;
+        if (selected_entry(name, kind)) delete_entry(name, kind);
+        return path != rec.PATH || count != d.FILECOUNT;
+      }
+      default: return false;
+    }
+    redisplay();
+    return true;
+  }
+  if (QKEY == 13 || QKEY == 255) return false;
+  if (d.FINDFILEATKEY(QKEY) != 1) return false;
+  redisplay();
+  return true;
+}
+
+void Run::row_click() {
+  const MZINTEGER row = d.FILEP;
+  const MZSTRING name = d.VIEWFILE[row];
+  const MZINTEGER kind = d.VIEWFILETYPE[row];
+  const MZINTEGER index = row + d.FILEVIEWY;
+  const MZINTEGER list_w = d.FILESRECT.R - d.FILESRECT.L + 1;
+  const MZINTEGER menu_x = d.FILESRECT.L, menu_y = d.FILESRECT.T + (row + 1) * d.FILESSIZE;
+  if (kind == KIND_FOLDER) {
+    const bool parent = d.is_parent_entry(index);
+    if (parent && QEVENT == 1) {
+      d.PATHUP();
+      read_folder();
+      return;
+    }
+    const MZINTEGER old_row = d.FILEP2 - d.FILEVIEWY;
+    d.FILEP2 = index;
+    d.PRINTFILE(1, old_row);
+    d.PRINTFILE(1, row);
+    MZINTEGER item = 0;
+    if (QMB == 2) {
+      refresh_name();
+      qstandin::WAITBUTTONRELEASED();
+      if (parent) {
+        const MZINTEGER A = QMENU1(1, menu_x, menu_y, "&Up One Folder Level/-/&Create a New Folder");
+        if (A == 1) {
+          d.PATHUP();
+          read_folder();
+          return;
+        }
+        if (A == 2) QEVENT = 11;
+      } else {
+        QMENUFORCEWIDTH = list_w;
+        TSTRLIST menu;
+        menu.APPEND("&Open Folder (");
+        menu.APPEND(FORBUTTON(name));
+        menu.APPEND(")/&Rename Folder/&Delete Folder/-/&Create a New Folder");
+        item = QMENU2(1, menu_x, menu_y, &menu);
+        if (item == 2) {
+          rename_entry(name, KIND_FOLDER);
+          return;
+        }
+        if (item == 3) {
+          delete_entry(name, KIND_FOLDER);
+          return;
+        }
+        if (item == 4) QEVENT = 11;
+      }
+    }
+    if (!parent && (item == 1 || QEVENT == 1)) {
+      QEVENT = 0;
+      open_folder(name);
+      return;
+    }
+  } else {
+    rec.FILENAME = name;
+    const MZINTEGER old_row = d.FILEP2 - d.FILEVIEWY;
+    d.FILEP2 = index;
+    d.PRINTFILE(1, old_row);
+    d.PRINTFILE(1, row);
+    d.PRINTFILE(3, row);
+    arm(5.0 / 17.0);
+    if (QMB == 2) {
+      d.SHOWPREVIEW(1);
+      refresh_name();
+      qstandin::WAITBUTTONRELEASED();
+      QMENUFORCEWIDTH = list_w;
+      d.DRAWOKCANCEL();
+      TSTRLIST menu;
+      menu.APPEND(d.OPENSTRING + " (");
+      menu.APPEND(FORBUTTON(rec.FILENAME));
+      menu.APPEND(")/&Rename/&Delete/-/&Create a New Folder");
+      const MZINTEGER A = QMENU2(1, menu_x, menu_y, &menu);
+      if (A == 1 && !rec.FILENAME.empty()) QEVENT = 1;
+      if (A == 2) {
+        rename_entry(name, kind);
+        return;
+      }
+      if (A == 3) {
+        delete_entry(name, kind);
+        return;
+      }
+      if (A == 4) QEVENT = 11;
+    } else {
+      qstandin::WAITBUTTONRELEASED();
+    }
+  }
+  if (QEVENT == 0) {
+    refresh_name();
+    list_redraw();
+    return;
+  }
+  dispatch();
+}
+
+void Run::dispatch() {
+  if (QHELPPRESSED == 3 || QHELPPRESSED == 4 || QHELPPRESSED == 5 || QHELPPRESSED == 13) QEVENT = QHELPPRESSED;
+  d.EVENT = QEVENT;
+  QEVENT = 0;
+  switch (d.EVENT) {
+    case 1: ok(); break;
+    case 2:
+    case 999: cancel(); break;
+    case 3:
+    case 5: type_menu(); break;
+    case 4: d.QUALITYMENU(); break;
+    case 10:
+      d.PATHUP();
+      read_folder();
+      break;
+    case 11:
+    case -11: new_folder(d.EVENT); break;
+    case 12:
+      rec.PATH = DESKDIR;
+      d.FILEVIEWY = 0;
+      d.CLEARPREVIEW(1);
+      read_folder();
+      break;
+    case 13: path_menu(); break;
+    case 14:
+      SHOWFILE(rec.PATH);
+      WINSHELL_PROCESS();
+      break;
+    case 15:
+      if (d.BACKINT > 1) {
+        --d.BACKINT;
+        rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
+        read_folder();
+      }
+      break;
+    case 16:
+      if (d.BACKINT < d.BACKLIST->STRN) {
+        ++d.BACKINT;
+        rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
+        read_folder();
+      }
+      break;
+    case PALETTE_PROFILE_EVENT:
+      if (GETDSTCOLOURSP) GETDSTCOLOURSP();
+      break;
+    case 1000:
+      QMB = 0;
+      redisplay();
+      break;
+    default: break;
+  }
+}
+
+void Run::pass() {
+  INCMARKERCOLOR(1);
+  QMPT = 0;
+  if (d.E2) d.E2->LEN = uint8_t(std::max<MZINTEGER>(0, 255 - MZINTEGER(rec.PATH.size())));
+  UPDATEQUELSO();
+  if (BROWSEPASSHOOK) BROWSEPASSHOOK(d);
+  if (XREBOOT == -1) QREBOOT = -1;
+  switch (QREBOOT) {
+    case -3:
+    case 1: QEVENT = 2; break;
+    case -2:
+      QREBOOT = 0;
+      QEVENT = 2;
+      break;
+    case -1:
+      QREBOOT = 0;
+      rebuild();
+      return;
+    case 2:
+      QREBOOT = 0;
+      MYMINIMIZE();
+      break;
+    case 3:
+      QREBOOT = 0;
+      HELPTIPCURRENT();
+      break;
+    default: break;
+  }
+  d.WND.MOVE();
+  d.SETSIZES();
+  if (d.COUNT2PREVBOOL && BROWSERTIMER && BROWSERTIMER->GETELAPSED() > d.COUNT2PREV) d.SHOWPREVIEW(1);
+
+  // 1. The pointer over the list.
+  const MYTYPEOFRECT& fr = d.FILESRECT;
+  const bool over = QMX >= fr.L && QMX < fr.R && QMY >= fr.T && QMY < fr.B;
+  const MZINTEGER r = over ? (QMY - fr.T) / d.FILESSIZE : -1;
+  if (over && r >= 0 && r < d.FILESSHOWN && !d.VIEWFILE[r].empty()) {
+    if (r != d.FILEP && d.FILEP >= 0) d.PRINTFILE(1, d.FILEP);
+    d.FILEP = r;
+    d.PRINTFILE(3, r);
+  } else {
+    if (d.FILEP >= 0) d.PRINTFILE(1, d.FILEP);
+    d.FILEP = -1;
+  }
+  // 2. A double click on a row is OK.
+  if (QDOUBLECLICK == 1 && d.FILEP != -1) QEVENT = 1;
+  // 3. Nothing changed: the next pass.
+  if (QMX == QMX0 && QMY == QMY0 && QMB == QMB0 && !QKEYPRESSED && QKEY == 255 && QEVENT == 0 && QEDITEVENT == 0 &&
+      QHELPPRESSED == 0)
+    return;
+  // 4. Field reports.
+  if (QEDITEVENTN == 91 && QEDITEVENT != 0) {
+    if (EACTIVE != d.E1) CHECKEDITPATH(d.E1);
+    d.DRAWOKCANCEL();
+  }
+  if (QEDITEVENTN == 92 && QEDITEVENT != 0) {
+    if (EACTIVE != d.E2) CHECKEDITFILENAME(d.E2);
+    MZSTRING shown;
+    if (join_path(rec.PATH, rec.FILENAME, shown) && d.PREVLAST != shown) {
+      d.CLEARPREVIEW(1);
+      if (platform::file_exists(shown.view())) arm(5.0 / 17.0);
+    }
+    d.DRAWOKCANCEL();
+  }
+  if (QEDITEVENTN == 94 && QEDITEVENT != 0) d.TYPEDQUALITY();
+  // 5. A typed path.
+  path_entered = QEDITEVENTN == 91 && QEDITEVENT == 2 && rec.PATH != d.LASTPATH;
+  const bool alt_t = alt_new('T');
+  if ((QEDITEVENTN == 91 && QEDITEVENT == 2) || alt_t || QEVENT == 1) {
+    if (typed_path()) {
+      dispatch();
+      return;
+    }
+  }
+  // 6. Alt shortcuts.
+  if (d.save_mode() && alt_new('A') && d.E2) QEDITACTIVATE(d.E2);
+  if (!d.save_mode() && alt_new('N') && d.E2) QEDITACTIVATE(d.E2);
+  if (d.E4 && alt_new('Q')) QEDITACTIVATE(d.E4);
+  if (alt_new('L') && d.E1) QEDITACTIVATE(d.E1);
+  if (alt_t) {
+    DEACTIVATEEDIT();
+    QEVENT = 3;
+  }
+  // 7. Leaving a field.
+  if ((QEDITEVENTN == 91 || QEDITEVENTN == 92) && (QEDITEVENT == 1 || QEDITEVENT == 2) && (QMB == 0 || d.FILEP < 0)) {
+    if (d.FINDFILEPOS() != 1) d.FILEP2 = -1;
+    d.SHOWPREVIEW(1);
+    d.GETFILEVIEW();
+    d.DRAWFILEVIEW();
+  }
+  // 8. An active field drops the list's selection.
+  if (EACTIVE && d.FILEP2 != -1) {
+    d.FILEP2 = -1;
+    redisplay();
+    return;
+  }
+  // 9. A new folder in the path field.
+  if (EACTIVE != d.E1 && rec.PATH != d.LASTPATH) {
+    d.CPATH = rec.PATH;
+    d.FILEVIEWY = 0;
+    read_folder();
+    return;
+  }
+  // 10. Keys of the list.
+  if (!EACTIVE && list_keys()) return;
+  // 11. A click on a row.
+  if (d.FILEP >= 0 && d.FILEP < d.FILESSHOWN && !d.VIEWFILE[d.FILEP].empty() && QMB > 0 && QMB0 == 0 &&
+      !path_entered) {
+    row_click();
+    return;
+  }
+  // 12. The event.
+  dispatch();
+}
+
+void Run::go() {
+  if (!INIT2COMPLETE) FATAL("function: browser/ninit2complete = FALSE");
+  d.MODE = d.EMODE;
+  d.SFILENAME = rec.FILENAME;
+  // Cancel gives back the folder the caller named, also one the walk below leaves.
+  d.SPATH = rec.PATH;
+  if (d.save_mode() && rec.FILENAME.empty()) rec.FILENAME = "untitled";
+  // The opening walk up: pane 1 counts as drawn, since the window is not open yet.
+  d.PREVDRAWN[1] = true;
+  if (!SETCURRENTDIR(rec.PATH)) {
+    for (int step = 0; step < 300 && !DIREXISTS(rec.PATH); ++step) {
+      const MZSTRING before = rec.PATH;
+      d.PATHUP();
+      if (rec.PATH == before) break;
+    }
+    if (!DIREXISTS(rec.PATH)) rec.PATH = "\\";
+  }
+  d.FINDFOLDER = d.PREVLAST = d.LASTPATH = "";
+  d.FILEP = d.FILEP2 = -1;
+  rec.RESULT1 = 0;
+  if (rec.JPGCOMPRESSION > 100 || rec.JPGCOMPRESSION < 0) rec.JPGCOMPRESSION = 100;
+  d.COMPRESSIONSTR = I2S(rec.JPGCOMPRESSION);
+  d.CPATH = rec.PATH;
+  d.EEXT = rec.EXTENSION;
+  d.BUILDFILETYPES();
+  d.BACKLIST = new TSTRLIST();
+  d.BACKINT = 0;
+  d.KEYSTR = "";
+  QFILEEVENT = 0;
+  d.EXTENSIONSHOWN = "";
+  d.FILEVIEWY = 0;
+  d.REBOOT = 0;
+  layout();
+  read_folder();
+  while (!done) pass();
+  QEVENT = 0;
+}
+
+}  // namespace
+
+bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT) {
+  if (FOLDER.size() + NAME.size() > MZSTRING::kMax) return false;
+  OUT = FOLDER;
+  OUT += NAME;
+  return true;
+}
+
+void path_too_long_message() {
+  QMESSAGEWND(-1, -1,
+              "/hError. Path+Filename Too Long/nThe path+filename is too long./nPlease shorten the filename or path.");
+}
+
+MZINTEGER TBROWSEWND::DOMODAL(const MZSTRING& MODE) {
+  BrowseDialog d;
+  d.WNDREC = this;
+  d.EMODE = MODE;
+  BrowseDialog* outer = ACTIVEBROWSE;
+  ACTIVEBROWSE = &d;
+  Run run(d, *this);
+  try {
+    run.go();
+  } catch (...) {
+    ACTIVEBROWSE = outer;
+    delete d.BACKLIST;
+    delete d.FILEIMAGE;
+    delete d.WNDIMAGE;
+    throw;
+  }
+  ACTIVEBROWSE = outer;
+  return 0;
+}

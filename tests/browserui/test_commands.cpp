@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "browser/browsedialog.h"
+#include "browser/browsewnd.h"
+#include "mz8suite/reg.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qmenu.h"
+#include "quelso2/qmsgwnd.h"
+#include "tests/browserui/browserui_fixture.h"
+
+namespace {
+
+using Operations = BrowserUi;
+using PathMenu = BrowserUi;
+using Controls = BrowserUi;
+
+}  // namespace
+
+TEST_F(Operations, DeleteAsksAndSelectsTheNeighbour) {
+  folder("full");
+  file("full/inside.bmp");
+  file("a.bmp");
+  file("b.bmp");
+  // Listing: .., full, a.bmp, b.bmp
+  struct Case {
+    std::string name;         // selected by the file name at the opening
+    std::vector<MZINTEGER> answers;
+    bool gone;
+    std::string next_name;    // the file name afterwards
+  } cases[] = {
+      {"b.bmp", {2}, false, "b.bmp"},       // No keeps it
+      {"b.bmp", {1}, true, "a.bmp"},        // the last entry: the one before it
+      {"a.bmp", {1}, true, ""},             // the only file left: its neighbour is the folder "full"
+  };
+  for (const Case& c : cases) {
+    rec.INIT("*", root(), MZSTRING(c.name));
+    windows().clear();
+    for (MZINTEGER a : c.answers) answer(a);
+    std::string name_after;
+    run("load", {{5, del()}}, [&](BrowseDialog& d, long long f) {
+      if (f >= 12) name_after = d.WNDREC->FILENAME.str();
+    }, 20);
+    ASSERT_FALSE(windows().empty()) << c.name;
+    EXPECT_EQ(windows()[0].rfind("/hDelete File", 0), 0u);
+    EXPECT_EQ(exists(c.name), !c.gone) << c.name;
+    if (c.name == "a.bmp") {
+      EXPECT_EQ(name_after, "full");
+    } else {
+      EXPECT_EQ(name_after, c.next_name) << c.name;
+    }
+  }
+  // A folder that holds files is not removed; the message says why.
+  rec.INIT("*", root(), "full");
+  windows().clear();
+  answer(1);
+  run("load", {{5, del()}}, {}, 20);
+  ASSERT_EQ(windows().size(), 2u);
+  EXPECT_NE(windows()[1].find("Could not delete the folder"), std::string::npos);
+  EXPECT_TRUE(exists("full/inside.bmp"));
+}
+
+TEST_F(Operations, DeleteNeverNamesTheParentOrTheFolderItself) {
+  // Only the parent entry is left after the file goes: it is no neighbour.
+  file("only.bmp");
+  rec.INIT("*", root(), "only.bmp");
+  answer(1);
+  std::string name_after = "?";
+  run("load", {{5, del()}}, [&](BrowseDialog& d, long long f) {
+    if (f >= 12) name_after = d.WNDREC->FILENAME.str();
+  }, 20);
+  EXPECT_FALSE(exists("only.bmp"));
+  EXPECT_EQ(name_after, "");
+  // With the parent entry or nothing selected, Delete asks nothing.
+  windows().clear();
+  rec.INIT("*", root(), "");
+  run("load", {{5, down()}, {10, del()}, {15, down()}}, {}, 25);
+  EXPECT_TRUE(windows().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir.path()));
+}
+
+TEST_F(Operations, RenameTable) {
+  struct Case {
+    std::string existing, typed;
+    std::vector<MZINTEGER> answers;  // the prompt, then any question
+    std::string result;              // the files afterwards, "" unchanged
+    std::string window;              // a window shown after the prompt, "" none
+  } cases[] = {
+      {"holiday.jpg", "trip", {1}, "trip.jpg", ""},
+      {"holiday.jpg", "trip.png", {1, 1}, "trip.png", "/hRename"},
+      {"holiday.jpg", "trip.png", {1, 2}, "", "/hRename"},
+      {"a.txt", "A.TXT", {1}, "A.TXT", ""},
+      {"a.txt", "b.txt", {1, 999, 2}, "", "/hError Renaming File"},  // clash, then Cancel
+      {"a.txt", "B.TXT", {1, 999, 2}, "", "/hError Renaming File"},  // case-only clash with another file
+      {"a.txt", "a.txt", {1}, "", ""},
+      {"a.txt", "../escape.txt", {1, 999, 2}, "", "/hError Renaming File"},
+  };
+  for (const Case& c : cases) {
+    TempDir fresh;
+    fresh.write(c.existing, "x");
+    fresh.write("b.txt", "other");
+    TBROWSEWND r;
+    r.INIT("*", MZSTRING(fresh.internal()), "");
+    BrowseDialog d;
+    d.WNDREC = &r;
+    windows().clear();
+    window_answers().clear();
+    for (MZINTEGER a : c.answers) answer(a);
+    // The prompt's edit slot takes the typed name.
+    MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
+      windows().push_back(text.str());
+      const MZINTEGER a = window_answers().empty() ? 999 : window_answers().front();
+      if (!window_answers().empty()) window_answers().pop_front();
+      return a;
+    };
+    WEDIT[1] = "";
+    const std::string typed = c.typed;
+    // MYRENAMEFILE fills slot 1 with the old name; the user's typing replaces it.
+    static std::string typed_name;
+    typed_name = typed;
+    MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
+      windows().push_back(text.str());
+      if (text.str().find("/hRename File") == 0 || text.str().find("/hRename Folder") == 0) {
+        if (WEDIT[1].str() == "") return 999;
+        WEDIT[1] = MZSTRING(typed_name);
+      }
+      const MZINTEGER a = window_answers().empty() ? 999 : window_answers().front();
+      if (!window_answers().empty()) window_answers().pop_front();
+      return a;
+    };
+    const MZSTRING now = d.MYRENAMEFILE(MZSTRING(c.existing), 141);
+    const std::string what = c.existing + " -> " + c.typed;
+    if (c.result.empty()) {
+      EXPECT_EQ(now.str(), c.existing) << what;
+      EXPECT_TRUE(std::filesystem::exists(fresh.path() / c.existing)) << what;
+    } else {
+      EXPECT_EQ(now.str(), c.result) << what;
+      EXPECT_TRUE(std::filesystem::exists(fresh.path() / c.result)) << what;
+    }
+    EXPECT_EQ(std::filesystem::exists(fresh.path() / "b.txt"), true) << what;
+    EXPECT_FALSE(std::filesystem::exists(fresh.path().parent_path() / "escape.txt")) << what;
+    if (!c.window.empty()) {
+      ASSERT_GE(windows().size(), 2u) << what;
+      EXPECT_EQ(windows()[1].rfind(c.window, 0), 0u) << what << ": " << windows()[1];
+    }
+  }
+}
+
+TEST_F(Operations, GoingUpFromTheRoot) {
+  struct Case {
+    std::string from, to;
+  } cases[] = {
+      {"\\a\\b\\", "\\a\\"},
+      {"\\a\\", "\\"},
+      {"\\", DESKDIR.str()},
+  };
+  for (const Case& c : cases) {
+    TBROWSEWND r;
+    r.INIT("*", MZSTRING(c.from), "");
+    BrowseDialog d;
+    d.WNDREC = &r;
+    d.PREVDRAWN[1] = true;
+    d.FILEVIEWY = 7;
+    EXPECT_EQ(d.PATHUP(), 0);
+    EXPECT_EQ(r.PATH.str(), c.to) << c.from;
+    EXPECT_EQ(d.FILEVIEWY, 0);
+  }
+}
+
+TEST_F(Operations, NewFolderByButtonAndByTypedPath) {
+  rec.INIT("*", root(), "");
+  // The New button asks for a name; the prompt's slot holds what was typed.
+  static std::string typed;
+  typed = "fresh";
+  MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
+    windows().push_back(text.str());
+    if (text.str().find("/hCreate Folder.../nEnter") == 0) {
+      WEDIT[1] = MZSTRING(typed);
+      return 1;
+    }
+    if (text.str().find("/hPath not found") == 0) return 1;
+    return 999;
+  };
+  std::string selected;
+  run("load", {}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) QEVENT = 11;
+    if (f >= 6) selected = d.entry_name(d.FILEP2).str();
+  }, 10);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "fresh"));
+  EXPECT_EQ(selected, "fresh");
+  // A typed path of a missing folder, in either separator, is offered and made.
+  const std::string host = (dir.path() / "typed" / "deep").string();
+  std::string path_after;
+  run("load", {}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) {
+      d.WNDREC->PATH = MZSTRING(platform::from_host_path((dir.path() / "typed").string()).substr(0) + "/");
+      for (size_t i = 0; i < d.WNDREC->PATH.size(); ++i)
+        if (d.WNDREC->PATH[i] == '\\') d.WNDREC->PATH[i] = '/';
+      QEVENT = 1;
+    }
+    if (f >= 6) path_after = d.WNDREC->PATH.str();
+  }, 10);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "typed"));
+  EXPECT_EQ(path_after, root().str() + "typed\\");
+  (void)host;
+}
+
+TEST_F(PathMenu, SpecialFoldersThenDrivesEscapedAndCapped) {
+  const MZSTRING saved = MAINDIR;
+  MAINDIR = "\\home\\ann & bob\\";
+  for (MZINTEGER type : {0, 1}) {
+    TBROWSEWND r;
+    r.INIT("*", root(), "");
+    r.BROWSETYPE = type;
+    BrowseDialog d;
+    d.WNDREC = &r;
+    d.GETPATHSFORMENU();
+    const std::string text = menu_markup(*PATHSTRLIST);
+    const MZINTEGER first = type == 1 ? 2 : 1;
+    if (type == 1) {
+      EXPECT_EQ(PATHLIST[1], FONTSDIR);
+      EXPECT_EQ(QM[1], 44);
+    }
+    EXPECT_EQ(PATHLIST[first], MAINDIR);
+    EXPECT_EQ(QM[first], 45);
+    EXPECT_EQ(PATHLIST[first + 1], DESKDIR);
+    EXPECT_EQ(QM[first + 2], 129);
+    EXPECT_EQ(text.rfind(type == 1 ? "Windows Fonts (" : "Main Program Location (\\home\\ann && bob\\)/", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("(\\)   "), std::string::npos) << text;  // the root drive
+    EXPECT_EQ(PATHLIST[first + 3], "\\");
+    EXPECT_LE(DRIVESUPTO, 50);
+    // The menu's items are exactly the folders counted.
+    EXPECT_EQ(MZINTEGER(menu_layout(text).items.size()), DRIVESUPTO);
+  }
+  MAINDIR = saved;
+  EXPECT_EQ(drive_item_text("\\media\\a@b\\", 1234567), "(\\media\\a@@b\\)   1,234,567 bytes free");
+  EXPECT_EQ(drive_item_text("\\x\\", -1), "(\\x\\)   0 bytes free");
+}
+
+TEST_F(PathMenu, ChoosingTheFolderShownChangesNothing) {
+  file("a.bmp");
+  rec.INIT("*", MAINDIR, "");
+  MZINTEGER backint = 0;
+  menu_answers().push_back(1);  // Main Program Location: the folder shown
+  run("load", {}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) QEVENT = 13;
+    if (f >= 6) backint = d.BACKINT;
+  }, 10);
+  EXPECT_EQ(backint, 1);
+  EXPECT_EQ(menu_texts().size(), 1u);
+}
+
+TEST_F(Controls, OkCaptionsAndQuality) {
+  folder("sub");
+  file("there.bmp");
+  struct Case {
+    std::string mode, name;
+    std::string caption, verb;
+  } cases[] = {
+      {"load", "there.bmp", "Open", "&Open"},
+      {"load", "nothing.bmp", "Open", "&Open"},
+      {"save", "there.bmp", "Overwrite", "&Overwrite"},
+      {"save", "new.bmp", "Save", "&Error"},
+      {"save", "sub", "Open", "&Open"},
+  };
+  for (const Case& c : cases) {
+    rec.INIT("*", root(), MZSTRING(c.name));
+    std::string caption, verb;
+    run(c.mode, {}, [&](BrowseDialog& d, long long f) {
+      if (f != 3) return;
+      d.FILEP2 = -1;
+      d.DRAWOKCANCEL();
+      if (TBUTTON* b = QBUTTONOF(1)) caption = b->TXT.str();
+      verb = d.OPENSTRING.str();
+      QEVENT = 999;
+    });
+    EXPECT_EQ(caption, c.caption) << c.mode << " " << c.name;
+    EXPECT_EQ(verb, c.verb) << c.mode << " " << c.name;
+  }
+  // Saving a jpg shows the quality field; the menu's items set the quality.
+  rec.INIT("*", root(), "x.jpg");
+  bool quality_shown = false;
+  menu_answers().push_back(8);
+  run("save", {}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) {
+      quality_shown = d.E4 != nullptr && d.COMPRESSIONDRAWN == 2;
+      d.QUALITYMENU();
+      QEVENT = 999;
+    }
+  });
+  EXPECT_TRUE(quality_shown);
+  EXPECT_EQ(rec.JPGCOMPRESSION, 70);
+  rec.INIT("*", root(), "x.bmp");
+  run("save", {}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) {
+      quality_shown = d.E4 != nullptr;
+      QEVENT = 999;
+    }
+  });
+  EXPECT_FALSE(quality_shown);
+}
