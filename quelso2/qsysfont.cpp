@@ -64,8 +64,14 @@ FT_Library engine() {
 
 // The file and face index fontconfig offers for a family and style; empty when it has none.
 std::string match_file(const std::string& family, bool bold, bool italic, int& index) {
-  static const bool ready = FcInit();
-  if (!ready) return {};
+  // The library's configuration is loaded once and released when the program ends.
+  static const struct Config {
+    bool ready = FcInit();
+    ~Config() {
+      if (ready) FcFini();
+    }
+  } config;
+  if (!config.ready) return {};
   FcPattern* p = FcPatternCreate();
   if (!p) return {};
   const std::string utf8 = utf8_of(family);
