@@ -21,8 +21,5 @@ STANDIN MZINTEGER MESSAGEFONT = 95;
 
 namespace gstandin {
 
-void CLEARHEAD() {}
-void CHECKWINDOWONSCREEN() {}
-void CENTERWINDOWPROC() {}
 
 }  // namespace gstandin

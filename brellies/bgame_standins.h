@@ -15,9 +15,5 @@ extern MZINTEGER MESSAGEFONT;  // the message windows' font code
 
 namespace gstandin {
 
-// The header bar's buttons and the window placement: nothing yet.
-void CLEARHEAD();
-void CHECKWINDOWONSCREEN();
-void CENTERWINDOWPROC();
 
 }  // namespace gstandin

@@ -7,6 +7,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bflow.h"
 #include "brellies/bgame_standins.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bhues.h"
 #include "brellies/bobjects.h"
@@ -187,9 +188,9 @@ void program_startup(int argc, char** argv) {
   WINSHELL(PROGRAMNAME);
   LOADCONFIG();
   if (!open_game_screen()) FATAL("the screen cannot be opened, in a window or full screen");
-  gstandin::CHECKWINDOWONSCREEN();
+  CHECKWINDOWONSCREEN();
   if (CENTERWINDOW) {
-    gstandin::CENTERWINDOWPROC();
+    CENTERWINDOWPROC();
     CENTERWINDOW = false;
   }
   if (INIT2COMPLETE)

@@ -5,6 +5,8 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgame_standins.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bgraphics.h"
 #include "brellies/breset.h"
 #include "mz8suite/mz8error.h"
@@ -72,9 +74,9 @@ bool TOGGLEFULLSCREEN(MZINTEGER N) {
   }
   REINITQUELSO();
   MESSAGEFONT = 95;
-  gstandin::CLEARHEAD();
+  CLEARHEAD();
   SETWREBOOT();
-  if (FULLSCREEN == 0) gstandin::CHECKWINDOWONSCREEN();
+  if (FULLSCREEN == 0) CHECKWINDOWONSCREEN();
   return opened;
 }
 

@@ -34,12 +34,12 @@
 #include "quelso2/qscroll.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qsprites.h"
-#include "quelso2/qstartup_standins.h"
+#include "quelso2/qplacement.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qupdate.h"
 #include "quelso2/qvalidate.h"
 #include "quelso2/qvideo_globals.h"
-#include "quelso2/qwidget_standins.h"
+#include "quelso2/qhelpwnd.h"
 #include "quelso2/qwidgets.h"
 #include "quelso2/qwindow.h"
 
@@ -339,7 +339,7 @@ void Run::leave() {
 }
 
 void Run::accept() {
-  qstandin::WAITBUTTONRELEASED();
+  WAITBUTTONRELEASED();
   const MZINTEGER c = rec.EXTC;
   const MZSTRING list = c >= 0 && c <= MAXFILTERS ? d.EXT[c] : MZSTRING("*");
   const std::vector<std::string> exts = extensions_of(list);
@@ -657,7 +657,7 @@ void Run::row_click() {
     MZINTEGER item = 0;
     if (QMB == 2) {
       refresh_name();
-      qstandin::WAITBUTTONRELEASED();
+      WAITBUTTONRELEASED();
       if (parent) {
         const MZINTEGER A = QMENU1(1, menu_x, menu_y, "&Up One Folder Level/-/&Create a New Folder");
         if (A == 1) {
@@ -700,7 +700,7 @@ void Run::row_click() {
     if (QMB == 2) {
       d.SHOWPREVIEW(1);
       refresh_name();
-      qstandin::WAITBUTTONRELEASED();
+      WAITBUTTONRELEASED();
       QMENUFORCEWIDTH = list_w;
       d.DRAWOKCANCEL();
       TSTRLIST menu;
@@ -719,7 +719,7 @@ void Run::row_click() {
       }
       if (A == 4) QEVENT = 11;
     } else {
-      qstandin::WAITBUTTONRELEASED();
+      WAITBUTTONRELEASED();
     }
   }
   if (QEVENT == 0) {

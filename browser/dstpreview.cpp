@@ -5,13 +5,14 @@
 #include <string>
 
 #include "browser/breset.h"
-#include "browser/browser_standins.h"
 #include "browser/filebytes.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qlines.h"
+#include "quelso2/qheadbar.h"
 #include "quelso2/qpresent.h"
+#include "quelso2/qprogress.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -114,9 +115,8 @@ MZINTEGER LOADDSTPREVIEW(TIMAGE*& TESTIMAGE) {
   if (!in.open(name.view())) {
     result = -1;
   } else {
-    bstandin::CLEARPROGRESS2();
-    bstandin::SETUPPROGRESS2(QVIDEO123 ? QVIDEO123->RGB(255, 0, 0) : QRED, QWHITE, QWHITE, "Loading DST File ...",
-                             "");
+    CLEARPROGRESS2();
+    SETUPPROGRESS2(QVIDEO123 ? QVIDEO123->RGB(255, 0, 0) : QRED, QWHITE, QWHITE, "Loading DST File ...", "");
     const Header h = read_header(in);
     const int64_t w = side(h.NEGX, h.POSX, SCALE), ht = side(h.NEGY, h.POSY, SCALE);
     if (in.failed() || w < 0 || ht < 0 || w * ht > DST_MAX_PIXELS) {
@@ -130,7 +130,7 @@ MZINTEGER LOADDSTPREVIEW(TIMAGE*& TESTIMAGE) {
         double AX = double(h.NEGX), AY = double(h.POSY), AX0 = AX, AY0 = AY, AB = 0, AB0 = 0;
         int64_t COUNT = 0;
         while (COUNT < h.ST) {
-          if (TIMETOUPDATEPROGRESS()) bstandin::DRAWPROGRESS2(double(COUNT) / double(h.ST));
+          if (TIMETOUPDATEPROGRESS()) DRAWPROGRESS2(double(COUNT) / double(h.ST));
           const uint8_t b1 = in.byte(), b2 = in.byte(), b3 = in.byte();
           const MZINTEGER A = MZINTEGER(b1) << 16 | MZINTEGER(b2) << 8 | b3;
           const Kind k = classify(A);
@@ -168,6 +168,6 @@ MZINTEGER LOADDSTPREVIEW(TIMAGE*& TESTIMAGE) {
     }
     in.close();
   }
-  if (bstandin::DRAWMYHEADP) bstandin::DRAWMYHEADP();
+  if (DRAWMYHEADP) DRAWMYHEADP();
   return result;
 }

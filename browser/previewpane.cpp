@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "browser/breset.h"
-#include "browser/browser_standins.h"
 #include "browser/designfile.h"
 #include "browser/dstpreview.h"
 #include "mz8suite/convert.h"

@@ -543,6 +543,34 @@ void CHECKWINDOWFITS(MZINTEGER& width, MZINTEGER& height) {
   if (d.height > 0) height = std::min(height, d.height);
 }
 
+void WINSHELL_WINDOWRECT(MZINTEGER& X, MZINTEGER& Y, MZINTEGER& W, MZINTEGER& H) {
+  X = Y = W = H = 0;
+  if (WINSHELLHANDLE == 0 || !platform::window_exists()) return;
+  int x = 0, y = 0, cw = 0, ch = 0;
+  platform::window_position(x, y);
+  platform::window_client_size(cw, ch);
+  const platform::FrameMetrics m = platform::frame_metrics();
+  X = x, Y = y;
+  W = cw + 2 * m.frame_w;
+  H = ch + m.caption_h + 2 * m.frame_h;
+}
+
+void WINSHELL_USABLEAREA(MZINTEGER& LEFT, MZINTEGER& TOP, MZINTEGER& RIGHT, MZINTEGER& BOTTOM) {
+  const platform::UsableArea a = platform::desktop_usable_area();
+  LEFT = a.left, TOP = a.top, RIGHT = a.right, BOTTOM = a.bottom;
+}
+
+void WINSHELL_SETCAPTION(const MZSTRING& TEXT) {
+  copy_text(MESSAGETEXT1, TEXT.c_str(), nullptr);
+  if (WINSHELLHANDLE == 0 || !platform::window_exists()) return;
+  platform::window_set_title(MESSAGETEXT1);
+}
+
+void WINSHELL_MOVEWINDOW(MZINTEGER X, MZINTEGER Y) {
+  if (WINSHELLHANDLE == 0 || !platform::window_exists()) return;
+  platform::window_set_position(int(X), int(Y));
+}
+
 // ------------------------------------------------------------ event procedure and pump
 
 void WINSHELL_WINDOWPROC(const platform::Event& e) {

@@ -132,6 +132,14 @@ void WINSHELL_ALERTBOX(const MZSTRING& caption, const char* text1, const char* t
 // True only when the user chose OK; false without a window or a box that can be shown.
 MZBOOLEAN WINSHELL_OKCANCELBOX(const MZSTRING& caption, const char* text);
 void CHECKWINDOWFITS(MZINTEGER& width, MZINTEGER& height);
+// The window frame on the desktop: outer left, top, width and height (all 0 without a window).
+void WINSHELL_WINDOWRECT(MZINTEGER& X, MZINTEGER& Y, MZINTEGER& W, MZINTEGER& H);
+// The desktop's usable area, the part its panels leave free; RIGHT and BOTTOM are exclusive.
+void WINSHELL_USABLEAREA(MZINTEGER& LEFT, MZINTEGER& TOP, MZINTEGER& RIGHT, MZINTEGER& BOTTOM);
+// Sets the window's caption (copied zero-terminated into MESSAGETEXT1 on the way).
+void WINSHELL_SETCAPTION(const MZSTRING& TEXT);
+// Moves the window frame's top-left corner to (X, Y), keeping its size (windowed only).
+void WINSHELL_MOVEWINDOW(MZINTEGER X, MZINTEGER Y);
 
 // ------------------------------------------------------------ event procedure and pump
 

@@ -32,6 +32,7 @@ struct Ops {
   FrameMetrics (*frame_metrics)();
 
   DisplayMode (*desktop_mode)();
+  UsableArea (*desktop_usable_area)();
   std::vector<DisplayMode> (*display_modes)();
   bool (*present)(const uint32_t* px, int w, int h, int pitch, int first, int last);
 

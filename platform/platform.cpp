@@ -167,6 +167,7 @@ FrameMetrics frame_metrics() { return detail::ops().frame_metrics(); }
 // ---------------------------------------------------------------- display
 
 DisplayMode desktop_mode() { return detail::ops().desktop_mode(); }
+UsableArea desktop_usable_area() { return detail::ops().desktop_usable_area(); }
 std::vector<DisplayMode> display_modes() { return detail::ops().display_modes(); }
 
 bool present(const uint32_t* pixels, int width, int height, int pitch_bytes, int first_row,

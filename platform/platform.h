@@ -62,6 +62,11 @@ struct DisplayMode {
   int width = 0, height = 0, bpp = 32, refresh = 60;
 };
 DisplayMode desktop_mode();
+// The part of the desktop that panels and docks leave free, in desktop pixels:
+// left and top inclusive, right and bottom exclusive (the whole desktop mode
+// when the desktop reports nothing).
+struct UsableArea { int left = 0, top = 0, right = 0, bottom = 0; };
+UsableArea desktop_usable_area();
 std::vector<DisplayMode> display_modes();
 // Shows a 32-bit XRGB8888 image (pitch in bytes). Rows first_row..last_row
 // (inclusive) are the changed ones; -1, -1 means the whole image.

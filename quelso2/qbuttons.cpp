@@ -12,6 +12,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qcaption.h"
+#include "quelso2/qheadbar.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qpresent.h"
@@ -221,6 +222,7 @@ void QCLEARBUTTON(PBUTTON P) {
     b->NEXT = P->NEXT;
   }
   if (KEYDOWN == P) KEYDOWN = nullptr;
+  if (HELPBUTTON == P) HELPBUTTON = nullptr;  // the help window animates to it
   delete P->IMAGE1;
   delete P;
 }

@@ -21,7 +21,8 @@
 #include "quelso2/qscroll.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qupdate.h"
-#include "quelso2/qwidget_standins.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "quelso2/qwindow.h"
 
 QTextChangeProc TEXTCHANGEP = nullptr;

@@ -15,10 +15,12 @@
 #include "quelso2/qfonts.h"
 #include "quelso2/qgditext.h"
 #include "quelso2/qpresent.h"  // RETRACETIME, TIMETOUPDATEPROGRESS
+#include "quelso2/qprogress.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 #include "quelso2/qedit_standins.h"
+#include "quelso2/qtooltip.h"
 
 PEDIT EDITLIST = nullptr;
 PEDIT EACTIVE = nullptr;

@@ -15,13 +15,4 @@
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 
-MZINTEGER DRAWPR1 = 0;
-
-namespace {
-const UnitState standin_state(quelso2_units(), DRAWPR1);
-}  // namespace
-
-void CLEARTOOLTIP() {}
-void SETUPPR1() { DRAWPR1 = 1; }
-void DRAWPROGRESS2(double) {}
 

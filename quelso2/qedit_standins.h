@@ -18,9 +18,4 @@ class TIMAGE;
 
 
 
-// The tooltip and the progress box.
-void CLEARTOOLTIP();
-extern MZINTEGER DRAWPR1;
-void SETUPPR1();
-void DRAWPROGRESS2(double R);
 

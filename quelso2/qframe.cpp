@@ -9,10 +9,10 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qglobals.h"
+#include "quelso2/qhelpwnd.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
-#include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 
 MZBOOLEAN PROCESSDONTUPDATEVIDEO123 = false;
@@ -50,13 +50,15 @@ void resize_step() {
 void tutorial_pages() {
   MZINTEGER marker = -3;
   for (;;) {
-    const MZINTEGER before = TUTNAME;
+    // Compared after the clamp: Next on the last step or Previous on the first opens that
+    // step once more, and closing it ends the pass.
     TUTNAME = std::clamp<MZINTEGER>(TUTNAME, 1, 2);
+    const MZINTEGER before = TUTNAME;
     if (!QKEYS[VK_CONTROL] && TUTSHOWING == 0 && (new_press(VK_F2) || marker == -1)) {
       if (TUTNAME == 1)
-        qstandin::SHOWTUT1(marker);
+        SHOWTUT1(marker);
       else
-        qstandin::SHOWTUT2(marker);
+        SHOWTUT2(marker);
     }
     marker = -3;
     if (TUTNAME == before) break;

@@ -13,6 +13,7 @@
 #include "quelso2/qpresent.h"
 #include "quelso2/qsysfont.h"
 #include "quelso2/qvideo_globals.h"
+#include "quelso2/qprogress.h"
 
 namespace {
 

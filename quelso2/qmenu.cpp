@@ -26,7 +26,7 @@
 #include "quelso2/qupdate.h"
 #include "quelso2/qvideo_globals.h"
 #include "quelso2/qwidgets.h"
-#include "quelso2/qwidget_standins.h"
+#include "quelso2/qtooltip.h"
 
 MZINTEGER QM[MENU_ITEMS + 1] = {}, QN[MENU_ITEMS + 1] = {}, QO[MENU_ITEMS + 1] = {};
 MZINTEGER QM2[MENU_ITEMS + 1][MENU_ITEMS + 1] = {}, QN2[MENU_ITEMS + 1][MENU_ITEMS + 1] = {},

@@ -20,7 +20,8 @@
 #include "quelso2/qupdate.h"
 #include "quelso2/qvalidate.h"
 #include "quelso2/qvideo_globals.h"
-#include "quelso2/qwidget_standins.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "quelso2/qwindow.h"
 
 MZSTRING WEDIT[MAXWEDIT + 1];

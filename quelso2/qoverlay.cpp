@@ -11,7 +11,6 @@
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qreset.h"
-#include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 

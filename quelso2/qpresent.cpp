@@ -15,7 +15,6 @@
 #include "quelso2/qpointer.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
-#include "quelso2/qstartup_standins.h"
 #include "quelso2/qupdate.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"

@@ -26,7 +26,7 @@
 #include "quelso2/qstrlist.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qupdate.h"
-#include "quelso2/qwidget_standins.h"
+#include "quelso2/qhelpwnd.h"
 #include "quelso2/qwindow.h"
 
 MZINTEGER LASTRESX = 0, LASTRESY = 0, LASTBPP = 0, LASTFULLSCREEN = 0;

@@ -26,7 +26,8 @@
 #include "quelso2/qshell.h"
 #include "quelso2/qsound.h"
 #include "quelso2/qsprites.h"
-#include "quelso2/qstartup_standins.h"
+#include "quelso2/qplacement.h"
+#include "quelso2/qtooltip.h"
 #include "quelso2/qwidgets.h"
 #include "quelso2/qmsgwnd.h"
 #include "quelso2/qwindow.h"
@@ -184,7 +185,7 @@ void REINITQUELSO() {
   }
   QVIDEO123 = VIDEO123;
   warn_low_depth();
-  qstandin::free_tooltip_background();
+  free_tooltip_background();
   INIT2();
 }
 
@@ -225,7 +226,7 @@ void EXITQUELSO() {
   }
   if (VIDEOACTIVE()) {
     if (VIDEO123 && VIDEO1234) VIDEOMYUPDATE();
-    qstandin::WAITBUTTONRELEASED();
+    WAITBUTTONRELEASED();
     CLOSEGRAPHICS();
   }
   WINSHELL_TERMINATE();

@@ -16,8 +16,8 @@
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
-#include "quelso2/qwidget_standins.h"
 #include "quelso2/qwidgets.h"
+#include "quelso2/qtooltip.h"
 
 MZINTEGER QEVENT = 0, QEDITEVENT = 0, QEDITEVENTN = 0, QSCROLLEVENT = 0;
 MZINTEGER QHELP = 0, QHELPPRESSED = 0;

@@ -24,6 +24,7 @@
 #include "quelso2/qupdate.h"
 #include "quelso2/qvideo_globals.h"
 #include "quelso2/qwidgets.h"
+#include "quelso2/qtooltip.h"
 
 TWND DEFAULTWND;
 MZBOOLEAN KEEPMODALBACKGROUND = false;

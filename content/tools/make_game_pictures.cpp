@@ -1,11 +1,14 @@
-// Builds the game's pictures under data/Brellies, written by the library's own
-// BMP and JPEG writers. Usage: make_game_pictures <program folder> <title font>
+// Builds the game's pictures under data/Brellies and the help window's sample page
+// under data/Parvelle, written by the library's own BMP and JPEG writers.
+// Usage: make_game_pictures <program folder> <title font>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "content/game_pictures.h"
+#include "content/help_pages.h"
+#include "content/lib/sheet.h"
 #include "mz8suite/features/mz8_bmp.h"
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<Picture> all = game_pictures();
     for (auto& p : title_pictures(argv[2])) all.push_back(std::move(p));
+    for (auto& p : help_pictures()) all.push_back(std::move(p));
     for (const Picture& p : all) {
       std::string host = std::string(argv[1]) + "/" + p.path;
       std::string folder = platform::from_host_path(host.substr(0, host.rfind('/')));
@@ -80,6 +84,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_game_pictures: cannot write %s\n", host.c_str());
         return 1;
       }
+    }
+    const std::string script = help_sample_script();
+    const std::string script_path = std::string(argv[1]) + "/" + HELP_SAMPLE_SCRIPT;
+    if (!write_bytes(script_path, std::vector<uint8_t>(script.begin(), script.end()))) {
+      std::fprintf(stderr, "make_game_pictures: cannot write %s\n", script_path.c_str());
+      return 1;
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_game_pictures: %s\n", e.what());

@@ -43,6 +43,8 @@ struct NullState {
   bool real_opener = false;
   int beeps = 0;
   JoystickState joystick;
+  bool usable_set = false;  // a scripted usable area; else the whole desktop mode
+  UsableArea usable;
 };
 
 NullState g;
@@ -260,6 +262,11 @@ bool window_active() { return g.window && g.active; }
 FrameMetrics frame_metrics() { return FrameMetrics{0, 0, 0}; }
 
 DisplayMode desktop_mode() { return g.modes.empty() ? detail::default_desktop_mode() : g.modes[0]; }
+UsableArea desktop_usable_area() {
+  if (g.usable_set) return g.usable;
+  const DisplayMode m = desktop_mode();
+  return UsableArea{0, 0, m.width, m.height};
+}
 std::vector<DisplayMode> display_modes() { return g.modes.empty() ? default_modes() : g.modes; }
 
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
@@ -384,6 +391,7 @@ const detail::Ops kOps = {
     .window_active = window_active,
     .frame_metrics = frame_metrics,
     .desktop_mode = desktop_mode,
+    .desktop_usable_area = desktop_usable_area,
     .display_modes = display_modes,
     .present = present,
     .pump = pump,
@@ -471,6 +479,11 @@ const std::vector<std::string>& opened_targets() { return g.opened; }
 
 void set_display_modes(const std::vector<DisplayMode>& modes) {
   g.modes = modes.empty() ? default_modes() : modes;
+}
+
+void set_usable_area(const UsableArea& area) {
+  g.usable = area;
+  g.usable_set = true;
 }
 
 void set_real_opener(bool on) { g.real_opener = on; }

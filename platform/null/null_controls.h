@@ -43,6 +43,9 @@ const std::vector<std::string>& opened_targets();
 void set_real_opener(bool on);
 // Scripted display modes (desktop mode first).
 void set_display_modes(const std::vector<DisplayMode>& modes);
+// Scripted usable area of the desktop (panels at its edges); the whole desktop
+// mode until set.
+void set_usable_area(const UsableArea& area);
 // Scripted joystick, and what the program asked of the desktop.
 void set_joystick(const JoystickState& state);
 int beep_count();

@@ -259,6 +259,14 @@ DisplayMode desktop_mode() {
   return DisplayMode{m.w, m.h, bpp == 24 ? 32 : bpp, m.refresh_rate > 0 ? m.refresh_rate : 60};
 }
 
+UsableArea desktop_usable_area() {
+  SDL_Rect r;
+  if (ensure_video() && SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+    return UsableArea{r.x, r.y, r.x + r.w, r.y + r.h};
+  const DisplayMode m = desktop_mode();
+  return UsableArea{0, 0, m.width, m.height};
+}
+
 std::vector<DisplayMode> display_modes() {
   std::vector<DisplayMode> out;
   out.push_back(desktop_mode());
@@ -728,6 +736,7 @@ const detail::Ops kOps = {
     .window_active = window_active,
     .frame_metrics = frame_metrics,
     .desktop_mode = desktop_mode,
+    .desktop_usable_area = desktop_usable_area,
     .display_modes = display_modes,
     .present = present,
     .pump = pump,

@@ -1,6 +1,6 @@
-#include "browser/browser_standins.h"
 #include "browser/dstpreview.h"
 #include "quelso2/qbrowsewnd.h"
+#include "quelso2/qprogress.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace {
@@ -146,10 +146,10 @@ TEST_F(DstPreview, MissingFileFailsBeforeTheProgressDisplay) {
   TIMAGE* img = nullptr;
   EXPECT_EQ(LOADDSTPREVIEW(img), -1);
   EXPECT_EQ(img, nullptr);
-  EXPECT_EQ(bstandin::PROGRESS2SETUPS, 0);
+  EXPECT_EQ(PROGRESS2_S1, "");
   // An empty record names no file at all.
   DSTWND = TBROWSEWND{};
   EXPECT_EQ(LOADDSTPREVIEW(img), -1);
   ASSERT_EQ(load(dst_file(box, {})), 0);
-  EXPECT_EQ(bstandin::PROGRESS2SETUPS, 1);
+  EXPECT_EQ(PROGRESS2_S1, "Loading DST File ...");
 }

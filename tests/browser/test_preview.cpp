@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "browser/browser_standins.h"
 #include "browser/designlimits.h"
 #include "browser/previewpane.h"
 #include "mz8suite/mz8crash.h"

@@ -177,6 +177,12 @@ TEST_F(Null, WindowStateFollowsCallsAndScriptedWindowEvents) {
   null::set_display_modes({{800, 600, 16, 75}, {640, 480, 32, 60}});
   EXPECT_EQ(desktop_mode().bpp, 16);
   EXPECT_EQ(display_modes().size(), 2u);
+  // The usable area is the whole desktop mode until a panel is scripted.
+  UsableArea a = desktop_usable_area();
+  EXPECT_EQ(std::vector<int>({a.left, a.top, a.right, a.bottom}), std::vector<int>({0, 0, 800, 600}));
+  null::set_usable_area({0, 30, 800, 560});
+  a = desktop_usable_area();
+  EXPECT_EQ(std::vector<int>({a.left, a.top, a.right, a.bottom}), std::vector<int>({0, 30, 800, 560}));
 
   confine_pointer(100, 100, 0, 0);  // corners in any order
   EXPECT_TRUE(pointer_confined());

@@ -160,6 +160,9 @@ TEST_F(SdlEvents, WindowClipboardAndPresentOnTheDummyDriver) {
   EXPECT_TRUE(clipboard_set_text("caf\xe9"));
   EXPECT_EQ(clipboard_text(), "caf\xe9");
   EXPECT_GT(desktop_mode().width, 0);
+  const UsableArea usable = desktop_usable_area();
+  EXPECT_LT(usable.left, usable.right);
+  EXPECT_LT(usable.top, usable.bottom);
   EXPECT_FALSE(display_modes().empty());
   // The real clock runs; the counter is monotonic.
   int64_t a = counter();

@@ -27,7 +27,6 @@
 #include "quelso2/qreset.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qsprites.h"
-#include "quelso2/qstartup_standins.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/data_tree.h"

@@ -252,7 +252,8 @@ TEST_F(ToolkitEnd, ShutdownPresentsClosesTheScreenAndHalts) {
     QREBOOT = 3;
     // The process's end is caught to look at what the shutdown left.
     platform::set_exit_hook([before](int code) {
-      const bool presented = platform::null::frame_count() == before + 1;
+      // Its present, and the frame of the wait for the mouse buttons.
+      const bool presented = platform::null::frame_count() == before + 2;
       std::_Exit(code == 0 && presented && !VIDEOACTIVE() && QREBOOT == 0 ? 0 : 40 + code);
     });
     EXITQUELSO();

@@ -214,7 +214,10 @@ TEST_F(Message, RequestsWhileOpen) {
     // The latch hands the pending request to the window's first step.
     QREBOOT3 = c.request;
     waited = false;
-    script_in({{30, "KeyDown vk=13"}, {34, "KeyUp vk=13"}});
+    if (c.request == 3)  // the quick help opens on top: Esc closes it first
+      script_in({{10, "KeyDown vk=27"}, {12, "KeyUp vk=27"}, {30, "KeyDown vk=13"}, {34, "KeyUp vk=13"}});
+    else
+      script_in({{30, "KeyDown vk=13"}, {34, "KeyUp vk=13"}});
     EXPECT_EQ(QMESSAGEWND(-1, -1, "Asked while open."), c.answer) << c.request;
     EXPECT_EQ(QREBOOT, c.left_after) << c.request;
     EXPECT_EQ(BUTTONLIST, nullptr) << c.request;
