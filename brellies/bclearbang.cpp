@@ -3,7 +3,12 @@
 
 #include <cmath>
 
-#include "brellies/bgame_standins.h"
+#include "brellies/bpickups.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qmsgwnd.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"

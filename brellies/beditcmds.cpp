@@ -3,7 +3,11 @@
 #include "brellies/beditcmds.h"
 
 #include "brellies/bdropdown.h"
-#include "brellies/bfront_standins.h"
+#include "brellies/bextragames.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bedithelp.h"
 #include "brellies/beditor.h"
 #include "brellies/bgameglobals.h"

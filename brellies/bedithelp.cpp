@@ -1,7 +1,11 @@
 // The level editor's help page: its mouse and key controls and how to edit each layer.
 #include "brellies/bedithelp.h"
 
-#include "brellies/bfront_standins.h"
+#include "brellies/bextragames.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bsprites.h"

@@ -6,7 +6,11 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
-#include "brellies/bfront_standins.h"
+#include "brellies/bextragames.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bhelppages.h"
 #include "brellies/blevelmenu.h"
 #include "brellies/beditor.h"

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "brellies/bfront_standins.h"
+#include "brellies/bextragames.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bfrontscreen.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bsprites.h"

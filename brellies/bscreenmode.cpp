@@ -4,7 +4,12 @@
 #include <exception>
 
 #include "brellies/bconfig.h"
-#include "brellies/bgame_standins.h"
+#include "brellies/bpickups.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qmsgwnd.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qplacement.h"
 #include "brellies/bgraphics.h"

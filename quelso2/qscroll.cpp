@@ -15,7 +15,16 @@
 #include "quelso2/qsprites.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
-#include "quelso2/qedit_standins.h"
+#include <cstdint>
+#include "mz8suite/mz8color.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/logfont.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qwidgets.h"
+#include "quelso2/qwindow.h"
 
 PSCROLL SCROLLLIST = nullptr;
 MZINTEGER SPACETOP = 0, SPACEBOTTOM = 0, SPACESIZE = 0, POSTOP = 0, POSBOTTOM = 0, POSSIZE = 0;

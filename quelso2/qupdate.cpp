@@ -9,7 +9,12 @@
 #include "platform/platform.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
-#include "quelso2/qedit_standins.h"
+#include <cstdint>
+#include "mz8suite/mz8color.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/logfont.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qwindow.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"

@@ -7,7 +7,16 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qreset.h"
-#include "quelso2/qedit_standins.h"
+#include <cstdint>
+#include "mz8suite/mz8color.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/logfont.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qwidgets.h"
+#include "quelso2/qwindow.h"
 
 MZSTRING FILENAMENAME = "Filenames";
 

@@ -2,7 +2,11 @@
 
 #include "brellies/bcampaign.h"
 #include "brellies/bflow.h"
-#include "brellies/bfront_standins.h"
+#include "brellies/bextragames.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelmenu.h"

@@ -74,6 +74,7 @@ TEST_F(Flow, RequestCodesInPlay) {
   EXPECT_EQ(react_to_request(), FrameOutcome::Next);
   EXPECT_EQ(QREBOOT, 0);
   EXPECT_TRUE(platform::window_minimized());
+  platform::window_restore();  // the next requests come from a shown window
   QREBOOT = -1;
   QMX = 200;
   QMY = 400;

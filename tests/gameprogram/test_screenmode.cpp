@@ -1,7 +1,12 @@
 // Screen-mode hooks: the video flags, the switch and its refusal, the re-open keeping the mode.
 #include "brellies/bconfig.h"
 #include "brellies/bscreenmode.h"
-#include "brellies/bgame_standins.h"
+#include "brellies/bpickups.h"
+#include "brellies/blevelsetup.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
+#include "mz8suite/mz8types.h"
+#include "quelso2/qmsgwnd.h"
 #include "brellies/bgraphics.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
