@@ -196,7 +196,7 @@ TEST_F(Fonts, TrueTypeSizesRasterAndBaseline) {
   EXPECT_EQ(f->TEXTWIDTH(""), 0);
   f->ASSERTGLYPH(f->glyph_index(' '));
   EXPECT_EQ(f->TEXTWIDTH("    "), 4 * f->GLYPHTABLE[f->glyph_index(' ')].ADVANCE);
-  EXPECT_EQ(f->TEXTWIDTH("HH"), 2 * g.ADVANCE);
+  EXPECT_EQ(f->TEXTWIDTH("HH"), 2 * f->GLYPHTABLE[h].ADVANCE  /* the table grew: g may have moved */);
   EXPECT_EQ(f->glyph_index(0x99), f->glyph_index(0x94));
   EXPECT_NE(f->glyph_index(0x99), f->glyph_index('o'));
 
