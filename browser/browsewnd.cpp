@@ -801,15 +801,7 @@ void Run::pass() {
       QREBOOT = 0;
       rebuild();
       return;
-    case 2:
-      QREBOOT = 0;
-      MYMINIMIZE();
-      break;
-    case 3:
-      QREBOOT = 0;
-      HELPTIPCURRENT();
-      break;
-    default: break;
+    default: answer_common_request(); break;
   }
   d.WND.MOVE();
   d.SETSIZES();

@@ -136,15 +136,7 @@ class CharacterMap {
           HATCHX1 = -1;
           build();
           continue;
-        case 2:
-          QREBOOT = 0;
-          MYMINIMIZE();
-          break;
-        case 3:
-          QREBOOT = 0;
-          HELPTIPCURRENT();
-          break;
-        default: break;
+        default: answer_common_request(); break;
       }
       // A click on the grid ends the output field's editing: it gets its caret back.
       if (!EACTIVE && was && output_) {

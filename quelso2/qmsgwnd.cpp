@@ -326,15 +326,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
         HATCHX1 = -1;
         build();
         continue;
-      case 2:
-        QREBOOT = 0;
-        MYMINIMIZE();
-        break;
-      case 3:
-        QREBOOT = 0;
-        HELPTIPCURRENT();
-        break;
-      default: break;
+      default: answer_common_request(); break;
     }
     if (QEVENT <= 0) continue;
     // A close takes no file-name check: it could keep the window open and lose the close.

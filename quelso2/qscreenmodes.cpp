@@ -279,15 +279,7 @@ struct SettingsWindow {
           build();
           continue;
         case 1: QEVENT = 1999; break;
-        case 2:
-          QREBOOT = 0;
-          MYMINIMIZE();
-          break;
-        case 3:
-          QREBOOT = 0;
-          HELPTIPCURRENT();
-          break;
-        default: break;
+        default: answer_common_request(); break;
       }
       if (QKEYS[117]) {
         result = 0;

@@ -16,8 +16,10 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qhelpwnd.h"
 #include "quelso2/qoverlay.h"
 #include "quelso2/qpresent.h"
+#include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"
 #include "quelso2/quelso2.h"
@@ -362,4 +364,15 @@ void QHATCHWINDOW(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, MZINTE
 void CLIPCURSORTOWINDOW(MZINTEGER MXB1, MZINTEGER MYB1, MZINTEGER MXB2, MZINTEGER MYB2) {
   // The platform confines in client coordinates, so the window's frame needs no adding here.
   platform::confine_pointer(MXB1, MYB1, MXB2, MYB2);
+}
+
+bool answer_common_request() {
+  if (QREBOOT != 2 && QREBOOT != 3) return false;
+  const MZINTEGER request = QREBOOT;
+  QREBOOT = 0;
+  if (request == 2)
+    MYMINIMIZE();
+  else
+    HELPTIPCURRENT();
+  return true;
 }

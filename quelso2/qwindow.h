@@ -59,3 +59,6 @@ void CLIPCURSORTOWINDOW(MZINTEGER MXB1, MZINTEGER MYB1, MZINTEGER MXB2, MZINTEGE
 // rebuilding window still holds stays alive for that window (which frees it when it lets go);
 // any other is freed. BACK1 is left nil.
 void drop_shared_back(TIMAGE*& BACK1);
+// The requests every modal window answers alike: 2 minimises, 3 opens the quick help. Clears
+// the request and acts on it; false for any other request, which is left as it is.
+bool answer_common_request();
