@@ -152,6 +152,7 @@ class Run {
   void open_folder(const MZSTRING& name);
   // The selected entry, when it can be acted on: in the listing, named, not the parent entry.
   bool selected_entry(MZSTRING& name, MZINTEGER& kind) const;
+  bool entry_path(const MZSTRING& name, MZSTRING& full);
   void delete_entry(const MZSTRING& name, MZINTEGER kind);
   void rename_entry(const MZSTRING& name, MZINTEGER kind);
 };
@@ -418,29 +419,28 @@ bool Run::selected_entry(MZSTRING& name, MZINTEGER& kind) const {
   return !name.empty();
 }
 
-void Run::delete_entry(const MZSTRING& name, MZINTEGER kind) {
+// The entry's full path in the open folder; false, after saying why, when it has none.
+bool Run::entry_path(const MZSTRING& name, MZSTRING& full) {
   if (!d.mappable(name)) {
     name_not_usable(name);
-    return;
+    return false;
   }
-  MZSTRING full;
   if (!join_path(rec.PATH, name, full)) {
     path_too_long_message();
-    return;
+    return false;
   }
+  return true;
+}
+
+void Run::delete_entry(const MZSTRING& name, MZINTEGER kind) {
+  MZSTRING full;
+  if (!entry_path(name, full)) return;
   if (d.MYDELETEFILE(full, kind) == 0) read_folder();
 }
 
 void Run::rename_entry(const MZSTRING& name, MZINTEGER kind) {
-  if (!d.mappable(name)) {
-    name_not_usable(name);
-    return;
-  }
   MZSTRING full;
-  if (!join_path(rec.PATH, name, full)) {
-    path_too_long_message();
-    return;
-  }
+  if (!entry_path(name, full)) return;
   const MZSTRING now = d.MYRENAMEFILE(name, kind);
   if (now == name) return;
   const MZSTRING old_ext = EXTRACTFILEEXT(rec.FILENAME);
