@@ -11,6 +11,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
+#include "quelso2/qframe.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qupdate.h"
@@ -75,9 +76,16 @@ TEST_F(ScreenMode, ARefusedFullScreenFallsBackToTheWindowAndIsNotSaved) {
   SCREENOPENER = [](MZINTEGER x, MZINTEGER y, MZINTEGER bpp, MZINTEGER flags) -> MZRESULT {
     return flags & GAME_WINDOWFLAG ? OPENGRAPHICS(x, y, bpp, flags) : MZERROR_GRAPH_UNSUPPORTED;
   };
+  // The window moved by the user first.
+  ASSERT_TRUE(platform::null::load_script_text("Move x=150 y=90\n", nullptr));
+  QUELSOPROCESS();
   TOGGLEFULLSCREENPROC();
   EXPECT_EQ(FULLSCREEN, 0);
   EXPECT_TRUE(VIDEOACTIVE());
+  int x = 0, y = 0;
+  platform::window_position(x, y);
+  EXPECT_EQ(x, 150) << "the window is back where it was";
+  EXPECT_EQ(y, 90);
   EXPECT_EQ(QREBOOT, -1);
   EXPECT_EQ(stored_fullscreen(), 0) << "the refused mode is not saved";
   // At start-up a refused full screen opens a window.

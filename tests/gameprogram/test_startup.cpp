@@ -113,8 +113,7 @@ TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
   EXPECT_TRUE(fs::exists(host("data/Brellies/acfg.cfg")));
 }
 
-// Disabled: since the window placement landed, the second F4 leaves full screen on.
-TEST_F(Startup, DISABLED_F4FlipsFullScreenAndASecondF4RestoresTheWindow) {
+TEST_F(Startup, F4FlipsFullScreenAndASecondF4RestoresTheWindow) {
   link_data_tree();
   write_level("levels/first.qlev");
   const std::string level = home_.internal() + "levels\\first.qlev";
@@ -127,8 +126,15 @@ TEST_F(Startup, DISABLED_F4FlipsFullScreenAndASecondF4RestoresTheWindow) {
   reset_all_units();
   fs::remove(host("data/Brellies/acfg.cfg"));
   MAINDIR = MZSTRING(home_.internal());
-  EXPECT_EQ(run_program({level}, "frame 4\n" + press + "frame 5\n" + release + "frame 12\n" + press +
-                                     "frame 16\n" + release + "frame 24\nClose\n"),
+  // A second process: the close the first run's shutdown posted to its window is not seen, and
+  // the script counts from the frames the backend has already presented (else its early events
+  // would arrive in one frame and make one press).
+  for (platform::Event e; platform::poll_event(e);) {
+  }
+  const long long base = platform::null::frame_count();
+  auto at = [base](int n) { return "frame " + std::to_string(base + n) + "\n"; };
+  EXPECT_EQ(run_program({level}, at(4) + press + at(5) + release + at(12) + press + at(16) + release + at(24) +
+                                     "Close\n"),
             0);
   EXPECT_EQ(FULLSCREEN, 0);
   EXPECT_EQ(stored_fullscreen(), 0);
