@@ -67,6 +67,8 @@ void reset_level_state() {
   BALLX[0] = PADDLEX + 10;
   BALLY[0] = PADDLEY - 12;
   BALLXV[0] = BALLYV[0] = 0.0;
+  // A copy source left by the level-editor menu is the editor's: play loads its own file.
+  MAPFILENAME2 = MZSTRING();
 }
 
 // Frames until the level is left; the entry the flow goes on from.

@@ -41,6 +41,20 @@ TEST_F(Flow, TheReloadDrawsThePlayfieldWhateverSceneWasLeft) {
   EXPECT_EQ(VIDEO123_2->GETPIXEL(45, 65), SPRITEP[1002]->GETPIXEL(5, 5));
 }
 
+TEST_F(Flow, APlayedLevelLoadsItsOwnFileNotACopySourceLeftBehind) {
+  write_level("data/Brellies/levels/mine.qlev");
+  GAMELEVELMODE = 4;
+  MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+  MAPFILENAME = "mine.qlev";
+  // A copy whose name window was cancelled leaves its source named.
+  MAPPATH2 = MAINDIR;
+  MAPFILENAME2 = "elsewhere.qlev";
+  start_level();
+  EXPECT_TRUE(MAPFILENAME2.empty());
+  EXPECT_EQ(SPOT[0][2], 1001) << "the chosen level's blocks";
+  EXPECT_EQ(SPOT[0][3], 0);
+}
+
 TEST_F(Flow, TheHoopsBackSurvivesARedrawDuringItsRound) {
   struct Case {
     MZINTEGER levelmode, gamemode;
