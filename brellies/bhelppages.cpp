@@ -14,6 +14,7 @@
 #include "brellies/bsprites.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8crash.h"
+#include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
@@ -52,8 +53,23 @@ void heading(const Heading& h) {
   OUTLINETEXT(TTF[14], VIDEO123, 10, h.y, h.text, QWHITE, rgb({60, 60, 60}));
 }
 
+// A line keeps its place and height; one wider than the page between its margins (20 pixels
+// each side, the outline's pixel included) is drawn with narrower glyphs of the same face.
 void lines(std::initializer_list<Line> ls) {
-  for (const Line& l : ls) OUTLINETEXT(TTF[15], VIDEO123, 20, l.y, l.text, rgb(l.colour), rgb({40, 40, 90}));
+  TFONT* font = TTF[15];
+  if (!font) return;
+  const MZINTEGER x = 20, room = VIDEO123->MYWIDTH - 2 * x - 2;
+  const MZINTEGER width = font->CHARSIZEX, height = font->CHARSIZEY;
+  for (const Line& l : ls) {
+    const MZINTEGER wide = font->TEXTWIDTH(l.text);
+    if (wide > room && width > 1) {
+      MZINTEGER narrow = width * room / wide;
+      font->SETFONTSIZE(narrow, height);
+      while (narrow > 1 && font->TEXTWIDTH(l.text) > room) font->SETFONTSIZE(--narrow, height);
+    }
+    OUTLINETEXT(font, VIDEO123, x, l.y, l.text, rgb(l.colour), rgb({40, 40, 90}));
+    font->SETFONTSIZE(width, height);
+  }
 }
 
 void draw_keys_page() {

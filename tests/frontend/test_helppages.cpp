@@ -2,6 +2,8 @@
 #include "brellies/bhelppages.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mz8fonts.h"
+#include "quelso2/qfonts.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qwidgets.h"
 
@@ -36,6 +38,26 @@ TEST_F(HelpPages, PageButtonsLeadToTheOtherPages) {
       EXPECT_EQ(QEVENT, 0);
       if (target == page) capture("help-" + std::to_string(page));
     }
+}
+
+// Every text line ends inside the page: the band along its right edge shows only the backdrop.
+TEST_F(HelpPages, TextLinesEndBeforeTheRightEdge) {
+  for (MZINTEGER (*show)() : {SHOWGAMEKEYS, SHOWGAMERULES, SHOWMENURULES}) {
+    load(Script().esc(3));
+    show();
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& frame = platform::null::last_frame(w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_NE(VID, nullptr);
+    int covered = 0;
+    for (int y = 60; y < 415; ++y)
+      for (int x = 621; x < 637; ++x)
+        covered += (frame[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) != (VID->GETPIXEL(x, y) & 0xFFFFFF);
+    EXPECT_EQ(covered, 0) << "scene " << SCENE;
+  }
+  // The lines' font keeps its size for the other screens.
+  EXPECT_EQ(TTF[15]->CHARSIZEX, 13);
+  EXPECT_EQ(TTF[15]->CHARSIZEY, 15);
 }
 
 TEST_F(HelpPages, ShowHelpFollowsThePagesUntilBack) {
