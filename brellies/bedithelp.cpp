@@ -8,6 +8,7 @@
 #include "quelso2/qplacement.h"
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bhelppages.h"
 #include "brellies/bsprites.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8fonts.h"
@@ -78,7 +79,7 @@ void build_edit_help() {
   }
   BLACKTEXT(TTF[14], VIDEO123, 10, 250, "LEVEL EDITOR HELP", QWHITE);
   const TCOLOUR text = VIDEO123->RGB(255, 212, 180), rim = VIDEO123->RGB(40, 40, 90);
-  for (const Line& l : kInstructions) OUTLINETEXT(TTF[15], VIDEO123, 10, l.y, l.text, text, rim);
+  for (const Line& l : kInstructions) fitted_outline_text(TTF[15], VIDEO123, 10, l.y, l.text, text, rim, w - 20);
   QUELSOCURSOR(0);
 }
 

@@ -1,6 +1,7 @@
 // The help pages: game keys, game rules and the menus' rules, with page buttons and BACK.
 #include "brellies/bhelppages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -53,23 +54,11 @@ void heading(const Heading& h) {
   OUTLINETEXT(TTF[14], VIDEO123, 10, h.y, h.text, QWHITE, rgb({60, 60, 60}));
 }
 
-// A line keeps its place and height; one wider than the page between its margins (20 pixels
-// each side, the outline's pixel included) is drawn with narrower glyphs of the same face.
+// Lines at x 20, as wide as the page leaves between margins of 20 pixels.
 void lines(std::initializer_list<Line> ls) {
-  TFONT* font = TTF[15];
-  if (!font) return;
-  const MZINTEGER x = 20, room = VIDEO123->MYWIDTH - 2 * x - 2;
-  const MZINTEGER width = font->CHARSIZEX, height = font->CHARSIZEY;
-  for (const Line& l : ls) {
-    const MZINTEGER wide = font->TEXTWIDTH(l.text);
-    if (wide > room && width > 1) {
-      MZINTEGER narrow = width * room / wide;
-      font->SETFONTSIZE(narrow, height);
-      while (narrow > 1 && font->TEXTWIDTH(l.text) > room) font->SETFONTSIZE(--narrow, height);
-    }
-    OUTLINETEXT(font, VIDEO123, x, l.y, l.text, rgb(l.colour), rgb({40, 40, 90}));
-    font->SETFONTSIZE(width, height);
-  }
+  const MZINTEGER x = 20, room = VIDEO123->MYWIDTH - 2 * x;
+  for (const Line& l : ls)
+    fitted_outline_text(TTF[15], VIDEO123, x, l.y, l.text, rgb(l.colour), rgb({40, 40, 90}), room);
 }
 
 void draw_keys_page() {
@@ -169,6 +158,21 @@ MZINTEGER run_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
 }
 
 }  // namespace
+
+void fitted_outline_text(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR COL,
+                         TCOLOUR COL2, MZINTEGER ROOM) {
+  if (!FONT || !DST) return;
+  const MZINTEGER width = FONT->CHARSIZEX, height = FONT->CHARSIZEY;
+  const MZINTEGER room = ROOM - 2;  // the outline's pixel on either side
+  const MZINTEGER wide = FONT->TEXTWIDTH(TEXT);
+  if (wide > room && width > 1 && room > 0) {
+    MZINTEGER narrow = std::max<MZINTEGER>(1, width * room / wide);
+    FONT->SETFONTSIZE(narrow, height);
+    while (narrow > 1 && FONT->TEXTWIDTH(TEXT) > room) FONT->SETFONTSIZE(--narrow, height);
+  }
+  OUTLINETEXT(FONT, DST, X, Y, TEXT, COL, COL2);
+  FONT->SETFONTSIZE(width, height);
+}
 
 MZINTEGER SHOWGAMEKEYS() { return run_page(1, 6, draw_keys_page); }
 MZINTEGER SHOWGAMERULES() { return run_page(2, 4, draw_rules_page); }

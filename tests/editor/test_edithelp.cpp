@@ -32,6 +32,17 @@ TEST_F(EditHelp, EscAndExitCloseThePage) {
   }
 }
 
+// The instruction lines end inside the page: the band along its right edge shows only the backdrop.
+TEST_F(EditHelp, InstructionLinesEndBeforeTheRightEdge) {
+  build_edit_help();
+  ASSERT_NE(VID, nullptr);
+  int covered = 0;
+  for (int y = 280; y < 445; ++y)
+    for (int x = 631; x < 637; ++x)
+      covered += (VIDEO123->GETPIXEL(x, y) & 0xFFFFFF) != (VID->GETPIXEL(x, y) & 0xFFFFFF);
+  EXPECT_EQ(covered, 0);
+}
+
 TEST_F(EditHelp, ACloseRequestClosesThePageAndStaysForTheEditor) {
   script("frame 3\nClose\n");
   SHOWEDITHELP();
