@@ -176,6 +176,8 @@ void load_game_sounds() {
 }
 
 void program_startup(int argc, char** argv) {
+  // The toolkit's defaults and timers (its windows, lists and menus time their animations).
+  QUELSO2_INIT();
   platform::set_arguments(argc, argv);
   // Relative arguments name files from where the program was started, which the
   // toolkit's start-up leaves for the program folder.

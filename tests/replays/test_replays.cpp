@@ -1,0 +1,114 @@
+// Whole games replayed from input scripts. Each scenario is its script beside the state it
+// must leave (player file, levels, settings, the screens, modes and windows it went
+// through); each is replayed twice in a row, and the second run must leave the same state.
+#include <cstdlib>
+#include <functional>
+
+#include "brellies/bcheats.h"
+#include "tests/replays/replay_runner.h"
+#include "tests/replays/script_writer.h"
+
+using namespace replays;
+
+namespace {
+
+// Screens as the game numbers them.
+enum Scene { kPlay = 1, kEditor = 3, kLevelMenu = 7, kMainMenu = 8, kEditorMenu = 9 };
+
+// A campaign level 1 of one block above the paddle's start, so that one throw wins it.
+const LevelToWrite kEasyLevel1{"camp", "level1.qfx", {{7, 8, 1001}}};
+
+// A new player from the main menu: the name, Tab, the password, Enter; the level menu follows.
+void new_player(ScriptWriter& w, const std::string& name, const std::string& password) {
+  w.press(at::kNewGame).type(name).key(keys::kTab).type(password).submit().wait(60);
+}
+
+// A code typed in play. The "p" in every code pauses the game: its window opens, and a
+// second "p" goes on playing.
+void cheat(ScriptWriter& w, const std::string& code) {
+  for (char c : code) {
+    w.key(key_for(c)).wait(1);
+    if (c == 'p') w.wait(ScriptWriter::kWindowOpens).key(key_for('p')).wait(10);
+  }
+}
+
+// A quick upward jerk of the mouse from the bottom of the paddle's box to its top: the held
+// ball is thrown hard.
+void throw_ball(ScriptWriter& w, int x) { w.move(x, 460).wait(3).move(x, 395).move(x, 330).wait(3); }
+
+// Esc in play and Yes to the quit question.
+void quit_play(ScriptWriter& w) { w.key(keys::kEsc).wait(ScriptWriter::kWindowOpens).type("y").wait(60); }
+
+// BACK on the level menu, then EXIT on the main menu: the program ends.
+void leave(ScriptWriter& w) { w.key(keys::kEsc).wait(40).key(keys::kEsc).wait(20); }
+
+struct Scenario {
+  const char* name;
+  std::vector<LevelToWrite> levels;
+  std::function<void(ScriptWriter&)> script;
+  std::function<void(const ReplayState&)> expect;
+};
+
+const PlayerFile& player(const ReplayState& s, const std::string& file) {
+  static const PlayerFile none;
+  EXPECT_EQ(s.players.count(file), 1u) << file;
+  return s.players.count(file) ? s.players.at(file) : none;
+}
+
+const Scenario kScenarios[] = {
+    {"campaign",  // every power-up, a ball lost on the way, a won level, and the way back in
+     {kEasyLevel1},
+     [](ScriptWriter& w) {
+       w.wait(20);
+       new_player(w, "Ann", "kite7");
+       w.press(at::kCampaign1, 40).move(300, 440).wait(10);
+       for (const CheatCode& c : CHEATCODES) cheat(w, c.code);  // "zoqup ex" blows up the held ball
+       w.wait(360);                                             // the last pickup reaches the paddle
+       throw_ball(w, 300);
+       w.wait(400).key(keys::kEnter).wait(60);  // the results, then the hoop round
+       quit_play(w);                            // quitting the hoop round pays the level
+       w.key(keys::kEsc).wait(40);              // level menu: BACK
+       w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens).enter_text("kite7").wait(60);
+       leave(w);
+     },
+     [](const ReplayState& s) {
+       const PlayerFile& p = player(s, "Ann.qpla");
+       EXPECT_EQ(p.name, "Ann");
+       EXPECT_TRUE(password_verifies(p, "kite7"));
+       EXPECT_EQ(p.wins, (std::map<int, int>{{1, 1}}));
+       EXPECT_EQ(p.entry_level, 4);
+       EXPECT_EQ(p.score, 1300);
+       EXPECT_EQ(s.power_ups, unsigned(kAllPowerUps));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay, kLevelMenu, kMainMenu, kLevelMenu, kMainMenu}));
+       EXPECT_EQ(s.modes, (std::vector<int>{0}));
+       std::vector<std::string> windows = {"New Game"};
+       windows.insert(windows.end(), std::size(CHEATCODES), "Paused");
+       windows.insert(windows.end(), {"Quit", "Continue Game"});
+       EXPECT_EQ(s.windows, windows);
+       EXPECT_EQ(s.settings.player, "Ann");
+     }},
+};
+
+class Replays : public Replay, public ::testing::WithParamInterface<Scenario> {};
+
+}  // namespace
+
+TEST_P(Replays, EndInTheirStateTwiceInARow) {
+  const Scenario& sc = GetParam();
+  ScriptWriter w;
+  sc.script(w);
+  keep_script(sc.name, w.text());
+  const ReplayState first = replay(w.text(), sc.levels);
+  EXPECT_FALSE(first.stuck) << "the program was still running after the script's last frame";
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_TRUE(first.runtime_errors.empty());
+  sc.expect(first);
+  const ReplayState second = replay(w.text(), sc.levels);
+  EXPECT_TRUE(second == first) << "the second replay left another state";
+  EXPECT_EQ(second.players, first.players);
+  EXPECT_EQ(second.scenes, first.scenes);
+  EXPECT_EQ(second.frames, first.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Replays, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
