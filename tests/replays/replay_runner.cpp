@@ -57,7 +57,8 @@ void on_present() {
   ReplayState& s = *w.state;
   const long long frame = platform::null::frame_count();
   s.frames = frame;
-  if (frame > 0) push_changed(s.scenes, int(SCENE));  // the start-up's first frame shows no screen
+  if (frame == 0) return;  // the start-up's first frame shows no screen yet
+  push_changed(s.scenes, int(SCENE));
   if (SCENE == 1) {
     push_changed(s.modes, int(GAMELEVELMODE));
     const std::pair<bool, PowerUp> flags[] = {

@@ -87,6 +87,99 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.windows, windows);
        EXPECT_EQ(s.settings.player, "Ann");
      }},
+    {"game_over",  // a player without a password blows up every ball in turn
+     {kEasyLevel1},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kNewGame).type("Bob").submit().wait(60);
+       w.press(at::kCampaign1, 40).move(300, 440).wait(10);
+       for (int ball = 0; ball < 6; ++ball) w.type("x").wait(40);  // five spare balls and the last
+       w.wait(60).key(keys::kEnter).wait(60);                    // the game-over message
+       leave(w);
+     },
+     [](const ReplayState& s) {
+       const PlayerFile& p = player(s, "Bob.qpla");
+       EXPECT_EQ(p.password_field, "");
+       EXPECT_EQ(p.wins, (std::map<int, int>{}));
+       EXPECT_EQ(p.entry_level, 1);
+       EXPECT_EQ(p.score, 0);
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay, kLevelMenu, kMainMenu}));
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game", "Game Over"}));
+     }},
+    {"extras",  // the level menu's three extra games, and the duck range through its event
+     {},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kNewGame).type("Cy").submit().wait(60);
+       w.press(at::kHoop).type("6").wait(60);  // six balls
+       throw_ball(w, 300);
+       w.wait(60);
+       quit_play(w);
+       for (const Spot& game : {at::kEnemy, at::kTarget}) {
+         w.press(game).type("q").wait(ScriptWriter::kWindowOpens + 10).type("e").wait(60);  // quick, easy
+         for (int shot = 0; shot < 5; ++shot) w.click(200 + 40 * shot, 200).wait(10);
+         quit_play(w);
+       }
+       w.send_event(9944).wait(ScriptWriter::kWindowOpens + 10).type("m").wait(60);  // medium
+       for (int shot = 0; shot < 5; ++shot) w.click(120 + 80 * shot, 150).wait(10);
+       quit_play(w);
+       leave(w);
+     },
+     [](const ReplayState& s) {
+       EXPECT_EQ(s.modes, (std::vector<int>{100, 101, 102, 103}));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay, kLevelMenu, kPlay, kLevelMenu, kPlay,
+                                             kLevelMenu, kPlay, kLevelMenu, kMainMenu}));
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game", "Ball Count", "Quit", "Game Length",
+                                                      "Difficulty Option", "Quit", "Game Length", "Difficulty Option",
+                                                      "Quit", "Difficulty Option", "Quit"}));
+       const PlayerFile& p = player(s, "Cy.qpla");
+       EXPECT_EQ(p.wins, (std::map<int, int>{})) << "the extras count no campaign win";
+       EXPECT_EQ(p.score, 0);
+     }},
+    {"editor",  // a new level made, saved and tested from the editor
+     {},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel).enter_text("trial").wait(60);
+       w.click(300, 170).wait(5).click(300, 190).wait(5);  // two blocks, in column 7 rows 8 and 9
+       w.ctrl('s').wait(ScriptWriter::kWindowOpens).click(at::kSaveLevel).wait(40);
+       w.ctrl('t').wait(60).move(300, 440).wait(10);
+       throw_ball(w, 300);
+       w.wait(300);
+       quit_play(w);
+       w.key(keys::kEsc).wait(40);  // the editor back to its menu
+       w.key(keys::kEsc).wait(40).key(keys::kEsc).wait(20);
+     },
+     [](const ReplayState& s) {
+       ASSERT_EQ(s.levels.count("trial.qlev"), 1u);
+       const std::string& level = s.levels.at("trial.qlev");
+       auto tile = [&level](int x, int y) {
+         const size_t at = 1 + size_t(y * 16 + x) * 16;
+         return level.size() < at + 4 ? -1
+                                      : int(uint8_t(level[at])) << 24 | int(uint8_t(level[at + 1])) << 16 |
+                                            int(uint8_t(level[at + 2])) << 8 | int(uint8_t(level[at + 3]));
+       };
+       EXPECT_EQ(tile(7, 8), 16);
+       EXPECT_EQ(tile(7, 9), 16);
+       EXPECT_EQ(tile(6, 8), 0);
+       EXPECT_EQ(s.modes, (std::vector<int>{6}));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu, kMainMenu}));
+       EXPECT_TRUE(s.players.empty());
+     }},
+    {"options",  // sound off, high gravity and ships that do no damage, kept in the settings
+     {},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kOptions, 40);
+       w.click(at::kMute).wait(5).click(at::kHighGravity).wait(5).click(at::kHarmlessShips).wait(5);
+       w.type("o").wait(40);  // OK (Apply)
+       w.key(keys::kEsc).wait(20);
+     },
+     [](const ReplayState& s) {
+       EXPECT_TRUE(s.settings.present);
+       EXPECT_EQ(s.settings.sound_on, 0);
+       EXPECT_EQ(s.settings.gravity, 3);
+       EXPECT_EQ(s.settings.ships, 1);
+       EXPECT_EQ(s.settings.full_screen, 0);
+       EXPECT_EQ(s.settings.times_run, 1);
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu}));
+     }},
 };
 
 class Replays : public Replay, public ::testing::WithParamInterface<Scenario> {};
