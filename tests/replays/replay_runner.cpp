@@ -16,6 +16,7 @@
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "quelso2/qerrwnd.h"
+#include "mz8suite/mz8win32.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qsound.h"
 #include "quelso2/qupdate.h"
@@ -81,6 +82,8 @@ void on_present() {
     s.stuck = true;
     platform::null::load_script_text("frame " + std::to_string(frame + 1) + "\nClose\n");
   }
+  // A screen that a close does not end is asked to end the program in every frame.
+  if (w.closing && frame > w.last_frame + 2 * kGrace) QREBOOT = 1;
 }
 
 // The script's frames: its last one, and the events it sends ("#! event N" lines).

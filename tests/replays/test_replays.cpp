@@ -57,6 +57,7 @@ const PlayerFile& player(const ReplayState& s, const std::string& file) {
 
 const Scenario kScenarios[] = {
     {"campaign",  // every power-up, a ball lost on the way, a won level, and the way back in
+                  // (letter case in a password does not count)
      {kEasyLevel1},
      [](ScriptWriter& w) {
        w.wait(20);
@@ -68,7 +69,10 @@ const Scenario kScenarios[] = {
        w.wait(400).key(keys::kEnter).wait(60);  // the results, then the hoop round
        quit_play(w);                            // quitting the hoop round pays the level
        w.key(keys::kEsc).wait(40);              // level menu: BACK
-       w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens).enter_text("kite7").wait(60);
+       // A wrong password is refused; the right one lets the player in.
+       w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens).enter_text("kite8").wait(40);
+       w.key(keys::kEnter).wait(40);
+       w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens).enter_text("KITE7").wait(60);
        leave(w);
      },
      [](const ReplayState& s) {
@@ -83,7 +87,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.modes, (std::vector<int>{0}));
        std::vector<std::string> windows = {"New Game"};
        windows.insert(windows.end(), std::size(CHEATCODES), "Paused");
-       windows.insert(windows.end(), {"Quit", "Continue Game"});
+       windows.insert(windows.end(), {"Quit", "Continue Game", "Incorrect Password", "Continue Game"});
        EXPECT_EQ(s.windows, windows);
        EXPECT_EQ(s.settings.player, "Ann");
      }},
