@@ -3,6 +3,7 @@
 // through); each is replayed twice in a row, and the second run must leave the same state.
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 #include "brellies/bcheats.h"
 #include "tests/replays/replay_runner.h"
@@ -48,6 +49,9 @@ struct Scenario {
   std::function<void(ScriptWriter&)> script;
   std::function<void(const ReplayState&)> expect;
 };
+
+// Test names and messages show the scenario by its name.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 const PlayerFile& player(const ReplayState& s, const std::string& file) {
   static const PlayerFile none;
