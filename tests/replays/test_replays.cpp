@@ -95,10 +95,14 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.windows, windows);
        EXPECT_EQ(s.settings.player, "Ann");
      }},
-    {"game_over",  // a player without a password blows up every ball in turn
+    {"game_over",  // a player without a password wins level 1, then blows up every ball in it
      {kEasyLevel1},
      [](ScriptWriter& w) {
        w.wait(20).press(at::kNewGame).type("Bob").submit().wait(60);
+       w.press(at::kCampaign1, 40).move(300, 440).wait(10);
+       throw_ball(w, 300);
+       w.wait(300).key(keys::kEnter).wait(60);
+       quit_play(w);  // won: entry level 4
        w.press(at::kCampaign1, 40).move(300, 440).wait(10);
        for (int ball = 0; ball < 6; ++ball) w.type("x").wait(40);  // five spare balls and the last
        w.wait(60).key(keys::kEnter).wait(60);                    // the game-over message
@@ -107,11 +111,11 @@ const Scenario kScenarios[] = {
      [](const ReplayState& s) {
        const PlayerFile& p = player(s, "Bob.qpla");
        EXPECT_EQ(p.password_field, "");
-       EXPECT_EQ(p.wins, (std::map<int, int>{}));
-       EXPECT_EQ(p.entry_level, 1);
-       EXPECT_EQ(p.score, 0);
-       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay, kLevelMenu, kMainMenu}));
-       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game", "Game Over"}));
+       EXPECT_EQ(p.wins, (std::map<int, int>{{1, 1}}));
+       EXPECT_EQ(p.entry_level, 3) << "the game over costs an entry level";
+       EXPECT_EQ(p.score, 1000);
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay, kLevelMenu, kPlay, kLevelMenu, kMainMenu}));
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game", "Quit", "Game Over"}));
      }},
     {"extras",  // the level menu's three extra games, and the duck range through its event
      {},
