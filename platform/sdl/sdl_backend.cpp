@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -39,7 +40,27 @@ struct SdlState {
 
 SdlState s;
 
+// A replayed input script (BRELLIES_INPUT): its events join the window's own at
+// their frames, its answers come before any box is shown.
+struct Replay {
+  InputScript script;
+  size_t next_event = 0, next_answer = 0;
+  long long first_frame = 0;  // frames presented before the start: the script counts from here
+};
+
+Replay g_replay;
+
 bool start() {
+  g_replay = Replay{};
+  g_replay.first_frame = detail::frames_presented();
+  const char* input = std::getenv("BRELLIES_INPUT");
+  if (input && *input) {
+    std::string error;
+    if (!parse_script_file(input, g_replay.script, &error)) {
+      std::fprintf(stderr, "input script %s: %s\n", input, error.c_str());
+      return false;
+    }
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
@@ -80,6 +101,7 @@ void stop() {
   }
   if (s.joystick) SDL_JoystickClose(s.joystick);
   s = SdlState{};
+  g_replay = Replay{};
   SDL_Quit();
 }
 
@@ -486,13 +508,27 @@ void translate(const SDL_Event& ev) {
   }
 }
 
+// Whether the next scripted event's frame has come.
+bool replay_due() {
+  const auto& events = g_replay.script.events;
+  return g_replay.next_event < events.size() &&
+         events[g_replay.next_event].frame <= detail::frames_presented() - g_replay.first_frame;
+}
+
+// The scripted events whose frame has come, behind what the window sent.
+void pump_replay() {
+  while (replay_due()) push(g_replay.script.events[g_replay.next_event++].event);
+}
+
 void pump() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) translate(ev);
+  pump_replay();
 }
 
 void wait_input(int timeout_ms) {
   SDL_Event ev;
+  if (replay_due()) return;  // a scripted event waits already
   int got = timeout_ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout_ms);
   if (got) translate(ev);
 }
@@ -633,6 +669,7 @@ std::string clipboard_text() {
 }
 
 int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon icon) {
+  if (g_replay.next_answer < g_replay.script.answers.size()) return g_replay.script.answers[g_replay.next_answer++];
   struct Btn { int id; const char* label; };
   std::vector<Btn> btns;
   switch (b) {

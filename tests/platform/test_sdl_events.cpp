@@ -1,6 +1,7 @@
 // The sdl backend's translation of SDL events, under SDL's dummy video driver:
 // SDL events are pushed in and come out in the system's own terms.
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -177,6 +178,53 @@ TEST_F(SdlEvents, WindowClipboardAndPresentOnTheDummyDriver) {
   EXPECT_TRUE(voice_playing(v));
   audio_close();
   EXPECT_FALSE(voice_playing(v));
+}
+
+// A script named by BRELLIES_INPUT is replayed as on the null backend: each event once
+// its frame's presents are done, after what the window sent, and its answers before
+// any box; a script that does not parse stops the start.
+TEST(SdlReplay, ScriptedEventsComeAtTheirFramesAndAnswersBeforeBoxes) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string good = dir.write("good.txt",
+                                     "MouseMove x=5 y=6\n"
+                                     "frame 2\n"
+                                     "KeyDown vk=0x41 scan=0x1E ch=97\n"
+                                     "answer 7\n"
+                                     "MouseDown x=7 y=8 button=1 buttons=1\n")
+                                 .string();
+  const std::string bad = dir.write("bad.txt", "frame 1\nMouseJump x=1\n").string();
+  shutdown();
+  setenv("BRELLIES_PLATFORM", "sdl", 1);
+  setenv("BRELLIES_INPUT", bad.c_str(), 1);
+  EXPECT_FALSE(init());
+  setenv("BRELLIES_INPUT", good.c_str(), 1);
+  ASSERT_TRUE(init());
+  unsetenv("BRELLIES_INPUT");
+  ASSERT_EQ(backend(), Backend::Sdl);
+  ASSERT_TRUE(window_open("Replay", 64, 48, false, 0, 0));
+  auto scripted = [] {
+    std::vector<std::string> out;
+    Event e;
+    while (poll_event(e))
+      if (e.type == EventType::KeyDown || e.type == EventType::MouseDown || e.type == EventType::MouseMove)
+        out.push_back(event_to_script_line(e));
+    return out;
+  };
+  EXPECT_EQ(scripted(), std::vector<std::string>{"MouseMove x=5 y=6"});
+  std::vector<uint32_t> px(64 * 48, 0);
+  ASSERT_TRUE(present(px.data(), 64, 48, 64 * 4));
+  EXPECT_TRUE(scripted().empty());
+  ASSERT_TRUE(present(px.data(), 64, 48, 64 * 4));
+  Event e;  // a due event ends even an endless wait
+  for (int i = 0; i < 20 && wait_event(e, -1) && e.type != EventType::KeyDown;) ++i;
+  EXPECT_EQ(event_to_script_line(e), "KeyDown vk=65 scan=30 ch=97");
+  EXPECT_EQ(scripted(), std::vector<std::string>{"MouseDown x=7 y=8 button=1 buttons=1"});
+  EXPECT_TRUE(key_held(0x41));
+  EXPECT_EQ(message_box("Replay", "Keep it?", MessageButtons::YesNo, MessageIcon::Question), ANSWER_NO);
+  shutdown();
+  setenv("BRELLIES_PLATFORM", "null", 1);
+  init();
 }
 
 }  // namespace
