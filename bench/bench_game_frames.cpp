@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game_common.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bprogram.h"
@@ -25,37 +26,7 @@
 
 namespace {
 
-double cpu_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double wall_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// A level full of blocks and pickups, the sea behind it.
-void write_level(const std::string& path) {
-  std::string b(1, '\0');
-  auto be32 = [&b](int32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(uint32_t(v) >> shift));
-  };
-  for (int y = 0; y < 15; ++y)
-    for (int x = 0; x < 16; ++x) {
-      be32(y < 9 ? (y % 3 == 2 ? 103 + x : 1001 + (x + y) % 12) : 0);
-      be32(y == 4 && x % 3 == 0 ? 85 + x % 13 : 0);
-      be32(0);
-      be32(0);
-    }
-  for (std::string s : {std::string("sea.jpg"), std::string("\\data\\Brellies\\images\\")}) {
-    be32(int32_t(s.size()));
-    b += s;
-  }
-  std::ofstream(path, std::ios::binary) << b;
-}
+void write_level(const std::string& path) { std::ofstream(path, std::ios::binary) << bench_level_bytes(); }
 
 // The paddle swept from side to side, jerked up now and then to throw the ball.
 std::string replay_script(int frames) {
@@ -66,11 +37,6 @@ std::string replay_script(int frames) {
     s += "frame " + std::to_string(f) + "\nMouseMove x=" + std::to_string(x) + " y=" + std::to_string(y) + "\n";
   }
   return s;
-}
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 }  // namespace
@@ -112,21 +78,11 @@ int main() {
   }
 
   // The same frame copied whole, in the same run.
-  const size_t bytes = size_t(VIDEO123->MYPITCH) * size_t(VIDEO123->MYHEIGHT);
-  std::vector<uint8_t> copy(bytes);
-  std::vector<double> copies;
-  for (int i = 0; i < 200; ++i) {
-    const double c0 = wall_ms();
-    std::memcpy(copy.data(), VIDEO123->pixels(), bytes);
-    copies.push_back(wall_ms() - c0);
-  }
-  volatile uint8_t keep = copy[bytes / 2];
-  (void)keep;
+  const double memcpy_ms = frame_memcpy_ms();
 
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   const double median = percentile(per_frame, 0.5), p99 = percentile(per_frame, 0.99);
-  const double memcpy_ms = percentile(copies, 0.5);
   std::printf("frames played %d, median frame %.1f memcpys\n", kFrames, memcpy_ms > 0 ? median / memcpy_ms : 0.0);
   std::printf("frames median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f\n", median, p99,
               ru.ru_maxrss / 1024.0, memcpy_ms, start_ms);

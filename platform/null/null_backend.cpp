@@ -45,6 +45,7 @@ struct NullState {
   JoystickState joystick;
   bool usable_set = false;  // a scripted usable area; else the whole desktop mode
   UsableArea usable;
+  void (*present_observer)() = nullptr;
 };
 
 NullState g;
@@ -286,6 +287,7 @@ bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   g.last_h = h;
   if (g.keep) g.kept.push_back(g.last);
   capture_presented(detail::frames_presented() + 1);
+  if (g.present_observer) g.present_observer();
   return true;
 }
 
@@ -447,6 +449,7 @@ bool load_script_file(const std::string& host_path, std::string* error) {
 }
 
 long long frame_count() { return detail::frames_presented(); }
+void set_present_observer(void (*observer)()) { g.present_observer = observer; }
 
 void set_time(double s) { g.now = (int64_t)(s * (double)kFreq); }
 

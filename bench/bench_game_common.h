@@ -1,0 +1,67 @@
+// Helpers shared by the benchmarks of the game's frames: clocks, percentiles, the whole-frame memcpy
+// reference and a level full of blocks.
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+
+inline double cpu_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+inline double wall_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+inline double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// The median time of copying the whole back buffer VIDEO123 with memcpy, the plain reference.
+inline double frame_memcpy_ms() {
+  const size_t bytes = size_t(VIDEO123->MYPITCH) * size_t(VIDEO123->MYHEIGHT);
+  std::vector<uint8_t> copy(bytes);
+  std::vector<double> copies;
+  for (int i = 0; i < 200; ++i) {
+    const double c0 = wall_ms();
+    std::memcpy(copy.data(), VIDEO123->pixels(), bytes);
+    copies.push_back(wall_ms() - c0);
+  }
+  volatile uint8_t keep = copy[bytes / 2];
+  (void)keep;
+  return percentile(copies, 0.5);
+}
+
+// The bytes of a level file full of blocks and pickups, the sea behind it.
+inline std::string bench_level_bytes() {
+  std::string b(1, '\0');
+  auto be32 = [&b](int32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(uint32_t(v) >> shift));
+  };
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 16; ++x) {
+      be32(y < 9 ? (y % 3 == 2 ? 103 + x : 1001 + (x + y) % 12) : 0);
+      be32(y == 4 && x % 3 == 0 ? 85 + x % 13 : 0);
+      be32(0);
+      be32(0);
+    }
+  for (std::string s : {std::string("sea.jpg"), std::string("\\data\\Brellies\\images\\")}) {
+    be32(int32_t(s.size()));
+    b += s;
+  }
+  return b;
+}
