@@ -146,7 +146,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(p.wins, (std::map<int, int>{})) << "the extras count no campaign win";
        EXPECT_EQ(p.score, 0);
      }},
-    {"editor",  // a new level made, saved and tested from the editor
+    {"editor",  // a new level made, saved and tested from the editor, then played from the level menu
      {},
      [](ScriptWriter& w) {
        w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel).enter_text("trial").wait(60);
@@ -157,7 +157,14 @@ const Scenario kScenarios[] = {
        w.wait(300);
        quit_play(w);
        w.key(keys::kEsc).wait(40);  // the editor back to its menu
-       w.key(keys::kEsc).wait(40).key(keys::kEsc).wait(20);
+       w.key(keys::kEsc).wait(40);  // and to the main menu
+       // A new player plays the level from the level menu's list of custom levels.
+       w.press(at::kNewGame).type("Eve").submit().wait(60);
+       w.press(at::kSelectLevel).click(515, 177).wait(40).move(300, 440).wait(10);
+       throw_ball(w, 300);
+       w.wait(300).key(keys::kEnter).wait(60);
+       quit_play(w);
+       leave(w);
      },
      [](const ReplayState& s) {
        ASSERT_EQ(s.levels.count("trial.qlev"), 1u);
@@ -171,9 +178,14 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(tile(7, 8), 16);
        EXPECT_EQ(tile(7, 9), 16);
        EXPECT_EQ(tile(6, 8), 0);
-       EXPECT_EQ(s.modes, (std::vector<int>{6}));
-       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu, kMainMenu}));
-       EXPECT_TRUE(s.players.empty());
+       EXPECT_EQ(s.modes, (std::vector<int>{6, 4}));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu, kMainMenu,
+                                             kLevelMenu, kPlay, kLevelMenu, kMainMenu}));
+       EXPECT_EQ(s.settings.last_level, "trial.qlev");
+       const PlayerFile& p = player(s, "Eve.qpla");
+       EXPECT_EQ(p.wins, (std::map<int, int>{})) << "a custom level counts no campaign win";
+       EXPECT_EQ(p.entry_level, 1);
+       EXPECT_EQ(p.score, 0);
      }},
     {"options",  // sound off, high gravity and ships that do no damage, kept in the settings
      {},
