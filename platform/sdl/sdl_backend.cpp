@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -593,9 +595,11 @@ int64_t counter_frequency() { return (int64_t)SDL_GetPerformanceFrequency(); }
 double now() { return (double)counter() / (double)counter_frequency(); }
 void sleep_ms(int ms) { SDL_Delay((Uint32)ms); }
 
+// Sleeps to just short of the time, then spins the rest: the system's sleep wakes within
+// a fraction of a millisecond, so the spin stays short.
 void sleep_until(double t) {
-  double left = t - now();
-  if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000.0));
+  const double left = t - now();
+  if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0003));
   while (now() < t) {
   }
 }
