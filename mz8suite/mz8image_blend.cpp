@@ -268,11 +268,8 @@ void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, 
   for (MZINTEGER y = cy1; y <= cy2; y++)
     for (MZINTEGER x = cx1; x <= cx2; x++) {
       TALPHAPIXEL v = ALPHAMAP->GETPIXEL(MZINTEGER(int64_t(x) - X1 + AX1), MZINTEGER(int64_t(y) - Y1 + AY1));
-      if (one_bit) {
-        if (v > 0) PUTPIXEL(x, y, COL);
-      } else {
-        PUTPIXEL(x, y, MYPALETTE->MIXCOLOURS(COL, GETPIXEL(x, y), v));
-      }
+      if (v == 0) continue;  // a clear alpha pixel leaves the target as it is
+      PUTPIXEL(x, y, one_bit ? COL : MYPALETTE->MIXCOLOURS(COL, GETPIXEL(x, y), v));
     }
   UNLOCK();
 }
@@ -290,12 +287,9 @@ void TIMAGE::ALPHA_TEXTURE(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y
     const MZINTEGER ty = MZINTEGER(floor_mod(int64_t(TY1) + y, TEXTURE->MYHEIGHT));
     for (MZINTEGER x = cx1; x <= cx2; x++) {
       TALPHAPIXEL v = ALPHAMAP->GETPIXEL(MZINTEGER(int64_t(x) + AX1 - X1), MZINTEGER(int64_t(y) + AY1 - Y1));
+      if (v == 0) continue;  // a clear alpha pixel leaves the target as it is
       TCOLOUR t = TEXTURE->GETPIXEL(MZINTEGER(floor_mod(int64_t(TX1) + x, TEXTURE->MYWIDTH)), ty);
-      if (one_bit) {
-        if (v > 0) PUTPIXEL(x, y, t);
-      } else {
-        PUTPIXEL(x, y, MYPALETTE->MIXCOLOURS(t, GETPIXEL(x, y), v));
-      }
+      PUTPIXEL(x, y, one_bit ? t : MYPALETTE->MIXCOLOURS(t, GETPIXEL(x, y), v));
     }
   }
   UNLOCK();

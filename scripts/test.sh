@@ -18,7 +18,10 @@ build build || { echo "build failed"; exit 1; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The autopilot's minutes of play are spent once, in the first build.
-build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF -DBRELLIES_AUTOPILOT=OFF || { echo "sanitizer build failed"; exit 1; }
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+# The autopilot's minutes of play are spent once, in the first build. Each test
+# program runs its cases in one process here: the first build ran each case in
+# its own, so both a case alone and a case after the others are tried.
+build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF -DBRELLIES_AUTOPILOT=OFF \
+  -DBRELLIES_TEST_PER_CASE=OFF || { echo "sanitizer build failed"; exit 1; }
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 1500) || status=1
 exit $status

@@ -1,4 +1,5 @@
 // The playfield kept by the cell redraws matches a full redraw, pixel for pixel, on random grids hit at random.
+#include <cstring>
 #include <vector>
 
 #include "brellies/bgraphics.h"
@@ -51,12 +52,23 @@ class Redraw : public Rules {
     TIMAGE kept(VIDEO123_2->MYWIDTH, VIDEO123_2->MYHEIGHT);
     VIDEO123_2->PASTE(&kept, 0, 0);
     REFRESHVIEW();
-    for (int y = 0; y < kept.MYHEIGHT; ++y)
+    // Rows are compared whole first; only a differing row is walked pixel by pixel.
+    kept.LOCK();
+    VIDEO123_2->LOCK();
+    std::string found;
+    const size_t row_bytes = size_t(kept.MYWIDTH) * size_t(kept.MYPIXELSIZE);
+    for (int y = 0; y < kept.MYHEIGHT && found.empty(); ++y) {
+      if (std::memcmp(kept.DIRECTPTR(0, y), VIDEO123_2->DIRECTPTR(0, y), row_bytes) == 0) continue;
       for (int x = 0; x < kept.MYWIDTH; ++x)
-        if (kept.GETPIXEL(x, y) != VIDEO123_2->GETPIXEL(x, y))
-          return "pixel " + std::to_string(x) + "," + std::to_string(y) + " cell " + std::to_string(x / 40) + "," +
-                 std::to_string(y / 20) + " holds " + std::to_string(SPOT[x / 40][y / 20]);
-    return {};
+        if (kept.GETPIXEL(x, y) != VIDEO123_2->GETPIXEL(x, y)) {
+          found = "pixel " + std::to_string(x) + "," + std::to_string(y) + " cell " + std::to_string(x / 40) + "," +
+                  std::to_string(y / 20) + " holds " + std::to_string(SPOT[x / 40][y / 20]);
+          break;
+        }
+    }
+    VIDEO123_2->UNLOCK();
+    kept.UNLOCK();
+    return found;
   }
 };
 
