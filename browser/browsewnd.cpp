@@ -669,9 +669,8 @@ void Run::row_click() {
       } else {
         QMENUFORCEWIDTH = list_w;
         TSTRLIST menu;
-        menu.APPEND("&Open Folder (");
-        menu.APPEND(FORBUTTON(name));
-        menu.APPEND(")/&Rename Folder/&Delete Folder/-/&Create a New Folder");
+        append_menu_text(menu, "&Open Folder (" + menu_literal(name) +
+                                   ")/&Rename Folder/&Delete Folder/-/&Create a New Folder");
         item = QMENU2(1, menu_x, menu_y, &menu);
         if (item == 2) {
           rename_entry(name, KIND_FOLDER);
@@ -704,9 +703,8 @@ void Run::row_click() {
       QMENUFORCEWIDTH = list_w;
       d.DRAWOKCANCEL();
       TSTRLIST menu;
-      menu.APPEND(d.OPENSTRING + " (");
-      menu.APPEND(FORBUTTON(rec.FILENAME));
-      menu.APPEND(")/&Rename/&Delete/-/&Create a New Folder");
+      append_menu_text(menu, d.OPENSTRING.str() + " (" + menu_literal(rec.FILENAME) +
+                                 ")/&Rename/&Delete/-/&Create a New Folder");
       const MZINTEGER A = QMENU2(1, menu_x, menu_y, &menu);
       if (A == 1 && !rec.FILENAME.empty()) QEVENT = 1;
       if (A == 2) {
@@ -935,6 +933,25 @@ bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT) {
   OUT = FOLDER;
   OUT += NAME;
   return true;
+}
+
+std::string menu_literal(const MZSTRING& TEXT) {
+  std::string out;
+  for (size_t i = 0; i < TEXT.size(); ++i) {
+    const char c = TEXT[i];
+    switch (c) {
+      case '/': case '&': case '~': out += c; out += c; break;
+      case '@': out += '@'; out += '\0'; break;
+      case '#': case '!': case '|': case 1: case 2: case 3: out += '?'; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void append_menu_text(TSTRLIST& LIST, const std::string& TEXT) {
+  // A marker and its operand may straddle two strings: the description reads as one text.
+  for (size_t i = 0; i < TEXT.size(); i += 200) LIST.APPEND(MZSTRING(TEXT.substr(i, 200)));
 }
 
 void path_too_long_message() {

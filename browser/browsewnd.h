@@ -9,6 +9,7 @@
 #include "mz8suite/mz8types.h"
 
 struct BrowseDialog;
+class TSTRLIST;
 
 // The path menu holds at most this many items (PATHLIST and QM have slots 0..50).
 constexpr int MAXPATHITEMS = 50;
@@ -37,5 +38,11 @@ extern BrowseDialog* ACTIVEBROWSE;
 // A folder and a name joined, refused (false) when the whole does not fit in 255 characters:
 // a cut path would name another file.
 bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT);
+// TEXT written for a pop-up menu's description so that the item shows it and nothing else:
+// "/", "&", "~" and "@" in their literal forms; the characters the description has no literal
+// for ("#", "!", "|" and the mark bytes 1 to 3) shown as "?". Longer than TEXT when escaped.
+std::string menu_literal(const MZSTRING& TEXT);
+// Appends TEXT to a menu description in pieces that fit its strings.
+void append_menu_text(TSTRLIST& LIST, const std::string& TEXT);
 // The window shown when a folder and a name do not fit together.
 void path_too_long_message();

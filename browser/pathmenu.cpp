@@ -35,22 +35,14 @@ bool add_item(MZINTEGER icon, const MZSTRING& folder, const std::string& text) {
   QM[DRIVESUPTO + 1] = icon;
   ++DRIVESUPTO;
   PATHLIST[DRIVESUPTO] = folder;
-  // An escaped folder can pass 255 characters: the list takes the text in pieces.
-  for (size_t i = 0; i < text.size(); i += 200) PATHSTRLIST->APPEND(MZSTRING(text.substr(i, 200)));
+  append_menu_text(*PATHSTRLIST, text);
   return true;
-}
-
-// Escaped for menu markup; by pieces, since escaping can double the length.
-std::string esc(const MZSTRING& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); i += 100) out += FORBUTTON(MZSTRING(s.view().substr(i, 100))).str();
-  return out;
 }
 
 }  // namespace
 
 std::string drive_item_text(const MZSTRING& FOLDER, long long FREE) {
-  return "(" + esc(FOLDER) + ")   " + COMMAINT(FREE > 0 ? FREE : 0).str() + " bytes free";
+  return "(" + menu_literal(FOLDER) + ")   " + COMMAINT(FREE > 0 ? FREE : 0).str() + " bytes free";
 }
 
 void GETDRIVEPATHS() {
@@ -68,9 +60,9 @@ void BrowseDialog::GETPATHSFORMENU() {
   PATHSTRLIST = new TSTRLIST();
   DRIVESUPTO = 0;
   for (MZINTEGER i = 0; i <= MAXPATHITEMS; ++i) QM[i] = 0;
-  if (WNDREC->BROWSETYPE == 1) add_item(44, FONTSDIR, "Windows Fonts (" + esc(FONTSDIR) + ")/");
-  add_item(45, MAINDIR, "Main Program Location (" + esc(MAINDIR) + ")/");
-  add_item(3, DESKDIR, "Windows Desktop (" + esc(DESKDIR) + "\\)/");
-  add_item(129, DOCUMENTSDIR, "My Documents (" + esc(DOCUMENTSDIR) + "\\)");
+  if (WNDREC->BROWSETYPE == 1) add_item(44, FONTSDIR, "Windows Fonts (" + menu_literal(FONTSDIR) + ")/");
+  add_item(45, MAINDIR, "Main Program Location (" + menu_literal(MAINDIR) + ")/");
+  add_item(3, DESKDIR, "Windows Desktop (" + menu_literal(DESKDIR) + "\\)/");
+  add_item(129, DOCUMENTSDIR, "My Documents (" + menu_literal(DOCUMENTSDIR) + "\\)");
   GETDRIVEPATHS();
 }

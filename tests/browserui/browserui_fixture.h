@@ -3,6 +3,7 @@
 // menus answered from queues, and a look at the dialog's state on every pass of its loop.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -128,6 +129,69 @@ class BrowserUi : public WindowTest {
   }
   static std::string release(int x, int y, int button = 1) {
     return "MouseUp x=" + std::to_string(x) + " y=" + std::to_string(y) + " button=" + std::to_string(button);
+  }
+
+  // Typed text, one character a frame from FRAME on: each a key press that types it.
+  static std::vector<std::pair<int, std::string>> typing(int frame, const std::string& text) {
+    std::vector<std::pair<int, std::string>> out;
+    for (char c : text) {
+      const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      const int vk = c >= 'a' && c <= 'z' ? c - 32 : alnum ? c : 0xDC;  // 0xDC: a key the character event types
+      out.push_back({frame++, key(vk, 0x30, false, uint8_t(c))});
+    }
+    return out;
+  }
+  // Alt held while LETTER is pressed and let go; Alt let go a frame after the letter.
+  static std::vector<std::pair<int, std::string>> alt(int frame, char letter) {
+    const std::string v = std::to_string(int(letter));
+    return {{frame, "KeyDown vk=18 scan=56 sys=1"},
+            {frame + 1, "KeyDown vk=" + v + " scan=0x20 sys=1"},
+            {frame + 2, "KeyUp vk=" + v + " scan=0x20 sys=1"},
+            {frame + 3, "KeyUp vk=18 scan=56 sys=1"}};
+  }
+  // A left click and its release (the release one frame later).
+  static std::vector<std::pair<int, std::string>> left(int frame, int x, int y) {
+    return {{frame, click(x, y)}, {frame + 1, release(x, y)}};
+  }
+  static std::vector<std::pair<int, std::string>> right(int frame, int x, int y) {
+    return {{frame, click(x, y, 2)}, {frame + 1, release(x, y, 2)}};
+  }
+  // A double click: a click, then the second press as the system reports it.
+  static std::vector<std::pair<int, std::string>> twice(int frame, int x, int y) {
+    const std::string at = " x=" + std::to_string(x) + " y=" + std::to_string(y);
+    return {{frame, click(x, y)},
+            {frame + 1, release(x, y)},
+            {frame + 3, "MouseDouble" + at + " button=1 buttons=1"},
+            {frame + 4, release(x, y)}};
+  }
+  template <typename... Parts>
+  static std::vector<std::pair<int, std::string>> join(const Parts&... parts) {
+    std::vector<std::pair<int, std::string>> out;
+    (out.insert(out.end(), parts.begin(), parts.end()), ...);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+  }
+
+  // Where the window and its list are, from one opening in MODE (the record is left as it was).
+  struct Box {
+    MZINTEGER x = 0, y = 0, w = 0, h = 0;
+    MYTYPEOFRECT files;
+    // The middle of row R of the list.
+    int row_x() const { return int(files.L + 100); }
+    int row_y(int r) const { return int(files.T + 20 * r + 10); }
+  };
+  Box box(const std::string& mode = "load") {
+    const TBROWSEWND saved = rec;
+    Box b;
+    run(mode, {}, [&](BrowseDialog& d, long long) {
+      b.x = d.WND.WX, b.y = d.WND.WY, b.w = d.WND.WW, b.h = d.WND.WH;
+      b.files = d.FILESRECT;
+      QEVENT = 999;
+    });
+    rec = saved;
+    windows().clear();
+    menu_texts().clear();
+    return b;
   }
 
   // The listing as the dialog holds it, the parent entry as "..".

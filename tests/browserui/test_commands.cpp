@@ -236,8 +236,31 @@ TEST_F(PathMenu, SpecialFoldersThenDrivesEscapedAndCapped) {
     EXPECT_EQ(MZINTEGER(menu_layout(text).items.size()), DRIVESUPTO);
   }
   MAINDIR = saved;
-  EXPECT_EQ(drive_item_text("\\media\\a@b\\", 1234567), "(\\media\\a@@b\\)   1,234,567 bytes free");
+  // The menu shows a folder's markup characters as they are, and they give its item no result code.
+  const MenuLayout item = menu_layout(drive_item_text("\\media\\a@b_c\\", 1234567));
+  ASSERT_EQ(item.items.size(), 1u);
+  EXPECT_EQ(item.items[0].left, "(\\media\\a@b_c\\)   1,234,567 bytes free");
+  EXPECT_EQ(item.items[0].code, 0);
   EXPECT_EQ(drive_item_text("\\x\\", -1), "(\\x\\)   0 bytes free");
+}
+
+TEST_F(PathMenu, TheOpenedMenuOpensAFolderWhoseNameHoldsMarkup) {
+  folder("me@home_1");
+  const MZSTRING saved = MAINDIR;
+  MAINDIR = inside("me@home_1\\");
+  rec.INIT("*", root(), "");
+  const Box b = box();
+  // The drop-down button beside the path field, then the real menu's first item (Main Program
+  // Location), which opens under the field (its top at y + 55) in rows 22 pixels high.
+  QMENURESPONDERP = nullptr;
+  const int bx = int(b.x + b.w) - 181, by = int(b.y) + 45;
+  const int ix = int(b.x) + 250, iy = int(b.y) + 55 + 10 + 11;
+  std::string path;
+  run("load", join(left(5, bx, by), left(30, ix, iy)), [&](BrowseDialog& d, long long f) {
+    if (f >= 50) path = d.WNDREC->PATH.str();
+  }, 52);
+  MAINDIR = saved;
+  EXPECT_EQ(path, root().str() + "me@home_1\\");
 }
 
 TEST_F(PathMenu, ChoosingTheFolderShownChangesNothing) {
