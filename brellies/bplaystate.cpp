@@ -161,8 +161,9 @@ void QUELSOPROCESSMISSSLOWTIMES() {
     SPEEDLASTTIME = elapsed;
     while (!(elapsed > kFrameTime)) {
       SPEEDLASTTIME = kFrameTime;
-      // Sleep most of what is left and spin the last two milliseconds.
-      const int ms = static_cast<int>((kFrameTime - elapsed) * 1000.0) - 2;
+      // Sleep the whole milliseconds left but one and spin the rest: the system's
+      // sleep wakes well within that millisecond, and spinning costs the CPU.
+      const int ms = static_cast<int>((kFrameTime - elapsed) * 1000.0) - 1;
       if (ms > 0) platform::sleep_ms(ms);
       elapsed = timer->GETELAPSED();
     }
