@@ -425,3 +425,18 @@ TEST_F(Quality, AScreenChangeWhileTheFieldIsActiveLeavesNoStaleField) {
   }, 32);
   EXPECT_TRUE(fresh_field);
 }
+
+TEST_F(AltKeys, ListKeysWaitWhileAFieldIsActive) {
+  file("b.bmp");
+  rec.INIT("*", root(), "b.bmp");
+  // Saving starts in the name field: Delete and Down edit the field, not the list.
+  std::string name;
+  MZINTEGER selected = -2;
+  run("save", {{5, del()}, {8, down()}}, [&](BrowseDialog& d, long long f) {
+    if (f >= 15) name = d.WNDREC->FILENAME.str(), selected = d.FILEP2;
+  }, 17);
+  EXPECT_TRUE(windows().empty()) << windows()[0];
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "b.bmp"));
+  EXPECT_EQ(name, "");  // the selected text was deleted
+  EXPECT_EQ(selected, -1);
+}
