@@ -91,8 +91,10 @@ std::string wander_script(int frames) {
 struct Timing {
   const char* mode = "";
   double start = 0;     // wall clock at the child's start
+  double start_cpu = 0;  // CPU clock then
   double last = 0;      // CPU clock at the latest present
   double first_ms = -1; // wall time from start to the first observed frame
+  double first_cpu_ms = -1;  // and the CPU time spent by then (the same on a busy machine)
   int seen = 0;
   std::vector<double> frames;
 };
@@ -103,9 +105,10 @@ Timing g_timing;
   // BENCH_MODES_SHOTS=DIR keeps each mode's last frame, to see what was played.
   if (const char* dir = std::getenv("BENCH_MODES_SHOTS"))
     platform::null::write_last_frame_bmp(std::string(dir) + "/" + t.mode + ".bmp");
-  std::printf("mode %s frames=%zu median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f first_frame_ms=%.1f\n",
+  std::printf("mode %s frames=%zu median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f first_frame_ms=%.1f "
+              "first_frame_cpu_ms=%.1f\n",
               t.mode, t.frames.size(), percentile(t.frames, 0.5), percentile(t.frames, 0.99), peak_rss_mb(),
-              frame_memcpy_ms(), t.first_ms);
+              frame_memcpy_ms(), t.first_ms, t.first_cpu_ms);
   std::fflush(stdout);
   _exit(0);  // the mode's loop never ends by itself
 }
@@ -113,7 +116,10 @@ Timing g_timing;
 void on_present() {
   Timing& t = g_timing;
   const double now = cpu_ms();
-  if (t.seen == 0) t.first_ms = wall_ms() - t.start;
+  if (t.seen == 0) {
+    t.first_ms = wall_ms() - t.start;
+    t.first_cpu_ms = now - t.start_cpu;
+  }
   if (t.seen > kWarmup) t.frames.push_back(now - t.last);
   t.last = now;
   if (++t.seen > kWarmup + kFrames) report_and_end();
@@ -282,6 +288,7 @@ std::string run_child(const Mode& mode) {
     alarm(300);  // a mode that stops presenting frames ends here
     g_timing.mode = mode.name;
     g_timing.start = wall_ms();
+    g_timing.start_cpu = cpu_ms();
     start_program(home);
     mode.run();
     _exit(1);
@@ -309,7 +316,7 @@ double field(const std::string& line, const char* name) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, memcpy_ref = 0;
+  double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, start_cpu_ms = -1, memcpy_ref = 0;
   int failed = 0;
   for (const Mode& mode : kModes) {
     if (argc > 1 && std::strcmp(argv[1], mode.name) != 0) continue;
@@ -324,12 +331,15 @@ int main(int argc, char** argv) {
     worst_p99 = std::max(worst_p99, field(line, "p99_ms"));
     peak = std::max(peak, field(line, "peak_rss_mb"));
     memcpy_ref = std::max(memcpy_ref, field(line, "memcpy_ms"));
-    if (std::strcmp(mode.name, "main_menu") == 0) start_ms = field(line, "first_frame_ms");
+    if (std::strcmp(mode.name, "main_menu") == 0) {
+      start_ms = field(line, "first_frame_ms");
+      start_cpu_ms = field(line, "first_frame_cpu_ms");
+    }
   }
   const bool met = failed == 0 && worst_median <= kAimMedianMs && peak <= kAimPeakMb && start_ms >= 0 &&
                    start_ms < kAimStartMs;
   std::printf("modes worst_median_ms=%.3f worst_p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f "
-              "failed=%d aims=%s\n",
-              worst_median, worst_p99, peak, memcpy_ref, start_ms, failed, met ? "met" : "missed");
+              "start_cpu_ms=%.1f failed=%d aims=%s\n",
+              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed, met ? "met" : "missed");
   return failed == 0 ? 0 : 1;
 }
