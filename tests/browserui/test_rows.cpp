@@ -25,6 +25,11 @@ class Rows : public BrowserUi {
     img.CLS(img.RGB(40, 90, 200));
     img.SAVEIMAGE(inside(relative));
   }
+  // An accepted load hands the loaded picture to the caller, who frees it.
+  void forget_picture() {
+    delete rec.IMAGE1;
+    rec.IMAGE1 = nullptr;
+  }
 };
 using PopUps = Rows;
 using History = Rows;
@@ -118,6 +123,7 @@ TEST_F(Rows, ClicksSelectOpenGoUpAndAccept) {
       EXPECT_EQ(rec.RESULT1, 0);
       EXPECT_EQ(rec.FILENAME.str(), c.name);
       EXPECT_NE(rec.IMAGE1, nullptr);
+      forget_picture();
       continue;
     }
     EXPECT_EQ(rec.RESULT1, 1);
@@ -206,6 +212,7 @@ TEST_F(PopUps, TheOpenedMenuChoosesTheEntryUnderAnyName) {
         60);
     EXPECT_EQ(rec.RESULT1, 0) << name;
     EXPECT_EQ(rec.FILENAME.str(), name);
+    forget_picture();
   }
 }
 
@@ -268,6 +275,7 @@ TEST_F(PopUps, ItemsActOnTheEntryTheMenuWasOpenedOn) {
     if (std::string(c.what) == "file: open") {
       EXPECT_EQ(rec.RESULT1, 0);
       EXPECT_EQ(rec.FILENAME.str(), "c.bmp");
+      forget_picture();
       continue;
     }
     EXPECT_EQ(rec.RESULT1, 1);
