@@ -451,6 +451,11 @@ bool load_script_file(const std::string& host_path, std::string* error) {
 long long frame_count() { return detail::frames_presented(); }
 void set_present_observer(void (*observer)()) { g.present_observer = observer; }
 
+void deliver_event(const Event& e) {
+  apply(e);
+  detail::queue_push(e);
+}
+
 void set_time(double s) { g.now = (int64_t)(s * (double)kFreq); }
 
 const std::vector<uint32_t>& last_frame(int& width, int& height) {

@@ -20,6 +20,8 @@ bool load_script_file(const std::string& host_path, std::string* error = nullptr
 long long frame_count();
 // Called after each frame presented (a benchmark times the frames with it); null: none.
 void set_present_observer(void (*observer)());
+// Delivers an event now, as a script's event of the current frame is delivered.
+void deliver_event(const Event& e);
 // The virtual clock: advances only on sleep, waits and, by a tiny step, on reads.
 void set_time(double seconds_value);
 // Captured frames: the last one presented, and a BMP of it written on request

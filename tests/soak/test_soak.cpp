@@ -1,0 +1,200 @@
+// Random play in every screen and mode of the game: no crash, no error window but those the game
+// means to show, nothing started outside the program, and the data files still read afterwards.
+#include "brellies/bcampaign.h"
+#include "brellies/bconfig.h"
+#include "brellies/beditmenu.h"
+#include "brellies/beditor.h"
+#include "brellies/bflow.h"
+#include "brellies/bextragames.h"
+#include "brellies/bgameglobals.h"
+#include "brellies/bpickups.h"
+#include "brellies/bhelppages.h"
+#include "brellies/bmainmenu.h"
+#include "mz8suite/mz8win32.h"
+#include "brellies/blevelfile.h"
+#include "brellies/boptions.h"
+#include "brellies/bplayer.h"
+#include "brellies/bplaystate.h"
+#include "tests/soak/soak_fixture.h"
+
+using namespace soak;
+
+namespace {
+
+// Menus and dialogs: pointing and clicking, some typing, keys now and then.
+const Profile kMenus{};
+
+// Play: the mouse moves the paddle most frames, throws held balls with sweeps and fires; few keys.
+Profile play_profile() {
+  Profile p;
+  p.move = 0.7;
+  p.jerk = 0.08;
+  p.press = 0.05;
+  p.key = 0.015;
+  p.typing = 0.01;
+  p.close = 0.00005;
+  return p;
+}
+
+class SoakScreens : public Soak {
+ protected:
+  std::string player_file() const { return home_.internal() + "data\\Brellies\\players\\Soaker.qpla"; }
+  // The stored player again, when random play retired it.
+  void keep_player(int64_t entry) {
+    if (!fs::exists(host("data/Brellies/players/Soaker.qpla"))) store_player("Soaker", "pw", entry);
+  }
+  // A custom level of the generated data tree.
+  std::string some_level() const {
+    for (const fs::directory_entry& f : fs::directory_iterator(host("data/Brellies/levels")))
+      if (f.path().extension() == ".qlev") return f.path().filename().string();
+    return "";
+  }
+};
+
+}  // namespace
+
+// The title screen with its new-player and continue dialogs, and whatever they lead to.
+TEST_F(SoakScreens, MainMenuAndPlayerDialogs) {
+  store_player("Soaker", "pw", 1);
+  soak(kMenus, [&] { run_program_main(); });
+}
+
+// A player's level menu: the campaign board (scrolled, far levels locked or open), custom and
+// random levels, the extra games' questions, name and password changes, retiring.
+TEST_F(SoakScreens, LevelMenuAndCampaignBoard) {
+  soak(kMenus, [&] {
+    keep_player(30);
+    run_program_main({player_file()});
+  });
+}
+
+// A level played from the command line: the paddle, balls thrown and lost, pickups, pause, help
+// and the quit question.
+TEST_F(SoakScreens, PlayWithBallsLaunched) {
+  const std::string level = some_level();
+  ASSERT_FALSE(level.empty());
+  soak(play_profile(), [&] { run_program_main({home_.internal() + "data\\Brellies\\levels\\" + level}); });
+}
+
+// Campaign levels entered as the level menu enters them, then the results and the routing after.
+TEST_F(SoakScreens, CampaignLevels) {
+  int next = 1;
+  soak(play_profile(), [&] {
+    keep_player(50);
+    startup();
+    PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
+    PLAYERFILENAME = "Soaker.qpla";
+    ASSERT_EQ(LOADPLAYER(), 0);
+    LEVEL = next;
+    next = next % 50 + 7;
+    MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
+    MAPFILENAME = "level" + I2S(int64_t(LEVEL)) + ".qfx";
+    GAMELEVELMODE = 0;
+    BALLS = 5;
+    run_game_flow(FlowEntry::NextLevel);
+  });
+}
+
+// The extra games, each as the level menu sets it up: the hoop round, the two invasions and the
+// shooting range.
+TEST_F(SoakScreens, ExtraGames) {
+  for (MZINTEGER mode : {100, 101, 102, 103})
+    soak(play_profile(), [&] {
+      keep_player(1);
+      startup();
+      PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
+      PLAYERFILENAME = "Soaker.qpla";
+      ASSERT_EQ(LOADPLAYER(), 0);
+      GAMELEVELMODE = mode;
+      MAPPATH = "-";
+      MAPFILENAME = "-";
+      BALLS = 5;
+      FORCEBONUSROUND = 0;
+      if (mode == 100) {
+        BALLS = 9;
+        LEVELMODE = 6;
+        FORCEBONUSROUND = 1;
+      } else {
+        SHIPGAMESPEED = 3;
+        SHIPDIFFICULTY = 1 + int(mode % 3);
+        GAMELEFT = 20000;
+      }
+      run_game_flow(FlowEntry::NextLevel);
+    }, frame_budget() / 4 + 1);
+}
+
+// The level-editor menu (new, copy, edit, the levels folder shown by the desktop) and the editor
+// with its palette, File and Options menus and test levels; the flow takes over after a test.
+TEST_F(SoakScreens, LevelEditorAndItsMenu) {
+  store_player("Soaker", "pw", 1);
+  soak(kMenus, [&] {
+    startup();
+    while (!leaving()) {
+      LEVELEDITOR();
+      if (TESTLEVEL != 0) run_game_flow(FlowEntry::LevelMenu);
+    }
+  }, frame_budget() / 2 + 1);
+  const std::string level = some_level();
+  ASSERT_FALSE(level.empty());
+  soak(kMenus, [&] {
+    startup();
+    while (!leaving()) {
+      MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+      MAPFILENAME = level;
+      ENTEREDITMODE(1);
+      if (TESTLEVEL != 0) run_game_flow(FlowEntry::LevelMenu);
+    }
+  }, frame_budget() / 2 + 1);
+}
+
+// The options dialog and the three help pages with their page buttons.
+TEST_F(SoakScreens, OptionsAndHelpPages) {
+  soak(kMenus, [&] {
+    startup();
+    while (!leaving()) {
+      OPTIONS();
+      for (MZINTEGER page : {1, 2, 3})
+        if (!leaving()) SHOWHELP(page);
+    }
+  });
+}
+
+// The way out to the desktop clicked on purpose: BROWSE LEVEL FILES of the level-editor menu
+// asks the desktop's file browser for the levels folder; the null backend records the request
+// and starts nothing, and the menu goes on.
+TEST_F(SoakScreens, BrowsingTheLevelFilesIsOnlyRecorded) {
+  platform::null::set_real_opener(false);
+  startup();
+  winshell_minimised_wait_hook = [] { platform::window_restore(); };
+  const long long at = platform::null::frame_count();
+  const std::string f = [](long long n) { return "frame " + std::to_string(n) + "\n"; }(at + 10);
+  ASSERT_TRUE(platform::null::load_script_text(
+      f + "MouseMove x=320 y=332\nMouseDown x=320 y=332 button=1 buttons=1\nframe " + std::to_string(at + 12) +
+      "\nMouseUp x=320 y=332 button=1\nframe " + std::to_string(at + 40) + "\nKeyDown vk=27 scan=1\nframe " +
+      std::to_string(at + 42) + "\nKeyUp vk=27 scan=1\n"));
+  LEVELEDITOR();
+  EXPECT_EQ(platform::null::opened_targets(),
+            std::vector<std::string>{(home_.path() / "data" / "Brellies" / "levels").string() + "/"});
+  EXPECT_GT(platform::null::frame_count(), at + 40) << "the menu went on until Esc";
+  EXPECT_TRUE(platform::null::shown_messages().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A seed replays its run: the same seed on the same files gives the same frames, so a failure
+// reported with its seed can be looked at again.
+TEST_F(SoakScreens, ASeedPlaysTheSameRunAgain) {
+  const auto run = [&] {
+    fs::remove(host("data/Brellies/acfg.cfg"));
+    rounds = 0;
+    soak(kMenus, [&] {
+      startup();
+      while (!leaving()) OPTIONS();
+    }, 400);
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& frame = platform::null::last_frame(w, h);
+    return std::make_pair(platform::null::frame_count(), std::hash<std::string_view>{}(std::string_view(
+                                                             reinterpret_cast<const char*>(frame.data()), frame.size() * 4)));
+  };
+  const auto first = run();
+  EXPECT_EQ(run(), first);
+}
