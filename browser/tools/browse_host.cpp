@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     reg_startup();
+    // The toolkit's defaults and timers (its windows and menus time their animations).
+    QUELSO2_INIT();
     platform::set_arguments(argc, argv);
     const std::vector<std::string>& args = platform::arguments();
     const MZSTRING key = args.size() > 0 ? MZSTRING(args[0]) : MZSTRING("*");
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "browse_host: the screen cannot be opened\n");
       return 1;
     }
+    // Closing the window is a request the browse window answers, as in the game.
+    DONT_CLOSE = true;
     INITQUELSO();
     install_toolkit_windows();
     MESSAGEFONT = 95;
