@@ -468,7 +468,6 @@ void Soak::soak(const Profile& profile, const std::function<void()>& round, long
     platform::null::set_time(100.0 + double(seed_ % 100000) + double(rounds));
     MAINDIR = MZSTRING(home_.internal());
     ASSERT_TRUE(platform::set_working_folder(home_.internal()));
-    const long long left = end - frames_run;
     round_left_ = end - frames_run;
     frame_hook() = [this](long long n) {
       hook_error_windows();
