@@ -185,9 +185,10 @@ AutopilotResult autopilot_play(const std::string& path, const std::string& file,
   Pilot pilot(seed);
   IQUIT = 0;
   for (r.frames = 0; r.frames < max_frames && to_do() > 0 && IQUIT == 0; ++r.frames) {
-    // The ball on the paddle is thrown straight away, a little to one side.
+    // The ball on the paddle is thrown straight away, a little to one side: once
+    // a frame has put it there (before the level's first frame it has no place yet).
     for (int b = 0; b <= BALLMAX; ++b)
-      if (live(b) && BALLHELD[b] == 1) {
+      if (r.frames > 0 && live(b) && BALLHELD[b] == 1) {
         BALLHELD[b] = 0;
         BALLYV[b] = -12.0;
         BALLXV[b] = (r.frames / 7 % 2 ? 2.5 : -2.5) + (r.frames % 5) * 0.3;

@@ -2,11 +2,19 @@
 // scripted autopilot for a bounded time and reports how much of each it
 // cleared. Usage: campaign_autopilot <program folder> [seconds per level] [report file] [only]
 // where ONLY names the files to play, comma-separated ("level22.qfx,ring.qlev").
+// Each level is played in a child process of its own, on a fresh start of the
+// game with the level's own seed, as many at a time as there are processors, so
+// the report does not depend on the order or the number of workers.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/lib/autopilot.h"
@@ -27,10 +35,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "campaign_autopilot: the time per level is a number of seconds above 0\n");
     return 2;
   }
-  if (!start_game_headless(root, 4242)) {
-    std::fprintf(stderr, "campaign_autopilot: the platform does not start\n");
-    return 1;
-  }
+  // The level list needs the program folder only, not a started game.
+  MAINDIR = MZSTRING(platform::from_host_path(std::filesystem::absolute(root).lexically_normal().string()) + "\\");
   struct Entry {
     std::string folder, file;
     int level;
@@ -42,29 +48,90 @@ int main(int argc, char** argv) {
   std::vector<platform::DirEntry> found;
   platform::list_dir(custom, found);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  {
-    for (const platform::DirEntry& e : found)
-      if (!e.is_dir && e.name.size() > 5 && e.name.substr(e.name.size() - 5) == ".qlev")
-        entries.push_back({custom, e.name, 10});
-  }
-
+  for (const platform::DirEntry& e : found)
+    if (!e.is_dir && e.name.size() > 5 && e.name.substr(e.name.size() - 5) == ".qlev")
+      entries.push_back({custom, e.name, 10});
   if (argc > 4) {
     const std::string only = std::string(",") + argv[4] + ",";
     std::erase_if(entries, [&](const Entry& e) { return only.find("," + e.file + ",") == std::string::npos; });
   }
-  std::string report;
+
+  // A child plays one level and sends back "<cleared 0/1> <share> <summary>".
+  const size_t workers = std::max<size_t>(1, std::thread::hardware_concurrency());
+  struct Running {
+    pid_t pid;
+    int fd;
+    size_t index;
+  };
+  std::vector<Running> running;
+  std::vector<std::string> lines(entries.size());
   int cleared = 0;
   double share = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
-    AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(i));
+  bool failed = false;
+  for (size_t next = 0; next < entries.size() || !running.empty();) {
+    if (next < entries.size() && running.size() < workers) {
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        std::perror("campaign_autopilot: pipe");
+        return 1;
+      }
+      std::fflush(stdout);
+      std::fflush(stderr);
+      const pid_t pid = ::fork();
+      if (pid < 0) {
+        std::perror("campaign_autopilot: fork");
+        return 1;
+      }
+      if (pid == 0) {
+        ::close(fds[0]);
+        if (!start_game_headless(root, 4242)) {
+          std::fprintf(stderr, "campaign_autopilot: the platform does not start\n");
+          ::_exit(1);
+        }
+        const Entry& e = entries[next];
+        const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(next));
+        char text[320];
+        const int len = std::snprintf(text, sizeof text, "%d %.17g %s\n", r.cleared ? 1 : 0, r.cleared_share(),
+                                      r.summary().c_str());
+        const bool sent = len > 0 && ::write(fds[1], text, size_t(len)) == ssize_t(len);
+        ::_exit(sent ? 0 : 1);
+      }
+      ::close(fds[1]);
+      running.push_back({pid, fds[0], next});
+      ++next;
+      continue;
+    }
+    int status = 0;
+    const pid_t done = ::waitpid(-1, &status, 0);
+    auto it = std::find_if(running.begin(), running.end(), [&](const Running& r) { return r.pid == done; });
+    if (it == running.end()) continue;
+    const Running r = *it;
+    running.erase(it);
+    std::string text;  // the child has ended: its few bytes are all in the pipe
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(r.fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    ::close(r.fd);
+    int c = 0, used = 0;
+    double sh = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text.c_str(), "%d %lg %n", &c, &sh, &used) < 2) {
+      std::fprintf(stderr, "campaign_autopilot: playing %s failed\n", entries[r.index].file.c_str());
+      failed = true;
+      continue;
+    }
+    std::string summary = text.substr(size_t(used));
+    while (!summary.empty() && summary.back() == '\n') summary.pop_back();
     char line[256];
-    std::snprintf(line, sizeof line, "autopilot %-16s %s\n", e.file.c_str(), r.summary().c_str());
+    std::snprintf(line, sizeof line, "autopilot %-16s %s\n", entries[r.index].file.c_str(), summary.c_str());
+    lines[r.index] = line;
+    cleared += c;
+    share += sh;
+  }
+  if (failed) return 1;
+  std::string report;
+  for (const std::string& line : lines) {
     report += line;
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-    cleared += r.cleared;
-    share += r.cleared_share();
+    std::fputs(line.c_str(), stdout);
   }
   char total[160];
   std::snprintf(total, sizeof total, "autopilot: %d of %zu levels cleared, %.1f%% of all their tiles\n", cleared,
@@ -73,5 +140,4 @@ int main(int argc, char** argv) {
   std::fputs(total, stdout);
   std::fflush(stdout);
   if (argc > 3 && *argv[3]) std::ofstream(argv[3]) << report;
-  end_game_headless();
 }

@@ -159,7 +159,7 @@ TEST(CampaignAutopilot, EveryLevelIsClearedOrNearly) {
     const size_t pct = line.find("% cleared");
     ASSERT_NE(pct, std::string::npos) << line;
     const int share = std::stoi(line.substr(line.rfind(' ', pct) + 1, pct));
-    EXPECT_GE(share, 70) << line;
+    EXPECT_GE(share, 75) << line;
   }
   EXPECT_GE(levels, 53);
   EXPECT_GE(cleared * 2, levels) << "at least half the levels cleared outright";
