@@ -284,6 +284,13 @@ void beep();
 // schemes are refused. True when the opener was started and reported success.
 bool open_with_desktop(std::string_view target);
 
+// Runs BODY(i) for every i below COUNT, each in a child process of its own, at
+// most WORKERS at a time (0: one per processor). The result of i is the text its
+// body returned, or nothing when the child did not end normally. For tools that
+// spread independent work over the processors; call it before platform::init.
+std::vector<std::optional<std::string>> run_in_children(size_t count, size_t workers,
+                                                        const std::function<std::string(size_t)>& body);
+
 struct MemoryInfo { uint64_t total = 0, available = 0, swap_total = 0, swap_free = 0; };
 MemoryInfo memory_info();
 std::string os_name();       // e.g. "Linux 6.1.0 x86_64"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
@@ -146,6 +147,70 @@ std::string computer_name() {
   char buf[256] = {};
   if (::gethostname(buf, sizeof buf - 1) != 0) return "";
   return detail::utf8_to_cp1252(buf);
+}
+
+std::vector<std::optional<std::string>> run_in_children(size_t count, size_t workers,
+                                                        const std::function<std::string(size_t)>& body) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  struct Running {
+    pid_t pid;
+    int fd;
+    size_t index;
+  };
+  std::vector<std::optional<std::string>> results(count);
+  std::vector<Running> running;
+  auto finish = [&](const Running& r) {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(r.fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) text.append(buf, size_t(n));
+    ::close(r.fd);
+    int status = 0;
+    while (::waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) results[r.index] = std::move(text);
+  };
+  for (size_t next = 0; next < count || !running.empty();) {
+    if (next < count && running.size() < workers) {
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        ++next;  // counted as failed: its result stays empty
+        continue;
+      }
+      std::fflush(stdout);
+      std::fflush(stderr);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        const std::string text = body(next);
+        size_t sent = 0;
+        while (sent < text.size()) {
+          const ssize_t n = ::write(fds[1], text.data() + sent, text.size() - sent);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) ::_exit(1);
+          sent += size_t(n);
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        ++next;
+        continue;
+      }
+      running.push_back({pid, fds[0], next});
+      ++next;
+      continue;
+    }
+    // The oldest child first: its output is read to the end, then it is reaped.
+    // (A child's text fits the pipe or is read while it writes, so none waits on another.)
+    finish(running.front());
+    running.erase(running.begin());
+  }
+  return results;
 }
 
 }  // namespace platform

@@ -5,16 +5,13 @@
 // Each level is played in a child process of its own, on a fresh start of the
 // game with the level's own seed, as many at a time as there are processors, so
 // the report does not depend on the order or the number of workers.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/lib/autopilot.h"
@@ -57,73 +54,29 @@ int main(int argc, char** argv) {
   }
 
   // A child plays one level and sends back "<cleared 0/1> <share> <summary>".
-  const size_t workers = std::max<size_t>(1, std::thread::hardware_concurrency());
-  struct Running {
-    pid_t pid;
-    int fd;
-    size_t index;
-  };
-  std::vector<Running> running;
+  const std::vector<std::optional<std::string>> results = platform::run_in_children(entries.size(), 0, [&](size_t i) {
+    if (!start_game_headless(root, 4242)) return std::string();
+    const Entry& e = entries[i];
+    const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(i));
+    char text[320];
+    std::snprintf(text, sizeof text, "%d %.17g %s", r.cleared ? 1 : 0, r.cleared_share(), r.summary().c_str());
+    return std::string(text);
+  });
   std::vector<std::string> lines(entries.size());
   int cleared = 0;
   double share = 0;
   bool failed = false;
-  for (size_t next = 0; next < entries.size() || !running.empty();) {
-    if (next < entries.size() && running.size() < workers) {
-      int fds[2];
-      if (::pipe(fds) != 0) {
-        std::perror("campaign_autopilot: pipe");
-        return 1;
-      }
-      std::fflush(stdout);
-      std::fflush(stderr);
-      const pid_t pid = ::fork();
-      if (pid < 0) {
-        std::perror("campaign_autopilot: fork");
-        return 1;
-      }
-      if (pid == 0) {
-        ::close(fds[0]);
-        if (!start_game_headless(root, 4242)) {
-          std::fprintf(stderr, "campaign_autopilot: the platform does not start\n");
-          ::_exit(1);
-        }
-        const Entry& e = entries[next];
-        const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(next));
-        char text[320];
-        const int len = std::snprintf(text, sizeof text, "%d %.17g %s\n", r.cleared ? 1 : 0, r.cleared_share(),
-                                      r.summary().c_str());
-        const bool sent = len > 0 && ::write(fds[1], text, size_t(len)) == ssize_t(len);
-        ::_exit(sent ? 0 : 1);
-      }
-      ::close(fds[1]);
-      running.push_back({pid, fds[0], next});
-      ++next;
-      continue;
-    }
-    int status = 0;
-    const pid_t done = ::waitpid(-1, &status, 0);
-    auto it = std::find_if(running.begin(), running.end(), [&](const Running& r) { return r.pid == done; });
-    if (it == running.end()) continue;
-    const Running r = *it;
-    running.erase(it);
-    std::string text;  // the child has ended: its few bytes are all in the pipe
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(r.fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
-    ::close(r.fd);
+  for (size_t i = 0; i < entries.size(); ++i) {
     int c = 0, used = 0;
     double sh = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text.c_str(), "%d %lg %n", &c, &sh, &used) < 2) {
-      std::fprintf(stderr, "campaign_autopilot: playing %s failed\n", entries[r.index].file.c_str());
+    if (!results[i] || std::sscanf(results[i]->c_str(), "%d %lg %n", &c, &sh, &used) < 2) {
+      std::fprintf(stderr, "campaign_autopilot: playing %s failed\n", entries[i].file.c_str());
       failed = true;
       continue;
     }
-    std::string summary = text.substr(size_t(used));
-    while (!summary.empty() && summary.back() == '\n') summary.pop_back();
     char line[256];
-    std::snprintf(line, sizeof line, "autopilot %-16s %s\n", entries[r.index].file.c_str(), summary.c_str());
-    lines[r.index] = line;
+    std::snprintf(line, sizeof line, "autopilot %-16s %s\n", entries[i].file.c_str(), results[i]->c_str() + used);
+    lines[i] = line;
     cleared += c;
     share += sh;
   }
