@@ -155,7 +155,17 @@ class Run {
   bool entry_path(const MZSTRING& name, MZSTRING& full);
   void delete_entry(const MZSTRING& name, MZINTEGER kind);
   void rename_entry(const MZSTRING& name, MZINTEGER kind);
+  // The pop-up items a file and a folder share: 2 renames, 3 deletes (true: the entry was
+  // acted on), 4 asks for a new folder.
+  bool shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind);
 };
+
+bool Run::shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind) {
+  if (item == 2) rename_entry(name, kind);
+  if (item == 3) delete_entry(name, kind);
+  if (item == 4) QEVENT = 11;
+  return item == 2 || item == 3;
+}
 
 void Run::layout() {
   rec.W = std::max(std::min(rec.W, screen_w()), MZINTEGER(620));
@@ -672,15 +682,7 @@ void Run::row_click() {
         append_menu_text(menu, "&Open Folder (" + menu_literal(name) +
                                    ")/&Rename Folder/&Delete Folder/-/&Create a New Folder");
         item = QMENU2(1, menu_x, menu_y, &menu);
-        if (item == 2) {
-          rename_entry(name, KIND_FOLDER);
-          return;
-        }
-        if (item == 3) {
-          delete_entry(name, KIND_FOLDER);
-          return;
-        }
-        if (item == 4) QEVENT = 11;
+        if (shared_menu_item(item, name, KIND_FOLDER)) return;
       }
     }
     if (!parent && (item == 1 || QEVENT == 1)) {
@@ -707,15 +709,7 @@ void Run::row_click() {
                                  ")/&Rename/&Delete/-/&Create a New Folder");
       const MZINTEGER A = QMENU2(1, menu_x, menu_y, &menu);
       if (A == 1 && !rec.FILENAME.empty()) QEVENT = 1;
-      if (A == 2) {
-        rename_entry(name, kind);
-        return;
-      }
-      if (A == 3) {
-        delete_entry(name, kind);
-        return;
-      }
-      if (A == 4) QEVENT = 11;
+      if (shared_menu_item(A, name, kind)) return;
     } else {
       WAITBUTTONRELEASED();
     }

@@ -433,23 +433,25 @@ void start_as_main() {
   hook_error_windows();
 }
 
-void Soak::startup(const std::vector<std::string>& args) {
+// Calls ENTRY with the program's argv: its name, then ARGS.
+template <typename Entry>
+void with_argv(const std::vector<std::string>& args, Entry entry) {
   std::vector<std::string> owned = {"brellies"};
   owned.insert(owned.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : owned) argv.push_back(a.data());
+  entry(int(argv.size()), argv.data());
+}
+
+void Soak::startup(const std::vector<std::string>& args) {
   start_as_main();
-  program_startup(int(argv.size()), argv.data());
+  with_argv(args, program_startup);
   hook_error_windows();
 }
 
 void Soak::run_program_main(const std::vector<std::string>& args) {
-  std::vector<std::string> owned = {"brellies"};
-  owned.insert(owned.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : owned) argv.push_back(a.data());
   start_as_main();
-  program_main(int(argv.size()), argv.data());
+  with_argv(args, program_main);
 }
 
 void Soak::soak(const Profile& profile, const std::function<void()>& round, long long frames) {

@@ -43,6 +43,14 @@ class SoakScreens : public Soak {
   void keep_player(int64_t entry) {
     if (!fs::exists(host("data/Brellies/players/Soaker.qpla"))) store_player("Soaker", "pw", entry);
   }
+  // The program started, and the stored player (made again when missing, at ENTRY) loaded.
+  void start_as_player(int64_t entry) {
+    keep_player(entry);
+    startup();
+    PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
+    PLAYERFILENAME = "Soaker.qpla";
+    ASSERT_EQ(LOADPLAYER(), 0);
+  }
   // A custom level of the generated data tree.
   std::string some_level() const {
     for (const fs::directory_entry& f : fs::directory_iterator(host("data/Brellies/levels")))
@@ -80,11 +88,8 @@ TEST_F(SoakScreens, PlayWithBallsLaunched) {
 TEST_F(SoakScreens, CampaignLevels) {
   int next = 1;
   soak(play_profile(), [&] {
-    keep_player(50);
-    startup();
-    PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
-    PLAYERFILENAME = "Soaker.qpla";
-    ASSERT_EQ(LOADPLAYER(), 0);
+    start_as_player(50);
+    if (HasFatalFailure()) return;
     LEVEL = next;
     next = next % 50 + 7;
     MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
@@ -100,11 +105,8 @@ TEST_F(SoakScreens, CampaignLevels) {
 TEST_F(SoakScreens, ExtraGames) {
   for (MZINTEGER mode : {100, 101, 102, 103})
     soak(play_profile(), [&] {
-      keep_player(1);
-      startup();
-      PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
-      PLAYERFILENAME = "Soaker.qpla";
-      ASSERT_EQ(LOADPLAYER(), 0);
+      start_as_player(1);
+      if (HasFatalFailure()) return;
       GAMELEVELMODE = mode;
       MAPPATH = "-";
       MAPFILENAME = "-";
