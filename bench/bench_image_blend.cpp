@@ -1,8 +1,12 @@
-// A 50 % translucent full-frame copy and a full-frame tint of 32-bit images, each
-// beside a straightforward per-pixel loop computing the same blend.
+// A 50 % translucent full-frame copy, a full-frame tint and a full-frame alpha tint of 32-bit
+// images, each beside a straightforward per-pixel loop computing the same blend, and all three
+// beside a memcpy of the frame.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "bench_image_common.h"
+#include "mz8suite/mz8alpha.h"
 #include "mz8suite/mz8image.h"
 
 int main() {
@@ -51,5 +55,49 @@ int main() {
     bench_sink = dst.pixels()[4000];
   }, 50);
   report("TINT full frame at 100", tint, "per-pixel loop", tintref);
+
+  // Colour through an 8-bit alpha map of the frame's size: discs with soft
+  // edges, as glyphs are, over clear space.
+  TALPHAMAP map(640, 480, 8);
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) {
+      const int dx = x % 24 - 12, dy = y % 24 - 12, d2 = dx * dx + dy * dy;
+      map.PUTPIXEL(x, y, TALPHAPIXEL(d2 < 64 ? 255 : d2 < 100 ? 255 - (d2 - 64) * 7 : 0));
+    }
+  auto plain_alpha_tint = [&](uint32_t col) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(dst.pixels());
+    const uint8_t* a = static_cast<const uint8_t*>(map.MYMEMORY->GETDIRECTPTR());
+    for (int i = 0; i < n; i++) {
+      const uint32_t v = a[i];
+      if (v == 0) continue;
+      if (v == 255) {
+        d[i] = col;
+        continue;
+      }
+      uint32_t out = 0x1000000u;
+      for (int shift : {16, 8, 0})
+        out |= ((((col >> shift) & 255) * v + ((d[i] >> shift) & 255) * (255 - v)) >> 8) << shift;
+      d[i] = out;
+    }
+  };
+  double aref = best_ns([&] {
+    plain_alpha_tint(0x1FF8020);
+    bench_sink = dst.pixels()[4000];
+  }, 50);
+  double atint = best_ns([&] {
+    dst.ALPHA_TINT(0, 0, 639, 479, &map, 0, 0, dst.RGB(255, 128, 32));
+    bench_sink = dst.pixels()[4000];
+  }, 50);
+  report("ALPHA_TINT full frame, 8-bit map", atint, "per-pixel loop", aref);
+
+  // The whole frame copied, the reference of the aims.
+  std::vector<uint8_t> copy(size_t(dst.MYTOTALSIZE));
+  double mref = best_ns([&] {
+    std::memcpy(copy.data(), dst.pixels(), copy.size());
+    bench_sink = copy[copy.size() / 3];
+  });
+  std::printf("aims: a full frame within 2x a memcpy of it (%.1f us)\n", mref / 1000.0);
+  for (auto [what, ns] : {std::pair<const char*, double>{"TRANSLUCENT", trans}, {"TINT", tint}, {"ALPHA_TINT", atint}})
+    std::printf("  %-12s %8.1f us  %.2f memcpys  %s\n", what, ns / 1000.0, ns / mref, ns <= 2 * mref ? "met" : "MISSED");
   return 0;
 }

@@ -1,5 +1,5 @@
-// Pastes of 32-bit images: an opaque full frame beside memcpy, and 240 transparent
-// 40 x 20 tiles beside a plain per-pixel loop doing the same.
+// Pastes of 32-bit images: an opaque and a transparent-keyed full frame beside memcpy, and
+// 240 transparent 40 x 20 tiles beside a plain per-pixel loop doing the same.
 #include <cstring>
 
 #include "bench_image_common.h"
@@ -76,6 +76,19 @@ int main() {
     bench_sink = screen.pixels()[1000];
   });
   report("PASTE 240 opaque 40 x 20 tiles", opaste, "memcpy per row", oref);
+
+  // A whole frame pasted with a transparent colour: a quarter of it transparent.
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++)
+      if ((x / 8 + y / 8) % 4 == 0) frame.PUTPIXEL(x, y, frame.RGB(0, 0, 0));
+  frame.TRANSPARENT = frame.RGB(0, 0, 0);
+  frame.SETFLAG(IMAGE_TRANSPARENT, true);
+  double keyed = best_ns([&] {
+    frame.PASTE(&screen, 0, 0);
+    bench_sink = screen.pixels()[bytes / 3];
+  });
+  report("PASTE full frame, transparent colour", keyed, "memcpy", ref);
+  std::printf("aim: the keyed paste of a full frame within 2x a memcpy: %s\n", keyed <= 2 * ref ? "met" : "MISSED");
   for (TIMAGE* t : tiles) delete t;
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mz8suite/mz8alpha.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
 
@@ -128,6 +129,122 @@ void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t c
 void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
   translucent_row32_portable(d, s, n, a, keyed, key);
 }
+#endif
+
+// One alpha-map value: 8-bit maps hold it whole, 4-bit maps in the high or low
+// nibble, 1-bit maps as a bit from the left (set reads 255).
+template <int DEPTH>
+inline uint32_t alpha_at(const uint8_t* arow, int64_t x) {
+  if constexpr (DEPTH == 8) return arow[x];
+  else if constexpr (DEPTH == 4) return (x & 1) ? uint32_t((arow[x >> 1] & 0x0F) << 4) : uint32_t(arow[x >> 1] & 0xF0);
+  else return (arow[x >> 3] & (0x80u >> (x & 7))) ? 255u : 0u;
+}
+
+// A colour drawn through an alpha map: a clear value leaves the pixel, a full
+// one (or any set bit of a 1-bit map) stores the colour as given, any other
+// mixes the colour's channels with the pixel's (c a + d (255 - a)) / 256 and
+// stores the result as a device colour of the image's format.
+struct AlphaTint {
+  TCOLOUR col;
+  uint8_t r, g, b;
+  const TPALETTE* pal;
+  MZINTEGER size;
+
+  uint32_t mix(uint32_t d, uint32_t a) const {
+    const uint32_t na = 255 - a;
+    const uint32_t dev = (d & 0xFFFFFFu) | 0x1000000u;
+    return pal->RGB(uint8_t((r * a + GETFIELDVALUE(dev, pal->REDFIELD) * na) >> 8),
+                    uint8_t((g * a + GETFIELDVALUE(dev, pal->GREENFIELD) * na) >> 8),
+                    uint8_t((b * a + GETFIELDVALUE(dev, pal->BLUEFIELD) * na) >> 8));
+  }
+  // 32-bit true colour: the same mix on the three bytes.
+  uint32_t mix32(uint32_t d, uint32_t a) const {
+    const uint32_t na = 255 - a;
+    return 0x1000000u | (((r * a + ((d >> 16) & 255) * na) >> 8) << 16) |
+           (((g * a + ((d >> 8) & 255) * na) >> 8) << 8) | ((b * a + (d & 255) * na) >> 8);
+  }
+
+  // N pixels from P against map columns COL.. of AROW. With PLAIN the image is
+  // 32-bit true colour or the map is 1-bit (no mix). I is P's index in its row;
+  // LO and HI widen to the indexes stored.
+  template <int DEPTH>
+  void row(uint8_t* p, const uint8_t* arow, int64_t col, int64_t n, bool plain, int64_t i, int64_t& lo,
+           int64_t& hi) const {
+    int64_t k = 0;
+    if (plain && size == 4) {
+      if constexpr (DEPTH == 8) k = row8_wide(p, arow + col, n, lo, hi, i);
+      for (; k < n; k++) {
+        const uint32_t a = alpha_at<DEPTH>(arow, col + k);
+        if (a == 0) continue;
+        uint32_t v = col_value();
+        if (a != 255 && DEPTH != 1) {
+          std::memcpy(&v, p + k * 4, 4);
+          v = mix32(v, a);
+        }
+        std::memcpy(p + k * 4, &v, 4);
+        lo = std::min(lo, i + k);
+        hi = std::max(hi, i + k);
+      }
+      return;
+    }
+    for (; k < n; k++) {
+      const uint32_t a = alpha_at<DEPTH>(arow, col + k);
+      if (a == 0) continue;
+      uint8_t* q = p + k * size;
+      const uint32_t v = a == 255 || DEPTH == 1 ? col_value() : mix(TIMAGE::load_pixel(q, size), a);
+      TIMAGE::store_pixel(q, size, v);
+      lo = std::min(lo, i + k);
+      hi = std::max(hi, i + k);
+    }
+  }
+  uint32_t col_value() const { return col; }
+
+  // 32-bit true colour through an 8-bit map, four pixels at a time where the
+  // vector unit allows; the count done.
+  int64_t row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const;
+};
+
+#if defined(__SSE2__)
+int64_t AlphaTint::row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const {
+  const int64_t head = n & ~int64_t(3);
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), all = _mm_set1_epi16(255);
+  const __m128i c = _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+  const __m128i colv = _mm_set1_epi32(int(col));
+  const __m128i low = _mm_set1_epi32(0xFFFFFF), tag = _mm_set1_epi32(0x1000000);
+  int64_t first = -1, last = -1;
+  for (int64_t k = 0; k < head; k += 4) {
+    uint32_t a4;
+    std::memcpy(&a4, a + k, 4);
+    if (a4 == 0) continue;
+    if (first < 0) first = k;
+    last = k;
+    __m128i a32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero), zero);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
+    __m128i w = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
+    __m128i lo16 = _mm_add_epi16(_mm_mullo_epi16(c, wlo),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(all, wlo)));
+    __m128i hi16 = _mm_add_epi16(_mm_mullo_epi16(c, whi),
+                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(all, whi)));
+    __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo16, 8), _mm_srli_epi16(hi16, 8));
+    mixed = _mm_or_si128(_mm_and_si128(mixed, low), tag);
+    const __m128i clear = _mm_cmpeq_epi32(a32, zero), opaque = _mm_cmpeq_epi32(a32, full);
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, colv), _mm_andnot_si128(opaque, mixed));
+    out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), out);
+  }
+  // The stored range: the first and last non-clear values of the groups touched.
+  if (first >= 0) {
+    while (a[first] == 0) first++;
+    last += 3;
+    while (a[last] == 0) last--;
+    lo = std::min(lo, i + first);
+    hi = std::max(hi, i + last);
+  }
+  return head;
+}
+#else
+int64_t AlphaTint::row8_wide(uint8_t*, const uint8_t*, int64_t, int64_t&, int64_t&, int64_t) const { return 0; }
 #endif
 
 int64_t floor_mod(int64_t a, int64_t m) {
@@ -261,16 +378,49 @@ void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, 
                         MZINTEGER AY1, TCOLOUR COL) {
   if (!ALPHAMAP) FATALCODE("timage.alpha_tint", MZERROR_TARGET_UNASSIGNED);
   LOCK();
-  // PUTPIXEL drops everything outside the clip, so only the clipped part is walked.
+  // Pixels outside the clip are never stored, so only the clipped part is walked.
   const MZINTEGER cx1 = std::max(X1, CLIPX1), cx2 = std::min(X2, CLIPX2);
   const MZINTEGER cy1 = std::max(Y1, CLIPY1), cy2 = std::min(Y2, CLIPY2);
-  const bool one_bit = ALPHAMAP->MYDEPTH == 1;
-  for (MZINTEGER y = cy1; y <= cy2; y++)
-    for (MZINTEGER x = cx1; x <= cx2; x++) {
-      TALPHAPIXEL v = ALPHAMAP->GETPIXEL(MZINTEGER(int64_t(x) - X1 + AX1), MZINTEGER(int64_t(y) - Y1 + AY1));
-      if (v == 0) continue;  // a clear alpha pixel leaves the target as it is
-      PUTPIXEL(x, y, one_bit ? COL : MYPALETTE->MIXCOLOURS(COL, GETPIXEL(x, y), v));
+  uint8_t* base = pixels();
+  const auto* abase = static_cast<const uint8_t*>(ALPHAMAP->MYMEMORY->GETDIRECTPTR());
+  const int64_t aw = ALPHAMAP->MYWIDTH, ah = ALPHAMAP->MYHEIGHT;
+  if (base && abase && aw > 0 && ah > 0 && cx1 <= cx2) {
+    const int depth = ALPHAMAP->MYDEPTH;
+    const bool one_bit = depth == 1;
+    const bool footprint = MYIMAGEFLAGS & IMAGE_FOOTPRINT;
+    const bool fast32 = MYPIXELSIZE == 4 && is_true_colour(MYPALETTE);
+    uint8_t r1, g1, b1;
+    MYPALETTE->COLOURRGB(COL, r1, g1, b1);
+    const AlphaTint tint{COL, r1, g1, b1, MYPALETTE, MYPIXELSIZE};
+    for (MZINTEGER y = cy1; y <= cy2; y++) {
+      // Map coordinates as 32-bit values: past the right and bottom they wrap,
+      // negative ones read 0.
+      const MZINTEGER ay = MZINTEGER(int64_t(y) - Y1 + AY1);
+      if (ay < 0) continue;
+      const uint8_t* arow = abase + int64_t(ALPHAMAP->MYPITCH) * (ay % ah);
+      const MZINTEGER ax = MZINTEGER(int64_t(cx1) - X1 + AX1);
+      // The pixels whose map column is 0 or more: I from FIRST to LAST.
+      const int64_t first = ax < 0 ? -int64_t(ax) : 0;
+      const int64_t last = std::min<int64_t>(int64_t(cx2) - cx1, int64_t(INT32_MAX) - ax);
+      if (first > last) continue;
+      uint8_t* row = base + MEMOFFSET(cx1, y);
+      int64_t stored_lo = INT64_MAX, stored_hi = -1;
+      int64_t col = (int64_t(ax) + first) % aw;
+      for (int64_t i = first; i <= last;) {
+        const int64_t n = std::min(last - i + 1, aw - col);  // up to the map's right edge
+        uint8_t* p = row + i * MYPIXELSIZE;
+        if (depth == 8)
+          tint.row<8>(p, arow, col, n, fast32, i, stored_lo, stored_hi);
+        else if (depth == 4)
+          tint.row<4>(p, arow, col, n, fast32, i, stored_lo, stored_hi);
+        else
+          tint.row<1>(p, arow, col, n, fast32 || one_bit, i, stored_lo, stored_hi);
+        i += n;
+        col = 0;
+      }
+      if (footprint && stored_hi >= 0) FOOTPRINT(MZINTEGER(cx1 + stored_lo), y, MZINTEGER(cx1 + stored_hi), y);
     }
+  }
   UNLOCK();
 }
 
