@@ -1,6 +1,8 @@
 // Sprite hue variants: the six colour sets of blocks, debris and dust, and the colour-cycling ships.
 #include "brellies/bhues.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "brellies/bpickups.h"
@@ -16,9 +18,18 @@ MZINTEGER SPRITESCOLORA = 0;
 
 namespace {
 
-const UnitState hues_state(brellies_units(), SPRITESCOLORA);
+constexpr MZINTEGER kShipA = 139, kShipB = 140, kFirstVariant = 901, kVariants = 12;
+constexpr MZINTEGER kNoTurn = INT32_MIN;
 
-constexpr MZINTEGER kShipA = 139, kShipB = 140;
+// Each variant slot's colour: the hue turn the colour cycle last asked for and
+// the one its pixels hold (kNoTurn: not asked, or not painted from the ships).
+// A slot is repainted when it is about to be drawn and the two differ.
+struct VariantHue {
+  MZINTEGER wanted = kNoTurn, painted = kNoTurn;
+};
+VariantHue variant_hues[kVariants];
+
+const UnitState hues_state(brellies_units(), SPRITESCOLORA, variant_hues);
 
 void replace_with_copy(MZINTEGER slot, MZINTEGER source) {
   delete SPRITEP[slot];
@@ -45,14 +56,23 @@ void HUEROTATESPRITE(TIMAGE* DST, MZINTEGER HUE) {
   DST->UNLOCKASM();
 }
 
+// The variants are painted only where they are drawn (refresh_ship_hues) and
+// only when their turn has changed since they were last painted: while the
+// enemies are frozen, or while no ship uses them, nothing is recoloured.
 void SETSPRITESCOLOR() {
   if (FREEZEMODE != 1) SPRITESCOLORA += 3;
-  for (MZINTEGER i = 0; i < 6; ++i) {
-    const MZINTEGER a = 901 + 2 * i, b = 902 + 2 * i;
-    if (SPRITEP[kShipA] && SPRITEP[a]) SPRITEP[kShipA]->PASTE(SPRITEP[a], 0, 0);
-    if (SPRITEP[kShipB] && SPRITEP[b]) SPRITEP[kShipB]->PASTE(SPRITEP[b], 0, 0);
-    HUEROTATESPRITE(SPRITEP[a], 60 * i + SPRITESCOLORA);
-    HUEROTATESPRITE(SPRITEP[b], 60 * i + SPRITESCOLORA);
+  for (MZINTEGER j = 0; j < kVariants; ++j) variant_hues[j].wanted = 60 * (j / 2) + SPRITESCOLORA;
+}
+
+void refresh_ship_hues(MZINTEGER FIRST, MZINTEGER LAST) {
+  for (MZINTEGER slot = std::max(FIRST, kFirstVariant); slot <= std::min(LAST, kFirstVariant + kVariants - 1);
+       ++slot) {
+    VariantHue& v = variant_hues[slot - kFirstVariant];
+    if (v.wanted == kNoTurn || v.wanted == v.painted) continue;
+    TIMAGE* base = SPRITEP[(slot - kFirstVariant) % 2 == 0 ? kShipA : kShipB];
+    if (base && SPRITEP[slot]) base->PASTE(SPRITEP[slot], 0, 0);
+    HUEROTATESPRITE(SPRITEP[slot], v.wanted);
+    v.painted = v.wanted;
   }
 }
 
@@ -61,6 +81,7 @@ void RANDOMIZESPRITESCOLOR() {
     replace_with_copy(901 + 2 * i, kShipA);
     replace_with_copy(902 + 2 * i, kShipB);
   }
+  for (VariantHue& v : variant_hues) v.painted = kNoTurn;  // fresh copies of the ships
   SETSPRITESCOLOR();
   HUEPAINTSPRITE(SPRITEP[16], 30);
   HUEPAINTSPRITE(SPRITEP[25], 30);

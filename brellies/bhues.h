@@ -14,6 +14,10 @@ void RANDOMIZESPRITESCOLOR();
 // Turns the hue of every pixel of DST by HUE degrees (any value).
 void HUEROTATESPRITE(TIMAGE* DST, MZINTEGER HUE);
 // The ship colour cycle: unless enemies are frozen, SPRITESCOLORA + 3; then
-// each pair 901 + 2i, 902 + 2i is repainted from ships 139 and 140 and turned
-// by 60 i + SPRITESCOLORA.
+// each pair 901 + 2i, 902 + 2i is to be repainted from ships 139 and 140 and
+// turned by 60 i + SPRITESCOLORA. The repainting is left to refresh_ship_hues.
 void SETSPRITESCOLOR();
+// Brings the variant slots FIRST to LAST (within 901 to 912) to the colours the
+// last SETSPRITESCOLOR asked for, repainting only those whose turn has changed
+// since their last painting. Whoever draws a variant calls it first.
+void refresh_ship_hues(MZINTEGER FIRST = 901, MZINTEGER LAST = 912);

@@ -6,6 +6,7 @@
 
 #include "brellies/bfloaters.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bhues.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bpickups.h"
@@ -155,8 +156,10 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
     }
     BITY[N] = -h;
   }
-  if (f == Family::Drifting)
-    paste_sprite(901 + (k - 139) + 2 * static_cast<MZINTEGER>(std::trunc(BITAV[N])), BITX[N], BITY[N]);
-  else
+  if (f == Family::Drifting) {
+    const MZINTEGER variant = 901 + (k - 139) + 2 * static_cast<MZINTEGER>(std::trunc(BITAV[N]));
+    refresh_ship_hues(variant, variant);
+    paste_sprite(variant, BITX[N], BITY[N]);
+  } else
     paste_sprite(k, BITX[N], BITY[N]);
 }

@@ -1,8 +1,16 @@
 // Hue variants: the painted colour sets on the generated sheet, hue turns of single pixels and the ship colour cycle.
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "brellies/bconfig.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/bhues.h"
+#include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
+#include "brellies/bpickups.h"
+#include "brellies/bplaystate.h"
+#include "quelso2/qrandom.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qvideo_globals.h"
@@ -114,10 +122,77 @@ TEST_F(Hues, ShipColourCycleTurnsEachPairFromTheShips) {
   EXPECT_EQ(SPRITESCOLORA, 3);
   SETSPRITESCOLOR();
   EXPECT_EQ(SPRITESCOLORA, 6);
+  // The variants are painted when they are about to be drawn.
+  std::unique_ptr<TIMAGE> before(TIMAGE::DUPLICATE(SPRITEP[903]));
+  SETSPRITESCOLOR();
+  EXPECT_TRUE(same_pixels(SPRITEP[903], before.get())) << "not painted until drawn";
+  FREEZEMODE = 1;
+  SETSPRITESCOLOR();
+  FREEZEMODE = 0;
+  SPRITESCOLORA = 3;
+  SETSPRITESCOLOR();
+  EXPECT_EQ(SPRITESCOLORA, 6);
+  refresh_ship_hues(903, 903);
+  EXPECT_FALSE(same_pixels(SPRITEP[903], before.get()));
+  EXPECT_TRUE(same_pixels(SPRITEP[905], SPRITEP[139])) << "only the slot asked for";
+  refresh_ship_hues();
   for (MZINTEGER i = 0; i < 6; ++i) {
     const double turn = std::fmod(60.0 * i + 6, 360.0);
     EXPECT_NEAR(hue_at(SPRITEP[901 + 2 * i], 0, 0), turn, 1.0) << i;
     EXPECT_EQ(SPRITEP[901 + 2 * i]->GETPIXEL(1, 0), QBLACK) << i;
     EXPECT_NEAR(hue_at(SPRITEP[902 + 2 * i], 0, 0), std::fmod(240 + turn, 360.0), 1.0) << i;
   }
+}
+
+namespace {
+
+uint64_t frame_hash() {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < VIDEO123->MYHEIGHT; ++y)
+    for (int x = 0; x < VIDEO123->MYWIDTH; ++x) h = (h ^ VIDEO123->GETPIXEL(x, y)) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+// A wave of colour-cycling ships over the real sheet, with a freeze, a spell with
+// no ship and ships again: every frame is drawn the same whether each variant is
+// painted when it is drawn or all twelve are painted after every colour cycle.
+TEST_F(Hues, ShipFramesAreTheSameWhenVariantsArePaintedOnlyWhereDrawn) {
+  use_data_tree();
+  const auto frames = [&](bool all_at_once) {
+    brellies_reset();
+    EXPECT_EQ(LOADSPRITES(), 0);
+    RANDOMIZESPRITESCOLOR();
+    if (all_at_once) refresh_ship_hues();
+    clear_objects();
+    RANDSEED = 31337;
+    SHIPSPEED = 100;
+    PADDLEX = 300;
+    PADDLEY = 440;
+    PADDLESIZE = 80;
+    std::vector<uint64_t> out;
+    size_t shown = 0;
+    for (int f = 0; f < 100; ++f) {
+      if ((f < 60 && f % 6 == 0) || f == 85) {
+        BITN = BITMAX;
+        IX = f / 6 % 16;
+        IY = 1 + f % 5;
+        NEWOBJ(139, 0, 0, 0, 0, 0);
+      }
+      if (f == 70) clear_objects();
+      FREEZEMODE = f >= 30 && f < 45 ? 1 : 0;
+      VIDEO123->CLS(QBLACK);
+      SETBITS();
+      out.push_back(frame_hash());
+      shown += BITCOUNT() > 0;
+      SETSPRITESCOLOR();
+      if (all_at_once) refresh_ship_hues();
+    }
+    EXPECT_GT(shown, 60u) << "ships were on the screen";
+    return out;
+  };
+  const std::vector<uint64_t> eager = frames(true), on_demand = frames(false);
+  ASSERT_EQ(eager.size(), on_demand.size());
+  for (size_t f = 0; f < eager.size(); ++f) EXPECT_EQ(eager[f], on_demand[f]) << "frame " << f;
 }
