@@ -1,11 +1,14 @@
 // The world-object pool: 2,001 slots in parallel arrays, the ring allocation and the constructors of every kind.
 #include "brellies/bobjects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bplaystate.h"
+#include "brellies/bpoolqueries.h"
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
 #include "mz8suite/mz8timer.h"
@@ -53,10 +56,35 @@ bool take_slot() {
   }
 }
 
+// The object pass's lists (while it runs): every slot, in slot order, that may
+// hold a shot's target or an explosion the pass has not advanced. Filled by
+// one look at the pool when the pass starts and by NEWOBJ during it; nothing
+// else turns a slot into either, so each list holds at least the slots that
+// are what it lists, and the queries test every entry as a scan would.
+struct PassLists {
+  bool active = false;
+  std::vector<MZINTEGER> targets, explosions;
+};
+PassLists pass_lists;
+
+void insert_slot(std::vector<MZINTEGER>& list, MZINTEGER n) {
+  auto at = std::lower_bound(list.begin(), list.end(), n);
+  if (at == list.end() || *at != n) list.insert(at, n);
+}
+
+void note_in_pass_lists(MZINTEGER n) {
+  if (!pass_lists.active) return;
+  const MZINTEGER k = bit_kind(n);
+  if (enemy_kind(k)) insert_slot(pass_lists.targets, n);
+  if (k == 73) insert_slot(pass_lists.explosions, n);
+}
+
 // An explosion at (X, Y) that the pass has not advanced yet.
 bool unadvanced_explosion_at(MZINTEGER X, MZINTEGER Y) {
+  const auto at = [X, Y](MZINTEGER n) { return bit_live(n) && BITZ[n] == 73.0 && BITX[n] == X && BITY[n] == Y; };
+  if (pass_lists.active) return std::any_of(pass_lists.explosions.begin(), pass_lists.explosions.end(), at);
   for (MZINTEGER n = 0; n <= BITMAX; ++n)
-    if (bit_live(n) && BITZ[n] == 73.0 && BITX[n] == X && BITY[n] == Y) return true;
+    if (at(n)) return true;
   return false;
 }
 
@@ -165,7 +193,24 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       }
       break;
   }
+  note_in_pass_lists(n);
 }
+
+void begin_pass_lists() {
+  pass_lists.targets.clear();
+  pass_lists.explosions.clear();
+  for (MZINTEGER n = 0; n <= BITMAX; ++n) {
+    if (!bit_live(n)) continue;
+    const MZINTEGER k = bit_kind(n);
+    if (enemy_kind(k)) pass_lists.targets.push_back(n);
+    else if (k == 73) pass_lists.explosions.push_back(n);
+  }
+  pass_lists.active = true;
+}
+
+void end_pass_lists() { pass_lists.active = false; }
+
+const std::vector<MZINTEGER>* pass_target_slots() { return pass_lists.active ? &pass_lists.targets : nullptr; }
 
 void NEWDUST(MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER SET, uint8_t COUNT, bool RANDOMINCELL) {
   if (SHOWDEBRI == 0) return;

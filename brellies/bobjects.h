@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mz8suite/mz8types.h"
 
@@ -47,6 +48,15 @@ MZINTEGER BITCOUNT();
 MZINTEGER BITCOUNT2();
 // Frees every slot (level set-up).
 void clear_objects();
+
+// The object pass's lists of slots, so that what each object looks for is not
+// searched for over the whole pool: begun when the pass starts (one look at the
+// pool) and kept up to date by NEWOBJ until it ends.
+void begin_pass_lists();
+void end_pass_lists();
+// While the pass runs: the slots, in slot order, that may hold a shot's target
+// (each still to be tested); null outside the pass, where every slot is looked at.
+const std::vector<MZINTEGER>* pass_target_slots();
 
 // The object families by kind.
 bool is_debris_kind(MZINTEGER k);

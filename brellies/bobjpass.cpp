@@ -104,17 +104,23 @@ void update_dust(MZINTEGER N, MZINTEGER KIND) {
 
 void GETBITS() {}
 
+void update_object(MZINTEGER N, MZINTEGER KIND) {
+  const MZINTEGER k = KIND;
+  if (is_debris_kind(k)) update_debris(N, k);
+  else if (is_dust_kind(k)) update_dust(N, k);
+  else if (is_ship_kind(k)) update_ship(N, k);
+  else if (k == 63 || k == 119 || (k >= 130 && k <= 133)) update_shot(N, k);
+  else if (k == 70) update_text(N);
+  else if (k >= 73 && k <= 84) update_explosion(N);
+  else if (is_pickup_kind(k)) update_pickup(N, k);
+  else if (k >= 121 && k <= 124) update_duck(N, k);
+}
+
 void SETBITS() {
-  for (MZINTEGER n = 0; n <= BITMAX; ++n) {
-    if (!bit_live(n)) continue;
-    const MZINTEGER k = bit_kind(n);
-    if (is_debris_kind(k)) update_debris(n, k);
-    else if (is_dust_kind(k)) update_dust(n, k);
-    else if (is_ship_kind(k)) update_ship(n, k);
-    else if (k == 63 || k == 119 || (k >= 130 && k <= 133)) update_shot(n, k);
-    else if (k == 70) update_text(n);
-    else if (k >= 73 && k <= 84) update_explosion(n);
-    else if (is_pickup_kind(k)) update_pickup(n, k);
-    else if (k >= 121 && k <= 124) update_duck(n, k);
-  }
+  struct Lists {
+    Lists() { begin_pass_lists(); }
+    ~Lists() { end_pass_lists(); }
+  } lists;
+  for (MZINTEGER n = 0; n <= BITMAX; ++n)
+    if (bit_live(n)) update_object(n, bit_kind(n));
 }

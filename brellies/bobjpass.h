@@ -5,6 +5,8 @@
 
 // Moves, tests, removes and draws every live object once, in slot order.
 void SETBITS();
+// The update of one live object of slot N and kind KIND, as the pass makes it.
+void update_object(MZINTEGER N, MZINTEGER KIND);
 // Nothing (the frame loop calls it before the balls are drawn).
 void GETBITS();
 

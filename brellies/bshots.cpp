@@ -80,14 +80,22 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
 // The first target (in slot order) the shot overlaps; false when none.
 bool search_targets(MZINTEGER A) {
   const MZINTEGER wa = sprite_w(bit_kind(A)), ha = sprite_h(bit_kind(A));
-  for (MZINTEGER B = 0; B <= BITMAX; ++B) {
-    if (B == A || !bit_live(B)) continue;
+  const auto hits = [&](MZINTEGER B) {
+    if (B == A || !bit_live(B)) return false;
     const MZINTEGER kb = bit_kind(B);
     const TargetRow* r = target_row(kb);  // only targets are measured
-    if (!r || !rectangles_overlap(A, wa, ha, B, sprite_w(kb), sprite_h(kb))) continue;
+    if (!r || !rectangles_overlap(A, wa, ha, B, sprite_w(kb), sprite_h(kb))) return false;
     hit(A, B, *r);
     return true;
+  };
+  // A hit adds slots to the pass's list: the search ends with it.
+  if (const std::vector<MZINTEGER>* slots = pass_target_slots()) {
+    for (size_t i = 0; i < slots->size(); ++i)
+      if (hits((*slots)[i])) return true;
+    return false;
   }
+  for (MZINTEGER B = 0; B <= BITMAX; ++B)
+    if (hits(B)) return true;
   return false;
 }
 

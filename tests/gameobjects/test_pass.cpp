@@ -10,6 +10,9 @@ class Pass : public GameObjects {
  protected:
   void SetUp() override {
     GameObjects::SetUp();
+    SetUpScene();
+  }
+  void SetUpScene() {
     GRAVITYSWITCH = 1;
     GRAVITY = 0.0;
     put_sprites(4, 15, 8, 8);
@@ -185,6 +188,85 @@ TEST_F(Pass, GravityPullsParticlesAfterTheirMove) {
   EXPECT_EQ(BITX[0], 301);
   EXPECT_EQ(BITYV[0], -1.75);
   EXPECT_EQ(BITTIMER[0], 19);
+}
+
+// A crowded pool, full to the last slot: shots among ships and ducks (some
+// stacked, so that two hits make an explosion at one place), explosions not yet
+// advanced, texts, pickups, and dust and debris the new objects overwrite.
+// Three passes give the same pool, screen, sounds, score and counters whether
+// they run as the frame loop runs them or as a plain loop over every slot that
+// looks at the whole pool for each shot.
+TEST_F(Pass, ACrowdedPoolGivesTheSameFramesAsAPlainLoopOverEverySlot) {
+  struct Outcome {
+    std::vector<double> pool;
+    std::vector<int64_t> counts;
+    std::vector<uint32_t> frames;
+    std::vector<MZINTEGER> played;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto run = [&](bool as_the_frame_loop) {
+    brellies_reset();
+    SetUpScene();
+    put_sprite(63, 4, 20);
+    put_sprite(119, 4, 4);
+    put_sprites(130, 133, 6, 16);
+    put_sprite(57, 30, 20);
+    put_sprites(139, 144, 20, 16);
+    put_sprites(152, 161, 24, 24);
+    put_sprites(121, 124, 30, 20);
+    put_sprites(85, 97, 20, 20);
+    put_sprites(901, 912, 20, 16);
+    PADDLEX = 300;
+    PADDLEY = 440;
+    PADDLESIZE = 80;
+    SHIPSPEED = 100;
+    RANDSEED = 4242;
+    sounds();
+    for (MZINTEGER n = 0; n <= BITMAX; ++n) {
+      const MZINTEGER r = RANDOM(20);
+      const double x = RANDOM(600), y = 60 + RANDOM(360);
+      static const double kinds[] = {63, 119, 130, 131, 57, 139, 140, 141, 143, 152, 155, 121, 122,
+                                     73, 76, 70, 85, 94, 64, 5};
+      place(n, kinds[r], x, y, RANDOM(5) - 2, RANDOM(5) - 2);
+      if (r == 13) BITZV[n] = 0;     // an explosion that stays unadvanced
+      if (r == 12 || r == 11) BITA[n] = 3;
+      if (r == 15) BITB[n] = 10 * n;
+      if (r == 1) BITA[n] = 2 + n % 5;  // gun shots' range
+      if (r >= 18) {
+        BITTYPE[n] = r == 18 ? 1 : 2;
+        BITTIMER[n] = 3 + n % 7;
+      }
+      if (n % 97 == 1) {  // a ship on the same place as the slot before
+        place(n, BITZ[n - 1] == 139 ? 140 : 139, BITX[n - 1], BITY[n - 1]);
+      }
+    }
+    Outcome out;
+    for (int frame = 0; frame < 3; ++frame) {
+      clear_screen();
+      if (as_the_frame_loop) {
+        SETBITS();
+      } else {
+        for (MZINTEGER n = 0; n <= BITMAX; ++n)
+          if (bit_live(n)) update_object(n, bit_kind(n));
+      }
+      for (const double* a : {BITX, BITY, BITXV, BITYV, BITZ, BITZV, BITA, BITAV})
+        out.pool.insert(out.pool.end(), a, a + BITMAX + 1);
+      out.counts.insert(out.counts.end(), BITB, BITB + BITMAX + 1);
+      out.counts.insert(out.counts.end(), BITTYPE, BITTYPE + BITMAX + 1);
+      out.counts.insert(out.counts.end(), BITTIMER, BITTIMER + BITMAX + 1);
+      out.counts.insert(out.counts.end(), {BITN, ACCURACYCOUNT, ACCURACYNOT, SCORE, QUICKSCORE, int64_t(RANDSEED)});
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) out.frames.push_back(VIDEO123->GETPIXEL(x, y));
+    }
+    out.played = sounds();
+    return out;
+  };
+  const Outcome plain = run(false), pass = run(true);
+  EXPECT_GT(plain.played.size(), 20u) << "hits were made";
+  EXPECT_TRUE(plain.pool == pass.pool);
+  EXPECT_TRUE(plain.counts == pass.counts);
+  EXPECT_TRUE(plain.frames == pass.frames);
+  EXPECT_EQ(plain.played, pass.played);
 }
 
 TEST_F(Pass, GetBitsChangesNothing) {
