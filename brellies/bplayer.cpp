@@ -26,12 +26,14 @@ const UnitState player_state(brellies_units(), PLAYERPATH, PLAYERFILENAME, PLAYE
 
 constexpr int kStoredLevels = 100;
 
-// Password hashing costs: a local game needs no more than this, and the game's
-// memory stays small (the hash takes kHashMemory bytes while it runs).
-constexpr unsigned long long kHashPasses = 3;
-constexpr size_t kHashMemory = size_t(16) << 20;
+// Password hashing costs of new hashes: argon2id with 7 MiB and 5 passes, a
+// setting as strong as 16 MiB with 3 passes that keeps the game's peak memory
+// small (the hash takes kHashMemory bytes while it runs).
+constexpr unsigned long long kHashPasses = 5;
+constexpr size_t kHashMemory = size_t(7) << 20;
 // The most a stored hash may ask of a check; a file asking more is refused.
-constexpr unsigned long kMaxCheckKiB = kHashMemory >> 10;
+// Hashes made with 16 MiB and 3 passes stay within it.
+constexpr unsigned long kMaxCheckKiB = 16ul << 10;
 constexpr unsigned long kMaxCheckPasses = 16;
 
 // A 64-bit value as four 16-bit parts, lowest first; read back with wrap-around,
@@ -139,6 +141,9 @@ bool player_password_matches(const MZSTRING& TYPED) {
     HashText h(PLAYERNAME2);
     match = kib <= kMaxCheckKiB && passes <= kMaxCheckPasses &&
             crypto_pwhash_str_verify(h.text, typed.data(), typed.size()) == 0;
+    // A hash with other costs is made anew at the next save: the password is
+    // then held as after a change, in clear text until it is written.
+    if (match && crypto_pwhash_str_needs_rehash(h.text, kHashPasses, kHashMemory) == 1) PLAYERNAME2 = typed;
   } else {
     match = typed == ANSILOWERCASE(PLAYERNAME2);  // an older clear password
   }

@@ -33,7 +33,8 @@ void count_level_win(MZINTEGER N);
 
 // The password check of the menus: whether the typed text is the current
 // player's password, letter case ignored. An empty password matches only an
-// empty text.
+// empty text. A matching hash made with other costs than new hashes is
+// replaced by the clear text, so that the next save hashes it anew.
 bool player_password_matches(const MZSTRING& TYPED);
 // Whether a password field holds a hash of ours (parsed whole), not clear text.
 bool is_password_hash(const MZSTRING& FIELD);

@@ -270,6 +270,38 @@ TEST_F(Player, LegacyClearPasswordIsHashedAtTheNextSave) {
   EXPECT_TRUE(player_password_matches("hello"));
 }
 
+// New hashes take 7 MiB and 5 passes. A player's hash of 16 MiB and 3 passes still
+// logs in; it is kept as it is until a check has passed, and the save after that
+// writes a hash with the new costs. A failed check changes nothing.
+TEST_F(Player, OlderCostlierHashIsRehashedAfterALogin) {
+  set_player("Ann", "Fresh");
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_EQ(PLAYERNAME2.str().rfind("$argon2id$v=19$m=7168,t=5,p=1$", 0), 0u) << PLAYERNAME2.str();
+
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "old pw", 6, 3, size_t(16) << 20), 0);
+  const std::string old_hash = out;
+  ASSERT_EQ(old_hash.rfind("$argon2id$v=19$m=16384,t=3,p=1$", 0), 0u);
+  store(kFile, player_bytes(0, "Ann", old_hash, {0, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+  ASSERT_EQ(LOADPLAYER(), 0);
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_EQ(PLAYERNAME2.str(), old_hash) << "without a login there is nothing to hash anew";
+  EXPECT_FALSE(player_password_matches("old"));
+  EXPECT_EQ(PLAYERNAME2.str(), old_hash);
+
+  EXPECT_TRUE(player_password_matches("OLD PW"));
+  EXPECT_TRUE(player_password_matches("old pw")) << "still the same password before the save";
+  ASSERT_EQ(SAVEPLAYER(), 0);
+  EXPECT_FALSE(holds(load(kFile), "old pw"));
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_NE(PLAYERNAME2.str(), old_hash);
+  EXPECT_EQ(PLAYERNAME2.str().rfind("$argon2id$v=19$m=7168,t=5,p=1$", 0), 0u) << PLAYERNAME2.str();
+  const std::string new_hash = PLAYERNAME2.str();
+  EXPECT_TRUE(player_password_matches("Old Pw"));
+  EXPECT_EQ(PLAYERNAME2.str(), new_hash) << "a hash with the current costs stays";
+}
+
 // No password: an empty field, written as 0 characters, matched only by an empty text.
 TEST_F(Player, EmptyPasswordMeansNone) {
   ASSERT_EQ(SAVEPLAYER(), 0);
