@@ -1,0 +1,198 @@
+// The object pass at scale on the null backend: 20, 200 and 2,001 live objects of each kind
+// (floating texts, shots among ships, pickups, ships, dust) and a mix played in whole frames
+// with six balls, each figure beside a memcpy of the frame from the same run and judged
+// against the aims (200 texts at most 0.5 ms a pass, a full pool of any kind at most 5 ms).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_game_common.h"
+#include "brellies/bflow.h"
+#include "brellies/bframe.h"
+#include "brellies/bobjects.h"
+#include "brellies/bobjpass.h"
+#include "brellies/bplaystate.h"
+#include "brellies/bprogram.h"
+#include "mz8suite/reg.h"
+#include "platform/null/null_controls.h"
+#include "platform/platform.h"
+#include "quelso2/qrandom.h"
+#include "quelso2/quelso2.h"
+
+namespace {
+
+// The pool and the balls as they were set up, put back before every timed pass
+// so that each pass sees the same crowd.
+struct Snapshot {
+  std::vector<double> d;
+  std::vector<int64_t> b;
+  std::vector<MZINTEGER> i;
+  std::vector<double> balls;
+  std::vector<MZINTEGER> held;
+
+  void take() {
+    d.clear();
+    for (const double* a : {BITX, BITY, BITXV, BITYV, BITZ, BITZV, BITA, BITAV}) d.insert(d.end(), a, a + BITMAX + 1);
+    b.assign(BITB, BITB + BITMAX + 1);
+    i.assign(BITTYPE, BITTYPE + BITMAX + 1);
+    i.insert(i.end(), BITTIMER, BITTIMER + BITMAX + 1);
+    i.push_back(BITN);
+    balls.clear();
+    for (const double* a : {BALLX, BALLY, BALLXV, BALLYV}) balls.insert(balls.end(), a, a + BALLSLOTS);
+    held.assign(BALLHELD, BALLHELD + BALLSLOTS);
+  }
+  void put_back() const {
+    size_t k = 0;
+    for (double* a : {BITX, BITY, BITXV, BITYV, BITZ, BITZV, BITA, BITAV}) {
+      std::memcpy(a, d.data() + k, sizeof(double) * (BITMAX + 1));
+      k += BITMAX + 1;
+    }
+    std::memcpy(BITB, b.data(), sizeof(int64_t) * (BITMAX + 1));
+    std::memcpy(BITTYPE, i.data(), sizeof(MZINTEGER) * (BITMAX + 1));
+    std::memcpy(BITTIMER, i.data() + BITMAX + 1, sizeof(MZINTEGER) * (BITMAX + 1));
+    BITN = i.back();
+    k = 0;
+    for (double* a : {BALLX, BALLY, BALLXV, BALLYV}) {
+      std::memcpy(a, balls.data() + k, sizeof(double) * BALLSLOTS);
+      k += BALLSLOTS;
+    }
+    std::memcpy(BALLHELD, held.data(), sizeof(MZINTEGER) * BALLSLOTS);
+  }
+};
+
+void object(MZINTEGER n, double kind, double x, double y, double xv, double yv) {
+  BITX[n] = x;
+  BITY[n] = y;
+  BITZ[n] = kind;
+  BITXV[n] = xv;
+  BITYV[n] = yv;
+  BITZV[n] = BITA[n] = BITAV[n] = 0;
+  BITB[n] = 0;
+  BITTYPE[n] = BITTIMER[n] = 0;
+}
+
+// One live object of the crowd KIND in slot N (of COUNT).
+void crowd_member(const std::string& kind, MZINTEGER n, MZINTEGER count) {
+  const double x = 10 + RANDOM(600), y = 200 + RANDOM(200);
+  if (kind == "texts") {
+    object(n, 70, x, y, 0, -0.5);
+    BITB[n] = 10 * (1 + n % 500);
+    BITZV[n] = n % 40;
+  } else if (kind == "shots") {
+    // Lasers rising through a field of drifting ships, one ship to every ten shots.
+    if (n % 10 == 0) {
+      object(n, 139, x, 30 + RANDOM(60), 0.5, 0.02);
+      BITA[n] = 100;
+    } else {
+      object(n, 63, x, y, 0, -25);
+    }
+  } else if (kind == "pickups") {
+    object(n, 85 + n % 13, x, 150 + RANDOM(200), 0, 2);
+  } else if (kind == "ships") {
+    static const double ships[] = {139, 141, 152, 57};
+    object(n, ships[n % 4], x, 20 + RANDOM(250), 0.5, 0.02);
+    BITA[n] = 100;
+    BITAV[n] = n % 6;
+    BITZV[n] = 0.01;
+  } else if (kind == "dust") {
+    object(n, 64 + n % 3, x, y, RANDOM(5) - 2, RANDOM(5) - 2);
+    BITTYPE[n] = 1;
+    BITTIMER[n] = 40;
+  } else {  // the mix: every kind in turn
+    static const char* const kinds[] = {"texts", "shots", "pickups", "ships", "dust"};
+    crowd_member(kinds[n % 5], n, count);
+  }
+}
+
+struct Figure {
+  std::string kind;
+  int count;
+  double median_ms, p99_ms;
+};
+
+}  // namespace
+
+int main() {
+  setenv("BRELLIES_PLATFORM", "null", 1);
+  setenv("BRELLIES_HOME", BRELLIES_BINARY_DIR, 1);
+  const std::string level = (std::filesystem::temp_directory_path() / "bench_objects.qlev").string();
+  std::ofstream(level, std::ios::binary) << bench_level_bytes();
+  std::string arg0 = "brellies", arg1 = level;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  if (!platform::init()) return 1;
+  reg_startup();
+  MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
+  program_startup(2, argv);
+  start_level();
+  reload_playfield();
+  std::string script;
+  for (int f = 1; f <= 400; ++f) script += "frame " + std::to_string(f) + "\nMouseMove x=320 y=440\n";
+  platform::null::load_script_text(script);
+  game_frame();
+  QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
+                     const MZSTRING&) -> MZINTEGER { return 1; };
+
+  const double memcpy_ms = frame_memcpy_ms();
+  std::vector<Figure> figures;
+  const int kPasses = 60;
+  for (const char* kind : {"texts", "shots", "pickups", "ships", "dust", "mix with six balls"}) {
+    const bool whole_frames = std::string(kind) == "mix with six balls";
+    for (int count : {20, 200, BITMAX + 1}) {
+      clear_objects();
+      RANDSEED = 99;
+      BITN = BITMAX;
+      for (MZINTEGER n = 0; n < count; ++n) crowd_member(kind, n, count);
+      if (whole_frames)
+        for (int b = 0; b <= BALLMAX; ++b) {
+          BALLX[b] = 100 + 80 * b;
+          BALLY[b] = 250 + 10 * b;
+          BALLXV[b] = b % 2 ? 3 : -3;
+          BALLYV[b] = -4;
+          BALLHELD[b] = 0;
+        }
+      Snapshot start;
+      start.take();
+      std::vector<double> times;
+      for (int pass = 0; pass < kPasses; ++pass) {
+        start.put_back();
+        RANDSEED = 99 + pass;
+        const double c0 = cpu_ms();
+        if (whole_frames) {
+          if (game_frame() != FrameOutcome::Next || IQUIT == 1) {
+            IQUIT = 0;
+            start_level();
+            reload_playfield();
+          }
+        } else {
+          SETBITS();
+        }
+        times.push_back(cpu_ms() - c0);
+      }
+      figures.push_back({kind, count, percentile(times, 0.5), percentile(times, 0.99)});
+    }
+  }
+
+  std::printf("object pass, cpu ms per pass (mix: per whole frame); memcpy of the frame %.4f ms in the same run\n",
+              memcpy_ms);
+  bool all_met = true;
+  for (const Figure& f : figures) {
+    double aim = 0;
+    if (f.count == BITMAX + 1) aim = 5.0;
+    if (f.kind == "texts" && f.count == 200) aim = 0.5;
+    const bool met = aim == 0 || f.median_ms <= aim;
+    all_met = all_met && met;
+    std::printf("%-20s %5d live  median %8.3f ms  p99 %8.3f ms  = %7.1f memcpys", f.kind.c_str(), f.count,
+                f.median_ms, f.p99_ms, memcpy_ms > 0 ? f.median_ms / memcpy_ms : 0.0);
+    if (aim > 0) std::printf("  aim <= %.1f ms: %s", aim, met ? "met" : "MISSED");
+    std::printf("\n");
+  }
+  std::printf("verdict: %s\n", all_met ? "every aim met" : "an aim missed");
+  std::fflush(stdout);
+  std::filesystem::remove(level);
+  EXITQUELSO();
+}
