@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
 
 namespace {
 
