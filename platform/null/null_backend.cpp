@@ -56,9 +56,26 @@ struct Capture {
   std::string dir;       // host folder; empty: no capture
   long long every = 0;   // every Nth frame as frame-NNNNNN.bmp; 0: only last.bmp
   bool at_exit = false;  // the exit handler is installed
-  bool failed = false;   // a write failed (reported once)
 };
 Capture g_capture;
+
+// Exit statuses of a headless run that ends by itself.
+constexpr int kExitStuck = 3;          // still running after the Close posted at the script's end
+constexpr int kExitCaptureFailed = 4;  // a captured frame could not be written
+
+// A run on a BRELLIES_INPUT script ends by itself: once the script is used up with
+// no Close among its events, Close is posted close_after frames later, and a
+// program still running kStuckFrames frames after that is ended.
+struct ScriptEnd {
+  std::string path;             // the script; empty: no end (tests load their own)
+  long long close_after = 0;    // frames from the script's end to the posted Close
+  long long used_up = -1;       // the frame its last event was delivered in
+  long long posted = -1;        // the frame the Close was posted in
+  bool closed = false;          // the script delivered a Close
+};
+constexpr long long kDefaultCloseAfter = 6000;  // 100 s at 60 frames a second
+constexpr long long kStuckFrames = 300;
+ScriptEnd g_end;
 
 // A 24-bit bottom-up BMP of a width x height XRGB8888 picture.
 bool write_bmp(const std::string& host_path, const std::vector<uint32_t>& px, int w, int h) {
@@ -94,12 +111,14 @@ bool write_bmp(const std::string& host_path, const std::vector<uint32_t>& px, in
   return (bool)f;
 }
 
+// A frame that cannot be written ends the run at once: the pictures are what it is for.
 void capture_write(const std::string& name) {
   std::string path = g_capture.dir + "/" + name;
-  if (!write_bmp(path, g.last, g.last_w, g.last_h) && !g_capture.failed) {
-    g_capture.failed = true;
-    std::fprintf(stderr, "BRELLIES_CAPTURE: cannot write %s\n", path.c_str());
-  }
+  if (write_bmp(path, g.last, g.last_w, g.last_h)) return;
+  std::fprintf(stderr, "BRELLIES_CAPTURE: cannot write %s\n", path.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(kExitCaptureFailed);
 }
 
 // Called for each frame presented (number: the count including this one).
@@ -125,7 +144,6 @@ bool capture_start() {
   const char* every = std::getenv("BRELLIES_CAPTURE_EVERY");
   g_capture.dir.clear();
   g_capture.every = 0;
-  g_capture.failed = false;
   if (!dir || !*dir) {
     if (every && *every) {
       std::fprintf(stderr, "BRELLIES_CAPTURE_EVERY needs BRELLIES_CAPTURE (the folder to write to)\n");
@@ -144,7 +162,9 @@ bool capture_start() {
     std::fprintf(stderr, "BRELLIES_CAPTURE=%s: not a folder that can be made\n", dir);
     return false;
   }
-  g_capture.dir = dir;
+  // The program may change its working folder later; the folder stays the one named at start.
+  g_capture.dir = std::filesystem::absolute(dir, ec).string();
+  if (ec) g_capture.dir = dir;
   g_capture.every = n;
   if (!g_capture.at_exit) {
     g_capture.at_exit = true;
@@ -186,10 +206,57 @@ void use_script(InputScript&& script) {
   g.answers.insert(g.answers.end(), script.answers.begin(), script.answers.end());
 }
 
+bool script_end_start(const char* input) {
+  const char* after = std::getenv("BRELLIES_INPUT_CLOSE_AFTER");
+  g_end = ScriptEnd{};
+  if (!input || !*input) {
+    if (after && *after) {
+      std::fprintf(stderr, "BRELLIES_INPUT_CLOSE_AFTER needs BRELLIES_INPUT (the script to follow)\n");
+      return false;
+    }
+    return true;
+  }
+  long long n = kDefaultCloseAfter;
+  if (after && *after && (!detail::parse_int(after, n) || n < 0 || n > 1000000000)) {
+    std::fprintf(stderr, "BRELLIES_INPUT_CLOSE_AFTER=%s: not a frame count from 0 up\n", after);
+    return false;
+  }
+  g_end.path = input;
+  g_end.close_after = n;
+  return true;
+}
+
+// Called on each poll with the events of the frame delivered.
+void script_end_poll(long long frame) {
+  if (g_end.path.empty() || g_end.closed || g_end.posted >= 0 || g.next_event < g.script.size()) return;
+  if (g_end.used_up < 0) g_end.used_up = frame;
+  if (frame < g_end.used_up + g_end.close_after) return;
+  g_end.posted = frame;
+  std::fprintf(stderr, "input script %s: used up without Close; Close posted at frame %lld\n",
+               g_end.path.c_str(), frame);
+  Event e;
+  e.type = EventType::Close;
+  detail::queue_push(e);
+}
+
+// Called on each frame presented (number: the count including this one).
+void script_end_presented(long long number) {
+  if (g_end.posted < 0 || number < g_end.posted + kStuckFrames) return;
+  std::fprintf(stderr,
+               "input script %s: the program was still running %lld frames after the Close posted "
+               "at frame %lld; ended\n",
+               g_end.path.c_str(), kStuckFrames, g_end.posted);
+  capture_last();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(kExitStuck);
+}
+
 bool start() {
   if (g.modes.empty()) g.modes = default_modes();
   if (!capture_start()) return false;
   const char* input = std::getenv("BRELLIES_INPUT");
+  if (!script_end_start(input)) return false;
   if (input && *input) {
     std::string error;
     if (!null::load_script_file(input, &error)) {
@@ -287,6 +354,7 @@ bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   g.last_h = h;
   if (g.keep) g.kept.push_back(g.last);
   capture_presented(detail::frames_presented() + 1);
+  script_end_presented(detail::frames_presented() + 1);
   if (g.present_observer) g.present_observer();
   return true;
 }
@@ -295,10 +363,12 @@ void pump() {
   long long frame = detail::frames_presented();
   while (g.next_event < g.script.size() && g.script[g.next_event].frame <= frame) {
     const Event& e = g.script[g.next_event].event;
+    if (e.type == EventType::Close) g_end.closed = true;
     apply(e);
     detail::queue_push(e);
     ++g.next_event;
   }
+  script_end_poll(frame);
 }
 
 void wait_input(int timeout_ms) {
@@ -504,6 +574,7 @@ std::string window_title() { return g.title; }
 void reset() {
   detail::mixer_reset();
   g = NullState{};
+  g_end = ScriptEnd{};
   g.modes = default_modes();
   detail::queue_clear();
   detail::reset_frames();

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/null_backend.h"
@@ -327,6 +332,139 @@ TEST(NullCapture, TheLastFrameIsWrittenWhenTheProgramEndsWithoutShutdown) {
   EXPECT_EQ(bmp[54 + 2 * 12 + 0], 0xC0);
   EXPECT_EQ(bmp[54 + 2 * 12 + 2], 0xA0);
   EXPECT_EQ(bmp[54 + 0], 0x30);
+}
+
+// A small program on the null backend in a child process: started with the given
+// variables, it presents a frame and polls each turn, and ends on Close when it
+// honours it (exit 0). kNoEnd frames without an end fail the run (exit 9), so a
+// watchdog that does not fire fails the test instead of hanging it.
+constexpr long long kNoEnd = 20000;
+using Vars = std::vector<std::pair<std::string, std::string>>;
+
+ChildResult run_headless(const Vars& vars, bool honours_close) {
+  return run_in_child([&] {
+    shutdown();
+    for (const char* name : {"BRELLIES_INPUT", "BRELLIES_INPUT_CLOSE_AFTER", "BRELLIES_CAPTURE",
+                             "BRELLIES_CAPTURE_EVERY"})
+      ::unsetenv(name);
+    for (const auto& [name, value] : vars) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!init()) std::_Exit(5);
+    std::vector<uint32_t> px(4 * 3, 0x102030);
+    for (long long f = 0; f < kNoEnd; ++f) {
+      Event e;
+      while (poll_event(e))
+        if (e.type == EventType::Close && honours_close) {
+          std::fprintf(stderr, "closed after %lld frames\n", null::frame_count());
+          shutdown();
+          std::_Exit(0);
+        }
+      present(px.data(), 4, 3, 16);
+    }
+    std::_Exit(9);
+  });
+}
+
+TEST(NullScriptEnd, ARunWhoseScriptIsUsedUpEndsByItself) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string open_ended = dir.write("open.txt", "frame 2\nMouseMove x=1 y=1\n").string();
+  const std::string closing = dir.write("close.txt", "frame 2\nMouseMove x=1 y=1\nframe 50\nClose\n").string();
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* close_after;  // nullptr: the default
+    bool honours_close;
+    int code;
+    const char* err;  // a part of stderr
+  } cases[] = {
+      // Used up at frame 2: Close comes close_after frames later.
+      {"posted close", open_ended, "40", true, 0, "closed after 42 frames"},
+      {"posted at once", open_ended, "0", true, 0, "closed after 2 frames"},
+      {"default: 100 s of frames", open_ended, nullptr, true, 0, "closed after 6002 frames"},
+      {"the script's own close", closing, "5", true, 0, "closed after 50 frames"},
+      // A program that does not end on the Close is ended 300 frames later.
+      {"stuck", open_ended, "10", false, 3, "the program was still running 300 frames after the Close posted at frame 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vars vars = {{"BRELLIES_INPUT", c.script}};
+    if (c.close_after) vars.push_back({"BRELLIES_INPUT_CLOSE_AFTER", c.close_after});
+    ChildResult r = run_headless(vars, c.honours_close);
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Close posted") == std::string::npos, c.script == closing) << r.err;
+    if (c.code != 0) {
+      EXPECT_NE(r.err.find("input script " + c.script), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST(NullScriptEnd, ABadFrameCountStopsTheStart) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string script = dir.write("s.txt", "frame 1\nMouseMove x=1 y=1\n").string();
+  const Vars cases[] = {
+      {{"BRELLIES_INPUT", script}, {"BRELLIES_INPUT_CLOSE_AFTER", "-1"}},
+      {{"BRELLIES_INPUT", script}, {"BRELLIES_INPUT_CLOSE_AFTER", "ten"}},
+      {{"BRELLIES_INPUT_CLOSE_AFTER", "10"}},  // nothing to follow
+  };
+  for (const Vars& vars : cases) {
+    ChildResult r = run_headless(vars, true);
+    EXPECT_TRUE(r.exited && r.code == 5) << r.code << " " << r.err;
+    EXPECT_NE(r.err.find("BRELLIES_INPUT_CLOSE_AFTER"), std::string::npos) << r.err;
+  }
+}
+
+TEST(NullCapture, ARelativeFolderIsTheOneNamedAtStart) {
+  TempDir start, later;
+  ASSERT_TRUE(start.ok() && later.ok());
+  ChildResult r = run_in_child([&] {
+    shutdown();
+    ::unsetenv("BRELLIES_CAPTURE_EVERY");
+    if (::chdir(start.host().c_str()) != 0) std::_Exit(6);
+    ::setenv("BRELLIES_CAPTURE", "shots/run", 1);
+    if (!init()) std::_Exit(5);
+    if (::chdir(later.host().c_str()) != 0) std::_Exit(6);
+    std::vector<uint32_t> px(4 * 3, 0x102030);
+    present(px.data(), 4, 3, 16);
+    shutdown();
+    std::_Exit(0);
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << r.code << " " << r.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(start.path() / "shots/run/last.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(later.path() / "shots"));
+}
+
+TEST(NullCapture, AFrameThatCannotBeWrittenEndsTheRunWithAMessage) {
+  // The folder is replaced by a file after the start, so no write can succeed (even as root).
+  struct Case {
+    const char* every;  // "": only last.bmp, written at shutdown
+    const char* file;
+  } cases[] = {{"1", "frame-000001.bmp"}, {"", "last.bmp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::filesystem::path shots = dir.path() / "shots";
+    ChildResult r = run_in_child([&] {
+      shutdown();
+      ::setenv("BRELLIES_CAPTURE", shots.c_str(), 1);
+      ::setenv("BRELLIES_CAPTURE_EVERY", c.every, 1);
+      if (!init()) std::_Exit(5);
+      std::filesystem::remove(shots);
+      std::ofstream(shots) << "not a folder";
+      std::vector<uint32_t> px(4 * 3, 0x102030);
+      present(px.data(), 4, 3, 16);
+      std::fprintf(stderr, "presented\n");
+      shutdown();
+      std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_NE(r.err.find("BRELLIES_CAPTURE: cannot write " + (shots / c.file).string()), std::string::npos)
+        << r.err;
+  }
 }
 
 }  // namespace
