@@ -148,7 +148,7 @@ void build_level_editor_menu() {
   DRAWBACK();
 
   free_title();
-  VID3 = MYLOADIMAGE(MAINDIR + "data\\Brellies\\title1.bmq");
+  VID3 = load_screen_picture(MAINDIR + "data\\Brellies\\title1.bmq");
   // A missing or unreadable picture is left out.
   if (VID3 && VID3->MYWIDTH > 0 && VID3->MYHEIGHT > 0) {
     VID3->TRANSPARENT = VID3->GETPIXEL(0, 0);

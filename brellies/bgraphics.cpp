@@ -85,7 +85,7 @@ void LOADBACKGROUND(TIMAGE*& DST, const MZSTRING& LOCATION) {
   DST = nullptr;
   TIMAGE* img = nullptr;
   // Pipes, devices and folders are not pictures: opening one could block or mislead the reader.
-  if (platform::file_info(LOCATION.view()).is_regular) img = MYLOADIMAGE(LOCATION);
+  if (platform::file_info(LOCATION.view()).is_regular) img = load_screen_picture(LOCATION);
   if (img && BACKGROUNDFILENAME.view() != "space.jpg") MYTINT(img, 170);
   if (!img) {
     img = new TIMAGE(kBackgroundW, kBackgroundH);

@@ -88,7 +88,7 @@ class MainMenu {
     }
     SCENE = 8;
     LOADGRAPHICS();
-    TIMAGE* vid2 = MYLOADIMAGE(MAINDIR + "data\\Brellies\\brelltitle2.qtg");
+    TIMAGE* vid2 = load_screen_picture(MAINDIR + "data\\Brellies\\brelltitle2.qtg");
     blend_title(vid2);
     delete vid2;
     QUELSOCURSOR(0);
@@ -100,7 +100,7 @@ class MainMenu {
     DRAWHELP = false;
     DRAWEXIT();
     delete vid3_;
-    vid3_ = MYLOADIMAGE(MAINDIR + "data\\Brellies\\title1.bmq");
+    vid3_ = load_screen_picture(MAINDIR + "data\\Brellies\\title1.bmq");
     if (vid3_) {
       vid3_->TRANSPARENT = vid3_->GETPIXEL(0, 0);
       vid3_->SETFLAG(IMAGE_TRANSPARENT, true);

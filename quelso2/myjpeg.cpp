@@ -96,9 +96,7 @@ bool decode_start(Decoder* d, const uint8_t* data, size_t size) {
   jpeg_read_header(&d->cinfo, TRUE);
 
   jpeg_decompress_struct& c = d->cinfo;
-  if (c.image_width > static_cast<JDIMENSION>(JPEG_MAX_SIDE) ||
-      c.image_height > static_cast<JDIMENSION>(JPEG_MAX_SIDE) ||
-      int64_t{c.image_width} * c.image_height > JPEG_MAX_PIXELS)
+  if (!image_size_ok(c.image_width, c.image_height))
     fail(reinterpret_cast<j_common_ptr>(&c), "read_JPEG_file: picture too large");
   switch (c.jpeg_color_space) {
     case JCS_CMYK:

@@ -23,7 +23,8 @@ struct jpeg_common_struct;
 // (mz8suite/mz8win32.h).
 
 // Limits on what the reader accepts: the image readers' sides and area (a 6000 x 4000 photo is
-// taken), at most JPEG_MAX_SCANS scans, files of at most JPEG_MAX_FILE_BYTES.
+// taken; image_size_ok, so an ImageSideLimit applies too), at most JPEG_MAX_SCANS scans, files
+// of at most JPEG_MAX_FILE_BYTES.
 constexpr MZINTEGER JPEG_MAX_SIDE = MZINTEGER(kMaxImageSide);
 constexpr int64_t JPEG_MAX_PIXELS = kMaxImagePixels;
 constexpr int JPEG_MAX_SCANS = 100;

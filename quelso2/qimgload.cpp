@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mz8suite/features/mz8_imgsink.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8imgload.h"
@@ -53,8 +54,13 @@ TIMAGE* MYLOADIMAGE(const MZSTRING& FILENAME) {
   return result;
 }
 
+TIMAGE* load_screen_picture(const MZSTRING& FILENAME) {
+  ImageSideLimit limit(SCREEN_PICTURE_MAX_SIDE);
+  return MYLOADIMAGE(FILENAME);
+}
+
 void LOADMYSCREENIMAGE(TIMAGE*& TITLEIMAGE, const MZSTRING& FNAME) {
-  TIMAGE* t = MYLOADIMAGE(FNAME);
+  TIMAGE* t = load_screen_picture(FNAME);
   TITLEIMAGE = t;
   if (!t || !VIDEO123) return;
   double r = 1.0;

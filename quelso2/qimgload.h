@@ -17,7 +17,13 @@ extern MZINTEGER MYLOADIMAGEERROR;
 // loader. The file is only read: its attributes stay as they are, and MYATTRIBUTES receives
 // them without the read-only bit.
 TIMAGE* MYLOADIMAGE(const MZSTRING& FILENAME);
-// The picture, shrunk when it does not fit the back buffer (the loaded image itself when it
+// Longest side of a picture for the program's own screens (at most 640 x 480 are shown).
+constexpr MZINTEGER SCREEN_PICTURE_MAX_SIDE = 4096;
+// MYLOADIMAGE for a picture of the program's own screens (backgrounds, title pictures,
+// thumbnails): one with a side beyond SCREEN_PICTURE_MAX_SIDE is refused from its header, with
+// the outcome of an unreadable file.
+TIMAGE* load_screen_picture(const MZSTRING& FILENAME);
+// The picture (load_screen_picture), shrunk when it does not fit the back buffer (the loaded image itself when it
 // fits); nil when it cannot be loaded.
 void LOADMYSCREENIMAGE(TIMAGE*& TITLEIMAGE, const MZSTRING& FNAME);
 // A new image of the largest size with the picture's aspect ratio that fits W x H.

@@ -6,10 +6,17 @@
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
 
+namespace {
+int64_t g_side_limit = kMaxImageSide;
+}  // namespace
+
 bool image_size_ok(int64_t width, int64_t height) {
-  return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+  return width >= 1 && height >= 1 && width <= g_side_limit && height <= g_side_limit &&
          width * height <= kMaxImagePixels;
 }
+
+ImageSideLimit::ImageSideLimit(int64_t side) : before_(g_side_limit) { g_side_limit = std::min(side, before_); }
+ImageSideLimit::~ImageSideLimit() { g_side_limit = before_; }
 
 void RgbCanvas::resize(int width, int height) {
   width_ = std::max(width, 0);

@@ -15,8 +15,22 @@ class TIMAGE;
 constexpr int64_t kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 
-// True when both sides are 1 .. kMaxImageSide and the area is within kMaxImagePixels.
+// True when both sides are 1 .. kMaxImageSide (or the side of the innermost ImageSideLimit)
+// and the area is within kMaxImagePixels.
 bool image_size_ok(int64_t width, int64_t height);
+
+// While one is alive the readers take no side longer than SIDE (never more than
+// kMaxImageSide): a picture meant for a small screen is refused from its header.
+class ImageSideLimit {
+ public:
+  explicit ImageSideLimit(int64_t side);
+  ~ImageSideLimit();
+  ImageSideLimit(const ImageSideLimit&) = delete;
+  ImageSideLimit& operator=(const ImageSideLimit&) = delete;
+
+ private:
+  int64_t before_;
+};
 
 // Where a reader puts what it decodes. The readers call resize first, then set
 // palette entries and pixels; put_rgb drops points outside the picture.

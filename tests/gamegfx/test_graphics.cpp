@@ -12,6 +12,7 @@
 #include "quelso2/myjpeg.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/gamegfx/gamegfx_fixture.h"
+#include "tests/imgfiles/fixtures.h"
 
 using namespace gamegfx;
 
@@ -62,6 +63,10 @@ TEST_F(Graphics, BackgroundsLoadResampledAndDarkened) {
   picture("pics/white.jpg", 640, 480, 255, 255, 255);
   std::filesystem::create_directories(host("pics/folder.bmp"));
   ASSERT_EQ(::mkfifo(host("pics/pipe.bmp").c_str(), 0600), 0);
+  // 35 bytes: an 8192 x 8192 logical screen around one 1 x 1 frame.
+  write("pics/huge.gif", GifBuilder(8192, 8192, {rgb(0, 0, 0), rgb(255, 0, 0)})
+                             .image(0, 0, 1, 1, gif_lzw({1}, 2), 2)
+                             .done());
   struct Case {
     const char* file;
     uint8_t r, g, b;
@@ -71,6 +76,7 @@ TEST_F(Graphics, BackgroundsLoadResampledAndDarkened) {
       {"missing.jpg", 150, 160, 170, 0},  // the plain backdrop
       {"folder.bmp", 150, 160, 170, 0},
       {"pipe.bmp", 150, 160, 170, 0},     // never opened: it would block
+      {"huge.gif", 150, 160, 170, 0},     // refused from its header
       {"small.bmp", 100, 50, 25, 0},      // resampled to the screen's size
       {"bright.bmp", 170, 85, 0, 1},      // brightest 255: towards black with opacity 85
       {"dim.bmp", 170, 170, 170, 0},      // brightest 170: as it is

@@ -2,6 +2,8 @@
 // left alone, and the fitted sizes.
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "quelso2/myjpeg.h"
 #include "tests/imgfiles/fixtures.h"
 #include "tests/tkres/tkres_fixture.h"
@@ -27,20 +29,22 @@ class PictureFiles : public ToolkitTest {
     std::vector<uint8_t> px = {0, 1, 1, 0};
     return GifBuilder(2, 2, {rgb(0, 0, 0), rgb(255, 0, 0)}).image(0, 0, 2, 2, gif_lzw(px, 2), 2).done();
   }
-  static Bytes pcx() {
+  static Bytes pcx(int w = 4, int h = 2) {
     PcxLayout s;
-    s.xmax = 3;
-    s.ymax = 1;
-    s.bytesperline = 4;
+    s.xmax = w - 1;
+    s.ymax = h - 1;
+    s.bytesperline = (w + 1) & ~1;
     Bytes b = pcx_header(s);
-    for (int y = 0; y < 2; ++y) pcx_rle(b, Bytes{1, 2, 3, 4});
+    Bytes line(size_t(s.bytesperline), 0);
+    for (size_t i = 0; i < line.size(); ++i) line[i] = uint8_t(1 + i % 4);
+    for (int y = 0; y < h; ++y) pcx_rle(b, line);
     std::vector<uint32_t> pal;
     for (int i = 0; i < 256; ++i) pal.push_back(rgb(i, i, i));
     pcx_palette_tail(b, pal);
     return b;
   }
-  Bytes jpeg() {
-    TIMAGE img(8, 6);
+  Bytes jpeg(int w = 8, int h = 6) {
+    TIMAGE img(w, h);
     img.CLS(img.RGB(40, 120, 200));
     const std::string name = home_.internal() + "made.jpg";
     EXPECT_TRUE(WRITE_JPEG_FILE(&img, name.c_str(), 90));
@@ -133,6 +137,49 @@ TEST_F(PictureFiles, ScreenPicturesShrinkToFitTheBackBuffer) {
   TIMAGE* img = reinterpret_cast<TIMAGE*>(1);
   LOADMYSCREENIMAGE(img, name("none.bmp"));
   EXPECT_EQ(img, nullptr);
+}
+
+TEST_F(PictureFiles, ScreenPicturesRefuseASideBeyond4096FromTheHeader) {
+  // A 35-byte GIF: an 8192 x 8192 logical screen around one 1 x 1 frame.
+  const Bytes huge = GifBuilder(8192, 8192, {rgb(0, 0, 0), rgb(255, 0, 0)})
+                         .image(0, 0, 1, 1, gif_lzw({1}, 2), 2)
+                         .done();
+  ASSERT_EQ(huge.size(), 35u);
+  const Bytes wide_gif = GifBuilder(4097, 1, {rgb(0, 0, 0), rgb(255, 0, 0)})
+                             .image(0, 0, 1, 1, gif_lzw({1}, 2), 2)
+                             .done();
+  struct Case {
+    const char* file;
+    Bytes bytes;
+    MZINTEGER code;  // of the screen picture: that of an unreadable file of its kind
+    int width;       // loaded by the browser's loader (0: not tried, too big to be cheap)
+  };
+  const Case cases[] = {
+      {"huge.gif", huge, MYLOAD_LIBRARY, 0},     {"wide.gif", wide_gif, MYLOAD_LIBRARY, 4097},
+      {"wide.bmp", bmp(4097, 1), MYLOAD_LIBRARY, 4097}, {"tall.bmq", bmp(1, 4097), MYLOAD_LIBRARY, 1},
+      {"tall.pcx", pcx(2, 4097), MYLOAD_LIBRARY, 2},    {"wide.jpg", jpeg(4097, 8), MYLOAD_JPEG, 4097},
+      {"edge.bmp", bmp(4096, 2), MYLOAD_OK, 4096},      {"edge.jpg", jpeg(8, 4096), MYLOAD_OK, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file, c.bytes);
+    MYLOADIMAGEERROR = 99;
+    std::unique_ptr<TIMAGE> screen(load_screen_picture(name(c.file)));
+    EXPECT_EQ(MYLOADIMAGEERROR, c.code);
+    EXPECT_EQ(screen != nullptr, c.code == MYLOAD_OK);
+    if (screen) {
+      EXPECT_EQ(screen->MYWIDTH, c.width);
+    }
+    TIMAGE* title = reinterpret_cast<TIMAGE*>(1);
+    LOADMYSCREENIMAGE(title, name(c.file));
+    EXPECT_EQ(title != nullptr, c.code == MYLOAD_OK);
+    delete title;
+    if (!c.width) continue;
+    // The browser's previews keep the reader's own limits.
+    std::unique_ptr<TIMAGE> preview(MYLOADIMAGE(name(c.file)));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->MYWIDTH, c.width);
+  }
 }
 
 TEST_F(PictureFiles, BoxPicturesTakeTheLargestSizeThatFits) {
