@@ -86,6 +86,11 @@ void MYFILL(TIMAGE* DST, MZINTEGER X, MZINTEGER Y, uint32_t C) {
   if (clip.outside(X, Y)) return;
   const uint32_t was = DST->GETPIXEL(X, Y);
   if (was == C) return;
+  // A colour the picture stores as the one it replaces (0 reads back as black) would
+  // leave every pixel fillable again: nothing can change, so the fill ends here.
+  DST->PUTPIXEL(X, Y, C);
+  if (DST->GETPIXEL(X, Y) == was) return;
+  DST->PUTPIXEL(X, Y, was);
   auto add = [&](MZINTEGER x, MZINTEGER y, MZINTEGER) {
     if (clip.outside(x, y) || DST->GETPIXEL(x, y) != was) return;
     if (store_point(x, y, 0)) DST->PUTPIXEL(x, y, C);

@@ -1,9 +1,11 @@
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "browser/designdraw.h"
 #include "mz8suite/mz8crash.h"
 #include "tests/browser/browser_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST_F(DesignFiles, ShapeLinesAreRedAndFillsBlueUpToThem) {
   // The far-reaching third line is drawn where it crosses the picture, along row 2.
   EXPECT_EQ(rgb_at(img, 0, 2), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(rgb_at(img, 99, 2), (std::array<int, 3>{255, 0, 0}));
+}
+
+TEST_F(DesignFiles, AShapeReadBeforeTheNamedColoursAreSetEnds) {
+  // A 67-byte shape whose fill, with the toolkit's colours still 0, once never ended.
+  const std::string fixture = BRELLIES_SOURCE_DIR "/tests/browser/fixtures/shape-slow-67B.qmvs";
+  ChildResult r = run_in_child([&] {
+    ::alarm(10);
+    quelso2_reset();
+    TIMAGE* img = nullptr;
+    MZINTEGER tw = 0, th = 0;
+    DesignHead head;
+    const MZINTEGER code = read_design_file(MZSTRING(platform::from_host_path(fixture)), "shape",
+                                            "shape-slow-67B.qmvs", img, tw, th, head);
+    std::fprintf(stderr, "%lld %d", (long long)code, img != nullptr);
+    delete img;
+  });
+  ASSERT_TRUE(r.exited && r.code == 0) << "signal " << r.signal;
+  EXPECT_EQ(r.err, "0 1");
 }
 
 TEST_F(DesignFiles, ShapeErrors) {

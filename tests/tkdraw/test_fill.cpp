@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "quelso2/qfill.h"
@@ -70,6 +73,36 @@ TEST_F(Fills, FillOfItsOwnColourOrOutsideTheClipChangesNothing) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
       EXPECT_EQ(red_of(img->GETPIXEL(x, y)), (x >= 2 && x <= 7 && y >= 2 && y <= 7) ? 9 : 0) << x << "," << y;
+}
+
+TEST_F(Fills, FillEndsWhateverColourItIsGiven) {
+  // A colour stored as the one it replaces (0, before the named colours are set, reads
+  // back as black) once re-added pixels for ever; the fill runs in a child with an alarm.
+  struct Case {
+    const char* name;
+    bool white;  // the picture: all white, or all black
+    uint32_t colour;
+    const char* after;  // each pixel after the fill, one digit a pixel: 1 for green 255, else 0
+  } cases[] = {
+      {"0 on black", false, 0, "000000"},
+      {"black with other high bits on black", false, 0x7000000, "000000"},
+      {"0 on white fills black", true, 0, "000000"},
+      {"red on white", true, 0xFF0000, "000000"},
+      {"white on white", true, 0xFFFFFF, "111111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIMAGE* img = image(3, 2);
+    if (c.white) img->CLS(QWHITE);
+    ChildResult r = run_in_child([&] {
+      ::alarm(10);
+      MYFILL(img, 0, 0, c.colour);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) std::fputc(green_of(img->GETPIXEL(x, y)) == 255 ? '1' : '0', stderr);
+    });
+    ASSERT_TRUE(r.exited && r.code == 0) << "signal " << r.signal;
+    EXPECT_EQ(r.err, c.after);
+  }
 }
 
 TEST_F(Fills, OverflowShowsItsMessageOncePerRun) {
