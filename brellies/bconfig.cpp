@@ -11,8 +11,17 @@
 #include "quelso2/qsound.h"
 #include "quelso2/myio.h"
 
+namespace {
+
+// The settings of a start without a usable file.
+constexpr MZINTEGER kVolume0 = 70, kSound0 = 1, kDebri0 = 1, kBonus0 = 1, kOutline0 = 0, kGravity0 = 1, kShips0 = 2,
+                    kFullscreen0 = 0;
+
+}  // namespace
+
 // The game's own settings start as a first start without a file has them.
-MZINTEGER SHOWDEBRI = 1, SHOWSCOREBONUS = 1, BLACKOUTLINE = 0, GRAVITYSWITCH = 1, SHIPMODE = 2;
+MZINTEGER SHOWDEBRI = kDebri0, SHOWSCOREBONUS = kBonus0, BLACKOUTLINE = kOutline0, GRAVITYSWITCH = kGravity0,
+          SHIPMODE = kShips0;
 MZSTRING PLAYERNAME, LASTMAPFILENAME;
 MZINTEGER TIMESRUN = 0;
 MZBOOLEAN CENTERWINDOW = false;
@@ -25,27 +34,35 @@ const UnitState config_state(brellies_units(), TIMESRUN, CENTERWINDOW);
 
 constexpr MZINTEGER kMaxTimesRun = 1000000000;
 
+// A setting read from the file: a value outside LO to HI (a damaged file) takes the
+// setting's default, so the screens never index their tables with it and the next save
+// writes it back in range.
+void read_checked(FieldFile& fi, MZINTEGER& v, MZINTEGER lo, MZINTEGER hi, MZINTEGER fallback) {
+  READINT(fi, v);
+  if (v < lo || v > hi) v = fallback;
+}
+
 // The settings a start without a usable file gets.
 void set_defaults() {
-  SNDN = 70;
-  SOUNDOPTION = 1;
+  SNDN = kVolume0;
+  SOUNDOPTION = kSound0;
   settings_state.restore();
-  FULLSCREEN = 0;
+  FULLSCREEN = kFullscreen0;
   CENTERWINDOW = true;
 }
 
 // The reads of one complete file, straight into the settings.
 void read_settings(FieldFile& fi) {
-  READINT(fi, SNDN);
-  READINT(fi, SOUNDOPTION);
-  READINT(fi, SHOWDEBRI);
-  READINT(fi, SHOWSCOREBONUS);
-  READINT(fi, BLACKOUTLINE);
-  READINT(fi, GRAVITYSWITCH);
-  READINT(fi, SHIPMODE);
+  read_checked(fi, SNDN, 0, 100, kVolume0);
+  read_checked(fi, SOUNDOPTION, 0, 1, kSound0);
+  read_checked(fi, SHOWDEBRI, 0, 1, kDebri0);
+  read_checked(fi, SHOWSCOREBONUS, 0, 1, kBonus0);
+  read_checked(fi, BLACKOUTLINE, 0, 1, kOutline0);
+  read_checked(fi, GRAVITYSWITCH, 0, 4, kGravity0);
+  read_checked(fi, SHIPMODE, 0, 3, kShips0);
   READSTR(fi, PLAYERNAME);
   READSTR(fi, LASTMAPFILENAME);
-  READINT(fi, FULLSCREEN);
+  read_checked(fi, FULLSCREEN, 0, 1, kFullscreen0);
   READINT(fi, WINX);
   READINT(fi, WINY);
   if (FULLSCREEN == 0) {

@@ -17,9 +17,9 @@ extern MZINTEGER TIMESRUN;        // starts counted, up to 1,000,000,000
 // Set when the window is to be centred on the desktop once at start-up.
 extern MZBOOLEAN CENTERWINDOW;
 
-// Reads the file into the settings; on any problem (no file, a damaged or cut-off
-// file, the reset marker "first time.txt" after a complete read) the defaults,
-// and the file is deleted. Always 0.
+// Reads the file into the settings, a setting out of its range taking its default; on any
+// problem (no file, a damaged or cut-off file, the reset marker "first time.txt" after a
+// complete read) the defaults, and the file is deleted. Always 0.
 MZINTEGER LOADCONFIG();
 // Rewrites the file; 0 when written, 1 after a failure and its message window
 // (the old file is then kept).

@@ -204,6 +204,8 @@ void build_editor_screen() {
   BUTTONTYPE = 0;
   BUTTONCOLOR = -1;
   BUTTONFONT = 14;
+  // The editor's captions are dark red whatever window was shown before it.
+  QCOLOR = VIDEO123->RGB(80, 30, 30);
   QBUTTON(1, 2, 450, 420, 160, 40, MZSTRING("BACK#") + kEscape);
   BUTTONFONT = 1;
   if (PBUTTON b = QBUTTON(1001, 1, 10, 310, 50, 20, "`File")) b->BTYPE = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "brellies/bbonustext.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bgameglobals.h"
@@ -288,4 +289,7 @@ void hoop_round_frame() {
   const bool landed = BALLY[0] > 480.0 || BALLHELD[0] == 1;
   if ((LEVELMODE == 1 || LEVELMODE == 3) && BALLS < 0 && landed) LEVELMODE = 2;
   if (LEVELMODE == 3 && landed) LEVELMODE = 1;
+  // The round shows the level's bonus text in each of its frames; once it is over the
+  // final wait shows it.
+  if (LEVELMODE == 1 || LEVELMODE == 3) DISPLAYBONUS1(0);
 }

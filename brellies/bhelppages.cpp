@@ -162,16 +162,8 @@ MZINTEGER run_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
 void fitted_outline_text(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, const MZSTRING& TEXT, TCOLOUR COL,
                          TCOLOUR COL2, MZINTEGER ROOM) {
   if (!FONT || !DST) return;
-  const MZINTEGER width = FONT->CHARSIZEX, height = FONT->CHARSIZEY;
-  const MZINTEGER room = ROOM - 2;  // the outline's pixel on either side
-  const MZINTEGER wide = FONT->TEXTWIDTH(TEXT);
-  if (wide > room && width > 1 && room > 0) {
-    MZINTEGER narrow = std::max<MZINTEGER>(1, width * room / wide);
-    FONT->SETFONTSIZE(narrow, height);
-    while (narrow > 1 && FONT->TEXTWIDTH(TEXT) > room) FONT->SETFONTSIZE(--narrow, height);
-  }
+  const NarrowedFont fitted(FONT, TEXT, ROOM - 2);  // the outline's pixel on either side
   OUTLINETEXT(FONT, DST, X, Y, TEXT, COL, COL2);
-  FONT->SETFONTSIZE(width, height);
 }
 
 MZINTEGER SHOWGAMEKEYS() { return run_page(1, 6, draw_keys_page); }

@@ -80,8 +80,10 @@ class MainMenu {
 
  private:
   // The whole screen; false when a pending close or desktop change ends the menu instead.
+  // Back from an editor test level the request is left for the editor, which asks about
+  // the unsaved level before anything ends.
   bool build() {
-    if (leave_request_pending()) {
+    if (TESTLEVEL != 1 && leave_request_pending()) {
       QREBOOT = 0;
       result_ = 1;
       return false;
@@ -138,9 +140,10 @@ class MainMenu {
         if (!build()) return;
         continue;
       }
-      if (TESTLEVEL == 1) QEVENT = kEditor;
+      const bool editor_first = TESTLEVEL == 1;
+      if (editor_first) QEVENT = kEditor;
       if (LEVEL == 9998) LEVEL = 0, QEVENT = kEditor;
-      switch (take_screen_request()) {
+      switch (editor_first ? ScreenRequest::None : take_screen_request()) {
         case ScreenRequest::Leave: QREBOOT = 0, QEVENT = kExit; break;
         case ScreenRequest::Rebuild:
           if (!build()) return;

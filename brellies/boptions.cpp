@@ -133,8 +133,11 @@ class Dialog {
     UNBUTTONWH(1, x0_ + x, y0_ + y, w, h);
     if (TTF[95]) TTF[95]->WRITEIMAGE(VIDEO123, x0_ + x + 5, y0_ + y + 5, heading, black());
   }
-  void label(MZINTEGER x, MZINTEGER y, const MZSTRING& text) {
-    if (F1) F1->WRITEIMAGE(VIDEO123, x0_ + x, y0_ + y, text, black());
+  // A label; one with a control ROOM pixels to its right is narrowed to end before it.
+  void label(MZINTEGER x, MZINTEGER y, const MZSTRING& text, MZINTEGER room = 0) {
+    if (!F1) return;
+    const NarrowedFont fitted(room > 0 ? F1 : nullptr, text, room);
+    F1->WRITEIMAGE(VIDEO123, x0_ + x, y0_ + y, text, black());
   }
   // A check box or radio button: a bare button covering its label (or WIDTH wide).
   void box(MZINTEGER event, MZINTEGER x, MZINTEGER y, const MZSTRING& text, MZINTEGER width = 0) {
@@ -163,7 +166,7 @@ class Dialog {
     box(11, 40, 100, "Show Score Bonus"), SHOWSHOWSCOREBONUS();
 
     frame(15, 155, 265, 95, "Sound");
-    label(40, 180, "Volume:");
+    label(40, 180, "Volume:", 90 - 40 - 2);  // a gap of 2 before the slider
     SNDS = 1;
     SNDM = 100;
     QSCROLL(kVolume, 2, x0_ + 90, y0_ + 180, 150, 20, 1, SNDS, SNDM, SNDN);

@@ -1,6 +1,8 @@
 // The toolkit's fonts: the named fonts and the numbered TrueType slots, loaded from fonts\.
 #include "quelso2/qfonts.h"
 
+#include <algorithm>
+
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8win32.h"
@@ -118,3 +120,20 @@ void free_all_fonts() {
 const UnitReset fonts_teardown(quelso2_units(), free_all_fonts);
 
 }  // namespace
+
+NarrowedFont::NarrowedFont(TFONT* FONT, const MZSTRING& TEXT, MZINTEGER ROOM) {
+  if (!FONT) return;
+  const MZINTEGER width = FONT->CHARSIZEX, height = FONT->CHARSIZEY;
+  const MZINTEGER wide = FONT->TEXTWIDTH(TEXT);
+  if (wide <= ROOM || width <= 1 || ROOM <= 0) return;
+  font_ = FONT;
+  width_ = width;
+  height_ = height;
+  MZINTEGER narrow = std::max<MZINTEGER>(1, width * ROOM / wide);
+  FONT->SETFONTSIZE(narrow, height);
+  while (narrow > 1 && FONT->TEXTWIDTH(TEXT) > ROOM) FONT->SETFONTSIZE(--narrow, height);
+}
+
+NarrowedFont::~NarrowedFont() {
+  if (font_) font_->SETFONTSIZE(width_, height_);
+}

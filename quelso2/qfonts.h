@@ -35,3 +35,17 @@ void REMOVEFONTS();
 // TTF slot; nil for any other code or an empty slot.
 TFONT* font_of_code(MZINTEGER CODE);
 
+// While it lives, FONT's characters are narrowed until TEXT is at most ROOM pixels wide, so a
+// text drawn in a font wider than its place was laid out for keeps its place whole; the font's
+// size is given back at the end. A text that fits, or a nil font, leaves the font as it is.
+class NarrowedFont {
+ public:
+  NarrowedFont(TFONT* FONT, const MZSTRING& TEXT, MZINTEGER ROOM);
+  ~NarrowedFont();
+  NarrowedFont(const NarrowedFont&) = delete;
+  NarrowedFont& operator=(const NarrowedFont&) = delete;
+
+ private:
+  TFONT* font_ = nullptr;
+  MZINTEGER width_ = 0, height_ = 0;
+};

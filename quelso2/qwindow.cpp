@@ -100,6 +100,9 @@ void add_title_button(const TWND& w, const TitleButton& t, MZINTEGER n) {
   QBUTTON(n, 1, r - t.left, w.WY + 3, t.left - 3, 14, MZSTRING(t.tip) + char(27));
   if (!F1) return;
   const TCOLOUR light = t.light == 255 ? QWHITE : VIDEO123->RGB(t.light, t.light, t.light);
+  // The label's four passes span its width and 2 pixels, and end left of the gradient's last
+  // column: a wider font is narrowed to that, never cut by the window's edge.
+  const NarrowedFont fitted(F1, t.label, t.label_dx - 6);
   F1->WRITEIMAGE(VIDEO123, r - t.label_dx, w.WY + 3, t.label, light);
   F1->WRITEIMAGE(VIDEO123, r - t.label_dx + 1, w.WY + 4, t.label, light);
   F1->WRITEIMAGE(VIDEO123, r - t.label_dx + 1, w.WY + 3, t.label, QBLACK);

@@ -5,6 +5,7 @@
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelmenu.h"
+#include "brellies/bmainmenu.h"
 #include "brellies/bprogram.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qstrlist.h"
@@ -151,4 +152,59 @@ TEST_F(EditMenu, TheTitlePictureIsLeftOutWhenMissing) {
   std::filesystem::remove(host("data/Brellies/title1.bmq"));
   build_level_editor_menu();
   EXPECT_EQ(changed_pixels(), 0) << "no picture: the backdrop";
+}
+
+// The editor's button captions are dark red (80, 30, 30) on every way into it: after the
+// name window of a new level or of a copy, after the level list, and back from a test level
+// through the main menu.
+TEST_F(EditMenu, TheEditorsCaptionsAreDarkRedOnEveryRouteIn) {
+  struct Caption {
+    const char* name;
+    int x1, y1, x2, y2;  // inside the button, clear of its bevel
+  };
+  const Caption captions[] = {
+      {"BACK", 456, 426, 603, 453}, {"File", 14, 313, 55, 326}, {"Edit Obstacles", 24, 353, 215, 366}};
+  // Counts the caption's pixels of the dark red and of black in a frame of the editor.
+  auto check = [&](const char* route, const gameprogram::FrameGrab& grab) {
+    const std::vector<uint32_t>& f = grab.pixels();
+    ASSERT_EQ(f.size(), 640u * 480u) << route;
+    for (const Caption& c : captions) {
+      int red = 0, black = 0;
+      for (int y = c.y1; y <= c.y2; ++y)
+        for (int x = c.x1; x <= c.x2; ++x) {
+          const uint32_t p = f[size_t(y) * 640 + size_t(x)] & 0xFFFFFF;
+          red += p == 0x501E1E;
+          black += p == 0;
+        }
+      EXPECT_GT(red, 10) << route << ": " << c.name;
+      EXPECT_EQ(black, 0) << route << ": " << c.name;
+    }
+  };
+  struct Route {
+    const char* what;
+    int x, y;  // the menu button
+  };
+  for (const Route& r : {Route{"CREATE A NEW LEVEL", 300, 230}, Route{"COPY AND EDIT A LEVEL", 300, 260},
+                         Route{"EDIT A LEVEL", 300, 290}}) {
+    responder_.plug();
+    responder_.when_empty(2);
+    responder_.answer(1, "Fresh");  // the name of a new level or of the copy
+    dropdowns().list = {1};
+    const gameprogram::FrameGrab grab(platform::null::frame_count() + 50);
+    script(click(3, r.x, r.y) + esc(60) + esc(80));
+    LEVELEDITOR();
+    check(r.what, grab);
+  }
+  // A test level started from the editor; the flow comes back through the main menu, whose
+  // own captions are black.
+  responder_.plug();
+  responder_.answer(1, "Tried");
+  script(click(3, 300, 230) + ctrl(40, 'T'));
+  LEVELEDITOR();
+  ASSERT_EQ(TESTLEVEL, 1);
+  GAMELEVELMODE = 6;
+  const gameprogram::FrameGrab grab(platform::null::frame_count() + 50);
+  script(esc(60) + esc(80) + esc(100));
+  SHOWMAINMENU();
+  check("back from a test level", grab);
 }

@@ -5,6 +5,7 @@
 #include "frontend_fixture.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qsound.h"
+#include "quelso2/qsprites.h"
 #include "quelso2/qwidgets.h"
 
 namespace frontend {
@@ -128,6 +129,119 @@ TEST_F(Options, AStoredVolumeOf100ShowsAndStaysAs99) {
   capture_kept("options", 3);
   EXPECT_EQ(SNDN, 99);
   EXPECT_EQ(file_bytes("data/Brellies/acfg.cfg").substr(0, 4), be32(99));
+}
+
+// A settings file whose checked fields were damaged: a value out of its range takes its
+// default on load (the edges of each range are kept); the dialog then opens with every mark
+// showing the loaded value, and saves the values in range.
+TEST_F(Options, DamagedSettingsOpenTheDialogAndAreSavedInRange) {
+  enum Field { kSndn, kSound, kDebriF, kBonusF, kOutlineF, kGravity, kShips, kFull };
+  struct Case {
+    Field field;
+    int32_t stored, loaded;
+  };
+  const Case cases[] = {
+      {kSndn, 101, 70},          {kSndn, -1, 70},           {kSndn, int32_t(0x80000028u), 70},
+      {kSndn, 0, 0},             {kSndn, 100, 100},          {kSound, 2, 1},
+      {kSound, 0x01000000, 1},   {kSound, 0, 0},            {kDebriF, -2000000000, 1},
+      {kDebriF, 5, 1},           {kBonusF, 5, 1},           {kBonusF, -1, 1},
+      {kOutlineF, 2, 0},         {kOutlineF, 1, 1},         {kGravity, 5, 1},
+      {kGravity, 7, 1},          {kGravity, -1, 1},         {kGravity, 4, 4},
+      {kGravity, 0, 0},          {kShips, 4, 2},            {kShips, int32_t(0xFF000002u), 2},
+      {kShips, 3, 3},            {kFull, 2, 0},             {kFull, -1, 0},
+  };
+  const char* names[] = {"SNDN", "SOUNDOPTION", "SHOWDEBRI", "SHOWSCOREBONUS", "BLACKOUTLINE",
+                         "GRAVITYSWITCH", "SHIPMODE", "FULLSCREEN"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(names[c.field]) + " stored as " + std::to_string(c.stored));
+    // A good file (all but the damaged field differ from the defaults), then the damage.
+    int32_t v[8] = {40, 0, 0, 0, 1, 3, 1, 0};
+    v[c.field] = c.stored;
+    std::string b;
+    for (int i = 0; i < 7; ++i) b += be32(v[i]);
+    b += str_field("Ann") + str_field("mine.qlev") + be32(v[kFull]);
+    const platform::DisplayMode desk = platform::desktop_mode();
+    b += be32(10) + be32(20) + be32(desk.width) + be32(desk.height) + be32(5);
+    std::ofstream(host("data/Brellies/acfg.cfg"), std::ios::binary) << b;
+    LOADCONFIG();
+    int32_t want[8] = {40, 0, 0, 0, 1, 3, 1, 0};
+    want[c.field] = c.loaded;
+    EXPECT_EQ(std::vector<MZINTEGER>({SNDN, SOUNDOPTION, SHOWDEBRI, SHOWSCOREBONUS, BLACKOUTLINE, GRAVITYSWITCH,
+                                      SHIPMODE, FULLSCREEN}),
+              std::vector<MZINTEGER>(want, want + 8))
+        << "as loaded";
+    EXPECT_EQ(PLAYERNAME, "Ann") << "the rest of the file is kept";
+    if (want[kSndn] == 100) want[kSndn] = 99;  // the slider's range
+
+    const gameprogram::FrameGrab grab(platform::null::frame_count() + 40);
+    run(Script().esc(44));
+    ASSERT_TRUE(FULLSCREEN == 0) << "the full-screen box was not clicked";
+    const std::vector<uint32_t>& shown = grab.pixels();
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    // Each control's mark: the box ticked or empty, one radio button on in each group.
+    auto mark = [&](Spot at, MZINTEGER image) {
+      TIMAGE* img = QIMAGE[image];
+      if (!img) return ::testing::AssertionFailure() << "no image " << image;
+      const int x0 = at.x - 2, y0 = at.y - 3;  // the button's corner + 5
+      for (int y = 0; y < img->MYHEIGHT; ++y)
+        for (int x = 0; x < img->MYWIDTH; ++x) {
+          const uint32_t p = img->GETPIXEL(x, y) & 0xFFFFFF;
+          if ((img->MYIMAGEFLAGS & IMAGE_TRANSPARENT) && p == (img->TRANSPARENT & 0xFFFFFF)) continue;
+          if ((shown[size_t(y0 + y) * 640 + size_t(x0 + x)] & 0xFFFFFF) != p)
+            return ::testing::AssertionFailure() << "image " << image << " is not at " << at.x << "," << at.y;
+        }
+      return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(mark(kDebri, want[kDebriF] ? 79 : 80));
+    EXPECT_TRUE(mark(kOutline, want[kOutlineF] ? 79 : 80));
+    EXPECT_TRUE(mark(kBonus, want[kBonusF] ? 79 : 80));
+    EXPECT_TRUE(mark(kMute, want[kSound] ? 80 : 79));
+    EXPECT_TRUE(mark(kFullscreen, want[kFull] ? 79 : 80));
+    for (int g = 0; g <= 4; ++g) EXPECT_TRUE(mark(gravity(g), g == want[kGravity] ? 81 : 82)) << "gravity " << g;
+    for (int m = 0; m <= 3; ++m) EXPECT_TRUE(mark(ship(m), m == want[kShips] ? 81 : 82)) << "ships " << m;
+
+    const std::string saved = file_bytes("data/Brellies/acfg.cfg");
+    ASSERT_GE(saved.size(), 52u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(saved.substr(size_t(4 * i), 4), be32(want[i])) << "saved " << names[i];
+    EXPECT_EQ(saved.substr(48, 4), be32(want[kFull])) << "saved FULLSCREEN";
+  }
+}
+
+// Labels in a font wider than the layout keep their places and are fitted, not cut: the colon
+// of "Volume:" ends before the slider, and the title bar's "Cancel" ends inside its button,
+// clear of the window's right edge.
+TEST_F(Options, TheVolumeLabelAndTheTitleBarsCancelAreWhole) {
+  const gameprogram::FrameGrab grab(platform::null::frame_count() + 40);
+  run(Script().esc(44));
+  const std::vector<uint32_t>& f = grab.pixels();
+  ASSERT_EQ(f.size(), 640u * 480u);
+  // The black text in rows Y1 to Y2: its rightmost column between X1 and X2, and the number
+  // of separate black runs down column X.
+  auto black = [&f](int x, int y) { return (f[size_t(y) * 640 + size_t(x)] & 0xFFFFFF) == 0; };
+  auto rightmost = [&](int x1, int x2, int y1, int y2) {
+    for (int x = x2; x >= x1; --x)
+      for (int y = y1; y <= y2; ++y)
+        if (black(x, y)) return x;
+    return -1;
+  };
+  auto runs = [&](int x, int y1, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) n += black(x, y) && !(y > y1 && black(x, y - 1));
+    return n;
+  };
+  const int y1 = kY + 178, y2 = kY + 195;
+  const int volume = rightmost(kX + 40, kX + 89, y1, y2);
+  EXPECT_GE(volume, kX + 80) << "the label reaches towards the slider";
+  EXPECT_LE(volume, kX + 88) << "and ends before it";
+  // Its last glyph is the colon: at most 3 columns after a gap, each with its two dots.
+  int gap = volume;
+  while (gap > kX + 40 && runs(gap, y1, y2) > 0) --gap;
+  EXPECT_LE(volume - gap, 3) << "the last glyph is narrow";
+  for (int x = gap + 1; x <= volume; ++x) EXPECT_EQ(runs(x, y1, y2), 2) << "column " << x << " of the colon";
+  const int right = kX + 570;  // the window's right edge
+  const int cancel = rightmost(right - 47, right - 1, kY + 2, kY + 17);
+  EXPECT_GE(cancel, right - 12) << "the last letter is there";
+  EXPECT_LE(cancel, right - 5) << "inside the button's gradient";
 }
 
 // F4 rebuilds the open dialog in the new mode; the changes stay, and Cancel still restores

@@ -210,6 +210,33 @@ TEST_F(Config, LoadFailures) {
   }
 }
 
+// Whatever one damaged byte or a cut does to the file, the settings the screens read come out
+// in their ranges, and the fields around a damaged one keep what was stored.
+TEST_F(Config, ADamagedByteOrACutLoadsSettingsInRange) {
+  const Bytes good = settings_bytes(Settings{});
+  auto in_range = [] {
+    for (MZINTEGER flag : {SOUNDOPTION, SHOWDEBRI, SHOWSCOREBONUS, BLACKOUTLINE, FULLSCREEN})
+      if (flag != 0 && flag != 1) return false;
+    return SNDN >= 0 && SNDN <= 100 && GRAVITYSWITCH >= 0 && GRAVITYSWITCH <= 4 && SHIPMODE >= 0 && SHIPMODE <= 3;
+  };
+  for (size_t at = 0; at < good.size(); ++at)
+    for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80), uint8_t(0x04)}) {
+      Bytes b = good;
+      b[at] = uint8_t(b[at] ^ flip);
+      reset_units();
+      store(kConfig, b);
+      LOADCONFIG();
+      EXPECT_TRUE(in_range()) << "byte " << at << " flipped by " << int(flip);
+      if (at >= 8 && at < 28) EXPECT_EQ(SNDN, 55) << "byte " << at << ": the volume is kept";
+    }
+  for (size_t size = 0; size < good.size(); ++size) {
+    reset_units();
+    store(kConfig, Bytes(good.begin(), good.begin() + long(size)));
+    LOADCONFIG();
+    EXPECT_TRUE(in_range()) << "cut to " << size;
+  }
+}
+
 // A save that cannot be completed keeps the old file byte for byte, reports 1 and names the file.
 TEST_F(Config, SaveFailureKeepsTheOldFile) {
   const Bytes old = settings_bytes(Settings{});

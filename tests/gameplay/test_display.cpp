@@ -347,3 +347,42 @@ TEST_F(Display, TheLevelBonusText) {
     EXPECT_TRUE(shows_only(c.lines, bg)) << c.what;
   }
 }
+
+// Every frame of the hoop round shows the level's bonus text with the throws so far; once the
+// round is over it draws nothing itself (the final wait shows the text).
+TEST_F(Display, TheHoopRoundShowsTheBonusTextInEachFrame) {
+  LEVEL = 3;
+  WINSCORE[3] = 1000000;
+  WINPRIZE[3] = 6;
+  GAMELEVELMODE = 0;
+  FORCEBONUSROUND = 0;
+  BALLS = 1;  // two throws
+  setup_hoop_round();
+  const Text victory{1, 40, 40, "victory"}, entry{1, 280, 40, "attained entry level 6"},
+      bonus{1, 280, 70, "score bonus 100,000,000"}, hoop{1, 40, 130, "shoot the hoop"};
+  struct Step {
+    const char* what;
+    void (*act)();
+    MZINTEGER mode;
+    const char *shots, *paid;  // nullptr: nothing shown
+  };
+  const Step steps[] = {
+      {"on the paddle", [] {}, 1, "got 0 shots out of 0", "0 score bonus"},
+      {"thrown", [] { BALLHELD[0] = 0, BALLY[0] = 300; }, 1, "got 0 shots out of 1", "0 score bonus"},
+      {"through the ring", [] { LEVELMODE = 3, SHOTS = 1; }, 3, "got 1 shot out of 1", "10,000,000 score bonus"},
+      {"back on the paddle", [] { BALLHELD[0] = 1; }, 1, "got 1 shot out of 1", "10,000,000 score bonus"},
+      {"the last throw", [] { BALLHELD[0] = 0; }, 1, "got 1 shot out of 2", "10,000,000 score bonus"},
+      {"landed: the round is over", [] { BALLY[0] = 490; }, 2, nullptr, nullptr},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    BALLHELD1[0] = BALLHELD0[0];
+    BALLHELD0[0] = BALLHELD[0];
+    const TCOLOUR bg = blank();
+    hoop_round_frame();
+    EXPECT_EQ(LEVELMODE, st.mode) << st.what;
+    std::vector<Text> lines;
+    if (st.shots) lines = {victory, entry, bonus, hoop, {1, 320, 130, st.shots}, {1, 280, 170, st.paid}};
+    EXPECT_TRUE(shows_only(lines, bg)) << st.what;
+  }
+}

@@ -24,7 +24,8 @@ constexpr Spot kNewGame{"NEW GAME", 320, 192}, kContinue{"CONTINUE GAME", 320, 2
 constexpr Spot kCampaign1{"LEVEL 1", 185, 184}, kSelectLevel{"SELECT LEVEL", 515, 155},
     kHoop{"SHOOT THE HOOP", 515, 255}, kEnemy{"ENEMY INVASION", 515, 275}, kTarget{"TARGET INVASION", 515, 295};
 // Level-editor menu and editor.
-constexpr Spot kCreateLevel{"CREATE A NEW LEVEL", 320, 232}, kSaveLevel{"Save", 290, 270};
+constexpr Spot kCreateLevel{"CREATE A NEW LEVEL", 320, 232}, kSaveLevel{"Save", 290, 270},
+    kSaveOfThree{"Save (of Save, Don't Save, Cancel)", 250, 270};
 // Options window.
 constexpr Spot kMute{"Mute Sound Effects", 140, 250}, kHighGravity{"High Gravity (Hard)", 140, 370},
     kHarmlessShips{"No Spaceship Damage", 420, 110};

@@ -43,6 +43,20 @@ void quit_play(ScriptWriter& w) { w.key(keys::kEsc).wait(ScriptWriter::kWindowOp
 // BACK on the level menu, then EXIT on the main menu: the program ends.
 void leave(ScriptWriter& w) { w.key(keys::kEsc).wait(40).key(keys::kEsc).wait(20); }
 
+// The obstacle of cell (X, Y) in the bytes of a level file; -1 past its end.
+int level_tile(const std::string& level, int x, int y) {
+  const size_t at = 1 + size_t(y * 16 + x) * 16;
+  return level.size() < at + 4 ? -1
+                               : int(uint8_t(level[at])) << 24 | int(uint8_t(level[at + 1])) << 16 |
+                                     int(uint8_t(level[at + 2])) << 8 | int(uint8_t(level[at + 3]));
+}
+
+// A new level "trial" from the main menu with one block painted in column 7, row 8.
+void new_level_with_a_block(ScriptWriter& w) {
+  w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel).enter_text("trial").wait(60);
+  w.click(300, 170).wait(5);
+}
+
 struct Scenario {
   const char* name;
   std::vector<LevelToWrite> levels;
@@ -168,13 +182,7 @@ const Scenario kScenarios[] = {
      },
      [](const ReplayState& s) {
        ASSERT_EQ(s.levels.count("trial.qlev"), 1u);
-       const std::string& level = s.levels.at("trial.qlev");
-       auto tile = [&level](int x, int y) {
-         const size_t at = 1 + size_t(y * 16 + x) * 16;
-         return level.size() < at + 4 ? -1
-                                      : int(uint8_t(level[at])) << 24 | int(uint8_t(level[at + 1])) << 16 |
-                                            int(uint8_t(level[at + 2])) << 8 | int(uint8_t(level[at + 3]));
-       };
+       auto tile = [&s](int x, int y) { return level_tile(s.levels.at("trial.qlev"), x, y); };
        EXPECT_EQ(tile(7, 8), 16);
        EXPECT_EQ(tile(7, 9), 16);
        EXPECT_EQ(tile(6, 8), 0);
@@ -186,6 +194,38 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(p.wins, (std::map<int, int>{})) << "a custom level counts no campaign win";
        EXPECT_EQ(p.entry_level, 1);
        EXPECT_EQ(p.score, 0);
+     }},
+    {"test_level_closed",  // the window closed in a test level of an unsaved level: the editor asks, and
+                           // Save keeps the level before the program is left as usual
+     {},
+     [](ScriptWriter& w) {
+       new_level_with_a_block(w);
+       w.ctrl('t').wait(60).move(300, 440).wait(30);
+       w.close().wait(ScriptWriter::kWindowOpens);
+       w.click(at::kSaveOfThree).wait(40);
+       w.key(keys::kEsc).wait(40);  // the editor, saved, back to its menu
+       w.key(keys::kEsc).wait(40);  // and to the main menu
+       w.key(keys::kEsc).wait(20);  // EXIT
+     },
+     [](const ReplayState& s) {
+       ASSERT_EQ(s.levels.count("trial.qlev"), 1u) << "the tested level was saved";
+       EXPECT_EQ(level_tile(s.levels.at("trial.qlev"), 7, 8), 16);
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"Enter Level Name", "Quit"}));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu, kMainMenu}));
+     }},
+    {"saved_test_level_closed",  // a close in a test level of a saved level ends the program, asking nothing
+     {},
+     [](ScriptWriter& w) {
+       new_level_with_a_block(w);
+       w.ctrl('s').wait(ScriptWriter::kWindowOpens).click(at::kSaveLevel).wait(40);
+       w.ctrl('t').wait(60).move(300, 440).wait(30);
+       w.close().wait(60);
+     },
+     [](const ReplayState& s) {
+       ASSERT_EQ(s.levels.count("trial.qlev"), 1u);
+       EXPECT_EQ(level_tile(s.levels.at("trial.qlev"), 7, 8), 16);
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"Enter Level Name", "Save"}));
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu}));
      }},
     {"options",  // sound off, high gravity and ships that do no damage, kept in the settings
      {},
