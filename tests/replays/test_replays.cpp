@@ -227,6 +227,32 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.windows, (std::vector<std::string>{"Enter Level Name", "Save"}));
        EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kEditorMenu, kEditor, kPlay, kEditor, kEditorMenu}));
      }},
+    {"closed_in_play",  // a close in a campaign level ends the program; the player stays as saved
+     {kEasyLevel1},
+     [](ScriptWriter& w) {
+       w.wait(20);
+       new_player(w, "Dee", "");
+       w.press(at::kCampaign1, 40).move(300, 440).wait(30);
+       w.close().wait(60);
+     },
+     [](const ReplayState& s) {
+       EXPECT_EQ(player(s, "Dee.qpla").name, "Dee");
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kPlay}));
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game"}));
+     }},
+    {"closed_in_options",  // a close in the options window closes it as Cancel does, then ends the program
+     {},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kOptions, 40);
+       w.click(at::kMute).wait(5).click(at::kHighGravity).wait(5);
+       w.close().wait(60);
+     },
+     [](const ReplayState& s) {
+       EXPECT_TRUE(s.settings.present);
+       EXPECT_EQ(s.settings.sound_on, 0) << "the mute box has no copy to put back";
+       EXPECT_EQ(s.settings.gravity, 1) << "put back";
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu}));
+     }},
     {"options",  // sound off, high gravity and ships that do no damage, kept in the settings
      {},
      [](ScriptWriter& w) {
