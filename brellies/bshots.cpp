@@ -81,7 +81,8 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
 bool search_targets(MZINTEGER A) {
   const MZINTEGER wa = sprite_w(bit_kind(A)), ha = sprite_h(bit_kind(A));
   const auto hits = [&](MZINTEGER B) {
-    if (B == A || !bit_live(B)) return false;
+    // The half of the overlap test that needs no size of B first: most slots fail it.
+    if (B == A || !(BITX[B] < BITX[A] + wa && BITY[B] < BITY[A] + ha) || !bit_live(B)) return false;
     const MZINTEGER kb = bit_kind(B);
     const TargetRow* r = target_row(kb);  // only targets are measured
     if (!r || !rectangles_overlap(A, wa, ha, B, sprite_w(kb), sprite_h(kb))) return false;

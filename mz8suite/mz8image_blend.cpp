@@ -171,6 +171,26 @@ struct AlphaTint {
   void row(uint8_t* p, const uint8_t* arow, int64_t col, int64_t n, bool plain, int64_t i, int64_t& lo,
            int64_t& hi) const {
     int64_t k = 0;
+    if constexpr (DEPTH == 1) {
+      // A byte of the map at a time: clear bits are skipped together, set ones
+      // store the colour.
+      while (k < n) {
+        const int64_t x = col + k;
+        const int bit = int(x & 7);
+        const int span = int(std::min<int64_t>(8 - bit, n - k));
+        const uint32_t bits = arow[x >> 3] & (0xFFu >> bit) & (0xFFu << (8 - bit - span));
+        if (bits) {
+          lo = std::min(lo, i + k + (__builtin_clz(bits) - 24 - bit));
+          hi = std::max(hi, i + k + (7 - __builtin_ctz(bits) - bit));
+          for (uint32_t b = bits; b; b &= b - 1) {
+            const int64_t j = k + 7 - __builtin_ctz(b) - bit;
+            TIMAGE::store_pixel(p + j * size, size, col_value());
+          }
+        }
+        k += span;
+      }
+      return;
+    }
     if (plain && size == 4) {
       if constexpr (DEPTH == 8) k = row8_wide(p, arow + col, n, lo, hi, i);
       for (; k < n; k++) {
