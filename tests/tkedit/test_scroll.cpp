@@ -140,15 +140,15 @@ TEST_F(Scroll, AScrollEndsOnTheLastPageButNeverBeforeTheFirstItem) {
     const char* name;
     MZINTEGER count, start;
     bool by_page;
-    MZINTEGER after;
+    MZINTEGER after, moved;  // moved: the change a page step reports
   };
-  // The end of a scroll clamps to count - page first and to 0 after: with fewer items than a
-  // page, the first item stays first.
+  // A scroll clamps to count - page first and to 0 after: with fewer items than a page, the
+  // first item stays first, and a page step reports no change.
   const std::vector<Case> cases = {
-      {"page key, fewer items than a page", 5, 0, true, 0},
-      {"arrow key, fewer items than a page", 5, 0, false, 0},
-      {"page key past the last page", 100, 85, true, 90},
-      {"arrow key at the last page", 100, 90, false, 90},
+      {"page key, fewer items than a page", 5, 0, true, 0, 0},
+      {"arrow key, fewer items than a page", 5, 0, false, 0, 0},
+      {"page key past the last page", 100, 85, true, 90, 5},
+      {"arrow key at the last page", 100, 90, false, 90, 0},
   };
   for (const Case& c : cases) {
     m = c.count;
@@ -163,6 +163,10 @@ TEST_F(Scroll, AScrollEndsOnTheLastPageButNeverBeforeTheFirstItem) {
       SCROLLDOWNKEY(s, 0);
     }
     EXPECT_EQ(n, c.after) << c.name;
+    if (c.by_page) {
+      EXPECT_EQ(QSCROLLMOVED, c.moved) << c.name;
+      EXPECT_EQ(QSCROLLEVENT, c.moved == 0 ? 0 : 4) << c.name;
+    }
     QKEY7 = 0;
     CLEARQSTATE();
     QCLEARSCROLL(s);
