@@ -4,7 +4,9 @@
 // report shows every level cleared or nearly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -26,6 +28,7 @@
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -108,13 +111,35 @@ TEST_F(CampaignData, EveryLevelLoadsPassesTheChecksAndFindsItsBackground) {
   EXPECT_GE(backgrounds.size(), 8u) << "the levels use the backgrounds there are";
 }
 
+// Two thumbnails of different boards differ by more than this in some cell (by 180 or more
+// today); writing one picture again as JPEG changes no cell by half as much (by 43 today).
+constexpr double kCellDifference = 120;
+
+// The largest difference between two thumbnails over the board's cells (6 x 3 pixels each at
+// the thumbnail's scale): the mean of |dr| + |dg| + |db| over the cell's pixels.
+double largest_cell_difference(TIMAGE& a, TIMAGE& b) {
+  double largest = 0;
+  for (int cy = 0; cy < 72 / 3; ++cy)
+    for (int cx = 0; cx < 96 / 6; ++cx) {
+      double sum = 0;
+      for (int y = cy * 3; y < cy * 3 + 3; ++y)
+        for (int x = cx * 6; x < cx * 6 + 6; ++x) {
+          const uint32_t p = a.GETPIXEL(x, y), q = b.GETPIXEL(x, y);
+          for (int shift : {16, 8, 0}) sum += std::abs(int(p >> shift & 255) - int(q >> shift & 255));
+        }
+      largest = std::max(largest, sum / 18);
+    }
+  return largest;
+}
+
 TEST_F(CampaignData, ThumbnailsFitTheBoardAndDiffer) {
   std::vector<std::vector<double>> means;
+  std::vector<std::unique_ptr<TIMAGE>> thumbs;
   for (int n = 1; n <= 50; ++n) {
     SCOPED_TRACE(n);
     TIMAGE* im = nullptr;
     ASSERT_TRUE(READ_JPEG_FILE(im, MZFILEPATH(MAINDIR + MZSTRING("data\\Brellies\\thumbs\\lev" + std::to_string(n) + ".jpg"))));
-    std::unique_ptr<TIMAGE> owned(im);
+    thumbs.emplace_back(im);
     // Beside the cell's texts 105 pixels in and within its 78-pixel height.
     EXPECT_EQ(im->MYWIDTH, 96);
     EXPECT_EQ(im->MYHEIGHT, 72);
@@ -137,7 +162,24 @@ TEST_F(CampaignData, ThumbnailsFitTheBoardAndDiffer) {
       double d = 0;
       for (size_t i = 0; i < 6; ++i) d += std::fabs(means[a][i] - means[b][i]);
       EXPECT_GT(d, 0.0) << "thumbnails " << a + 1 << " and " << b + 1 << " are the same picture";
+      // No two levels are alike, so some cell of the board shows something else: a difference
+      // well above what the JPEG coding of one picture leaves (measured below).
+      EXPECT_GT(largest_cell_difference(*thumbs[a], *thumbs[b]), kCellDifference)
+          << "thumbnails " << a + 1 << " and " << b + 1 << " show the same board";
     }
+  // What coding alone leaves: a thumbnail written once more at the quality the build uses.
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  double coding = 0;
+  for (size_t a = 0; a < thumbs.size(); ++a) {
+    const std::string again = dir.internal() + "again.jpg";
+    ASSERT_TRUE(WRITE_JPEG_FILE(thumbs[a].get(), MZFILEPATH(MZSTRING(again)), 90));
+    TIMAGE* im = nullptr;
+    ASSERT_TRUE(READ_JPEG_FILE(im, MZFILEPATH(MZSTRING(again))));
+    std::unique_ptr<TIMAGE> owned(im);
+    coding = std::max(coding, largest_cell_difference(*thumbs[a], *owned));
+  }
+  EXPECT_LT(coding, kCellDifference / 2);
 }
 
 // The build runs the autopilot over every level (content/autopilot.txt).

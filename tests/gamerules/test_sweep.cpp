@@ -148,8 +148,15 @@ TEST_F(Sweep, PaddleCasesAndTheCatch) {
     double xo, yo, x, y, xv, yv;
     double want_x, want_y, want_xv, want_yv;
     bool caught;
+    double sx = 0, sy = 0;  // the paddle's velocity
   } cases[] = {
       {"underside", 230, 413, 230, 412, 1, -3, 230, 420, -0.5 + 1 / 1.5, 2, false},
+      {"underside, top 11 below", 230, 412, 230, 411, 1, -3, 230, 420, -0.5 + 1 / 1.5, 2, false},
+      {"top, exactly 10 below", 230, 411, 230, 410, 1, -3, 230, 388, 1 / 3.0, 0, false},
+      // The catch limits are strict: |yv| < 0.8 and |xv| < 0.2 with the new velocity.
+      {"top, yv exactly 0.8: not caught", 230, 389, 230.4, 389.5, 0, 0, 230.4, 388, 0, -0.8, false, 0, -0.8},
+      {"top, xv exactly 0.2: not caught", 230, 389, 230.4, 389.5, 0, 0, 230.4, 388, 0.2, 0, false, 0.2, 0},
+      {"top, just inside both: caught", 230, 389, 230.4, 389.5, 0, 0, 230.4, 388, 0.19, -0.79, true, 0.19, -0.79},
       {"left end", 192, 390, 192, 395.5, 0, 5, 188, 395.5, -2.5 / 1.5, -2.5 / 1.5, false},
       {"right end", 275, 390, 275, 395.5, 0, 5, 280, 395.5, 2.5 / 1.5, -2.5 / 1.5, false},
       {"top", 230, 383, 230.4, 389.5, 0.9, 6, 230.4, 388, 0.3, -4, false},
@@ -157,6 +164,8 @@ TEST_F(Sweep, PaddleCasesAndTheCatch) {
   };
   for (const Case& c : cases) {
     BALLHELD[0] = 0;
+    SX = c.sx;
+    SY = c.sy;
     ball(c.xo, c.yo, c.x, c.y, c.xv, c.yv);
     CHECK();
     EXPECT_NEAR(BALLX[0], c.want_x, 1e-12) << c.what;

@@ -30,12 +30,15 @@ TEST_F(Tiles, EveryKindWithAndWithoutHeat) {
     MZINTEGER after;
     bool bounce;
     std::vector<Sound> sounds;
-    int dust, debris;          // asked for (heat makes fewer of them)
+    int dust, debris;          // asked for
     MZINTEGER dust_kind, debris_kind;  // the lowest kind of the set, -1 when none
+    // Made in heat, where each particle is kept with a chance of 35 in 100: the counts that
+    // the seed every row starts from gives.
+    int kept_dust = 0, kept_debris = 0;
   } cases[] = {
       {0, false, 0, false, {}, 0, 0, -1, -1},
       {16, false, 0, true, {kHit}, 4, 2, 64, 162},
-      {16, true, 0, false, {kHit}, 4, 2, 64, 162},
+      {16, true, 0, false, {kHit}, 4, 2, 64, 162, 1, 1},
       {25, false, 0, true, {kHit}, 4, 2, 64, 4},
       {20, false, 0, true, {kHit}, 4, 2, 67, 40},
       {21, false, 0, true, {kHit}, 4, 0, 67, -1},
@@ -45,19 +48,19 @@ TEST_F(Tiles, EveryKindWithAndWithoutHeat) {
       {26, true, 0, false, {kHit}, 0, 0, -1, -1},
       {1001, false, 0, true, {kHit}, 4, 2, 1157, 1085},
       {1002, false, 0, true, {kHit}, 4, 2, 1157, 1013},
-      {1012, true, 0, false, {kHit}, 4, 2, 1172, 1073},
+      {1012, true, 0, false, {kHit}, 4, 2, 1172, 1073, 1, 1},
       {104, false, 105, true, {kSmash}, 2, 0, 127, -1},
-      {104, true, 106, true, {kSmash}, 2, 0, 127, -1},
+      {104, true, 106, true, {kSmash}, 2, 0, 127, -1, 1, 0},
       {105, false, 106, true, {kSmash}, 2, 0, 127, -1},
-      {105, true, 0, true, {kSmash}, 6, 0, 127, -1},
+      {105, true, 0, true, {kSmash}, 6, 0, 127, -1, 2, 0},
       {106, false, 0, true, {kSmash}, 4, 0, 127, -1},
-      {106, true, 0, false, {kSmash}, 4, 0, 127, -1},
+      {106, true, 0, false, {kSmash}, 4, 0, 127, -1, 2, 0},
       {108, false, 109, true, {kHit, kBell}, 0, 0, -1, -1},
       {108, true, 110, true, {kHit, kBell}, 0, 0, -1, -1},
       {109, false, 110, true, {kHit, kBell}, 0, 0, -1, -1},
-      {109, true, 0, true, {kHit, kBell}, 4, 0, 149, -1},
+      {109, true, 0, true, {kHit, kBell}, 4, 0, 149, -1, 2, 0},
       {110, false, 0, true, {kHit, kBell}, 4, 0, 149, -1},
-      {110, true, 0, false, {kHit, kBell}, 4, 0, 149, -1},
+      {110, true, 0, false, {kHit, kBell}, 4, 0, 149, -1, 2, 0},
       {18, false, 18, true, {kHit, kSolid}, 0, 0, -1, -1},
       {18, true, 31, true, {kHit}, 0, 0, -1, -1},
       {30, false, 31, true, {kHit}, 0, 0, -1, -1},
@@ -87,12 +90,15 @@ TEST_F(Tiles, EveryKindWithAndWithoutHeat) {
     clear_objects();
     sounds().clear();
     quiet();
+    RANDSEED = 12345;
     const bool bounce = hit(c.kind, c.heat);
     EXPECT_EQ(SPOT[5][5], c.after) << what;
     EXPECT_EQ(bounce, c.bounce) << what;
     EXPECT_EQ(sounds(), c.sounds) << what;
     const Made m = made();
     if (c.heat) {
+      EXPECT_EQ(m.dust, c.kept_dust) << what;
+      EXPECT_EQ(m.debris, c.kept_debris) << what;
       EXPECT_LE(m.dust, c.dust) << what;
       EXPECT_LE(m.debris, c.debris) << what;
     } else {

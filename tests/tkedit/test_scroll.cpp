@@ -19,6 +19,23 @@ class Scroll : public EditToolkit {
     else
       scroll_bars_step();
   }
+  // A new press of the left button at (X, Y), as the bars' pass sees it.
+  static void press(MZINTEGER x, MZINTEGER y) {
+    QMX = x;
+    QMY = y;
+    QMB = 1;
+    QMB0 = 0;
+    scroll_bars_step();
+  }
+  // One step of a hold with the held pointer moved by (DX, DY).
+  static void drag_by(MZINTEGER dx, MZINTEGER dy) {
+    QMB0 = 1;
+    QMX0 = QMX;
+    QMY0 = QMY;
+    QMX += dx;
+    QMY += dy;
+    scroll_hold_step();
+  }
   MZINTEGER m = 100, n = 0;
 };
 
@@ -118,20 +135,101 @@ TEST_F(Scroll, PageClicksAndPageKeysStepByThePage) {
   EXPECT_EQ(n, 0);
 }
 
+TEST_F(Scroll, AScrollEndsOnTheLastPageButNeverBeforeTheFirstItem) {
+  struct Case {
+    const char* name;
+    MZINTEGER count, start;
+    bool by_page;
+    MZINTEGER after, moved;  // moved: the change a page step reports
+  };
+  // A scroll clamps to count - page first and to 0 after: with fewer items than a page, the
+  // first item stays first, and a page step reports no change.
+  const std::vector<Case> cases = {
+      {"page key, fewer items than a page", 5, 0, true, 0, 0},
+      {"arrow key, fewer items than a page", 5, 0, false, 0, 0},
+      {"page key past the last page", 100, 85, true, 90, 5},
+      {"arrow key at the last page", 100, 90, false, 90, 0},
+  };
+  for (const Case& c : cases) {
+    m = c.count;
+    n = c.start;
+    PSCROLL s = QSCROLL(5, 1, 100, 100, 10, 200, 0, 10, m, n);
+    s->PGDNKEY = 34;
+    QKEY7 = 0;
+    if (c.by_page) {
+      QKEY7 = 34;
+      scroll_bars_step();
+    } else {
+      SCROLLDOWNKEY(s, 0);
+    }
+    EXPECT_EQ(n, c.after) << c.name;
+    if (c.by_page) {
+      EXPECT_EQ(QSCROLLMOVED, c.moved) << c.name;
+      EXPECT_EQ(QSCROLLEVENT, c.moved == 0 ? 0 : 4) << c.name;
+    }
+    QKEY7 = 0;
+    CLEARQSTATE();
+    QCLEARSCROLL(s);
+  }
+}
+
+TEST_F(Scroll, APressRightAfterAPageStepWaitsAndStepsNoFurther) {
+  QSCROLL(5, 1, 100, 100, 10, 200, 0, 10, m, n);
+  // The button goes down below the thumb and stays down.
+  script("frame 1\nMouseMove x=104 y=250\nMouseDown x=104 y=250 button=1 buttons=1\n");
+  for (int i = 0; i < 3; ++i) QUELSOPROCESS();
+  ASSERT_EQ(QMB, 1);
+  QMB0 = 0;
+  scroll_bars_step();
+  EXPECT_EQ(n, 10);
+  // A new press in the very next step waits for the release, 50/85 s at most, and is not taken.
+  QMB0 = 0;
+  const double before = platform::seconds();
+  scroll_bars_step();
+  EXPECT_NEAR(platform::seconds() - before, 50 / 85.0, 2.0 / 30);
+  EXPECT_EQ(n, 10);
+  // That step took no page step, so the next press steps at once.
+  QMB0 = 0;
+  const double again = platform::seconds();
+  scroll_bars_step();
+  EXPECT_EQ(n, 20);
+  EXPECT_LT(platform::seconds() - again, 1.0 / 30);
+}
+
+TEST_F(Scroll, AGrabbedThumbMovesToTheNearestPositionWhereverItWasTaken) {
+  // Ten items, two a page: the trough is 180 long and the thumb 37, so the eight positions share
+  // 143 pixels of drag. The grab takes half of 180 / 10 off the pointer's offset in the thumb, so
+  // a drag of 9 pixels already moves on by one: N = (drag + 9) x 8 div 143.
+  struct Case {
+    MZINTEGER grab, drag, after;
+  };
+  const std::vector<Case> cases = {
+      {0, 8, 0}, {0, 9, 1}, {20, 9, 1}, {30, 27, 2}, {20, 26, 1},
+  };
+  for (const Case& c : cases) {
+    m = 10;
+    n = 0;
+    PSCROLL s = QSCROLL(9, 1, 100, 100, 10, 200, 0, 2, m, n);
+    ASSERT_EQ(SPACEBOTTOM - SPACETOP + 1, 180);
+    ASSERT_EQ(POSBOTTOM - POSTOP + 1, 37);
+    const std::string what = std::to_string(c.grab) + " + " + std::to_string(c.drag);
+    press(105, POSTOP + c.grab);
+    ASSERT_EQ(QSTATE, 1) << what;
+    drag_by(0, c.drag);
+    EXPECT_EQ(n, c.after) << what;
+    QMB = 0;
+    scroll_hold_step();
+    QCLEARSCROLL(s);
+  }
+}
+
 TEST_F(Scroll, AThumbDragFollowsThePointerAndSlidersRecomputeEveryFrame) {
   for (MZINTEGER style : {1, 5}) {
     n = 0;
     PSCROLL s = QSCROLL(9, 1, 100, 100, 200, 12, style, 10, m, n);
-    QMX = 115;  // on the thumb (the trough starts at 112)
-    QMY = 105;
-    QMB = 1;
-    QMB0 = 0;
-    scroll_bars_step();
+    press(115, 105);  // on the thumb (the trough starts at 112)
     ASSERT_EQ(QSTATE, 1) << style;
-    QMB0 = 1;
-    QMX0 = QMX;
-    QMX = 200;
-    scroll_hold_step();
+    drag_by(200 - 115, 0);
     EXPECT_EQ(QSCROLLEVENT, 5) << style;
     const MZINTEGER dragged = n;
     EXPECT_GT(dragged, 30) << style;

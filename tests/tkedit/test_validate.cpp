@@ -66,6 +66,8 @@ TEST_F(Validate, PathsAreCleanedAndRefusedCharactersExplained) {
       {"a\\\\\\\\b", 2, "a\\b", {}},
       {"c:\\x.", 2, "c:\\x", {stops}},
       {"", 0, "", {}},
+      {"/", 2, "\\", {}},
+      {"//", 2, "\\", {}},
       // Both faults: both told, and the result is the clean-up's.
       {"c:\\a?.", 2, "c:\\a", {kPathChars, stops}},
   };

@@ -58,6 +58,7 @@ TEST_F(ListBox, KeysMoveTheHighlightWithinTheListAndEnterChoosesIt) {
       {"page down at the last row stays", 9, {VK_PGDN, VK_RETURN}, 10},
       {"page up", 9, {VK_PGUP, VK_RETURN}, 8},
       {"enter with no highlight does nothing", -1, {VK_RETURN, VK_ESCAPE}, 0},
+      {"enter with no highlight leaves the list open", -1, {VK_RETURN, VK_DOWN, VK_RETURN}, 1},
   };
   for (const Case& c : cases) {
     std::string input;

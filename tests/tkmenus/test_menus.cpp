@@ -67,6 +67,26 @@ TEST_F(MenuLayoutTest, MarkupGivesItemsLiteralsAndHeights) {
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(MenuLayoutTest, WidthsCountLabelsBarsAndMarksButNotTooltips) {
+  // Characters are 8 pixels wide; every item adds 30; the widest item sets the width.
+  struct Case {
+    const char* name;
+    std::string markup;
+    MZINTEGER width;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "Open", 4 * 8 + 30},
+      {"a tooltip adds nothing", "Open~opens a long file name", 4 * 8 + 30},
+      {"a tilde in the tooltip adds nothing", "Open~a~~b", 4 * 8 + 30},
+      {"a tick box adds 20", std::string(1, char(1)) + "Open", 4 * 8 + 20 + 30},
+      {"a check box adds 20", std::string(1, char(2)) + "Open", 4 * 8 + 20 + 30},
+      {"the bar adds 35", "Open|Ctrl+O", (4 + 6) * 8 + 35 + 30},
+      {"a sub-menu adds 60", std::string("Open") + char(3) + "Wide sub-menu item" + char(3), 4 * 8 + 60 + 30},
+      {"the widest item", std::string("A/") + char(1) + "Open~tip/B", 4 * 8 + 20 + 30},
+  };
+  for (const Case& c : cases) EXPECT_EQ(menu_layout(c.markup).W, c.width) << c.name;
+}
+
 TEST_F(MenuLayoutTest, ASubMenuWithoutItsClosingByteIsReportedAndStopsAtTheEnd) {
   const MenuLayout l = menu_layout(std::string("A/B") + char(3) + "X/Y");
   ASSERT_EQ(errors().size(), 1u);
@@ -155,6 +175,37 @@ TEST_F(Menus, AClickOnAnItemChoosesItAndAClickOutsideIsPassedOnOnce) {
   QUELSOPROCESS();
   EXPECT_EQ(QMB, 1);
   EXPECT_EQ(QMB0, 0);
+}
+
+TEST_F(Menus, PlacementBelowMinusThreeSetsTheRightOrBottomEdge) {
+  // "A/B/C" is 38 wide and 76 high; item A's button starts 10 in from the menu's left and top.
+  struct Case {
+    const char* name;
+    MZINTEGER x, y, click_x, click_y;
+  };
+  const std::vector<Case> cases = {
+      {"right edge at 400", -400, 100, 400 - 38 + 14, 100 + 15},
+      {"bottom edge at 300", 100, -300, 114, 300 - 76 + 15},
+      {"both", -400, -300, 400 - 38 + 14, 300 - 76 + 15},
+      {"-3 gives 0", -3, -3, 14, 15},
+  };
+  for (const Case& c : cases) {
+    const std::string at = " x=" + std::to_string(c.click_x) + " y=" + std::to_string(c.click_y);
+    EXPECT_EQ(open("A/B/C", "frame 20\nMouseMove" + at + "\nMouseDown" + at + " button=1 buttons=1\nframe 22\nMouseUp" + at +
+                                " button=1\n",
+                   c.x, c.y),
+              1)
+        << c.name;
+  }
+}
+
+TEST_F(Menus, AClickOutsideTheUnfoldedPartClosesTheMenuWhileItUnfolds) {
+  // The press lands on the lowest item's place before the menu has unfolded that far.
+  EXPECT_EQ(open("A/B/C", "frame 1\nMouseMove x=120 y=170\nMouseDown x=120 y=170 button=1 buttons=1\n"
+                          "frame 3\nMouseUp x=120 y=170 button=1\n"),
+            0);
+  EXPECT_EQ(QINSTANCE, 0);
+  EXPECT_EQ(MENULAYER, 0);
 }
 
 TEST_F(Menus, SubMenusReturnTheirItemsAndCodesAndLeftClosesOnlyTheSubMenu) {

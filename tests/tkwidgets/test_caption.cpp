@@ -101,7 +101,18 @@ TEST_F(Caption, IconsArePastedCentredAndClippedOrSkippedWhenMissing) {
     }
   EXPECT_TRUE(changed_inside);
   EXPECT_FALSE(changed_outside) << "clipped to the button";
-  (void)x0, (void)y0;
+  // Every pixel the icon put inside the button is the icon's own at the centred place.
+  int matched = 0, misplaced = 0;
+  for (int iy = 0; iy < icon->MYHEIGHT; ++iy)
+    for (int ix = 0; ix < icon->MYWIDTH; ++ix) {
+      const int x = x0 + ix, y = y0 + iy;
+      if (x < 100 || x >= 140 || y < 100 || y >= 130) continue;
+      const uint32_t got = VIDEO123->GETPIXEL(x, y) & 0xFFFFFF;
+      if (got == (VIDEO123->RGB(0, 0, 0) & 0xFFFFFF)) continue;  // left as it was
+      (got == (icon->GETPIXEL(ix, iy) & 0xFFFFFF) ? matched : misplaced) += 1;
+    }
+  EXPECT_GT(matched, 0);
+  EXPECT_EQ(misplaced, 0) << "the icon stands at (" << x0 << ", " << y0 << ")";
   MZINTEGER cx1, cy1, cx2, cy2;
   VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
   EXPECT_EQ(std::vector<int>({cx1, cy1, cx2, cy2}), std::vector<int>({0, 0, 639, 479}));

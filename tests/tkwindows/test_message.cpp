@@ -1,5 +1,7 @@
 // Message windows: the markup table, the default OK button and its keys, the answers to
 // requests, what a call puts back, a close that skips the file-name check, and the error windows.
+#include <algorithm>
+
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8fonts.h"
 #include "quelso2/qedit.h"
@@ -58,6 +60,85 @@ TEST_F(Message, MarkupTable) {
   const MessageLayout two = layout({"/bA/bB"});
   EXPECT_EQ(two.R, -10 + 2 * (40 + 10));
   EXPECT_EQ(two.W, two.R + 40);
+  // A caption wider than the 40-pixel minimum: its width in the button font plus 26.
+  TFONT* bf = font_of_code(MESSAGEBUTTONFONT);
+  ASSERT_NE(bf, nullptr);
+  const MessageLayout wide = layout({"/b&Ignore this message"});
+  ASSERT_GT(bf->TEXTWIDTH("Ignore this message") + 26, 40);
+  EXPECT_EQ(wide.R, -10 + bf->TEXTWIDTH("Ignore this message") + 26 + 10);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Message, LinesStandOneLineHeightApartFromTheirFirstOffset) {
+  // The line height: 15 for the bitmap fonts (codes up to 4), else 4/3 of the font's cell plus 3.
+  TFONT* f = font_of_code(95);
+  ASSERT_NE(f, nullptr);
+  struct Case {
+    MZINTEGER font, lh;
+  };
+  for (const Case c : {Case{95, f->CHARSIZEY * 4 / 3 + 3}, Case{1, 15}}) {
+    MESSAGEFONT = c.font;
+    const MessageLayout m = layout({"Hello/nworld/nagain"});
+    ASSERT_EQ(m.lines.size(), 3u) << c.font;
+    EXPECT_EQ(m.H, 80 + 3 * c.lh) << c.font;
+    // The window's height grows by a line before each line ends: the first stands at 80 + LH - 55.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m.lines[i].top, 25 + MZINTEGER(i + 1) * c.lh) << c.font << " " << i;
+  }
+  MESSAGEFONT = 95;
+}
+
+namespace {
+
+// The buttons of the window being answered, as built, with a pixel of each one's fill.
+struct BuiltButton {
+  MZINTEGER event, x, y, w, h;
+  uint32_t fill;
+};
+std::vector<BuiltButton>& built() {
+  static std::vector<BuiltButton> b;
+  return b;
+}
+MZINTEGER record_buttons(const MZSTRING&) {
+  built().clear();
+  for (PBUTTON b = BUTTONLIST; b; b = b->NEXT)
+    if (b->I == QINSTANCE) built().push_back({b->EVENT, b->X, b->Y, b->W, b->H, VIDEO123->GETPIXEL(b->X + 3, b->Y + 3)});
+  std::sort(built().begin(), built().end(), [](const BuiltButton& a, const BuiltButton& b) { return a.event < b.event; });
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(Message, TheBuiltRowHasItsWidthsFillsAndTheNarrowWindowsMinimum) {
+  TFONT* bf = font_of_code(MESSAGEBUTTONFONT);
+  ASSERT_NE(bf, nullptr);
+  MESSAGERESPONDERP = record_buttons;
+  // Placed past the right edge, the window's right edge is at 640 and the row is centred in
+  // it: the first button's x tells the window's width.
+  QMESSAGEWND5(1000, -1, "/hHi", "", "", "", "");
+  ASSERT_EQ(built().size(), 1u);
+  const BuiltButton ok = built()[0];
+  EXPECT_EQ(ok.w, std::max(bf->TEXTWIDTH("OK") + 26, MZINTEGER(40)));
+  EXPECT_EQ(ok.x, 640 - 120 + 120 / 2 - ok.w / 2) << "a short heading gives a window 120 wide";
+  EXPECT_EQ(ok.fill, uint32_t(OKCOLOR));
+
+  QMESSAGEWND5(-1, -1, "/hAsk", "/b&Cancel it/b&ok/bOther/b&cancel", "", "", "");
+  ASSERT_EQ(built().size(), 4u);
+  const char* texts[] = {"Cancel it", "ok", "Other", "cancel"};
+  const uint32_t fills[] = {uint32_t(CANCELCOLOR), uint32_t(OKCOLOR), 0, uint32_t(CANCELCOLOR)};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(built()[i].w, std::max(bf->TEXTWIDTH(texts[i]) + 26, MZINTEGER(40))) << texts[i];
+    if (i > 0) {
+      EXPECT_EQ(built()[i].x, built()[i - 1].x + built()[i - 1].w + 10) << texts[i];
+    }
+    if (fills[i] != 0) {
+      EXPECT_EQ(built()[i].fill, fills[i]) << texts[i];
+    } else {
+      EXPECT_NE(built()[i].fill, uint32_t(OKCOLOR)) << texts[i];
+      EXPECT_NE(built()[i].fill, uint32_t(CANCELCOLOR)) << texts[i];
+    }
+  }
+  EXPECT_NE(uint32_t(OKCOLOR), uint32_t(CANCELCOLOR));
+  MESSAGERESPONDERP = nullptr;
   EXPECT_TRUE(errors().empty());
 }
 
@@ -124,8 +205,14 @@ TEST_F(Message, ACallPutsBackWhatItChanged) {
 TEST_F(Message, ACloseSkipsTheFileNameCheck) {
   CLEARWEDITS();
   WEDIT[1] = "bad:name";
-  script_in({{30, "Close"}});
+  // The window waits for the user; a check's own message would be answered at once. The
+  // second close ends a window that missed the first, so that the test fails, not hangs.
+  responder.answer(0);
+  responder.when_empty(1);
+  script_in({{30, "Close"}, {300, "Close"}});
+  const long long before = frames();
   EXPECT_EQ(QMESSAGEWND5(-1, -1, "/e^File name:", "/b&Save", "", "", ""), 999);
+  EXPECT_LT(frames() - before, 250) << "the first close ended the window";
   EXPECT_EQ(WEDIT[1], "bad:name");
   EXPECT_EQ(EDITLIST, nullptr);
 }
