@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/breset.h"
+#include "browser/browsewnd.h"
 #include "browser/filebytes.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8image.h"
@@ -111,8 +112,8 @@ MZINTEGER LOADDSTPREVIEW(TIMAGE*& TESTIMAGE) {
   MZINTEGER result = 0;
   constexpr int64_t SCALE = 1;
   FileBytes in;
-  const MZSTRING name = DSTWND.PATH + DSTWND.FILENAME;
-  if (!in.open(name.view())) {
+  MZSTRING name;
+  if (!join_path(DSTWND.PATH, DSTWND.FILENAME, name) || !in.open(name.view())) {
     result = -1;
   } else {
     CLEARPROGRESS2();

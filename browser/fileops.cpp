@@ -54,21 +54,23 @@ MZINTEGER BrowseDialog::MYDELETEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILE
   const MZSTRING question = folder ? "/hDelete Folder/nAre you sure you want to delete the folder/n/n "
                                    : "/hDelete File/nAre you sure you want to delete the file/n/n ";
   if (ask(question, name, MZSTRING("/b&Yes/b&No#") + ESC) != 1) return 1;
-  if (folder) {
-    if (CHECKFORREADONLY(OLDFILENAME, "Folder", "delete")) return 1;
-    MZSTRING dir;
-    if (!join_path(OLDFILENAME, "\\", dir) || !REMOVEDIR(dir)) {
+  // The entry exactly as listed: when it has gone meanwhile, nothing else is touched.
+  const platform::Spelling exact = platform::Spelling::Exact;
+  const bool was_read_only = (file_attributes(OLDFILENAME, exact) & FILE_ATTR_READONLY) != 0;
+  if (CHECKFORREADONLY(OLDFILENAME, folder ? "Folder" : "File", "delete", exact)) return 1;
+  MZSTRING dir;
+  const bool removed = folder ? join_path(OLDFILENAME, "\\", dir) && REMOVEDIR(dir, exact)
+                              : DELETEFILE(OLDFILENAME, exact);
+  if (!removed) {
+    // A failed delete leaves the entry as it was, read-only mark included.
+    if (was_read_only && file_attributes(OLDFILENAME, exact) != -1)
+      platform::set_read_only(OLDFILENAME.view(), true, exact);
+    if (folder)
       ask("/hError/nCould not delete the folder/n/n ", name, "/n/nMaybe it still contains files,",
           "/nor maybe the folder is read-only or write-protected.");
-      return 1;
-    }
-  } else {
-    if (CHECKFORREADONLY(OLDFILENAME, "File", "delete")) return 1;
-    if (!DELETEFILE(OLDFILENAME)) {
+    else
       ask("/hError/nCould not delete file/n/n", name, "/n/nMaybe the file is read-only or write-protected.");
-      return 1;
-    }
-    rec.FILENAME = "";
+    return 1;
   }
   // The neighbour in the old listing becomes the name the new listing selects; the parent
   // entry is no neighbour.
@@ -131,7 +133,8 @@ MZSTRING BrowseDialog::MYRENAMEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILET
       WEDIT[1] = new_name;
       continue;
     }
-    if (!platform::rename_path(from.view(), to.view())) {
+    // The old name exactly as listed: a vanished entry never means another one.
+    if (!platform::rename_path(from.view(), to.view(), platform::Spelling::Exact)) {
       ask("/hError Renaming File/nThere was an error renaming the file./nMaybe the file is read-only or "
           "write-protected.",
           to.size() > 200 ? MZSTRING("/nMaybe the path+filename is too long.") : MZSTRING(""));

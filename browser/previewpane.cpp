@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "browser/breset.h"
+#include "browser/browsewnd.h"
 #include "browser/designfile.h"
 #include "browser/dstpreview.h"
 #include "mz8suite/convert.h"
@@ -167,8 +168,9 @@ void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
   }
   const MYTYPEOFRECT& r = PREVIEWRECT;
   keep.set(r.L, r.T - 14, r.R, r.B);
-  const MZSTRING S = rec->PATH + rec->FILENAME;
-  if (rec->FILENAME.empty() || !FILEEXISTS(S)) {
+  // A path that does not fit whole shows nothing, as a missing file does: cut, it names another.
+  MZSTRING S;
+  if (rec->FILENAME.empty() || !join_path(rec->PATH, rec->FILENAME, S) || !FILEEXISTS(S)) {
     CLEARPREVIEW(1);
   } else {
     bool make_button = false;

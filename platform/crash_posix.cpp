@@ -19,6 +19,7 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 
 struct sigaction previous_actions[kSignalCount];
+struct sigaction previous_file_size_action;
 bool installed = false;
 CrashSignalReport report;
 char stop_file[4096];  // host path, empty for none
@@ -126,12 +127,20 @@ void crash_install_signal_handlers(const CrashSignalReport& r, std::string_view 
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     ::sigaction(kSignals[i], &sa, &previous_actions[i]);
   }
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG, and the save that made it
+  // reports its failure, instead of the signal ending the process.
+  struct sigaction ignore;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &previous_file_size_action);
   installed = true;
 }
 
 void crash_remove_signal_handlers() {
   if (!installed) return;
   for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &previous_actions[i], nullptr);
+  ::sigaction(SIGXFSZ, &previous_file_size_action, nullptr);
   installed = false;
 }
 

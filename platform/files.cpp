@@ -68,8 +68,8 @@ std::string home_host() {
   return "/";
 }
 
-bool stat_internal(std::string_view path, struct stat& st) {
-  auto host = to_host_path(path);
+bool stat_internal(std::string_view path, struct stat& st, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
   return host && ::stat(host->c_str(), &st) == 0;
 }
 
@@ -89,11 +89,32 @@ bool write_all(int fd, const void* data, size_t bytes) {
 
 std::vector<std::string> g_arguments;
 
+// The temporary files of BASE's atomic writer left in DIR by a process that died before its
+// rename: ".BASE." and the six letters or digits mkostemp puts in place of "XXXXXX".
+void remove_leftover_temporaries(const std::string& dir, const std::string& base) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const std::string prefix = "." + base + ".";
+  const int dfd = ::dirfd(d);
+  while (dirent* ent = ::readdir(d)) {
+    const std::string_view name = ent->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + (std::ptrdiff_t)prefix.size(), name.end(), [](char c) {
+          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        }))
+      continue;
+    struct stat st;
+    if (::fstatat(dfd, ent->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dfd, ent->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- path boundary
 
-std::optional<std::string> to_host_path(std::string_view internal) {
+std::optional<std::string> to_host_path(std::string_view internal, Spelling spelling) {
   if (internal.empty() || internal.size() > kMaxInternal) return std::nullopt;
   if (internal.find('\0') != std::string_view::npos) return std::nullopt;
   std::string s(internal);
@@ -107,6 +128,15 @@ std::optional<std::string> to_host_path(std::string_view internal) {
     if (c == '\\') c = '/';
   if (!s.empty() && s[0] == '/') absolute = true;
   bool trailing = !s.empty() && s.back() == '/';
+  // Where the last component starts: an exact spelling is never matched by case.
+  size_t last_start = std::string::npos;
+  if (spelling == Spelling::Exact) {
+    size_t end = s.find_last_not_of('/');
+    if (end != std::string::npos) {
+      size_t slash = s.rfind('/', end);
+      last_start = slash == std::string::npos ? 0 : slash + 1;
+    }
+  }
 
   // Split into Windows-1252 components and resolve each against the disk.
   std::string out = absolute ? "/" : "";
@@ -117,11 +147,12 @@ std::optional<std::string> to_host_path(std::string_view internal) {
     size_t j = s.find('/', i);
     if (j == std::string::npos) j = s.size();
     std::string_view comp(s.data() + i, j - i);
+    const bool last = i == last_start;
     i = j + 1;
     if (comp.empty()) continue;
     std::string name = detail::cp1252_to_utf8(comp);
     std::string candidate = out + (first || out == "/" ? "" : "/") + name;
-    if (resolving && comp != "." && comp != ".." && !host_exists(candidate)) {
+    if (resolving && !last && comp != "." && comp != ".." && !host_exists(candidate)) {
       if (auto m = find_folded(out, comp)) {
         candidate = out + (first || out == "/" ? "" : "/") + *m;
       } else {
@@ -145,10 +176,10 @@ std::string from_host_path(std::string_view host) {
 
 // ---------------------------------------------------------------- queries
 
-FileInfo file_info(std::string_view path) {
+FileInfo file_info(std::string_view path, Spelling spelling) {
   FileInfo fi;
   struct stat st;
-  if (!stat_internal(path, st)) return fi;
+  if (!stat_internal(path, st, spelling)) return fi;
   fi.exists = true;
   fi.is_dir = S_ISDIR(st.st_mode);
   fi.is_regular = S_ISREG(st.st_mode);
@@ -225,6 +256,8 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host->substr(0, slash));
   std::string base = slash == std::string::npos ? *host : host->substr(slash + 1);
   std::string tmpl = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".XXXXXX";
+  // A longer name is cut in the pattern, which may then be another file's: its leftovers stay.
+  if (base.size() <= 200) remove_leftover_temporaries(dir, base);
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -337,21 +370,21 @@ bool make_dir(std::string_view path) {
   return host && ::mkdir(host->c_str(), 0777) == 0;
 }
 
-bool remove_file(std::string_view path) {
-  auto host = to_host_path(path);
+bool remove_file(std::string_view path, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
   if (!host) return false;
   struct stat st;
   if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(host->c_str()) == 0;
 }
 
-bool remove_dir(std::string_view path) {
-  auto host = to_host_path(path);
+bool remove_dir(std::string_view path, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
   return host && ::rmdir(host->c_str()) == 0;
 }
 
-bool rename_path(std::string_view from, std::string_view to) {
-  auto a = to_host_path(from);
+bool rename_path(std::string_view from, std::string_view to, Spelling spelling) {
+  auto a = to_host_path(from, spelling);
   auto b = to_host_path(to);
   if (!a || !b) return false;
   struct stat sa, sb;
@@ -382,8 +415,8 @@ bool rename_path(std::string_view from, std::string_view to) {
   return ::unlink(a->c_str()) == 0;
 }
 
-bool set_read_only(std::string_view path, bool read_only) {
-  auto host = to_host_path(path);
+bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
   struct stat st;
   if (!host || ::stat(host->c_str(), &st) != 0) return false;
   mode_t mode = st.st_mode & 07777;

@@ -17,9 +17,17 @@ struct Voice {
   float gain = 1.0f;
 };
 
-std::map<int, Voice> g_voices;
-std::vector<float> g_acc;  // mixing buffer, kept so the audio callback does not allocate
-int g_next_id = 1;
+struct Mixer {
+  std::map<int, Voice> voices;
+  std::vector<float> acc;  // mixing buffer, kept so the audio callback does not allocate
+  int next_id = 1;
+};
+// Never destroyed: a program that ends without the shutdown releases its sounds from the media
+// library's end-of-program list, and the audio callback may still run, while static objects go.
+Mixer& mixer() {
+  static Mixer* m = new Mixer;
+  return *m;
+}
 void noop() {}
 void (*g_lock)() = noop;
 void (*g_unlock)() = noop;
@@ -46,11 +54,12 @@ void mixer_set_lock(void (*lock)(), void (*unlock)()) {
 
 void mixer_render(int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames * 2; ++i) out[i] = 0;
-  if (g_voices.empty()) return;
-  if (g_acc.size() < frames * 2) g_acc.resize(frames * 2);
-  float* acc = g_acc.data();
+  Mixer& m = mixer();
+  if (m.voices.empty()) return;
+  if (m.acc.size() < frames * 2) m.acc.resize(frames * 2);
+  float* acc = m.acc.data();
   for (size_t i = 0; i < frames * 2; ++i) acc[i] = 0.0f;
-  for (auto& [id, v] : g_voices) {
+  for (auto& [id, v] : m.voices) {
     if (!v.playing) continue;
     size_t total = v.pcm.size() / 2;
     size_t n = std::min(frames, total - v.pos);
@@ -67,7 +76,7 @@ void mixer_render(int16_t* out, size_t frames) {
 
 void mixer_reset() {
   Lock lock;
-  g_voices.clear();
+  mixer().voices.clear();
 }
 
 }  // namespace detail
@@ -103,22 +112,23 @@ int voice_create(const void* data, size_t bytes, int bits, int channels, int rat
     }
   }
   Lock lock;
-  int id = g_next_id++;
-  if (g_next_id <= 0) g_next_id = 1;
-  g_voices.emplace(id, std::move(v));
+  Mixer& m = mixer();
+  int id = m.next_id++;
+  if (m.next_id <= 0) m.next_id = 1;
+  m.voices.emplace(id, std::move(v));
   return id;
 }
 
 void voice_destroy(int voice) {
   Lock lock;
-  g_voices.erase(voice);
+  mixer().voices.erase(voice);
 }
 
 void voice_play(int voice) {
   {
     Lock lock;
-    auto it = g_voices.find(voice);
-    if (it == g_voices.end()) return;
+    auto it = mixer().voices.find(voice);
+    if (it == mixer().voices.end()) return;
     it->second.pos = 0;
     it->second.playing = true;
   }
@@ -127,22 +137,22 @@ void voice_play(int voice) {
 
 void voice_stop(int voice) {
   Lock lock;
-  auto it = g_voices.find(voice);
-  if (it == g_voices.end()) return;
+  auto it = mixer().voices.find(voice);
+  if (it == mixer().voices.end()) return;
   it->second.pos = 0;
   it->second.playing = false;
 }
 
 void voice_set_volume(int voice, int hundredths_db) {
   Lock lock;
-  auto it = g_voices.find(voice);
-  if (it != g_voices.end()) it->second.gain = gain_of(hundredths_db);
+  auto it = mixer().voices.find(voice);
+  if (it != mixer().voices.end()) it->second.gain = gain_of(hundredths_db);
 }
 
 bool voice_playing(int voice) {
   Lock lock;
-  auto it = g_voices.find(voice);
-  return it != g_voices.end() && it->second.playing;
+  auto it = mixer().voices.find(voice);
+  return it != mixer().voices.end() && it->second.playing;
 }
 
 }  // namespace platform

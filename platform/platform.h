@@ -180,7 +180,11 @@ int compare_folded(std::string_view a, std::string_view b);
 // Windows-1252 to UTF-8, and, where the exact name does not exist, the
 // case-insensitive match of each component. Refuses (nullopt) a name holding a
 // NUL byte or longer than 255 bytes.
-std::optional<std::string> to_host_path(std::string_view internal);
+// How the last component of a path is found: AnyCase takes the case-insensitive match when the
+// exact name is missing (names a user typed); Exact only the name as spelled (deleting, renaming
+// or changing an entry a listing showed, so that a vanished entry never means another one).
+enum class Spelling { AnyCase, Exact };
+std::optional<std::string> to_host_path(std::string_view internal, Spelling spelling = Spelling::AnyCase);
 // Host path (UTF-8, "/") to internal form (Windows-1252, "\"); characters with
 // no Windows-1252 byte become '?'.
 std::string from_host_path(std::string_view host);
@@ -191,7 +195,7 @@ struct FileInfo {
   uint64_t size = 0;
   int64_t mtime = 0;  // seconds since 1970
 };
-FileInfo file_info(std::string_view path);
+FileInfo file_info(std::string_view path, Spelling spelling = Spelling::AnyCase);
 bool file_exists(std::string_view path);  // a file or a folder
 
 struct DirEntry {
@@ -210,7 +214,8 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out);
 
 bool read_file(std::string_view path, std::vector<uint8_t>& out);
 // Atomic save: a temporary file in the same folder, fsync, rename over the old
-// one. On failure the old file is untouched and the temporary file removed.
+// one. On failure the old file is untouched and the temporary file removed. The temporary files
+// an earlier save of the same file left (a process ended before its rename) are removed first.
 bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
 
 // A file opened for byte-level access.
@@ -238,10 +243,11 @@ class File {
 };
 
 bool make_dir(std::string_view path);
-bool remove_file(std::string_view path);
-bool remove_dir(std::string_view path);
-bool rename_path(std::string_view from, std::string_view to);
-bool set_read_only(std::string_view path, bool read_only);
+bool remove_file(std::string_view path, Spelling spelling = Spelling::AnyCase);
+bool remove_dir(std::string_view path, Spelling spelling = Spelling::AnyCase);
+// SPELLING applies to FROM; TO never replaces another entry.
+bool rename_path(std::string_view from, std::string_view to, Spelling spelling = Spelling::AnyCase);
+bool set_read_only(std::string_view path, bool read_only, Spelling spelling = Spelling::AnyCase);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
 // the nearest folder above it); -1 when unknown.
 long long free_space(std::string_view path);
@@ -353,7 +359,8 @@ struct CrashSignalReport {
 // Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. The handler
 // writes the report, deletes the file at remove_on_crash (an internal path;
 // empty for none) and ends the process as the system ends it for that signal.
-// Installing again replaces the report and the file.
+// Installing again replaces the report and the file. SIGXFSZ is ignored meanwhile, so that a
+// write past the file-size limit fails as a full disk does.
 void crash_install_signal_handlers(const CrashSignalReport& report, std::string_view remove_on_crash);
 // Puts the handlers that were in force before the first install back.
 void crash_remove_signal_handlers();

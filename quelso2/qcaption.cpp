@@ -177,7 +177,8 @@ MZSTRING BUTTONTEXT(const MZSTRING& STR) {
         ++i;  // doubled: the pair; single: the key code after the marker
         break;
       case '&': case '^': case '*': case '`': case '$': case '_':
-        if (doubled) out += char(c), ++i;
+        // The character after a single marker shows as it is, even when it is a marker itself.
+        if (i + 1 < n) out += char(next), ++i;
         break;
       case '~':
         if (!doubled) return out;

@@ -28,8 +28,8 @@ size_t after_last_delimiter(std::string_view s) {
 
 }  // namespace
 
-MZINTEGER file_attributes(const MZSTRING& name) {
-  platform::FileInfo info = platform::file_info(name.view());
+MZINTEGER file_attributes(const MZSTRING& name, platform::Spelling spelling) {
+  platform::FileInfo info = platform::file_info(name.view(), spelling);
   if (!info.exists) return -1;
   MZINTEGER a = info.is_dir ? FILE_ATTR_DIRECTORY : FILE_ATTR_ARCHIVE;
   if (info.read_only) a |= FILE_ATTR_READONLY;
@@ -115,14 +115,14 @@ MZBOOLEAN SETCURRENTDIR(const MZSTRING& STR) { return platform::set_working_fold
 
 MZBOOLEAN CREATEDIR(const MZSTRING& STR) { return !STR.empty() && platform::make_dir(STR.view()); }
 
-MZBOOLEAN REMOVEDIR(const MZSTRING& STR) {
-  platform::FileInfo info = platform::file_info(STR.view());
-  return info.exists && info.is_dir && platform::remove_dir(STR.view());
+MZBOOLEAN REMOVEDIR(const MZSTRING& STR, platform::Spelling SPELLING) {
+  platform::FileInfo info = platform::file_info(STR.view(), SPELLING);
+  return info.exists && info.is_dir && platform::remove_dir(STR.view(), SPELLING);
 }
 
-MZBOOLEAN DELETEFILE(const MZSTRING& STR) {
-  platform::FileInfo info = platform::file_info(STR.view());
-  return info.exists && !info.is_dir && platform::remove_file(STR.view());
+MZBOOLEAN DELETEFILE(const MZSTRING& STR, platform::Spelling SPELLING) {
+  platform::FileInfo info = platform::file_info(STR.view(), SPELLING);
+  return info.exists && !info.is_dir && platform::remove_file(STR.view(), SPELLING);
 }
 
 MZBOOLEAN FILEEXISTS(const MZSTRING& STR) {
@@ -140,8 +140,9 @@ MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {
   return true;
 }
 
-MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT) {
-  MYATTRIBUTES = file_attributes(FNAME);
+MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT,
+                           platform::Spelling SPELLING) {
+  MYATTRIBUTES = file_attributes(FNAME, SPELLING);
   if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return false;
   MZINTEGER answer =
       QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
@@ -149,7 +150,7 @@ MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const M
                    MZSTRING("/n/nIs marked read-only. Would you still like to ") + WHAT + " it.",
                    MZSTRING("/b&OK/b&Cancel#") + char(27));
   if (answer != 1) return true;
-  if (platform::set_read_only(FNAME.view(), false)) {
+  if (platform::set_read_only(FNAME.view(), false, SPELLING)) {
     MYATTRIBUTES &= ~FILE_ATTR_READONLY;
     return false;
   }

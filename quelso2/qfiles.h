@@ -3,6 +3,7 @@
 
 #include "mz8suite/mz8strng.h"  // LEFTSTR and RIGHTSTR
 #include "mz8suite/mz8types.h"
+#include "platform/platform.h"  // platform::Spelling
 
 // Attributes last read by CHECKFORREADONLY or MAKENOTREADONLY (-1: not found).
 // Bit 0 read-only, 0x10 folder, 0x20 an ordinary file.
@@ -12,7 +13,7 @@ constexpr MZINTEGER FILE_ATTR_READONLY = 0x01;
 constexpr MZINTEGER FILE_ATTR_DIRECTORY = 0x10;
 constexpr MZINTEGER FILE_ATTR_ARCHIVE = 0x20;
 // The attribute bits of a file or folder; -1 when it is missing.
-MZINTEGER file_attributes(const MZSTRING& NAME);
+MZINTEGER file_attributes(const MZSTRING& NAME, platform::Spelling SPELLING = platform::Spelling::AnyCase);
 
 // Names and paths. Delimiters are "\", "/" and ":".
 MZSTRING PARAMSTR(MZINTEGER N);
@@ -23,18 +24,20 @@ MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S);
 MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME);
 MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT);
 
-// Folders and files; each is true on success.
+// Folders and files; each is true on success. SPELLING Exact acts only on the entry spelled so,
+// never on another one whose name differs in letter case.
 MZBOOLEAN SETCURRENTDIR(const MZSTRING& STR);
 MZBOOLEAN CREATEDIR(const MZSTRING& STR);
-MZBOOLEAN REMOVEDIR(const MZSTRING& STR);
-MZBOOLEAN DELETEFILE(const MZSTRING& STR);
+MZBOOLEAN REMOVEDIR(const MZSTRING& STR, platform::Spelling SPELLING = platform::Spelling::AnyCase);
+MZBOOLEAN DELETEFILE(const MZSTRING& STR, platform::Spelling SPELLING = platform::Spelling::AnyCase);
 MZBOOLEAN FILEEXISTS(const MZSTRING& STR);
 // Clears the read-only bit of an existing read-only file. False only when the
 // bit was set and could not be cleared.
 MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME);
 // True when the caller must not go on: the user kept a read-only file, or the
 // read-only bit could not be cleared (which is reported in a message window).
-MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT);
+MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT,
+                           platform::Spelling SPELLING = platform::Spelling::AnyCase);
 
 // Texts.
 MZSTRING ANSIUPPERCASE(const MZSTRING& STR);

@@ -73,11 +73,17 @@ class MarkupReader {
           add(c);
           continue;
         }
+        // "//" is a literal "/" inside the item: the item goes on, so that a button is measured
+        // with its whole caption.
+        if (i + 1 < s.size() && s[i + 1] == '/') {
+          add('/');
+          ++i;
+          continue;
+        }
         if (!(t == 0 && i == 0)) end_item();
         if (i + 1 >= s.size()) break;  // a marker pair never spans two strings
         const char d = s[++i];
         switch (d) {
-          case '/': add('/'); break;
           case 'b':
             m_.buttons.emplace_back();
             button_counted_.push_back(false);

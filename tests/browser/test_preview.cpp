@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "browser/designlimits.h"
+#include "browser/dstpreview.h"
 #include "browser/previewpane.h"
 #include "mz8suite/mz8crash.h"
 #include "quelso2/qbrowsewnd.h"
@@ -131,6 +132,42 @@ TEST_F(PreviewPane, LoadFailuresShowTheirTexts) {
   show("*", "absent.bmp");
   EXPECT_TRUE(texts().empty());
   EXPECT_EQ(dlg.PREVLAST, "");
+}
+
+// In a folder of 248 characters a longer name does not fit a path: cut, "pic.bmp_____.bmp" would
+// name "pic.bmp". The pane shows nothing, as for a missing file, and the DST reader reads nothing.
+TEST_F(PreviewPane, ANameThatDoesNotFitNeverPreviewsAnother) {
+  std::string relative;
+  for (size_t rem = 248 - home_.internal().size(); rem > 0;) {
+    const size_t n = rem > 101 ? 50 : rem - 1;
+    relative += std::string(n, 'd') + "\\";
+    rem -= n + 1;
+  }
+  std::string host_relative = relative;
+  std::replace(host_relative.begin(), host_relative.end(), '\\', '/');
+  rec.PATH = MZSTRING(home_.internal() + relative);
+  ASSERT_EQ(rec.PATH.size(), 248u);
+  write(host_relative + "pic.dst", dst_file({"ST: 1", "+X: 5", "-X: 5", "+Y: 5", "-Y: 5"}, {{0x01, 0, 0x03}}));
+  picture(relative + "pic.bmp", 30, 30, {200, 10, 10});
+  for (const char* shown : {"pic.bmp", "pic.dst"}) {
+    const bool dst = std::string(shown) == "pic.dst";
+    show(dst ? "dst" : "*", shown);
+    ASSERT_NE(rec.IMAGE1, nullptr) << shown << ": the short name is previewed";
+    const std::string longer = std::string(shown) + "_____" + (dst ? ".dst" : ".bmp");
+    write(host_relative + longer, {'x'});
+    pane_text_log().clear();
+    show(dst ? "dst" : "*", longer);
+    EXPECT_EQ(dlg.PREVLAST, "") << longer;
+    EXPECT_TRUE(texts().empty()) << longer;
+    const MYTYPEOFRECT& r = dlg.PREVIEWRECT;
+    EXPECT_EQ(screen((r.L + r.R) / 2, (r.T + r.B) / 2), back) << longer << ": the pane shows nothing";
+    DSTWND.PATH = rec.PATH;
+    DSTWND.FILENAME = MZSTRING(longer);
+    TIMAGE* img = nullptr;
+    EXPECT_EQ(LOADDSTPREVIEW(img), -1) << longer;
+    EXPECT_EQ(img, nullptr) << longer;
+    delete img;
+  }
 }
 
 TEST_F(PreviewPane, TheFileShownIsNotLoadedTwice) {

@@ -325,3 +325,83 @@ TEST_F(Controls, OkCaptionsAndQuality) {
   });
   EXPECT_FALSE(quality_shown);
 }
+
+// Delete and rename act on the entry exactly as listed: when it has gone while the question was
+// open, the failure is reported and an entry spelled in other letter case is left alone.
+TEST_F(Operations, AVanishedEntryNeverMeansAnotherSpelling) {
+  struct Case {
+    std::string listed, other;  // the entry chosen (removed while asked) and its case twin
+    bool is_folder, twin_read_only, rename;
+    std::string error;          // the message shown instead
+  } cases[] = {
+      {"photo.bmp", "PHOTO.BMP", false, false, false, "Could not delete file"},
+      {"photo.bmp", "PHOTO.BMP", false, true, false, "Could not delete file"},
+      {"pics", "PICS", true, false, false, "Could not delete the folder"},
+      {"photo.bmp", "PHOTO.BMP", false, false, true, "/hError Renaming File"},
+      {"pics", "PICS", true, false, true, "/hError Renaming File"},
+  };
+  static std::filesystem::path vanishing;
+  for (const Case& c : cases) {
+    TempDir fresh;
+    for (const std::string& n : {c.listed, c.other}) {
+      if (c.is_folder)
+        std::filesystem::create_directory(fresh.path() / n);
+      else
+        fresh.write(n, "x");
+    }
+    const auto twin = fresh.path() / c.other;
+    if (c.twin_read_only) std::filesystem::permissions(twin, std::filesystem::perms::owner_read);
+    TBROWSEWND r;
+    r.INIT("*", MZSTRING(fresh.internal()), "");
+    BrowseDialog d;
+    d.WNDREC = &r;
+    windows().clear();
+    vanishing = fresh.path() / c.listed;
+    // Another program removes the entry while the question is open; the user says Yes (or
+    // types a new name), and OK to anything else.
+    MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
+      windows().push_back(text.str());
+      const std::string t = text.str();
+      if (t.rfind("/hDelete", 0) == 0 || t.rfind("/hRename", 0) == 0) {
+        std::filesystem::remove(vanishing);
+        if (t.rfind("/hRename", 0) == 0) WEDIT[1] = "renamed";
+        return 1;
+      }
+      return t.rfind("/hError Renaming File/nThere was", 0) == 0 ? 999 : 1;
+    };
+    const std::string what = c.listed + (c.rename ? " renamed" : " deleted");
+    if (c.rename) {
+      EXPECT_EQ(d.MYRENAMEFILE(MZSTRING(c.listed), c.is_folder ? KIND_FOLDER : 141).str(), c.listed) << what;
+      EXPECT_FALSE(std::filesystem::exists(fresh.path() / (c.is_folder ? "renamed" : "renamed.bmp"))) << what;
+    } else {
+      EXPECT_EQ(d.MYDELETEFILE(MZSTRING(fresh.internal() + c.listed), c.is_folder ? KIND_FOLDER : 141), 1) << what;
+    }
+    EXPECT_TRUE(std::filesystem::exists(twin)) << what;
+    EXPECT_EQ((std::filesystem::status(twin).permissions() & std::filesystem::perms::owner_write) ==
+                  std::filesystem::perms::none,
+              c.twin_read_only)
+        << what;
+    ASSERT_EQ(windows().size(), 2u) << what;  // the question, then the failure: no read-only question
+    EXPECT_NE(windows()[1].find(c.error), std::string::npos) << what << ": " << windows()[1];
+  }
+}
+
+// A read-only folder that still holds files: the user agrees to delete it, the delete fails, and
+// the folder keeps its read-only mark.
+TEST_F(Operations, AFailedDeleteKeepsTheReadOnlyMark) {
+  folder("locked");
+  file("locked/inside.bmp");
+  const auto locked = dir.path() / "locked";
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  BrowseDialog d;
+  d.WNDREC = &rec;
+  answer(1);  // Yes, delete
+  answer(1);  // OK, though it is read-only
+  EXPECT_EQ(d.MYDELETEFILE(inside("locked"), KIND_FOLDER), 1);
+  ASSERT_EQ(windows().size(), 3u);
+  EXPECT_EQ(windows()[1].rfind("/hError. Read-Only Folder", 0), 0u) << windows()[1];
+  EXPECT_NE(windows()[2].find("Could not delete the folder"), std::string::npos) << windows()[2];
+  EXPECT_TRUE(std::filesystem::exists(locked / "inside.bmp"));
+  EXPECT_EQ(std::filesystem::status(locked).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -198,6 +199,83 @@ TEST_F(Scratch, AtomicWriteCutShortByAFullDiskLeavesOldFileAndNoTemporary) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(slurp(root / "save.dat"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(root), {}), 1);
+}
+
+// The program's start ignores the file-size signal: past `ulimit -f` the save fails like a full
+// disk, the old file stays whole and the process goes on to report it.
+TEST_F(Scratch, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess) {
+  put("save.dat", "old");
+  ChildResult r = run_in_child([] {
+    signal(SIGXFSZ, SIG_DFL);
+    crash_install_signal_handlers(CrashSignalReport{}, "");
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+    limit.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+    std::vector<char> big(1 << 16, 'n');
+    std::_Exit(write_file_atomic("save.dat", big.data(), big.size()) ? 1 : 0);
+  });
+  EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
+  EXPECT_EQ(r.code, 0) << "the cut write was reported as done";
+  EXPECT_EQ(slurp(root / "save.dat"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), {}), 1);
+}
+
+// Temporary files a save left when its process died before the rename go at the file's next
+// save; nothing else that looks like them does.
+TEST_F(Scratch, ASaveRemovesOnlyItsOwnLeftoverTemporaries) {
+  put("save.dat", "old");
+  const std::vector<std::string> leftovers = {".save.dat.a1B2c3", ".save.dat.ZZZZZZ"};
+  const std::vector<std::string> others = {
+      ".save.dat.abc",      // too short for the writer's six letters
+      ".save.dat.a1B2c3x",  // too long
+      ".save.dat.ab-c!d",   // not the writer's letters
+      ".other.dat.a1B2c3",  // another file's
+      "save.dat.a1B2c3",    // not hidden
+      ".save.data.a1B2c3",  // another name that starts the same
+      "sub/.save.dat.a1B2c3",  // beside another file of that name
+  };
+  for (const std::string& n : leftovers) put(n, "half");
+  for (const std::string& n : others) put(n, "keep");
+  fs::create_directory(root / ".save.dat.q1w2e3");  // a folder, not a temporary file
+  ASSERT_TRUE(write_file_atomic("save.dat", "new", 3));
+  EXPECT_EQ(slurp(root / "save.dat"), "new");
+  for (const std::string& n : leftovers) EXPECT_FALSE(fs::exists(root / n)) << n;
+  for (const std::string& n : others) EXPECT_EQ(slurp(root / n), "keep") << n;
+  EXPECT_TRUE(fs::is_directory(root / ".save.dat.q1w2e3"));
+}
+
+// An exact spelling reaches only the entry spelled so: with "photo.bmp" gone, "PHOTO.BMP" is never
+// removed, renamed or changed in its place. Folders on the way are still found whatever the case.
+TEST_F(Scratch, AnExactSpellingNeverReachesAnotherEntry) {
+  const auto setup = [&] {
+    fs::remove_all(root / "Pics");
+    put("Pics/PHOTO.BMP", "other");
+    fs::create_directory(root / "Pics/ALBUM");
+  };
+  struct Case {
+    const char* what;
+    std::function<bool(Spelling)> op;
+  } cases[] = {
+      {"remove_file", [](Spelling s) { return remove_file("pics\\photo.bmp", s); }},
+      {"remove_dir", [](Spelling s) { return remove_dir("pics\\album\\", s); }},
+      {"rename_path", [](Spelling s) { return rename_path("pics\\photo.bmp", "pics\\new.bmp", s); }},
+      {"set_read_only", [](Spelling s) { return set_read_only("pics\\photo.bmp", true, s); }},
+      {"file_info", [](Spelling s) { return file_info("pics\\album", s).exists; }},
+  };
+  for (const Case& c : cases) {
+    setup();
+    EXPECT_FALSE(c.op(Spelling::Exact)) << c.what;
+    EXPECT_EQ(slurp(root / "Pics/PHOTO.BMP"), "other") << c.what;
+    EXPECT_EQ(fs::status(root / "Pics/PHOTO.BMP").permissions() & fs::perms::owner_write, fs::perms::owner_write)
+        << c.what;
+    EXPECT_TRUE(fs::is_directory(root / "Pics/ALBUM")) << c.what;
+    EXPECT_FALSE(fs::exists(root / "Pics/new.bmp")) << c.what;
+    // Names a user typed still find the entry whatever the case.
+    EXPECT_TRUE(c.op(Spelling::AnyCase)) << c.what;
+  }
+  setup();
+  EXPECT_TRUE(remove_file("PICS\\PHOTO.BMP", Spelling::Exact)) << "the folder found by case, the name exact";
 }
 
 TEST_F(Scratch, FoldersListCreateRenameRemove) {

@@ -12,6 +12,7 @@
 #include "mz8suite/mz8error.h"
 #include "platform/platform.h"
 #include "wav_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/null_backend.h"
 
 namespace fs = std::filesystem;
@@ -249,4 +250,19 @@ TEST_F(SoundTest, SoundsOutlivingTheirEngineAreDetached) {
     EXPECT_EQ(e.message(), "Cannot stop sound; no active sound engine");
   }
   delete s;  // safe after the engine is gone
+}
+
+// A program that returns from main with a sound playing and no shutdown: the media library's
+// end-of-program list releases the sound and the device while static objects are destroyed.
+TEST_F(SoundTest, EndingWithoutTheShutdownIsClean) {
+  const std::string path = write_pcm("end.wav", known_samples(4096));
+  const ChildResult r = run_in_child([&] {
+    if (!platform::window_open("Sound", 640, 480, false, 0, 0) || OPENSOUND() != MZ_OK) std::_Exit(40);
+    static TSOUND* playing = TSOUND::LOADWAVE(path);  // kept, as a program's globals keep its sounds
+    playing->PLAY(0);
+    std::exit(0);  // as a return from main
+  });
+  EXPECT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
 }

@@ -1,9 +1,12 @@
 // A temporary folder for a test, removed with everything in it afterwards.
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,13 +14,15 @@
 
 class TempDir {
  public:
+  // A folder that cannot be made ends the test at once (the exception fails it): with no folder,
+  // the paths below it would be relative ones, in the folder the test program runs in.
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brellies-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      std::error_code ec;
-      path_ = std::filesystem::canonical(pattern, ec);  // as getcwd and listings report it
-      if (ec) path_ = pattern;
-    }
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a temporary folder from " + pattern + ": " + std::strerror(errno));
+    std::error_code ec;
+    path_ = std::filesystem::canonical(pattern, ec);  // as getcwd and listings report it
+    if (ec) path_ = pattern;
   }
   ~TempDir() {
     if (path_.empty()) return;

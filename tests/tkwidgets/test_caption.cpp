@@ -145,6 +145,14 @@ TEST_F(Caption, StrippingTable) {
       {"tail#", "tail"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(BUTTONTEXT(MZSTRING(c.markup)).view()), c.text) << c.markup;
+  // The character after a single underline marker shows as it is, markers included: the text is
+  // what the caption reader draws.
+  const Case marked[] = {{"&#X", "#X"}, {"^%Y", "%Y"}, {"_&Z", "&Z"}, {"*~t", "~t"}, {"$!a", "!a"}, {"`@b", "@b"},
+                         {"&&#Qx", "&x"}, {"a&", "a"}};
+  for (const Case& c : marked) {
+    EXPECT_EQ(std::string(BUTTONTEXT(MZSTRING(c.markup)).view()), c.text) << c.markup;
+    EXPECT_EQ(parse(c.markup).text, c.text) << c.markup;
+  }
 }
 
 TEST_F(Caption, UnderlineDrawsOneLineUnderTheCharacter) {

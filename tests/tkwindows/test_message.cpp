@@ -5,6 +5,7 @@
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8fonts.h"
 #include "quelso2/qedit.h"
+#include "quelso2/qfonts.h"
 #include "tests/tkwindows/windows_fixture.h"
 
 namespace {
@@ -60,9 +61,18 @@ TEST_F(Message, MarkupTable) {
   const MessageLayout two = layout({"/bA/bB"});
   EXPECT_EQ(two.R, -10 + 2 * (40 + 10));
   EXPECT_EQ(two.W, two.R + 40);
-  // A caption wider than the 40-pixel minimum: its width in the button font plus 26.
+  // A "/" in a caption ("//") is measured with the whole caption, as the button draws it.
   TFONT* bf = font_of_code(MESSAGEBUTTONFONT);
   ASSERT_NE(bf, nullptr);
+  for (const std::string caption : {"Save and/or quit", "/", "Yes//No/ maybe"}) {
+    std::string markup = "/b";
+    for (char ch : caption) markup += ch == '/' ? std::string("//") : std::string(1, ch);
+    const MessageLayout one = layout({markup});
+    ASSERT_EQ(buttons(one), std::vector<std::string>{caption});
+    EXPECT_EQ(one.R, -10 + std::max<MZINTEGER>(bf->TEXTWIDTH(MZSTRING(caption)) + 26, 40) + 10) << caption;
+    EXPECT_EQ(one.W, one.R + 40) << caption;
+  }
+  // A caption wider than the 40-pixel minimum: its width in the button font plus 26.
   const MessageLayout wide = layout({"/b&Ignore this message"});
   ASSERT_GT(bf->TEXTWIDTH("Ignore this message") + 26, 40);
   EXPECT_EQ(wide.R, -10 + bf->TEXTWIDTH("Ignore this message") + 26 + 10);
