@@ -141,7 +141,7 @@ g0=$(ticks "$game")
 p0=0
 [ -n "$peer_pid" ] && p0=$(ticks "$peer_pid")
 # Each second: whether each game runs, has its window and used the processor since.
-window_of() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "$1"; }
+window_of() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -qi "$1"; }
 game_play=0 peer_play=0 gl=$g0 pl=$p0
 for _ in $(seq "$seconds"); do
   sleep 1
@@ -150,7 +150,7 @@ for _ in $(seq "$seconds"); do
   gl=$gn
   if [ -n "$peer_pid" ]; then
     pn=$(ticks "$peer_pid")
-    kill -0 "$peer_pid" 2>/dev/null && window_of -i 'lbreakout' && [ "$pn" -gt "$pl" ] && peer_play=$((peer_play + 1))
+    kill -0 "$peer_pid" 2>/dev/null && window_of 'lbreakout' && [ "$pn" -gt "$pl" ] && peer_play=$((peer_play + 1))
     pl=$pn
   fi
 done
@@ -164,6 +164,15 @@ if [ -n "$peer_pid" ]; then
   command -v import >/dev/null && import -display "$display" -window root "${SHOT:-/dev/null}" 2>/dev/null
 fi
 
+failed=0
+if [ "$game_play" -lt "$seconds" ]; then
+  echo "bench_side_by_side: the game was in play only ${game_play} of ${seconds} s (see $program and its log)" >&2
+  failed=1
+fi
+if [ -n "$peer_pid" ] && [ "$peer_play" -lt "$seconds" ]; then
+  echo "bench_side_by_side: the peer was in play only ${peer_play} of ${seconds} s" >&2
+  failed=1
+fi
 share() { awk -v a="$1" -v b="$2" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / (t1 - t0) }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 gcpu=$(share "$g0" "$g1")
@@ -176,17 +185,9 @@ if [ -n "$peer_pid" ]; then
   verdict=$(awk -v gc="$gcpu" -v pc="$pcpu" -v gm="$gm" -v pm="$pm" 'BEGIN {
     c = (gc <= pc / 2) ? "met" : "missed"; m = (gm <= pm / 2) ? "met" : "missed"
     printf "cpu_aim=%s memory_aim=%s", c, m }')
-  echo "side_by_side seconds=$seconds game_cpu_pct=$gcpu game_peak_mb=$gmb peer_cpu_pct=$pcpu peer_peak_mb=$pmb $verdict"
+  [ "$failed" -eq 0 ] || verdict="not_compared: a game was not in play for the whole window"
+  echo "side_by_side seconds=$seconds game_in_play_s=$game_play game_cpu_pct=$gcpu game_peak_mb=$gmb peer_in_play_s=$peer_play peer_cpu_pct=$pcpu peer_peak_mb=$pmb $verdict"
 else
   echo "side_by_side seconds=$seconds game_cpu_pct=$gcpu game_peak_mb=$gmb peer=skipped"
 fi
-failed=0
-if [ "$game_play" -lt "$seconds" ]; then
-  echo "bench_side_by_side: the game was in play only ${game_play} of ${seconds} s (see $program and its log)" >&2
-  failed=1
-fi
-if [ -n "$peer_pid" ] && [ "$peer_play" -lt "$seconds" ]; then
-  echo "bench_side_by_side: the peer was in play only ${peer_play} of ${seconds} s" >&2
-  failed=1
-fi
-[ "$failed" -eq 0 ] || { cp "$work/game.log" /tmp/bench-side-game.log 2>/dev/null; exit 1; }
+exit "$failed"
