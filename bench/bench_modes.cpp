@@ -1,8 +1,10 @@
 // Frames of replayed play in each of the game's modes on the null backend: CPU time per frame (median and
 // 99th percentile, timed from one presented frame to the next), the peak resident memory of the mode's run,
 // and the time from start to the first main-menu frame, each beside a memcpy of the whole frame in the same
-// run. Each mode runs in a child process of its own, on its own program folder over the built data tree;
-// the last line sums the modes up against the aims.
+// run. Each mode runs in a child process of its own, on its own program folder over the built data tree,
+// three times (BENCH_MODES_REPEATS sets how often): each mode's line gives the median of its runs, so a
+// run disturbed by the machine's other work does not decide. Each line gives the mode's verdict against
+// the aims, the last line the verdict of the modes run (`bench_modes MODE` runs one mode only).
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_game_common.h"
@@ -45,8 +48,9 @@ namespace {
 constexpr int kFrames = 3000;  // timed frames a mode
 constexpr int kWarmup = 30;    // frames left out first: the screen's build and first draws
 
-// Aims for the whole game.
-constexpr double kAimMedianMs = 0.5, kAimPeakMb = 40, kAimStartMs = 300;
+// Aims for the whole game: the median and 99th percentile of each mode's frames, its peak memory, and
+// the first main-menu frame from the start.
+constexpr double kAimMedianMs = 0.25, kAimP99Ms = 0.5, kAimPeakMb = 40, kAimStartMs = 300;
 
 // The peak resident memory of this process so far (VmHWM), in MB.
 double peak_rss_mb() {
@@ -97,6 +101,7 @@ struct Timing {
   double first_cpu_ms = -1;  // and the CPU time spent by then (the same on a busy machine)
   int seen = 0;
   std::vector<double> frames;
+  void (*after_warmup)() = nullptr;  // done once, between the warm-up and the timed frames
 };
 Timing g_timing;
 
@@ -121,6 +126,12 @@ void on_present() {
     t.first_cpu_ms = now - t.start_cpu;
   }
   if (t.seen > kWarmup) t.frames.push_back(now - t.last);
+  if (t.seen == kWarmup && t.after_warmup) {
+    t.after_warmup();
+    t.last = cpu_ms();
+    ++t.seen;
+    return;
+  }
   t.last = now;
   if (++t.seen > kWarmup + kFrames) report_and_end();
 }
@@ -169,6 +180,7 @@ void start_program(const fs::path& home) {
   setenv("BRELLIES_PLATFORM", "null", 1);
   setenv("BRELLIES_HOME", home.c_str(), 1);
   if (!platform::init()) _exit(1);
+  if (std::getenv("BENCH_MODES_SHOTS")) platform::null::read_frames(true);
   reg_startup();
   MAINDIR = MZSTRING(platform::from_host_path(home.string()) + "\\");
   std::string arg0 = "brellies";
@@ -252,6 +264,12 @@ const Mode kModes[] = {
        time_frames(wander_script(kWarmup + kFrames + 10));
        for (;;) SHOWMAINMENU();
      }},
+    {"password_player",  // the menus loaded first, then a player made with a password: its peak memory
+     [] {
+       g_timing.after_warmup = new_player;
+       time_frames(wander_script(kWarmup + kFrames + 10));
+       for (;;) SHOWMAINMENU();
+     }},
     {"level_menu",
      [] {
        new_player();
@@ -312,34 +330,78 @@ double field(const std::string& line, const char* name) {
   return at == std::string::npos ? -1 : std::atof(line.c_str() + at + std::strlen(name) + 2);
 }
 
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+
+// A mode's figures: the median of each over its runs.
+struct Figures {
+  double median_ms = 0, p99_ms = 0, peak_mb = 0, memcpy_ms = 0, first_ms = -1, first_cpu_ms = -1;
+};
+
+Figures median_figures(const std::vector<std::string>& lines) {
+  auto of = [&lines](const char* name) {
+    std::vector<double> v;
+    for (const std::string& l : lines) v.push_back(field(l, name));
+    return median(v);
+  };
+  return Figures{of("median_ms"),     of("p99_ms"),         of("peak_rss_mb"),
+                 of("memcpy_ms"),     of("first_frame_ms"), of("first_frame_cpu_ms")};
+}
+
+bool frames_met(const Figures& f) {
+  return f.median_ms <= kAimMedianMs && f.p99_ms <= kAimP99Ms && f.peak_mb <= kAimPeakMb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const char* repeats_text = std::getenv("BENCH_MODES_REPEATS");
+  const int repeats = std::max(1, repeats_text ? std::atoi(repeats_text) : 3);
   double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, start_cpu_ms = -1, memcpy_ref = 0;
-  int failed = 0;
+  int failed = 0, ran = 0;
+  bool met = true, main_menu_ran = false;
   for (const Mode& mode : kModes) {
     if (argc > 1 && std::strcmp(argv[1], mode.name) != 0) continue;
-    const std::string line = run_child(mode);
-    if (line.empty()) {
+    ++ran;
+    std::vector<std::string> lines;
+    for (int r = 0; r < repeats; ++r) {
+      const std::string line = run_child(mode);
+      if (line.empty()) break;
+      lines.push_back(line);
+    }
+    if ((int)lines.size() < repeats) {
       std::printf("mode %s failed\n", mode.name);
       ++failed;
       continue;
     }
-    std::printf("%s\n", line.c_str());
-    worst_median = std::max(worst_median, field(line, "median_ms"));
-    worst_p99 = std::max(worst_p99, field(line, "p99_ms"));
-    peak = std::max(peak, field(line, "peak_rss_mb"));
-    memcpy_ref = std::max(memcpy_ref, field(line, "memcpy_ms"));
+    const Figures f = median_figures(lines);
+    bool mode_met = frames_met(f);
     if (std::strcmp(mode.name, "main_menu") == 0) {
-      start_ms = field(line, "first_frame_ms");
-      start_cpu_ms = field(line, "first_frame_cpu_ms");
+      main_menu_ran = true;
+      start_ms = f.first_ms;
+      start_cpu_ms = f.first_cpu_ms;
+      mode_met = mode_met && start_ms >= 0 && start_ms < kAimStartMs;
     }
+    std::printf("mode %s frames=%d runs=%d median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f "
+                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f aims=%s\n",
+                mode.name, kFrames, repeats, f.median_ms, f.p99_ms, f.peak_mb, f.memcpy_ms, f.first_ms,
+                f.first_cpu_ms, mode_met ? "met" : "missed");
+    met = met && mode_met;
+    worst_median = std::max(worst_median, f.median_ms);
+    worst_p99 = std::max(worst_p99, f.p99_ms);
+    peak = std::max(peak, f.peak_mb);
+    memcpy_ref = std::max(memcpy_ref, f.memcpy_ms);
   }
-  const bool met = failed == 0 && worst_median <= kAimMedianMs && peak <= kAimPeakMb && start_ms >= 0 &&
-                   start_ms < kAimStartMs;
+  if (ran == 0) {
+    std::fprintf(stderr, "no mode named %s\n", argc > 1 ? argv[1] : "");
+    return 2;
+  }
+  met = met && failed == 0;
+  const std::string start_aim =
+      main_menu_ran ? ", first main-menu frame < " + std::to_string((int)kAimStartMs) + " ms" : "";
   std::printf("modes worst_median_ms=%.3f worst_p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f "
-              "start_cpu_ms=%.1f failed=%d aims=%s\n",
-              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed, met ? "met" : "missed");
+              "start_cpu_ms=%.1f failed=%d aims=%s (median <= %.2f ms, p99 <= %.2f ms, peak <= %.0f MB%s)\n",
+              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed, met ? "met" : "missed",
+              kAimMedianMs, kAimP99Ms, kAimPeakMb, start_aim.c_str());
   return failed == 0 ? 0 : 1;
 }

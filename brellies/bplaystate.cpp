@@ -148,6 +148,25 @@ void CHECKMOUSEINPLACE() {
   platform::confine_pointer(MXB1, MYB1, MXB2, MYB2);
 }
 
+namespace {
+
+// The time, in seconds of the platform's counter (which the rule timers count), at
+// which the timer first reads more than a frame. The timer reads its count as a float,
+// so the count is found by that very reading rather than by rounding the frame time.
+double frame_deadline(const TTIMER& timer) {
+  const int64_t freq = timer.RAW_FREQ > 0 ? timer.RAW_FREQ : 1;
+  const auto over = [freq](int64_t count) {
+    return static_cast<double>(static_cast<float>(static_cast<long double>(count) / static_cast<long double>(freq))) >
+           kFrameTime;
+  };
+  int64_t count = static_cast<int64_t>(kFrameTime * static_cast<double>(freq));
+  while (count > 0 && over(count - 1)) --count;
+  while (!over(count)) ++count;
+  return static_cast<double>(timer.RAW_START + count) / static_cast<double>(platform::counter_frequency());
+}
+
+}  // namespace
+
 void QUELSOPROCESSMISSSLOWTIMES() {
   TTIMER* timer = rule_timer(SPEEDTIMER);
   if (SPEEDLASTTIME > kSlowFrame) {
@@ -159,13 +178,15 @@ void QUELSOPROCESSMISSSLOWTIMES() {
     QUELSOPROCESS();
     double elapsed = timer->GETELAPSED();
     SPEEDLASTTIME = elapsed;
-    while (!(elapsed > kFrameTime)) {
+    if (!(elapsed > kFrameTime)) {
       SPEEDLASTTIME = kFrameTime;
-      // Sleep the whole milliseconds left but one and spin the rest: the system's
-      // sleep wakes well within that millisecond, and spinning costs the CPU.
-      const int ms = static_cast<int>((kFrameTime - elapsed) * 1000.0) - 1;
-      if (ms > 0) platform::sleep_ms(ms);
-      elapsed = timer->GETELAPSED();
+      // Sleep to the first count at which the timer reads more than a frame; the
+      // check stays the timer's own, so the loop only repeats on an early wake.
+      const double deadline = frame_deadline(*timer);
+      do {
+        platform::sleep_until(deadline);
+        elapsed = timer->GETELAPSED();
+      } while (!(elapsed > kFrameTime));
     }
     timer->RESTART();
   }

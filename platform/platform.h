@@ -145,7 +145,14 @@ int64_t counter();            // high-resolution counter
 int64_t counter_frequency();  // counts per second
 double seconds();             // counter() / counter_frequency()
 void sleep_ms(int ms);
-void sleep_until(double seconds_value);  // sleeps most of it, spins the last ms
+void sleep_until(double seconds_value);  // sleeps to it, spinning at most a fraction of a ms
+
+// ---------------------------------------------------------------- memory
+
+// Zeroed memory straight from the system: its pages take no room until written.
+// Null when it cannot be had; release with the same size.
+void* pages_zeroed(size_t bytes);
+void pages_release(void* p, size_t bytes);
 
 // ---------------------------------------------------------------- audio
 

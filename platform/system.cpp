@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -211,6 +212,16 @@ std::vector<std::optional<std::string>> run_in_children(size_t count, size_t wor
     running.erase(running.begin());
   }
   return results;
+}
+
+void* pages_zeroed(size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void pages_release(void* p, size_t bytes) {
+  if (p) munmap(p, bytes == 0 ? 1 : bytes);
 }
 
 }  // namespace platform

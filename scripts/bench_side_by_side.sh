@@ -3,7 +3,11 @@
 # (Debian's lbreakout2), both under one Xvfb display for the same wall time; each
 # process's CPU share (of one core, from /proc/PID/stat) and peak memory (VmHWM from
 # /proc/PID/status). The aim: the game at most half the peer's CPU share and memory.
-# The last line sums it up.
+# The game starts as a player starts it, with no renderer variable (SDL_RENDER_DRIVER
+# given to the script measures that path instead). Each second of the window checks that
+# each game is still running with its window up and using the processor: a run in which
+# either was not in play for the whole window fails with a message. The last line sums
+# it up.
 #
 #   scripts/bench_side_by_side.sh [SECONDS]     (default 20; build/ must hold a build)
 #
@@ -17,8 +21,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${BUILD:-build}
-program="$build/$(cat "$build/program.txt" 2>/dev/null || echo brellies)"
-if [ ! -x "$program" ]; then
+name=$(cat "$build/program.txt" 2>/dev/null)
+program="$build/${name:-brellies}"
+if [ ! -f "$program" ] || [ ! -x "$program" ]; then
   echo "bench_side_by_side: $program is not built (cmake --build $build --target program)" >&2
   exit 1
 fi
@@ -90,15 +95,9 @@ pids+=($!)
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
-# Xvfb has no GPU: SDL's own renderer (OpenGL) would draw through Mesa's software GL,
-# some 90 MB of libraries and a thread per core. The game draws with SDL's software
-# renderer here unless SDL_RENDER_DRIVER says otherwise (SDL_RENDER_DRIVER=opengl
-# measures that path).
-render=${SDL_RENDER_DRIVER:-software}
-accel=0
-[ "$render" = software ] || accel=1
-SDL_RENDER_DRIVER=$render SDL_FRAMEBUFFER_ACCELERATION=$accel \
-  BRELLIES_PLATFORM=sdl BRELLIES_HOME="$home" BRELLIES_INPUT="$work/input.txt" \
+# The game picks its own way to present; a renderer given to the script is passed on.
+render=${SDL_RENDER_DRIVER:-"its own choice"}
+BRELLIES_PLATFORM=sdl BRELLIES_HOME="$home" BRELLIES_INPUT="$work/input.txt" \
   "$program" "$level" >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
@@ -141,7 +140,20 @@ t0=$(date +%s.%N)
 g0=$(ticks "$game")
 p0=0
 [ -n "$peer_pid" ] && p0=$(ticks "$peer_pid")
-sleep "$seconds"
+# Each second: whether each game runs, has its window and used the processor since.
+window_of() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -qi "$1"; }
+game_play=0 peer_play=0 gl=$g0 pl=$p0
+for _ in $(seq "$seconds"); do
+  sleep 1
+  gn=$(ticks "$game")
+  kill -0 "$game" 2>/dev/null && window_of '"Brellies' && [ "$gn" -gt "$gl" ] && game_play=$((game_play + 1))
+  gl=$gn
+  if [ -n "$peer_pid" ]; then
+    pn=$(ticks "$peer_pid")
+    kill -0 "$peer_pid" 2>/dev/null && window_of 'lbreakout' && [ "$pn" -gt "$pl" ] && peer_play=$((peer_play + 1))
+    pl=$pn
+  fi
+done
 t1=$(date +%s.%N)
 g1=$(ticks "$game")
 gm=$(hwm "$game")
@@ -151,22 +163,31 @@ if [ -n "$peer_pid" ]; then
   pm=$(hwm "$peer_pid")
   command -v import >/dev/null && import -display "$display" -window root "${SHOT:-/dev/null}" 2>/dev/null
 fi
-alive=yes
-kill -0 "$game" 2>/dev/null || alive="no (ended early: see its log)"
 
+failed=0
+if [ "$game_play" -lt "$seconds" ]; then
+  echo "bench_side_by_side: the game was in play only ${game_play} of ${seconds} s (see $program and its log)" >&2
+  failed=1
+fi
+if [ -n "$peer_pid" ] && [ "$peer_play" -lt "$seconds" ]; then
+  echo "bench_side_by_side: the peer was in play only ${peer_play} of ${seconds} s" >&2
+  failed=1
+fi
 share() { awk -v a="$1" -v b="$2" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / (t1 - t0) }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 gcpu=$(share "$g0" "$g1")
 gmb=$(mb "$gm")
-echo "game (renderer $render): cpu ${gcpu}% of a core, peak memory ${gmb} MB, still running: $alive"
+echo "game (renderer: $render): cpu ${gcpu}% of a core, peak memory ${gmb} MB, in play ${game_play} of ${seconds} s"
 if [ -n "$peer_pid" ]; then
   pcpu=$(share "$p0" "$p1")
   pmb=$(mb "$pm")
-  echo "peer lbreakout2 ($peer_state): cpu ${pcpu}% of a core, peak memory ${pmb} MB"
+  echo "peer lbreakout2 ($peer_state): cpu ${pcpu}% of a core, peak memory ${pmb} MB, in play ${peer_play} of ${seconds} s"
   verdict=$(awk -v gc="$gcpu" -v pc="$pcpu" -v gm="$gm" -v pm="$pm" 'BEGIN {
     c = (gc <= pc / 2) ? "met" : "missed"; m = (gm <= pm / 2) ? "met" : "missed"
     printf "cpu_aim=%s memory_aim=%s", c, m }')
-  echo "side_by_side seconds=$seconds game_cpu_pct=$gcpu game_peak_mb=$gmb peer_cpu_pct=$pcpu peer_peak_mb=$pmb $verdict"
+  [ "$failed" -eq 0 ] || verdict="not_compared: a game was not in play for the whole window"
+  echo "side_by_side seconds=$seconds game_in_play_s=$game_play game_cpu_pct=$gcpu game_peak_mb=$gmb peer_in_play_s=$peer_play peer_cpu_pct=$pcpu peer_peak_mb=$pmb $verdict"
 else
   echo "side_by_side seconds=$seconds game_cpu_pct=$gcpu game_peak_mb=$gmb peer=skipped"
 fi
+exit "$failed"

@@ -48,7 +48,7 @@ TDDSURFACE* make_surface(MZINTEGER w, MZINTEGER h, MZINTEGER bpp, uint32_t caps,
   s->PITCH = ((w * (bpp / 8)) + 3) & ~3;
   s->CAPS = caps;
   try {
-    if (with_pixels) s->PIXELS.assign(size_t(s->PITCH) * size_t(h), 0);
+    if (with_pixels) s->PIXELS.resize(size_t(s->PITCH) * size_t(h));  // zero, untouched
   } catch (const std::bad_alloc&) {
     delete s;
     return nullptr;
@@ -347,7 +347,8 @@ void TDIRECTDRAW::OPENWINDOWED(MZINTEGER XRES, MZINTEGER YRES) {
   HCLIPPER->HEIGHT = YRES;
   HDRAWSURFACE = HBACKSURFACE;
   HPALETTE = nullptr;
-  FX_BAR(0, 0, MODEWIDTH - 1, MODEHEIGHT - 1, 0);
+  // The new back buffer is black already: filling it would make all of a desktop-sized
+  // buffer resident where the program draws only its own picture.
   BGRAPHICMODE = true;
   BSURFACELOCKED = false;
 }

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include "platform/platform.h"
 
 #include "mz8suite/mz8mem.h"
 #include "mz8suite/mz8suite.h"
@@ -78,13 +82,40 @@ struct TDDSURFACEDESC {
   uint32_t RMASK = 0, GMASK = 0, BMASK = 0;
 };
 
+// Surface memory: zeroed pages from the system, and elements made without writing
+// them, so only the part of a surface that is drawn takes room.
+template <class T>
+struct ZeroedPages {
+  using value_type = T;
+  ZeroedPages() = default;
+  template <class U>
+  ZeroedPages(const ZeroedPages<U>&) {}
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    void* p = platform::pages_zeroed(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) { platform::pages_release(p, n * sizeof(T)); }
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;  // the page is zero already
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedPages<U>&) const { return true; }
+};
+
 // A surface: pixels in the display's format (32-bit X8R8G8B8, 24-bit R8G8B8,
 // 16-bit R5G6B5 or 8-bit indices into the 3-3-2 palette), rows PITCH bytes apart.
 // A window's visible surface holds no pixels: the platform's window is its picture.
 struct TDDSURFACE {
   int32_t WIDTH = 0, HEIGHT = 0, BPP = 0, PITCH = 0;
   uint32_t CAPS = 0;
-  std::vector<uint8_t> PIXELS;
+  std::vector<uint8_t, ZeroedPages<uint8_t>> PIXELS;
   bool LOST = false;    // its memory is gone until Restore
   bool LOCKED = false;
   TDDSURFACE* ATTACHED = nullptr;  // the back buffer of a flipping chain

@@ -50,6 +50,9 @@ struct NullState {
 
 NullState g;
 
+// Whether the program reads presented frames (last_frame); a reset leaves it.
+bool g_frames_read = false;
+
 // Screenshots on request (BRELLIES_CAPTURE, BRELLIES_CAPTURE_EVERY), read at start;
 // a reset of the recorded state leaves them.
 struct Capture {
@@ -340,6 +343,12 @@ std::vector<DisplayMode> display_modes() { return g.modes.empty() ? default_mode
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   // Like a window, the frame keeps its unchanged rows: only the changed ones
   // are taken, unless the frame's size is new.
+  // Nothing reads the frame: no copy. The next frame that is read is then taken whole.
+  if (!g_frames_read && !g.keep && g_capture.dir.empty()) {
+    g.last_w = g.last_h = 0;
+    if (g.present_observer) g.present_observer();
+    return true;
+  }
   if (g.last_w != w || g.last_h != h || g.last.size() != (size_t)w * (size_t)h) {
     g.last.assign((size_t)w * (size_t)h, 0);
     first = 0;
@@ -400,9 +409,13 @@ void warp_pointer(int x, int y) {
 int64_t counter() { return g.now += kReadStep; }
 int64_t counter_frequency() { return kFreq; }
 void sleep_ms(int ms) { g.now += (int64_t)ms * 1000000; }
+// Lands where reading the clock until the time would have: the next read is the
+// first read step at or after it, so a sleep and a busy wait end on the same time.
 void sleep_until(double s) {
   int64_t t = (int64_t)(s * (double)kFreq);
-  if (t > g.now) g.now = t;
+  if (t <= g.now) return;
+  int64_t steps = (t - g.now + kReadStep - 1) / kReadStep;
+  g.now += (steps - 1) * kReadStep;
 }
 void wait_vblank() {
   // Blanks fall at k / 60 s: k * 50,000,000 / 3 ns.
@@ -538,6 +551,7 @@ bool write_last_frame_bmp(const std::string& host_path) {
   return write_bmp(host_path, g.last, g.last_w, g.last_h);
 }
 
+void read_frames(bool on) { g_frames_read = on; }
 void keep_frames(bool keep) { g.keep = keep; }
 const std::vector<std::vector<uint32_t>>& kept_frames() { return g.kept; }
 const std::vector<PlayedSound>& played_sounds() { return g.played; }

@@ -26,6 +26,9 @@ void deliver_event(const Event& e);
 void set_time(double seconds_value);
 // Captured frames: the last one presented, and a BMP of it written on request
 // (a 24-bit bottom-up BMP; BRELLIES_CAPTURE writes them by itself, see SCRIPT.md).
+// Presents copy the frame only for a reader: a program that reads frames says so first
+// (the test programs' main does), and a capture or keep_frames reads them too.
+void read_frames(bool on);
 const std::vector<uint32_t>& last_frame(int& width, int& height);
 bool write_last_frame_bmp(const std::string& host_path);
 // Keep every presented frame (off by default, so long runs stay small).

@@ -6,11 +6,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <filesystem>
+#include <string>
+#include <cerrno>
+#include <ctime>
 
 namespace platform {
 
@@ -177,6 +180,91 @@ void restyle(bool fullscreen) {
   apply_confine();
 }
 
+// How the picture reaches the window. With a renderer named by SDL_RENDER_DRIVER, SDL's
+// own choice; else the software renderer over the window surface wherever drawing
+// through a graphics card would be drawn by the processor anyway: no render device, no
+// accelerated renderer, or an OpenGL that is a software rasteriser. There the software
+// renderer's two copies cost a fraction of the rasteriser's work, its libraries and its
+// threads. A real graphics card takes the picture as a texture and scales it in full screen.
+enum class Path { Unknown, Sdl, Software, Accelerated };
+Path g_path = Path::Unknown;
+
+bool has_render_device() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+bool has_accelerated_driver() {
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+        std::strcmp(info.name, "software") != 0)
+      return true;
+  }
+  return false;
+}
+
+// Whether the renderer draws through an OpenGL whose GL_RENDERER names a software rasteriser.
+bool software_gl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+  for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+Path first_path() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (hint && *hint) return Path::Sdl;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool virtual_display = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  if (virtual_display || !has_accelerated_driver() || !has_render_device()) return Path::Software;
+  return Path::Accelerated;
+}
+
+bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, int h) {
+  if (g_path == Path::Unknown) g_path = first_path();
+  for (;;) {
+    // The window surface of the software path is the system's own image, not a texture.
+    if (g_path == Path::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.window = SDL_CreateWindow(title, fs ? SDL_WINDOWPOS_UNDEFINED : x, fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h,
+                                SDL_WINDOW_SHOWN);
+    if (!s.window) {
+      std::fprintf(stderr, "cannot make the window: %s\n", SDL_GetError());
+      return false;
+    }
+    const Uint32 flags = g_path == Path::Software      ? SDL_RENDERER_SOFTWARE
+                         : g_path == Path::Accelerated ? SDL_RENDERER_ACCELERATED
+                                                       : 0;
+    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    if (s.renderer && g_path == Path::Accelerated && software_gl(s.renderer)) {
+      destroy_window();  // a window made for OpenGL: the software path starts afresh
+      g_path = Path::Software;
+      continue;
+    }
+    if (!s.renderer && g_path != Path::Software) {
+      SDL_DestroyWindow(s.window);
+      s.window = nullptr;
+      g_path = Path::Software;
+      continue;
+    }
+    if (!s.renderer) {
+      std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+      destroy_window();
+      return false;
+    }
+    return true;
+  }
+}
+
 bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
   if (!ensure_video()) {
     std::fprintf(stderr, "no display: %s\n", SDL_GetError());
@@ -196,20 +284,7 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
     SDL_RaiseWindow(s.window);
     return true;
   }
-  Uint32 flags = SDL_WINDOW_SHOWN;
-  s.window = SDL_CreateWindow(utf8.c_str(), fs ? SDL_WINDOWPOS_UNDEFINED : x,
-                              fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h, flags);
-  if (!s.window) {
-    std::fprintf(stderr, "cannot make the window: %s\n", SDL_GetError());
-    return false;
-  }
-  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!s.renderer) {
-    std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
-    destroy_window();
-    return false;
-  }
+  if (!make_window_and_renderer(utf8.c_str(), fs, x, y, w, h)) return false;
   if (!fs) place_window(x, y);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RenderSetLogicalSize(s.renderer, w, h);
@@ -590,17 +665,31 @@ void pointer_position(int& x, int& y, int& buttons) { detail::shared_pointer_pos
 
 // ---------------------------------------------------------------- clock
 
-int64_t counter() { return (int64_t)SDL_GetPerformanceCounter(); }
-int64_t counter_frequency() { return (int64_t)SDL_GetPerformanceFrequency(); }
-double now() { return (double)counter() / (double)counter_frequency(); }
+// The monotonic clock in nanoseconds: the clock the absolute sleep below waits on.
+int64_t counter() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+int64_t counter_frequency() { return 1000000000; }
+double now() { return (double)counter() * 1e-9; }
 void sleep_ms(int ms) { SDL_Delay((Uint32)ms); }
 
-// Sleeps to just short of the time, then spins the rest: the system's sleep wakes within
-// a fraction of a millisecond, so the spin stays short.
+// How far before the time the system's sleep is asked to wake: it wakes within tens of
+// microseconds, and the spin covers the rest.
+constexpr int64_t kWakeMargin = 200000;
+
+// Sleeps to an absolute deadline short of the time, then spins the rest, so a wake that
+// comes late by a little costs no drift.
 void sleep_until(double t) {
-  const double left = t - now();
-  if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0003));
-  while (now() < t) {
+  const int64_t target = (int64_t)(t * 1e9);
+  const int64_t wake = target - kWakeMargin;
+  if (wake > counter()) {
+    timespec ts{(time_t)(wake / 1000000000), (long)(wake % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+  }
+  while (counter() < target) {
   }
 }
 

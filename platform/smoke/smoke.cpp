@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!init()) return 1;
+  if (shot) null::read_frames(true);
   std::printf("backend %s\n", backend() == Backend::Null ? "null" : "sdl");
   if (!window_open("Brellies smoke \xe9", kW, kH, fullscreen, 100, 100)) {
     std::fprintf(stderr, "no window\n");

@@ -124,6 +124,17 @@ TEST_F(NullBackend, VirtualClockMovesOnSleepsAndWaitsOnly) {
   long reads = 0;
   while (seconds() - start < 0.001) ++reads;
   EXPECT_GT(reads, 10);
+  // A sleep to a time ends where reading the clock until that time would have, from any
+  // start between the read steps: the frame loop's wait keeps the times of a busy wait.
+  for (double offset : {0.0, 0.0000003, 0.0000007, 0.0012345}) {
+    null::set_time(30.0 + offset);
+    const double goal = 30.0 + 1.0 / 30.0;
+    double spun = seconds();
+    while (spun < goal) spun = seconds();
+    null::set_time(30.0 + offset);
+    sleep_until(goal);
+    EXPECT_EQ(seconds(), spun) << "from " << offset;
+  }
   // A vertical blank lands on the next 1/60 s.
   null::set_time(1.0);
   wait_vblank();

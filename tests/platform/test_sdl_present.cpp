@@ -1,0 +1,135 @@
+// How the sdl backend presents: under a virtual X server with no graphics card, through
+// SDL's software renderer without loading any OpenGL, unless SDL_RENDER_DRIVER names
+// another renderer; the window and full screen present on each path.
+#include "platform/platform.h"
+#include "tests/support/child_process.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// The renderer of the program's one window, as SDL names it.
+std::string renderer_name() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
+    SDL_RendererInfo info;
+    if (r && SDL_GetRendererInfo(r, &info) == 0) return info.name;
+  }
+  return "";
+}
+
+bool opengl_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libGL") != std::string::npos || line.find("_dri.so") != std::string::npos ||
+        line.find("libgallium") != std::string::npos)
+      return true;
+  return false;
+}
+
+// Opens a window, presents in it, in full screen and back; exits 0 when the renderer is
+// the one wanted, non-zero with a message otherwise.
+void present_on_each_screen(const char* want, bool gl_wanted) {
+  setenv("BRELLIES_PLATFORM", "sdl", 1);
+  shutdown();
+  if (!init() || !window_open("Present", 640, 480, false, 10, 10)) {
+    std::fprintf(stderr, "no window\n");
+    _exit(2);
+  }
+  std::vector<uint32_t> px(640 * 480, 0x336699);
+  bool ok = present(px.data(), 640, 480, 640 * 4);
+  window_set_fullscreen(true);
+  ok = ok && window_fullscreen() && present(px.data(), 640, 480, 640 * 4, 0, 479);
+  window_set_fullscreen(false);
+  ok = ok && !window_fullscreen() && present(px.data(), 640, 480, 640 * 4, 100, 200);
+  const std::string name = renderer_name();
+  const bool gl = opengl_loaded();
+  shutdown();
+  if (!ok) std::fprintf(stderr, "a present failed\n");
+  if (name != want) std::fprintf(stderr, "renderer %s, not %s\n", name.c_str(), want);
+  if (gl != gl_wanted) std::fprintf(stderr, "OpenGL %s\n", gl ? "loaded" : "not loaded");
+  _exit(ok && name == want && gl == gl_wanted ? 0 : 1);
+}
+
+// A virtual X server (Xvfb) for the test's life; none where it is not installed.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    for (int n = 180 + (int)(getpid() % 500); n < 1200 && !pid_; n += 7) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      const std::string display = ":" + std::to_string(n);
+      pid_ = fork();
+      if (pid_ == 0) {
+        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              (char*)nullptr);
+        _exit(127);
+      }
+      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (std::filesystem::exists(socket)) display_ = display;
+    }
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
+  VirtualDisplay x;
+  struct Case {
+    const char* video;
+    const char* render_driver;  // nullptr: none given
+    const char* want;
+    bool gl;
+  };
+  const Case cases[] = {
+      {"dummy", nullptr, "software", false},
+      {"x11", nullptr, "software", false},  // no graphics card: no OpenGL at all
+      {"x11", "opengl", "opengl", true},    // a renderer given is the one used
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.video) + " " + (c.render_driver ? c.render_driver : "(none)"));
+    if (std::string(c.video) == "x11" && x.display().empty()) {
+      std::printf("no Xvfb: the x11 case is left out\n");
+      continue;
+    }
+    const ChildResult r = run_in_child([&] {
+      setenv("SDL_VIDEODRIVER", c.video, 1);
+      setenv("DISPLAY", x.display().c_str(), 1);
+      if (c.render_driver)
+        setenv("SDL_RENDER_DRIVER", c.render_driver, 1);
+      else
+        unsetenv("SDL_RENDER_DRIVER");
+      unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+      present_on_each_screen(c.want, c.gl);
+    });
+    EXPECT_TRUE(r.exited && r.code == 0) << r.err;
+  }
+}
+
+}  // namespace
