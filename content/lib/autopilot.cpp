@@ -31,12 +31,66 @@ int to_do() { return int(LEFT + LC1 + LC2); }
 
 bool live(int b) { return BALLX[b] > -99; }
 
-// Where a ball at X moving XV per frame is after T frames, between the walls.
-double fly(double x, double xv, double t) {
-  const double span = 627.0;
-  double p = std::fmod(x + xv * t, 2 * span);
-  if (p < 0) p += 2 * span;
-  return p > span ? 2 * span - p : p;
+// A ball's place and speed.
+struct Flight {
+  double x, y, xv, yv;
+};
+
+// A cell the pilot wants to hit: blocks to break, lights, switches, detonators,
+// cracked solid blocks, and locks it holds a key for.
+bool wanted(MZINTEGER k) {
+  if (k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= 110) ||
+      (k >= 1001 && k <= 1012))
+    return true;
+  if ((k >= 22 && k <= 24) || (k >= 111 && k <= 113) || (k >= 27 && k <= 29) || k == 30 || k == 31) return true;
+  return (k == 174 && REDKEY > 0) || (k == 175 && GREENKEY > 0) || (k == 176 && BLUEKEY > 0);
+}
+
+// One frame of flight as the game moves a ball: gravity, then the step swept in
+// whole pixels against the tiles (four probes), then the walls and the ceiling.
+// Returns the cell struck (x + 16 * y) or -1.
+int fly_frame(Flight& f) {
+  f.yv += GRAVITY;
+  const int x0 = int(f.x), y0 = int(f.y);
+  const double nx = f.x + f.xv, ny = f.y + f.yv;
+  const int dx = int(nx) - x0, dy = int(ny) - y0;
+  const int n = std::max({std::abs(dx), std::abs(dy), 1});
+  f.x = nx, f.y = ny;
+  static constexpr int kProbe[4][2] = {{5, 0}, {5, 11}, {0, 5}, {11, 5}};
+  int hit = -1;
+  for (int i = 1; i <= n && hit < 0; ++i) {
+    const int bx = x0 + dx * i / n, by = y0 + dy * i / n;
+    for (int p = 0; p < 4; ++p) {
+      const int cx = (bx + kProbe[p][0]) / 40, cy = (by + kProbe[p][1]) / 20;
+      if (cx < 0 || cy < 0 || cx > 15 || cy > 14 || SPOT[cx][cy] == 0) continue;
+      hit = cx + 16 * cy;
+      switch (p) {
+        case 0: f.yv = std::fabs(f.yv) / TILESTICK, f.xv /= TILESTICK, f.x = bx, f.y = cy * 20 + 20; break;
+        case 1: f.yv = -std::fabs(f.yv) / TILESTICK, f.xv /= TILESTICK, f.x = bx, f.y = cy * 20 - 12; break;
+        case 2: f.xv = std::fabs(f.xv) / TILESTICK, f.yv /= TILESTICK, f.x = cx * 40 + 40, f.y = by; break;
+        default: f.xv = -std::fabs(f.xv) / TILESTICK, f.yv /= TILESTICK, f.x = cx * 40 - 12, f.y = by; break;
+      }
+      break;
+    }
+  }
+  if (f.x > 627) f.xv = -std::fabs(f.xv), f.x = 627;
+  if (f.x < 0) f.xv = std::fabs(f.xv), f.x = 0;
+  if (f.y < 0) f.yv = std::fabs(f.yv / TILESTICK), f.y = 0;
+  return hit;
+}
+
+// The first wanted cell a ball leaving the paddle this way strikes, after at
+// most two bounces off other tiles, before it comes back down; or -1.
+int first_wanted(Flight f) {
+  for (int t = 0, bounces = 0; t < 240; ++t) {
+    const int hit = fly_frame(f);
+    if (hit >= 0) {
+      if (wanted(SPOT[hit % 16][hit / 16])) return hit;
+      if (++bounces > 2) return -1;
+    }
+    if (f.yv > 0 && f.y > 430) return -1;
+  }
+  return -1;
 }
 
 class Pilot {
@@ -45,44 +99,84 @@ class Pilot {
 
   // Where the pointer goes this frame.
   void steer(int& px, int& py) {
-    int b = next_ball();
+    const int b = next_ball();
     if (b < 0) {
-      px = int(x_), py = int(y_ = kRest);
+      swing_ = -1;
+      px = x_, py = y_ = kRest;
       return;
     }
-    const double vin = BALLYV[b];
-    const double gap = kRest - (BALLY[b] + 12);  // from the ball's bottom to the resting paddle's top
-    if (swing_ && (vin < 0 || ++swing_frames_ > 8)) swing_ = false;
-    if (!swing_) {
-      y_ = std::min(double(kRest), y_ + 25);  // back down, clear of the ball going up
-      if (fetch_key(vin > 0.3 ? gap / vin : 1e9)) {
-        px = int(x_), py = int(y_);
+    if (swing_ >= 0) {
+      // The swing: fixed steps up and sideways, so the paddle's motion at the
+      // hit is exactly what was planned; it ends once the ball goes up.
+      if (BALLYV[b] < 0 || b != ball_ || swing_ > 6) {
+        swing_ = -1;
+      } else {
+        ++swing_;
+        x_ += dx_;
+        y_ = std::max(kTop, y_ - up_);
+        px = x_, py = y_;
         return;
       }
-      if (vin > 0.3) {
-        plan(b);
-        // The swing starts three frames before the paddle meets the ball.
-        if (gap <= 3 * (vin + up_) + 1) {
-          swing_ = true;
-          swing_frames_ = 0;
-        }
-      }
     }
-    if (swing_) {
-      y_ = std::max(double(kTop), y_ - up_);
-      const double meet = std::max(0.0, (y_ - (BALLY[b] + 12)) / std::max(1.0, vin + up_));
-      x_ = impact_ + offset_ - v_ * meet;
-    } else {
-      // Follow the ball, ready under where it will come down.
-      const double t = vin > 0.3 ? gap / vin : 1e9;
-      x_ = t < 90 ? fly(BALLX[b], BALLXV[b], t) + 6 : BALLX[b] + 6;
+    y_ = std::min(kRest, y_ + 25);  // back down, clear of the ball going up
+    Meet m = BALLYV[b] > 0.3 ? meet(b, up_) : Meet{};
+    if (fetch_key(m.ok ? m.frames : 1e9)) {
+      px = x_, py = y_;
+      return;
     }
-    px = int(x_);
-    py = int(y_);
+    if (!m.ok) {
+      // Going up, or a tile on its way down: under the ball.
+      planned_ = false;
+      x_ = int(BALLX[b]) + 6;
+      px = x_, py = y_;
+      return;
+    }
+    if (!planned_ || ball_ != b || std::abs(m.x - meet_x_) > 12) {
+      plan(b);
+      planned_ = true;
+      ball_ = b;
+      m = meet(b, up_);
+      meet_x_ = m.x;
+      if (!m.ok) return steer(px, py);
+    }
+    // Ready where the swing starts, moving already by its sideways step, so
+    // that the paddle's last frames before the hit all move alike.
+    x_ = int(m.x) + 6 + offset_ - dx_ * (m.frames - 1);
+    if (m.start == 0) {
+      swing_ = 1;
+      y_ = kRest - up_;
+    }
+    px = x_, py = y_;
   }
 
  private:
-  static constexpr int kRest = 458, kTop = 322;
+  static constexpr int kRest = 458, kTop = 322, kSwing = 3;
+
+  // Where and when the ball meets the paddle if the paddle rises UP a frame
+  // from rest for the last kSwing frames: the frames from now to the meeting
+  // (1 = the next frame), the frame the swing starts (0 = this one), and the
+  // ball's place and speed there.
+  struct Meet {
+    bool ok = false;
+    int frames = 0, start = 0;
+    double x = 0, y = 0, xv = 0, yv = 0;
+  };
+  static Meet meet(int b, int up) {
+    Flight f{BALLX[b], BALLY[b], BALLXV[b], BALLYV[b]};
+    const int top = std::max(kTop, kRest - up * kSwing);
+    for (int t = 1; t < 300; ++t) {
+      if (fly_frame(f) >= 0) return {};
+      if (f.y + 11 > top) {
+        Meet m;
+        m.ok = true;
+        m.frames = t;
+        m.start = std::max(0, t - kSwing);
+        m.x = f.x, m.y = f.y, m.xv = f.xv, m.yv = f.yv;
+        return m;
+      }
+    }
+    return {};
+  }
 
   // The live ball that comes down next.
   static int next_ball() {
@@ -105,48 +199,66 @@ class Pilot {
       if (!((kind >= 190 && kind <= 192) || kind == 94)) continue;
       const double tk = (kRest - 14 - BITY[i]) / 2.0;
       if (tk >= -4 && tk < 8 && t_ball > tk + 3) {
-        x_ = BITX[i] + 20;
+        x_ = int(BITX[i]) + 20;
         return true;
       }
     }
     return false;
   }
 
-  // The next bounce: a random cell still to break, reached by swinging the
-  // paddle up (the bounce adds the paddle's movement, half of it a frame, to
-  // what is left of the ball's speed) and sideways.
+  // The next hit: for each rise of the paddle and sideways step, the ball's
+  // way from the paddle (it leaves with the paddle's motion, half its step a
+  // frame, added to what the bounce leaves of its own speed) is followed to
+  // the first cell it strikes. A cell reached in that way is chosen at random
+  // (each cell alike, so the last ones are sought as much as the many), and the
+  // motion that reaches it with the most room around it is taken.
   void plan(int b) {
-    std::vector<std::pair<int, int>> cells;
-    for (int y = 0; y < 15; ++y)
-      for (int x = 0; x < 16; ++x) {
-        const MZINTEGER k = SPOT[x][y];
-        if ((k >= 16 && k <= 26 && k != 18 && k != 19) || (k >= 103 && k <= 113) || (k >= 1001 && k <= 1012) ||
-            (k >= 27 && k <= 29) || (k >= 174 && k <= 176 && (REDKEY + GREENKEY + BLUEKEY) > 0))
-          cells.push_back({x, y});
+    struct Try {
+      int up, dx, cell;
+    };
+    std::vector<Try> tries;
+    std::vector<int> cells;
+    for (int up = 0; up <= 34; up += 2) {
+      const Meet m = meet(b, up);
+      if (!m.ok) continue;
+      const int at_meet = int(m.x) + 6;
+      for (int dx = -30; dx <= 30; dx += 2) {
+        const int first = at_meet - dx * kSwing;
+        if (first < 0 || first > 639 || at_meet < 0 || at_meet > 639) continue;
+        const double top = std::max(kTop, kRest - up * kSwing);
+        Flight f{m.x, top - 12, m.xv / 3 + dx / 2.0, (m.yv > 0 ? -m.yv / BALLSTICK : 0) - up / 2.0};
+        const int cell = first_wanted(f);
+        tries.push_back({up, dx, cell});
+        if (cell >= 0 && std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
       }
-    const double vin = BALLYV[b];
-    double tx = std::uniform_real_distribution<double>(20, 620)(rng_), ty = 10;
-    if (!cells.empty() && std::uniform_int_distribution<int>(0, 4)(rng_) != 0) {
-      auto [cx, cy] = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(rng_)];
-      tx = cx * 40 + 20;
-      ty = cy * 20 + 20;
     }
-    const double meet_y = kRest - 2 * up_ - 12;
-    const double rise = std::max(40.0, meet_y - ty + 40 + std::uniform_real_distribution<double>(0, 160)(rng_));
-    const double v0 = GRAVITY > 0 ? std::sqrt(2 * GRAVITY * rise) : 9.0;
-    up_ = std::clamp(2 * (v0 - vin / BALLSTICK), 0.0, 40.0);
-    const double frames = GRAVITY > 0 ? v0 / GRAVITY : rise / v0;  // to the top of the flight
-    const double meet_t = std::max(0.0, (kRest - (BALLY[b] + 12)) / (vin + up_));
-    impact_ = fly(BALLX[b], BALLXV[b], meet_t) + 6;
-    offset_ = std::uniform_real_distribution<double>(-20, 20)(rng_);
-    const double want = std::clamp((tx - impact_) / std::max(8.0, frames), -9.0, 9.0);
-    v_ = std::clamp(2 * (want - BALLXV[b] / 3), -30.0, 30.0);
+    offset_ = std::uniform_int_distribution<int>(-10, 10)(rng_);
+    if (cells.empty()) {
+      // Nothing in reach: a random throw, which may open a way.
+      up_ = std::uniform_int_distribution<int>(4, 30)(rng_) & ~1;
+      dx_ = std::uniform_int_distribution<int>(-12, 12)(rng_) * 2;
+      return;
+    }
+    const int cell = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(rng_)];
+    auto hits = [&](int up, int dx) {
+      for (const Try& t : tries)
+        if (t.up == up && t.dx == dx) return t.cell == cell;
+      return false;
+    };
+    int best = -1;
+    for (const Try& t : tries) {
+      if (t.cell != cell) continue;
+      int room = 0;
+      for (int d = 2; d <= 6 && hits(t.up, t.dx - d) && hits(t.up, t.dx + d); d += 2) ++room;
+      for (int d = 2; d <= 4 && hits(t.up - d, t.dx) && hits(t.up + d, t.dx); d += 2) ++room;
+      if (room > best) best = room, up_ = t.up, dx_ = t.dx;
+    }
   }
 
   std::mt19937 rng_;
-  double x_ = 320, y_ = kRest, impact_ = 320, offset_ = 0, v_ = 0, up_ = 0;
-  bool swing_ = false;
-  int swing_frames_ = 0;
+  int x_ = 320, y_ = kRest, up_ = 0, dx_ = 0, offset_ = 0, ball_ = -1, swing_ = -1;
+  bool planned_ = false;
+  double meet_x_ = 0;
 };
 
 void point(int x, int y) {
@@ -158,8 +270,10 @@ void point(int x, int y) {
 
 }  // namespace
 
+int AutopilotResult::seconds() const { return int(std::lround(frames / kFps)); }
+
 std::string AutopilotResult::summary() const {
-  const int seconds = int(std::lround(frames / kFps));
+  const int seconds = this->seconds();
   std::string s = cleared ? "cleared in " + std::to_string(seconds) + " s"
                           : std::to_string(int(cleared_share() * 100)) + "% cleared in " + std::to_string(seconds) +
                                 " s, " + std::to_string(left) + " of " + std::to_string(to_do) + " left";
@@ -193,8 +307,6 @@ AutopilotResult autopilot_play(const std::string& path, const std::string& file,
         BALLYV[b] = -12.0;
         BALLXV[b] = (r.frames / 7 % 2 ? 2.5 : -2.5) + (r.frames % 5) * 0.3;
       }
-    bool flying = false;
-    for (int b = 0; b <= BALLMAX; ++b) flying = flying || (live(b) && BALLHELD[b] == 0);
     INVINCIBLEPADDLE = 1;
     BALLS = 9;
     int px = 320, py = 458;
@@ -207,9 +319,10 @@ AutopilotResult autopilot_play(const std::string& path, const std::string& file,
                    BALLXV[0], BALLYV[0], int(BALLHELD[0]), int(PADDLEX), int(PADDLEY), to_do());
     const int keys_now = int(REDKEY + GREENKEY + BLUEKEY);
     if (keys_now > keys) r.keys_caught += keys_now - keys;
-    bool still = false;
-    for (int b = 0; b <= BALLMAX; ++b) still = still || (live(b) && BALLHELD[b] == 0);
-    if (flying && !still) ++r.balls_lost;
+    // A ball lost in play costs one of the balls in hand (an extra ball of a
+    // Multiball costs none); the balls taken away when the level is cleared
+    // cost nothing either.
+    if (BALLS < 9) ++r.balls_lost;
   }
   r.left = to_do();
   r.cleared = r.left == 0;

@@ -15,9 +15,11 @@ struct AutopilotResult {
   int keys_caught = 0;
   double damage = 0;    // paddle health lost (the autopilot's paddle never dies)
   bool cleared = false;
-  // "cleared in 41 s" or "87% cleared in 240 s, 6 left"; with the losses.
+  // "cleared in 41 s" or "87% cleared in 240 s, 6 of 40 left"; with the balls
+  // lost in play.
   std::string summary() const;
   double cleared_share() const { return to_do ? double(to_do - left) / to_do : 1.0; }
+  int seconds() const;  // of play, rounded
 };
 
 // Plays the level file PATH + FILE (internal paths, MAINDIR set and the game's

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  const int seconds = argc > 2 ? std::atoi(argv[2]) : 240;
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 360;
   if (seconds <= 0) {
     std::fprintf(stderr, "campaign_autopilot: the time per level is a number of seconds above 0\n");
     return 2;
@@ -53,23 +53,24 @@ int main(int argc, char** argv) {
     std::erase_if(entries, [&](const Entry& e) { return only.find("," + e.file + ",") == std::string::npos; });
   }
 
-  // A child plays one level and sends back "<cleared 0/1> <share> <summary>".
+  // A child plays one level and sends back "<cleared 0/1> <share> <seconds> <summary>".
   const std::vector<std::optional<std::string>> results = platform::run_in_children(entries.size(), 0, [&](size_t i) {
     if (!start_game_headless(root, 4242)) return std::string();
     const Entry& e = entries[i];
     const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(i));
     char text[320];
-    std::snprintf(text, sizeof text, "%d %.17g %s", r.cleared ? 1 : 0, r.cleared_share(), r.summary().c_str());
+    std::snprintf(text, sizeof text, "%d %.17g %d %s", r.cleared ? 1 : 0, r.cleared_share(), r.seconds(),
+                  r.summary().c_str());
     return std::string(text);
   });
   std::vector<std::string> lines(entries.size());
-  int cleared = 0;
+  int cleared = 0, longest = 0;
   double share = 0;
   bool failed = false;
   for (size_t i = 0; i < entries.size(); ++i) {
-    int c = 0, used = 0;
+    int c = 0, secs = 0, used = 0;
     double sh = 0;
-    if (!results[i] || std::sscanf(results[i]->c_str(), "%d %lg %n", &c, &sh, &used) < 2) {
+    if (!results[i] || std::sscanf(results[i]->c_str(), "%d %lg %d %n", &c, &sh, &secs, &used) < 3) {
       std::fprintf(stderr, "campaign_autopilot: playing %s failed\n", entries[i].file.c_str());
       failed = true;
       continue;
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     lines[i] = line;
     cleared += c;
     share += sh;
+    longest = std::max(longest, secs);
   }
   if (failed) return 1;
   std::string report;
@@ -86,9 +88,11 @@ int main(int argc, char** argv) {
     report += line;
     std::fputs(line.c_str(), stdout);
   }
-  char total[160];
-  std::snprintf(total, sizeof total, "autopilot: %d of %zu levels cleared, %.1f%% of all their tiles\n", cleared,
-                entries.size(), entries.empty() ? 0.0 : 100.0 * share / double(entries.size()));
+  char total[200];
+  std::snprintf(total, sizeof total,
+                "autopilot: %d of %zu levels cleared within %d s each, %.1f%% of all their tiles, the longest in %d s\n",
+                cleared, entries.size(), seconds, entries.empty() ? 0.0 : 100.0 * share / double(entries.size()),
+                longest);
   report += total;
   std::fputs(total, stdout);
   std::fflush(stdout);

@@ -1,7 +1,7 @@
 // The campaign as the build leaves it in the data tree: every level file loads
 // through the game's loader, passes the checks and finds its background; the
-// thumbnails are there, of the board's size, and differ; the autopilot's
-// report shows every level cleared or nearly.
+// thumbnails are there, of the board's size, and differ; the campaign holds
+// every tile kind of the legend; the autopilot's report shows every level cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +87,20 @@ std::vector<LevelFile> all_level_files() {
 }
 
 }  // namespace
+
+// Every tile kind the level source's legend offers is in some campaign level.
+TEST_F(CampaignData, TheCampaignHoldsEveryTileKind) {
+  std::set<int> missing;
+  for (int c = 33; c < 127; ++c)
+    if (content::tile_of(char(c)) > 0) missing.insert(content::tile_of(char(c)));
+  ASSERT_GE(missing.size(), 40u);
+  for (int n = 1; n <= 50; ++n) {
+    ASSERT_TRUE(load_map(MAINDIR + MZSTRING("data\\Brellies\\camp\\"), MZSTRING("level" + std::to_string(n) + ".qfx")));
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 16; ++x) missing.erase(int(SPOT[x][y]));
+  }
+  for (int k : missing) ADD_FAILURE() << "tile kind " << k << " is in no campaign level";
+}
 
 TEST_F(CampaignData, EveryLevelLoadsPassesTheChecksAndFindsItsBackground) {
   const std::vector<LevelFile> files = all_level_files();
@@ -182,27 +196,27 @@ TEST_F(CampaignData, ThumbnailsFitTheBoardAndDiffer) {
   EXPECT_LT(coding, kCellDifference / 2);
 }
 
-// The build runs the autopilot over every level (content/autopilot.txt).
-TEST(CampaignAutopilot, EveryLevelIsClearedOrNearly) {
+// The build runs the autopilot over every level (content/autopilot.txt): each
+// is cleared within the six minutes a level may take, and the last line says so.
+TEST(CampaignAutopilot, EveryLevelIsClearedWithinSixMinutes) {
 #ifdef BRELLIES_NO_AUTOPILOT
   GTEST_SKIP() << "this build leaves out the autopilot's run (BRELLIES_AUTOPILOT=OFF)";
 #endif
   std::ifstream in(fs::path(data_tree()) / "content" / "autopilot.txt");
   ASSERT_TRUE(in) << "no autopilot report: build the target autopilot_report";
-  std::string line;
-  int levels = 0, cleared = 0;
+  std::string line, last;
+  int levels = 0;
   while (std::getline(in, line)) {
+    last = line;
     if (line.rfind("autopilot ", 0) != 0) continue;
     ++levels;
-    if (line.find(" cleared in ") != std::string::npos && line.find("% cleared") == std::string::npos) {
-      ++cleared;
-      continue;
-    }
-    const size_t pct = line.find("% cleared");
-    ASSERT_NE(pct, std::string::npos) << line;
-    const int share = std::stoi(line.substr(line.rfind(' ', pct) + 1, pct));
-    EXPECT_GE(share, 75) << line;
+    const size_t at = line.find(" cleared in ");
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(line.find("% cleared"), std::string::npos) << line;
+    EXPECT_LE(std::stoi(line.substr(at + 12)), 360) << line;
   }
-  EXPECT_GE(levels, 53);
-  EXPECT_GE(cleared * 2, levels) << "at least half the levels cleared outright";
+  EXPECT_GE(levels, 54);
+  const std::string all = std::to_string(levels) + " of " + std::to_string(levels);
+  EXPECT_EQ(last.rfind("autopilot: " + all + " levels cleared within 360 s each, 100.0% of all their tiles", 0), 0u)
+      << last;
 }
