@@ -26,7 +26,6 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/mz8win32.h"
-#include "platform/platform.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qfiles.h"
@@ -171,14 +170,11 @@ void SHOWEDITWHICH() {
 
 void FIND(const MZSTRING& PATH, const MZSTRING& S) {
   if (!STRLIST) return;
-  std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(PATH.view(), entries)) return;
-  for (const platform::DirEntry& e : entries) {
-    // Folders are no pictures: choosing one would leave the level without a background.
-    if (e.is_dir || e.name.size() > MZSTRING::kMax || !os_wildcard_match(S.view(), e.name)) continue;
+  // Folders are no pictures: choosing one would leave the level without a background.
+  for (const std::string& name : os_list_names(PATH.view(), S.view(), false)) {
     AA += 1;
-    STRLIST->SETSTR(AA, MZSTRING(e.name));
-    if (MZSTRING(e.name) == BACKGROUNDFILENAME && PATH == BACKGROUNDPATH) LISTBOXLOCATION = AA - 1;
+    STRLIST->SETSTR(AA, MZSTRING(name));
+    if (MZSTRING(name) == BACKGROUNDFILENAME && PATH == BACKGROUNDPATH) LISTBOXLOCATION = AA - 1;
   }
 }
 

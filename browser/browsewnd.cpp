@@ -922,13 +922,6 @@ void Run::go() {
 
 }  // namespace
 
-bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT) {
-  if (FOLDER.size() + NAME.size() > MZSTRING::kMax) return false;
-  OUT = FOLDER;
-  OUT += NAME;
-  return true;
-}
-
 std::string menu_literal(const MZSTRING& TEXT) {
   std::string out;
   for (size_t i = 0; i < TEXT.size(); ++i) {

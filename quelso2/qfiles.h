@@ -22,6 +22,9 @@ MZSTRING EXTRACTFILEEXT(const MZSTRING& STR);
 MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S);
 MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME);
 MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT);
+// DIR + NAME into PATH; false (PATH untouched) when the two do not fit in one string, since a
+// cut path would name another file.
+bool join_path(const MZSTRING& DIR, const MZSTRING& NAME, MZSTRING& PATH);
 
 // Folders and files; each is true on success.
 MZBOOLEAN SETCURRENTDIR(const MZSTRING& STR);

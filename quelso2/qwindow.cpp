@@ -285,7 +285,7 @@ void TWND::MOVE() {
     do {
       QMPT = 0;
       QUELSOPROCESS();
-      if (QKEYS[17] || QKEYS[16] || QKEYS[18] || QKEYS[27] || QREBOOT != 0) QMB = 0;
+      if (any_modifier_held() || QKEYS[27] || QREBOOT != 0) QMB = 0;
     } while (QMB != 0 && ((QMX == QMX0 && QMY == QMY0) || QMX == 100000));
     if (QMX == 100000) break;
     const MZINTEGER x0 = WX, y0 = WY;
