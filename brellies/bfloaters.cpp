@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "mz8suite/convert.h"
@@ -61,6 +62,6 @@ void update_explosion(MZINTEGER N) {
 }
 
 void explode_centred(MZINTEGER N, MZINTEGER KIND, double XV, double YV) {
-  NEWOBJ(73, trunc_to_int(BITX[N]) - (sprite_w(73) - sprite_w(KIND)) / 2,
-         trunc_to_int(BITY[N]) - (sprite_h(73) - sprite_h(KIND)) / 2, XV, YV, 0);
+  NEWOBJ(KIND_EXPLOSION, trunc_to_int(BITX[N]) - (sprite_w(KIND_EXPLOSION) - sprite_w(KIND)) / 2,
+         trunc_to_int(BITY[N]) - (sprite_h(KIND_EXPLOSION) - sprite_h(KIND)) / 2, XV, YV, 0);
 }

@@ -5,6 +5,7 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
@@ -37,7 +38,7 @@ void EXPLODEBALLS() {
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
     if (!(BALLX[b] > -99)) continue;
     NEWDUST(trunc_to_int(BALLX[b]), trunc_to_int(BALLY[b]), std::trunc(BALLXV[b]), std::trunc(BALLYV[b]), 3, 3, false);
-    NEWOBJ(73, trunc_to_int(BALLX[b]) - 19, trunc_to_int(BALLY[b]) - 19, BALLXV[b], BALLYV[b], 0);
+    NEWOBJ(KIND_EXPLOSION, trunc_to_int(BALLX[b]) - 19, trunc_to_int(BALLY[b]) - 19, BALLXV[b], BALLYV[b], 0);
     BALLY[b] = 600.0;
     BALLHELD[b] = 0;
     exploded = true;

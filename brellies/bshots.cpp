@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
@@ -65,7 +66,7 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   }
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
   const MZINTEGER ex = r.duck && frozen ? -10 : r.ex, ey = r.duck && frozen ? -10 : r.ey;
-  NEWOBJ(73, xb + ex, yb + ey, xv, yv, 0);
+  NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
   if (!r.duck) PLAYSOUND(1, 100);
   NEWOBJ(70, xb + r.tx, yb + r.ty, 0, 0, r.value);
   if (r.duck)
@@ -122,7 +123,7 @@ void update_shot(MZINTEGER N, MZINTEGER KIND) {
   IY = trunc_to_int(BITY[N] / 20);
   if (in_play_area(IX, IY) && SPOT[IX][IY] != 0) {
     if (missile) {
-      NEWOBJ(73, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
+      NEWOBJ(KIND_EXPLOSION, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
              static_cast<MZINTEGER>(std::nearbyint(BITY[N])) - 15, 0.0, -1.0, 0);
       PLAYSOUND(1, 100);
       const MZINTEGER heat = FLAMEMODE;
