@@ -9,7 +9,7 @@
 
 #include "bench_image_common.h"
 #include "quelso2/myjpeg.h"
-#include "tests/tkdata/jpeg_fixture.h"
+#include "tests/support/jpeg_fixture.h"
 
 namespace {
 

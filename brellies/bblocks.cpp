@@ -3,6 +3,7 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
@@ -19,7 +20,7 @@ namespace {
 const UnitState blocks_state(brellies_units(), EXPLODINGAT);
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20;
-constexpr MZINTEGER kExplosionKind = 73, kExplosionSound = 1;
+constexpr MZINTEGER kExplosionSound = 1;
 
 bool in_grid(MZINTEGER x, MZINTEGER y) {
   return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
@@ -41,7 +42,7 @@ void draw_outline(MZINTEGER x, MZINTEGER y) {
     VIDEO123_2->BOX(kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH, QBLACK);
 }
 
-void explosion_object(MZINTEGER x, MZINTEGER y) { NEWOBJ(kExplosionKind, kCellW * x - 5, kCellH * y - 15, 0, 0, 0); }
+void explosion_object(MZINTEGER x, MZINTEGER y) { NEWOBJ(KIND_EXPLOSION, kCellW * x - 5, kCellH * y - 15, 0, 0, 0); }
 
 void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
   if (!in_grid(x, y) || SPOT[x][y] != key) return;

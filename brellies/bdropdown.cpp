@@ -2,7 +2,6 @@
 #include "brellies/bdropdown.h"
 
 #include "mz8suite/mz8os.h"
-#include "platform/platform.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qmenu.h"
 
@@ -19,12 +18,8 @@ void SETBUTTONDROPDOWNA(MZINTEGER N, MZINTEGER Z) {
 
 std::vector<MZSTRING> listed_names(const MZSTRING& FOLDER, std::string_view MASK) {
   std::vector<MZSTRING> names;
-  std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(FOLDER.view(), entries)) return names;
   // The listing comes sorted by name ignoring case, the order the lists show.
-  for (const platform::DirEntry& e : entries) {
-    if (e.name.size() > MZSTRING::kMax || !os_wildcard_match(MASK, e.name)) continue;
-    names.push_back(MZSTRING(std::string_view(e.name).substr(0, e.name.size() - 5)));
-  }
+  for (const std::string& name : os_list_names(FOLDER.view(), MASK, true))
+    names.push_back(MZSTRING(std::string_view(name).substr(0, name.size() - 5)));
   return names;
 }

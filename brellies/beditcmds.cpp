@@ -5,6 +5,7 @@
 #include "brellies/bdropdown.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr char kEscape = 27;
 constexpr MZINTEGER kTestMode = 6;
 
 const char* const kBuiltinFolder = "data\\Brellies\\builtin\\";
@@ -42,7 +42,7 @@ MZSTRING shown_name() { return FORMESSAGE(EXTRACTFILENAMEONLY(MAPFILENAME)); }
 void set_layers(bool hidden) { HIDELAYER[1] = HIDELAYER[2] = HIDELAYER[4] = hidden; }
 
 void clear_all() {
-  if (QMESSAGEWND(-1, -1, MZSTRING("/hClear All/nAre you sure you want to clear all/b&Yes/b&No#") + kEscape) != 1)
+  if (QMESSAGEWND(-1, -1, MZSTRING("/hClear All/nAre you sure you want to clear all/b&Yes/b&No#") + char(VK_ESCAPE)) != 1)
     return;
   // The rows below the play area too, as level files and play expect them empty.
   for (MZINTEGER x = 0; x <= 15; ++x)
@@ -140,7 +140,7 @@ void MYEXIT() {
 }
 
 void MENUITEMSAVECHANGES() {
-  if (QMESSAGEWND5(-3, -1, "/hSave/nConfirm save changes to ", shown_name(), MZSTRING("/bSave/bCancel#") + kEscape,
+  if (QMESSAGEWND5(-3, -1, "/hSave/nConfirm save changes to ", shown_name(), MZSTRING("/bSave/bCancel#") + char(VK_ESCAPE),
                    "", "") != 1)
     return;
   if (SAVEMAP() == 0) UPDATEBOOL = false;

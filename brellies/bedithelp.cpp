@@ -3,6 +3,7 @@
 
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr char kEscape = 27;
 
 struct ControlRow {
   MZINTEGER y;
@@ -70,7 +70,7 @@ void build_edit_help() {
   DRAWBACK();
   QCOLOR = VIDEO123->RGB(80, 30, 30);
   BUTTONFONT = 14;
-  QBUTTON(1, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + kEscape);
+  QBUTTON(1, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + char(VK_ESCAPE));
   BUTTONFONT = 1;
   BLACKTEXT(TTF[52], VIDEO123, 10, 55, "Level Editor Keys", QWHITE);
   for (const ControlRow& r : kControls) {

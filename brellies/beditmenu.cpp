@@ -8,6 +8,7 @@
 #include "brellies/bdropdown.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -51,8 +52,6 @@ namespace {
 
 const UnitState menu_state(brellies_units(), STARTEDITOR);
 
-constexpr char kEscape = 27, kEnter = 13;
-constexpr uint8_t kF1 = 112;
 constexpr MZINTEGER kBack = 9999;
 const char* const kLevelsFolder = "data\\Brellies\\levels\\";
 
@@ -114,8 +113,8 @@ void CREATENEWLEVELNAME() {
   WEDIT[1] = MZSTRING();
   WLEN[1] = 32;
   for (;;) {
-    const MZSTRING ask = MZSTRING("/hEnter Level Name/nPlease enter a name for the new level:/e*/b&Ok#") + kEnter +
-                         "/b&Cancel#" + kEscape;
+    const MZSTRING ask = MZSTRING("/hEnter Level Name/nPlease enter a name for the new level:/e*/b&Ok#") + char(VK_RETURN) +
+                         "/b&Cancel#" + char(VK_ESCAPE);
     if (QMESSAGEWND(-3, -1, ask) != 1) return;
     MAPPATH = MAINDIR + kLevelsFolder;
     MAPFILENAME = WEDIT[1];
@@ -173,7 +172,7 @@ void build_level_editor_menu() {
   if (TIMAGE* icon = QIMAGE[5]) icon->PASTE(VIDEO123, 194, 324);
   QCOLOR = VIDEO123->RGB(80, 30, 30);
   BUTTONFONT = 14;
-  QBUTTON(kBack, 2, 420, 420, 190, 40, MZSTRING("BACK#") + kEscape);
+  QBUTTON(kBack, 2, 420, 420, 190, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
   BUTTONFONT = 1;
   BUTTONCOLOR = fill;
   BUTTONTYPE = type;
@@ -187,7 +186,7 @@ void LEVELEDITOR() {
     QMPT = 0;
     if (TESTLEVEL != 1) UPDATEQUELSO();
     STARTEDITOR = TESTLEVEL == 1;
-    if (QKEYS[kF1] && !QKEYS0[kF1]) {
+    if (QKEYS[VK_F1] && !QKEYS0[VK_F1]) {
       SHOWHELP(1);
       build_level_editor_menu();
     }

@@ -6,6 +6,7 @@
 
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -26,7 +27,6 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/mz8win32.h"
-#include "platform/platform.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qfiles.h"
@@ -61,8 +61,6 @@ const UnitState editor_state(brellies_units(), EDITOBSTACLES, EDITPICKUPS, EDITS
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20, kColumns = 16, kRows = 15;
 constexpr MZINTEGER kInvalidMark = 135;
-constexpr uint8_t kCtrl = 17, kF1 = 112;
-constexpr char kEscape = 27;
 
 // The sprite a layer value shows: its own, or the invalid mark for a value that names no image.
 TIMAGE* obstacle_image(MZINTEGER v) {
@@ -80,7 +78,7 @@ bool new_press(uint8_t vk) { return QKEYS[vk] && !QKEYS0[vk]; }
 // The question for a click on a hidden layer; answer 1 shows the layer.
 void offer_to_show(MZINTEGER layer, const char* title, const char* noun, const char* show) {
   const MZSTRING text = MZSTRING("/h") + title + "/nThe " + noun + " layer is currently hidden./b&" + show +
-                        "/b&Cancel#" + kEscape;
+                        "/b&Cancel#" + char(VK_ESCAPE);
   if (QMESSAGEWND(-3, -1, text) == 1) {
     HIDELAYER[layer] = false;
     REFRESHBOOL = true;
@@ -171,14 +169,11 @@ void SHOWEDITWHICH() {
 
 void FIND(const MZSTRING& PATH, const MZSTRING& S) {
   if (!STRLIST) return;
-  std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(PATH.view(), entries)) return;
-  for (const platform::DirEntry& e : entries) {
-    // Folders are no pictures: choosing one would leave the level without a background.
-    if (e.is_dir || e.name.size() > MZSTRING::kMax || !os_wildcard_match(S.view(), e.name)) continue;
+  // Folders are no pictures: choosing one would leave the level without a background.
+  for (const std::string& name : os_list_names(PATH.view(), S.view(), false)) {
     AA += 1;
-    STRLIST->SETSTR(AA, MZSTRING(e.name));
-    if (MZSTRING(e.name) == BACKGROUNDFILENAME && PATH == BACKGROUNDPATH) LISTBOXLOCATION = AA - 1;
+    STRLIST->SETSTR(AA, MZSTRING(name));
+    if (MZSTRING(name) == BACKGROUNDFILENAME && PATH == BACKGROUNDPATH) LISTBOXLOCATION = AA - 1;
   }
 }
 
@@ -206,7 +201,7 @@ void build_editor_screen() {
   BUTTONFONT = 14;
   // The editor's captions are dark red whatever window was shown before it.
   QCOLOR = VIDEO123->RGB(80, 30, 30);
-  QBUTTON(1, 2, 450, 420, 160, 40, MZSTRING("BACK#") + kEscape);
+  QBUTTON(1, 2, 450, 420, 160, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
   BUTTONFONT = 1;
   if (PBUTTON b = QBUTTON(1001, 1, 10, 310, 50, 20, "`File")) b->BTYPE = 1;
   if (PBUTTON b = QBUTTON(1002, 1, 60, 310, 70, 20, "`Options")) b->BTYPE = 1;
@@ -351,11 +346,11 @@ void ENTEREDITMODE(MZINTEGER N) {
     bool rebuild = false;
     if (QEVENT == 1) MYEXIT();
     // Keys act on a new press, so a held Ctrl+S asks once.
-    if (QKEYS[kCtrl] && new_press('S')) MENUITEMSAVECHANGES();
+    if (QKEYS[VK_CONTROL] && new_press('S')) MENUITEMSAVECHANGES();
     // The File menu shows Ctrl+R beside Reload, so the key does what it says.
-    if (QKEYS[kCtrl] && new_press('R')) MENUITEMRELOAD();
-    if (QKEYS[kCtrl] && new_press('T') && EDITMODEN == 1) MENUITEMTESTLEVEL();
-    if (new_press(kF1)) {
+    if (QKEYS[VK_CONTROL] && new_press('R')) MENUITEMRELOAD();
+    if (QKEYS[VK_CONTROL] && new_press('T') && EDITMODEN == 1) MENUITEMTESTLEVEL();
+    if (new_press(VK_F1)) {
       MENUITEMHELP();
       rebuild = true;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "mz8suite/convert.h"
@@ -12,6 +13,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mzround.h"
 
 namespace {
 
@@ -20,8 +22,6 @@ constexpr MZINTEGER kTextLife = 50;  // removed at this age: drawn at ages 1 to 
 const char* const kNames[] = {"Heat",           "Multiball", "Size Up", "Instant Death", "Safety",
                               "Freeze Enemies", "Missiles",  "Rapid Fire", "Extra ",  "Explosives",
                               "Red Key",        "Green Key", "Blue Key"};
-
-MZINTEGER trunc_int(double v) { return static_cast<MZINTEGER>(std::trunc(v)); }
 
 }  // namespace
 
@@ -44,10 +44,10 @@ void update_text(MZINTEGER N) {
   const MZSTRING text = floating_text(BITB[N]);
   const TCOLOUR colour = BITB[N] >= 0 ? VIDEO123->RGB(255, 255, 255) : VIDEO123->RGB(250, 200, 150);
   const MZINTEGER w = F1->TEXTWIDTH(text);
-  MZINTEGER x = trunc_int(BITX[N]) - w / 2;
+  MZINTEGER x = trunc_to_int(BITX[N]) - w / 2;
   x = std::max(x, 0);
   x = std::min(x, 640 - w);
-  F1->WRITEIMAGE(VIDEO123, x, trunc_int(BITY[N]), text, colour);
+  F1->WRITEIMAGE(VIDEO123, x, trunc_to_int(BITY[N]), text, colour);
 }
 
 void update_explosion(MZINTEGER N) {
@@ -62,6 +62,6 @@ void update_explosion(MZINTEGER N) {
 }
 
 void explode_centred(MZINTEGER N, MZINTEGER KIND, double XV, double YV) {
-  NEWOBJ(73, trunc_int(BITX[N]) - (sprite_w(73) - sprite_w(KIND)) / 2,
-         trunc_int(BITY[N]) - (sprite_h(73) - sprite_h(KIND)) / 2, XV, YV, 0);
+  NEWOBJ(KIND_EXPLOSION, trunc_to_int(BITX[N]) - (sprite_w(KIND_EXPLOSION) - sprite_w(KIND)) / 2,
+         trunc_to_int(BITY[N]) - (sprite_h(KIND_EXPLOSION) - sprite_h(KIND)) / 2, XV, YV, 0);
 }

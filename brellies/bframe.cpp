@@ -6,6 +6,7 @@
 #include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
+#include "brellies/bkinds.h"
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bsweep.h"
@@ -72,7 +73,7 @@ void blast_cell() {
   const MZINTEGER flame = FLAMEMODE;
   FLAMEMODE = 1;
   CHECKSPOT(0.0, 0.0);
-  NEWOBJ(73, 40 * IX - 5, 20 * IY - 15, 0.0, 0.0, 0);
+  NEWOBJ(KIND_EXPLOSION, 40 * IX - 5, 20 * IY - 15, 0.0, 0.0, 0);
   FLAMEMODE = flame;
 }
 

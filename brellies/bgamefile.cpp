@@ -5,12 +5,6 @@
 
 #include "quelso2/qvideo_globals.h"
 
-bool join_path(const MZSTRING& DIR, const MZSTRING& NAME, MZSTRING& PATH) {
-  if (DIR.size() + NAME.size() > MZSTRING::kMax) return false;
-  PATH = DIR + NAME;
-  return true;
-}
-
 bool read_game_file(const MZSTRING& PATH, const std::function<void(FieldFile&)>& fields) {
   FieldFile fi;
   try {

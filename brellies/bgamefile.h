@@ -6,10 +6,6 @@
 #include "mz8suite/mz8types.h"
 #include "quelso2/myio.h"
 
-// DIR + NAME into PATH; false (PATH untouched) when the two do not fit in one
-// string, since a cut path would name another file.
-bool join_path(const MZSTRING& DIR, const MZSTRING& NAME, MZSTRING& PATH);
-
 // Reads the file at PATH with fields(); false when it cannot be opened or any
 // field fails (an I/O error, a read past the end, a length out of range).
 bool read_game_file(const MZSTRING& PATH, const std::function<void(FieldFile&)>& fields);

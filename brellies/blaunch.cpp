@@ -8,6 +8,7 @@
 #include "brellies/bframe.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -36,7 +37,6 @@ const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
 
 constexpr MZINTEGER kFirstExtra = 101;
 constexpr MZINTEGER kClosed = 999;
-constexpr uint32_t kF1 = 112, kLeft = 37, kDown = 40, kPause = 19, kEscape = 27;
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 bool left_down() { return (QMB & 1) != 0; }
@@ -129,7 +129,7 @@ void pause_game() {
   const PointerParked parked = park_pointer_for_window();
   STOPTIMERS();
   dress_message_window();
-  const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(kEscape) + "#P#" + char(kPause);
+  const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
   if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = 1;
   undress_message_window();
   CLEARHEAD();
@@ -141,7 +141,7 @@ FrameOutcome keys_of_play() {
   launch_hint();
   fire_and_arm();
   if (LEVELMODE == 6 || GAMETIMERMODE == 2) return FrameOutcome::Next;
-  if (QKEY7 == kF1 || (QKEY7 >= kLeft && QKEY7 <= kDown)) {
+  if (QKEY7 == VK_F1 || (QKEY7 >= VK_LEFT && QKEY7 <= VK_DOWN)) {
     const MZINTEGER x = QMX, y = QMY;
     RELEASEMOUSECLIP();
     SHOWHELP(1);
@@ -150,7 +150,7 @@ FrameOutcome keys_of_play() {
   }
   if (QKEY == 'x' || QKEY == 'X') EXPLODEBALLS();
   if (QKEY != 255) record_key(QKEY);
-  if (QKEY == 'p' || QKEY == 'P' || QKEY7 == kPause) pause_game();
-  if (QKEY7 == kEscape) return quit_question();
+  if (QKEY == 'p' || QKEY == 'P' || QKEY7 == VK_PAUSE) pause_game();
+  if (QKEY7 == VK_ESCAPE) return quit_question();
   return FrameOutcome::Next;
 }

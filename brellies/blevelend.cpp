@@ -6,6 +6,7 @@
 #include "brellies/bextragames.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
+#include "brellies/bkinds.h"
 #include "mz8suite/mz8types.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
@@ -236,9 +237,9 @@ void destroy_dead_paddle() {
   if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103) {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
-    NEWOBJ(73, PADDLEX + (w - 50) / 2, PADDLEY + (h - 50) / 2, 0.0, 0.0, 0);
+    NEWOBJ(KIND_EXPLOSION, PADDLEX + (w - 50) / 2, PADDLEY + (h - 50) / 2, 0.0, 0.0, 0);
   } else {
-    NEWOBJ(73, PADDLEX + (PADDLESIZE - 50) / 2, PADDLEY - 15, 0.0, 0.0, 0);
+    NEWOBJ(KIND_EXPLOSION, PADDLEX + (PADDLESIZE - 50) / 2, PADDLEY - 15, 0.0, 0.0, 0);
   }
   DEADPADDLEMODE = 3;
   RAPIDMODE = SAFETYMODE = 0;

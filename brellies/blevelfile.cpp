@@ -145,12 +145,9 @@ void LOADSAVEALL() {
   for (const LevelFolder& lf : {LevelFolder{"data\\Brellies\\camp\\", "*.qfx"},
                                 LevelFolder{"data\\Brellies\\levels\\", "*.qlev"}}) {
     MZSTRING dir = MAINDIR + lf.folder;
-    std::vector<platform::DirEntry> entries;
-    if (!platform::list_dir(dir.view(), entries)) continue;
-    for (const platform::DirEntry& e : entries) {
-      if (e.is_dir || e.name.size() > MZSTRING::kMax || !os_wildcard_match(lf.mask, e.name)) continue;
+    for (const std::string& name : os_list_names(dir.view(), lf.mask, false)) {
       MAPPATH = dir;
-      MAPFILENAME = e.name;
+      MAPFILENAME = name;
       if (load_map(MAPPATH, MAPFILENAME)) SAVEMAP();  // a file that fails to load is kept as it is
     }
   }

@@ -12,6 +12,7 @@
 #include "brellies/beditor.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -52,15 +53,13 @@
 
 namespace {
 
-constexpr char kEsc = 27;
 constexpr MZINTEGER kBoard = 1000, kChangeName = 1001, kChangePassword = 1002, kRetire = 1003;
 constexpr MZINTEGER kRandom = 9912, kSelectLevel = 9913, kEditor = 9914, kHoop = 9941, kEnemy = 9942,
                     kTarget = 9943, kDucks = 9944, kEditList = 9931, kLoadSaveAll = 9932, kHelp = 9998,
                     kBack = 9999;
 constexpr MZINTEGER kCancelled = 999;  // a question window closed without a button
-constexpr int kF1 = 112;
 
-MZSTRING with_cancel(const char* text) { return MZSTRING(text) + "/b&Cancel#" + kEsc; }
+MZSTRING with_cancel(const char* text) { return MZSTRING(text) + "/b&Cancel#" + char(VK_ESCAPE); }
 
 void write(TFONT* font, MZINTEGER x, MZINTEGER y, const MZSTRING& text, TCOLOUR colour) {
   if (font) font->WRITEIMAGE(VIDEO123, x, y, text, colour);
@@ -153,7 +152,7 @@ class LevelMenu {
       QMPT = 0;
       UPDATEQUELSO();
       // F1 acts on a new press only, so that help does not open again while it is held.
-      if ((QKEYS[kF1] && !QKEYS0[kF1]) || QEVENT == kHelp) {
+      if ((QKEYS[VK_F1] && !QKEYS0[VK_F1]) || QEVENT == kHelp) {
         SHOWHELP(3);
         if (!build()) return;
         continue;
@@ -225,7 +224,7 @@ class LevelMenu {
       case kEditList: return edit_campaign_level();
       case kLoadSaveAll:
         if (QMESSAGEWND(-3, -1, "/hLoad & Save All/nAre you sure you want to load and save all files/bYes/bCancel#" +
-                                    MZSTRING(kEsc)) == 1)
+                                    MZSTRING(char(VK_ESCAPE))) == 1)
           LOADSAVEALL();
         return false;
       case kDucks: return difficulty(103);

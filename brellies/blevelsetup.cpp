@@ -12,7 +12,6 @@
 #include "brellies/breset.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
-#include "platform/platform.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qrandom.h"
 
@@ -31,14 +30,7 @@ bool to_break(MZINTEGER k) {
 }
 
 // The level files of the folder in the order the platform lists them.
-std::vector<std::string> level_files(const MZSTRING& folder) {
-  std::vector<std::string> names;
-  std::vector<platform::DirEntry> entries;
-  if (!platform::list_dir(folder.view(), entries)) return names;
-  for (const platform::DirEntry& e : entries)
-    if (!e.is_dir && e.name.size() <= MZSTRING::kMax && os_wildcard_match("*.qlev", e.name)) names.push_back(e.name);
-  return names;
-}
+std::vector<std::string> level_files(const MZSTRING& folder) { return os_list_names(folder.view(), "*.qlev", false); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "brellies/beditmenu.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
@@ -49,7 +50,6 @@
 
 namespace {
 
-constexpr char kEsc = 27;
 constexpr MZINTEGER kNewGame = 1, kContinue = 2, kHelp = 3, kOptions = 5, kPlayersFolder = 6, kEditor = 7,
                     kHighScores = 8, kWebsite = 13, kExit = 99;
 constexpr MZINTEGER X1 = 230;

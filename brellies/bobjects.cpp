@@ -7,6 +7,7 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bpoolqueries.h"
 #include "brellies/breset.h"
@@ -76,12 +77,12 @@ void note_in_pass_lists(MZINTEGER n) {
   if (!pass_lists.active) return;
   const MZINTEGER k = bit_kind(n);
   if (enemy_kind(k)) insert_slot(pass_lists.targets, n);
-  if (k == 73) insert_slot(pass_lists.explosions, n);
+  if (k == KIND_EXPLOSION) insert_slot(pass_lists.explosions, n);
 }
 
 // An explosion at (X, Y) that the pass has not advanced yet.
 bool unadvanced_explosion_at(MZINTEGER X, MZINTEGER Y) {
-  const auto at = [X, Y](MZINTEGER n) { return bit_live(n) && BITZ[n] == 73.0 && BITX[n] == X && BITY[n] == Y; };
+  const auto at = [X, Y](MZINTEGER n) { return bit_live(n) && BITZ[n] == double(KIND_EXPLOSION) && BITX[n] == X && BITY[n] == Y; };
   if (pass_lists.active) return std::any_of(pass_lists.explosions.begin(), pass_lists.explosions.end(), at);
   for (MZINTEGER n = 0; n <= BITMAX; ++n)
     if (at(n)) return true;
@@ -118,7 +119,7 @@ void clear_objects() {
 
 void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER VALUE) {
   if (!take_slot()) return;
-  if (KIND == 73 && unadvanced_explosion_at(X, Y)) return;
+  if (KIND == KIND_EXPLOSION && unadvanced_explosion_at(X, Y)) return;
   const MZINTEGER n = BITN;
   BITX[n] = IX * 40 + 10;
   BITY[n] = IY * 20;
@@ -150,7 +151,7 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       BITB[n] = points;
       break;
     }
-    case 73:
+    case KIND_EXPLOSION:
       at(X, Y);
       BITXV[n] = XV;
       BITYV[n] = YV;
@@ -203,7 +204,7 @@ void begin_pass_lists() {
     if (!bit_live(n)) continue;
     const MZINTEGER k = bit_kind(n);
     if (enemy_kind(k)) pass_lists.targets.push_back(n);
-    else if (k == 73) pass_lists.explosions.push_back(n);
+    else if (k == KIND_EXPLOSION) pass_lists.explosions.push_back(n);
   }
   pass_lists.active = true;
 }
@@ -289,4 +290,4 @@ bool is_dust_kind(MZINTEGER k) {
 
 bool is_pickup_kind(MZINTEGER k) { return (k >= 85 && k <= 97) || (k >= 190 && k <= 205); }
 
-bool is_ship_kind(MZINTEGER k) { return k == 57 || (k >= 139 && k <= 144) || (k >= 152 && k <= 161); }
+bool is_ship_kind(MZINTEGER k) { return ship_kind(k); }

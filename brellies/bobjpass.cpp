@@ -6,6 +6,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bducks.h"
 #include "brellies/bfloaters.h"
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
@@ -111,7 +112,7 @@ void update_object(MZINTEGER N, MZINTEGER KIND) {
   else if (is_ship_kind(k)) update_ship(N, k);
   else if (k == 63 || k == 119 || (k >= 130 && k <= 133)) update_shot(N, k);
   else if (k == 70) update_text(N);
-  else if (k >= 73 && k <= 84) update_explosion(N);
+  else if (k >= KIND_EXPLOSION && k <= KIND_EXPLOSION_LAST) update_explosion(N);
   else if (is_pickup_kind(k)) update_pickup(N, k);
   else if (k >= 121 && k <= 124) update_duck(N, k);
 }

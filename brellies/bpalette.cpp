@@ -10,6 +10,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
+#include "platform/vkeys.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kUnrollSteps = 70;
 constexpr MZINTEGER kEscEvent = 999;
-constexpr uint8_t kShift = 16, kCtrl = 17, kAlt = 18;
 
 bool layer_edited(MZINTEGER WHICH) {
   switch (WHICH) {
@@ -182,12 +182,12 @@ void SELECTTILE(MZINTEGER WHICH) {
       QEVENT = 0;
     }
     if (FOCUSKILLED > 0) MEXIT = 1;
-    if (newly_down(kAlt)) {
+    if (newly_down(VK_MENU)) {
       MEXIT = 3;
       DONTOPENMENU = true;
     }
-    if (newly_down(kCtrl)) MEXIT = 4;
-    if (newly_down(kShift)) MEXIT = 5;
+    if (newly_down(VK_CONTROL)) MEXIT = 4;
+    if (newly_down(VK_SHIFT)) MEXIT = 5;
     if ((QMX != QMX0 || QMY != QMY0 || QMB != QMB0) && QMB != 0 && QMB != QMB0) {
       const bool inside = QMX >= X && QMX < X + W && QMY >= Y && QMY < Y + H;
       if (QMY >= Y && !inside) MEXIT = 7;

@@ -1,6 +1,7 @@
 // Queries over the world-object pool: what still flies at a level's end, the enemies on screen, and clearing them.
 #include "brellies/bpoolqueries.h"
 
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 
 namespace {
@@ -19,7 +20,7 @@ MZINTEGER count_live(Test test) {
 }  // namespace
 
 bool enemy_kind(MZINTEGER KIND) {
-  return KIND == 57 || KIND == 121 || KIND == 122 || (KIND >= 139 && KIND <= 144) || (KIND >= 152 && KIND <= 161);
+  return ship_kind(KIND) || KIND == KIND_DUCK_ROW1 || KIND == KIND_DUCK_ROW2;
 }
 
 bool NOPICKUPSORENEMIESLEFT() {

@@ -5,9 +5,11 @@
 
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qsound.h"
 
 int64_t QUICKSCORE = 0;
@@ -15,7 +17,6 @@ int64_t QUICKSCORE = 0;
 namespace {
 const UnitState score_state(brellies_units(), QUICKSCORE);
 
-MZINTEGER trunc_int(double v) { return static_cast<MZINTEGER>(std::trunc(v)); }
 }  // namespace
 
 void INCSCORE(int64_t VALUE) {
@@ -36,8 +37,8 @@ void EXPLODEBALLS() {
   bool exploded = false;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
     if (!(BALLX[b] > -99)) continue;
-    NEWDUST(trunc_int(BALLX[b]), trunc_int(BALLY[b]), std::trunc(BALLXV[b]), std::trunc(BALLYV[b]), 3, 3, false);
-    NEWOBJ(73, trunc_int(BALLX[b]) - 19, trunc_int(BALLY[b]) - 19, BALLXV[b], BALLYV[b], 0);
+    NEWDUST(trunc_to_int(BALLX[b]), trunc_to_int(BALLY[b]), std::trunc(BALLXV[b]), std::trunc(BALLYV[b]), 3, 3, false);
+    NEWOBJ(KIND_EXPLOSION, trunc_to_int(BALLX[b]) - 19, trunc_to_int(BALLY[b]) - 19, BALLXV[b], BALLYV[b], 0);
     BALLY[b] = 600.0;
     BALLHELD[b] = 0;
     exploded = true;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
@@ -10,6 +11,7 @@
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
 #include "brellies/btiles.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qsound.h"
 
 MZINTEGER ACCURACYCOUNT = 0, ACCURACYNOT = 0;
@@ -43,8 +45,6 @@ const TargetRow* target_row(MZINTEGER kind) {
   return nullptr;
 }
 
-MZINTEGER trunc_int(double v) { return static_cast<MZINTEGER>(std::trunc(v)); }
-
 bool rectangles_overlap(MZINTEGER A, MZINTEGER wa, MZINTEGER ha, MZINTEGER B, MZINTEGER wb, MZINTEGER hb) {
   return BITX[A] < BITX[B] + wb && BITX[B] < BITX[A] + wa && BITY[A] < BITY[B] + hb && BITY[B] < BITY[A] + ha;
 }
@@ -57,7 +57,7 @@ void miss(MZINTEGER A) {
 }
 
 void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
-  const MZINTEGER xb = trunc_int(BITX[B]), yb = trunc_int(BITY[B]);
+  const MZINTEGER xb = trunc_to_int(BITX[B]), yb = trunc_to_int(BITY[B]);
   const bool frozen = FREEZEMODE == 1;
   double xv = 0, yv = 0;
   if (!frozen) {
@@ -66,7 +66,7 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   }
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
   const MZINTEGER ex = r.duck && frozen ? -10 : r.ex, ey = r.duck && frozen ? -10 : r.ey;
-  NEWOBJ(73, xb + ex, yb + ey, xv, yv, 0);
+  NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
   if (!r.duck) PLAYSOUND(1, 100);
   NEWOBJ(70, xb + r.tx, yb + r.ty, 0, 0, r.value);
   if (r.duck)
@@ -120,11 +120,11 @@ void update_shot(MZINTEGER N, MZINTEGER KIND) {
     }
   }
   const MZINTEGER w63 = sprite_w(kLaser), h63 = sprite_h(kLaser);
-  IX = trunc_int((BITX[N] + w63 / 2.0) / 40);
-  IY = trunc_int(BITY[N] / 20);
+  IX = trunc_to_int((BITX[N] + w63 / 2.0) / 40);
+  IY = trunc_to_int(BITY[N] / 20);
   if (in_play_area(IX, IY) && SPOT[IX][IY] != 0) {
     if (missile) {
-      NEWOBJ(73, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
+      NEWOBJ(KIND_EXPLOSION, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
              static_cast<MZINTEGER>(std::nearbyint(BITY[N])) - 15, 0.0, -1.0, 0);
       PLAYSOUND(1, 100);
       const MZINTEGER heat = FLAMEMODE;

@@ -6,6 +6,7 @@
 
 #include "brellies/bblocks.h"
 #include "brellies/bconfig.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bobjects.h"
@@ -143,7 +144,7 @@ bool respond(MZINTEGER kind, double XV, double YV) {
         return false;
       }
       if (BALL >= 0 && BALL <= BALLMAX)
-        NEWOBJ(73, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
+        NEWOBJ(KIND_EXPLOSION, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
       if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
       rule_sound(kExplosionSound, 100);
       return true;

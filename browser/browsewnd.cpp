@@ -17,6 +17,7 @@
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
+#include "platform/vkeys.h"
 #include "quelso2/afile.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbrowsewnd.h"
@@ -52,8 +53,6 @@ namespace {
 
 const UnitState browse_state(browser_units(), QFILEEVENT, GETDSTCOLOURSP, BROWSEPASSHOOK, ACTIVEBROWSE);
 
-const char ESC = 27;
-constexpr int VK_MENU = 18;
 // Extended key numbers of the list keys.
 constexpr uint8_t XK_HOME = 71, XK_UP = 72, XK_PGUP = 73, XK_END = 79, XK_DOWN = 80, XK_PGDN = 81, XK_DEL = 83;
 
@@ -386,7 +385,7 @@ void Run::accept() {
       d.DRAWFILEVIEW();
       const MZINTEGER a = QMESSAGEWND5(-3, -1, "/hFile Already Exists/nOverwrite existing file/n/n ",
                                        FORMESSAGE(rec.PATH), FORMESSAGE(rec.FILENAME),
-                                       MZSTRING("/b&OK/b&Cancel#") + ESC, "");
+                                       MZSTRING("/b&OK/b&Cancel#") + char(VK_ESCAPE), "");
       if (a != 1) {
         rec.RESULT1 = 1;
         redisplay();
@@ -501,7 +500,7 @@ void Run::new_folder(MZINTEGER event) {
     CLEARWEDITS();
     if (QMESSAGEWND(-3, -1,
                     MZSTRING("/hCreate Folder.../nEnter the name of the new folder/e^/bCreate &Folder/b&Cancel#") +
-                        ESC) != 1)
+                        char(VK_ESCAPE)) != 1)
       return;
   }
   SETCURRENTDIR(rec.PATH);
@@ -559,7 +558,7 @@ bool Run::typed_path() {
     const MZINTEGER a = QMESSAGEWND5(X() + 5, Y() + 70, "/hPath not found/nThe folder/n/n  ", FORMESSAGE(rec.PATH),
                                      MZSTRING("/n/ndoes not exist. Would you like to create it?/bCreate "
                                               "&Folder/b&Cancel#") +
-                                         ESC,
+                                         char(VK_ESCAPE),
                                      "", "");
     if (a == 1) {
       WEDIT[1] = rec.PATH;
@@ -921,13 +920,6 @@ void Run::go() {
 }
 
 }  // namespace
-
-bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT) {
-  if (FOLDER.size() + NAME.size() > MZSTRING::kMax) return false;
-  OUT = FOLDER;
-  OUT += NAME;
-  return true;
-}
 
 std::string menu_literal(const MZSTRING& TEXT) {
   std::string out;

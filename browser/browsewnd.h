@@ -35,9 +35,6 @@ extern BrowsePassHook BROWSEPASSHOOK;
 // The dialog now running, nil none.
 extern BrowseDialog* ACTIVEBROWSE;
 
-// A folder and a name joined, refused (false) when the whole does not fit in 255 characters:
-// a cut path would name another file.
-bool join_path(const MZSTRING& FOLDER, const MZSTRING& NAME, MZSTRING& OUT);
 // TEXT written for a pop-up menu's description so that the item shows it and nothing else:
 // "/", "&", "~" and "@" in their literal forms; the characters the description has no literal
 // for ("#", "!", "|" and the mark bytes 1 to 3) shown as "?". Longer than TEXT when escaped.

@@ -128,9 +128,9 @@ void read_shape(Fields& f, TIMAGE*& IMAGE, MZINTEGER& TW, MZINTEGER& TH) {
 }
 
 
-// Codes of a layer's colour specs, per colour: an RGB spec in palette mode, an index in
-// real-colour mode, a spec above 2.
-constexpr MZINTEGER SPEC_ERRORS[4][3] = {{104, 105, 114}, {106, 107, 113}, {108, 109, 112}, {110, 111, 111}};
+// Codes of a layer's colour codes, per colour: an RGB code in palette mode, an index in
+// real-colour mode, a code above 2.
+constexpr MZINTEGER COLOUR_CODE_ERRORS[4][3] = {{104, 105, 114}, {106, 107, 113}, {108, 109, 112}, {110, 111, 111}};
 
 // The body of a design, image design or clipbit after the head.
 class BodyReader {
@@ -252,12 +252,12 @@ class BodyReader {
       uint32_t index[4] = {0, 0, 0, 0};
       for (int j = 0; j < n; ++j) {
         const uint8_t S = f_.byte();
-        if (S > 2) fail(SPEC_ERRORS[j][2]);
+        if (S > 2) fail(COLOUR_CODE_ERRORS[j][2]);
         if (S == 1) {
-          if (!real_colour_) fail(SPEC_ERRORS[j][0]);
+          if (!real_colour_) fail(COLOUR_CODE_ERRORS[j][0]);
           *it[j] = rgb3();
         } else if (S == 2) {
-          if (real_colour_) fail(SPEC_ERRORS[j][1]);
+          if (real_colour_) fail(COLOUR_CODE_ERRORS[j][1]);
           index[j] = f_.in.word_le();
         } else {
           *it[j] = cloth_;

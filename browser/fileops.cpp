@@ -8,6 +8,7 @@
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
+#include "platform/vkeys.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qmsgwnd.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const char ESC = 27;
 
 // Questions and errors open at the pointer.
 MZINTEGER ask(const MZSTRING& a, const MZSTRING& b = "", const MZSTRING& c = "", const MZSTRING& d = "",
@@ -53,7 +53,7 @@ MZINTEGER BrowseDialog::MYDELETEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILE
   const MZSTRING name = FORMESSAGE(EXTRACTFILENAME(OLDFILENAME));
   const MZSTRING question = folder ? "/hDelete Folder/nAre you sure you want to delete the folder/n/n "
                                    : "/hDelete File/nAre you sure you want to delete the file/n/n ";
-  if (ask(question, name, MZSTRING("/b&Yes/b&No#") + ESC) != 1) return 1;
+  if (ask(question, name, MZSTRING("/b&Yes/b&No#") + char(VK_ESCAPE)) != 1) return 1;
   // The entry exactly as listed: when it has gone meanwhile, nothing else is touched.
   const platform::Spelling exact = platform::Spelling::Exact;
   const bool was_read_only = (file_attributes(OLDFILENAME, exact) & FILE_ATTR_READONLY) != 0;
@@ -90,9 +90,9 @@ MZSTRING BrowseDialog::MYRENAMEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILET
     const MZSTRING old_shown = FORMESSAGE(OLDFILENAME);
     const MZINTEGER answer =
         folder ? ask("/hRename Folder/nPlease enter the new name of the folder/n/nOld Name: ", old_shown,
-                     MZSTRING("/e^New Name:/b&OK/b&Cancel#") + ESC)
+                     MZSTRING("/e^New Name:/b&OK/b&Cancel#") + char(VK_ESCAPE))
                : ask("/hRename File/nPlease enter the new name of the file/n/nOld Filename: ", old_shown,
-                     MZSTRING("/e^New Filename:/b&OK/b&Cancel#") + ESC);
+                     MZSTRING("/e^New Filename:/b&OK/b&Cancel#") + char(VK_ESCAPE));
     MZSTRING new_name = WEDIT[1];
     if (new_name == OLDFILENAME) return OLDFILENAME;
     if (answer != 1) {
@@ -118,7 +118,7 @@ MZSTRING BrowseDialog::MYRENAMEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILET
         const MZINTEGER sure = ask("/hRename/nOld Filename = " + FORMESSAGE(OLDFILENAME),
                                    "/nNew Filename = " + FORMESSAGE(new_name),
                                    "/n/nIf you change the filename extension, the file may become unusable.",
-                                   MZSTRING("/nAre you sure you want to change it?/b&Yes/b&No#") + ESC);
+                                   MZSTRING("/nAre you sure you want to change it?/b&Yes/b&No#") + char(VK_ESCAPE));
         if (sure != 1) return OLDFILENAME;
       }
     }

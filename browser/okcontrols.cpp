@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbrowsewnd.h"
+#include "quelso2/qfiles.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qcaption.h"
 #include "quelso2/qedit.h"

@@ -2,6 +2,8 @@
 // effect at the slot of its kind. Blocks are 40 x 20 cells; sprites that the
 // game recolours by hue (16, 25, 4-15, 162-173, 64-66) are drawn saturated.
 #include "content/game_content.h"
+
+#include "brellies/bkinds.h"
 #include "content/lib/noise.h"
 
 #include <algorithm>
@@ -588,7 +590,7 @@ std::map<int, Canvas> game_sprites() {
     for (int f = 0; f < 3; ++f) s[d.first + f] = dust(d.col, f, d.kind);
   s[70] = Canvas(1, 1);  // floating texts draw text, not this image
   s[70].set(0, 0, {40, 40, 40});
-  for (int f = 0; f < 12; ++f) s[73 + f] = explosion(f);
+  for (int f = 0; f < KIND_EXPLOSION_FRAMES; ++f) s[KIND_EXPLOSION + f] = explosion(f);
   // Pickups.
   s[85] = pickup({60, 160, 230}, [](Canvas& c) { sym_text(c, kTen); });
   s[86] = pickup({150, 80, 220}, [](Canvas& c) {

@@ -89,6 +89,16 @@ bool os_wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+std::vector<std::string> os_list_names(std::string_view folder, std::string_view mask, bool keep_folders) {
+  std::vector<std::string> names;
+  std::vector<platform::DirEntry> entries;
+  if (!platform::list_dir(folder, entries)) return names;
+  for (const platform::DirEntry& e : entries)
+    if ((keep_folders || !e.is_dir) && e.name.size() <= MZSTRING::kMax && os_wildcard_match(mask, e.name))
+      names.push_back(e.name);
+  return names;
+}
+
 bool os_find_first_entry(std::string_view name, platform::DirEntry& found) {
   found = platform::DirEntry();
   if (name.empty()) return false;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "mz8suite/mz8suite.h"
 #include "platform/platform.h"
@@ -63,6 +66,9 @@ bool os_has_wildcards(std::string_view name);
 // Case-insensitive match of a name against a pattern with * and ? (a trailing
 // ".*" also matches names without an extension).
 bool os_wildcard_match(std::string_view pattern, std::string_view name);
+// The names in FOLDER that match MASK and fit in a short string, in the listed order (by name,
+// letter case ignored); folders among them only when KEEP_FOLDERS. None when it cannot be listed.
+std::vector<std::string> os_list_names(std::string_view folder, std::string_view mask, bool keep_folders);
 // The system's one directory search: the first entry a search for the name
 // finds. A plain last part finds its exact spelling first, then one equal but
 // for letter case; a last part with wildcards finds the first match in the

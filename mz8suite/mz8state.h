@@ -15,7 +15,7 @@
 //   2. After the definitions, list them in one registration object of the unit
 //      (in an unnamed namespace), naming the library's registry:
 //        const UnitState foo_state(mz8suite_units(), QFOO, QBAR);
-//      The toolkit's units name quelso2_units() (quelso2/qstate.h) instead.
+//      The toolkit's units name quelso2_units() (quelso2/qreset.h) instead.
 //   3. A unit that owns more than values (objects to close or free, handlers to
 //      take back) also registers its own step:
 //        const UnitReset foo_teardown(mz8suite_units(), foo_close_everything);

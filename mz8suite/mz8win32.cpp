@@ -263,9 +263,9 @@ void mouse_event(const platform::Event& e) {
   using platform::EventType;
   const bool move = e.type == EventType::MouseMove;
   if (!move) {
-    QKEYS[18] = false;
+    QKEYS[VK_MENU] = false;
     QKEYSPREP[18] = false;
-    QKEYS0[18] = false;
+    QKEYS0[VK_MENU] = false;
     DONTOPENMENU = true;
   }
   int b = e.buttons;

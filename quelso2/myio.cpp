@@ -1,6 +1,8 @@
 // Binary field I/O: typed fields (integers, words, strings, reals, font records) as raw bytes.
 #include "quelso2/myio.h"
 
+#include <algorithm>
+
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8error.h"
 
@@ -43,12 +45,17 @@ MZINTEGER read_length(FieldFile& fi) {
   return static_cast<MZINTEGER>(v);
 }
 
-// n characters into buf, checked after each one.
-void read_chars(FieldFile& fi, char* buf, MZINTEGER n) {
+// A counted string of at most MAX characters into buf, each checked before it is kept; a
+// length out of range is fatal with ERROR. Returns the length.
+size_t read_counted(FieldFile& fi, char* buf, MZINTEGER max, const char* error) {
+  const MZINTEGER n = read_length(fi);
+  if (n < 0 || n > max) FATAL(error);
   for (MZINTEGER i = 0; i < n; ++i) {
-    buf[i] = static_cast<char>(fi.get());
+    const char c = static_cast<char>(fi.get());
     fi.check();
+    buf[i] = c;
   }
+  return static_cast<size_t>(n);
 }
 
 void write_chars(FieldFile& fi, const char* buf, size_t n) {
@@ -214,20 +221,15 @@ void WRITESTR(FieldFile& FI, const MZSTRING& ST) {
 }
 
 void READSTR(FieldFile& FI, MZSTRING& ST) {
-  MZINTEGER n = read_length(FI);
-  if (n < 0 || n > static_cast<MZINTEGER>(MZSTRING::kMax)) FATAL("error #2 reading string");
   char buf[MZSTRING::kMax];
-  read_chars(FI, buf, n);
-  ST.assign(std::string_view(buf, static_cast<size_t>(n)));
+  const size_t n = read_counted(FI, buf, MZSTRING::kMax, "error #2 reading string");
+  ST.assign(std::string_view(buf, n));
 }
 
 void READSTR(FieldFile& FI, MZSTRING& ST, MZINTEGER MAXLENGTH) {
-  MZINTEGER n = read_length(FI);
-  if (n < 0 || n > MAXLENGTH || n > static_cast<MZINTEGER>(MZSTRING::kMax))
-    FATAL("error #1 reading string");
   char buf[MZSTRING::kMax];
-  read_chars(FI, buf, n);
-  ST.assign(std::string_view(buf, static_cast<size_t>(n)));
+  const size_t n = read_counted(FI, buf, std::min<MZINTEGER>(MAXLENGTH, MZSTRING::kMax), "error #1 reading string");
+  ST.assign(std::string_view(buf, n));
 }
 
 void WRITEREAL(FieldFile& FI, double R) {
@@ -239,11 +241,9 @@ void WRITEREAL(FieldFile& FI, double R) {
 }
 
 void READREAL(FieldFile& FI, double& R) {
-  MZINTEGER n = read_length(FI);
-  if (n < 0 || n > static_cast<MZINTEGER>(MZSTRING::kMax)) FATAL("error #3 reading real string");
   char buf[MZSTRING::kMax];
-  read_chars(FI, buf, n);
-  R = S2R(MZSTRING(std::string_view(buf, static_cast<size_t>(n))));
+  const size_t n = read_counted(FI, buf, MZSTRING::kMax, "error #3 reading real string");
+  R = S2R(MZSTRING(std::string_view(buf, n)));
 }
 
 // ---------------------------------------------------------------- font records
@@ -279,11 +279,5 @@ void READLOGFONT(FieldFile& FI, PLOGFONT LOGP) {
     FI.check();
     *f = b;
   }
-  MZINTEGER n = read_length(FI);
-  if (n < 0 || n > static_cast<MZINTEGER>(sizeof(LOGP->LFFACENAME))) FATAL("error #4 reading logfont");
-  for (MZINTEGER i = 0; i < n; ++i) {
-    char c = static_cast<char>(FI.get());
-    FI.check();
-    LOGP->LFFACENAME[i] = c;
-  }
+  read_counted(FI, LOGP->LFFACENAME, sizeof(LOGP->LFFACENAME), "error #4 reading logfont");
 }

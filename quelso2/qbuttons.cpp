@@ -32,12 +32,7 @@ MZINTEGER BUTTONTEXTALIGN = 1;
 namespace {
 
 void free_all_buttons() {
-  while (BUTTONLIST) {
-    PBUTTON next = BUTTONLIST->NEXT;
-    delete BUTTONLIST->IMAGE1;
-    delete BUTTONLIST;
-    BUTTONLIST = next;
-  }
+  free_widget_list(BUTTONLIST, &TBUTTON::IMAGE1);
 }
 
 const UnitReset buttons_teardown(quelso2_units(), free_all_buttons);

@@ -64,12 +64,7 @@ MZINTEGER SETLOCATIONSPEEDOFFSET = 0;
 namespace {
 
 void free_all_fields() {
-  while (EDITLIST) {
-    PEDIT next = EDITLIST->NEXT;
-    delete EDITLIST->EDITIMAGE;
-    delete EDITLIST;
-    EDITLIST = next;
-  }
+  free_widget_list(EDITLIST, &TEDIT::EDITIMAGE);
   EACTIVE = nullptr;
   delete TEXTIMAGE;
   TEXTIMAGE = nullptr;

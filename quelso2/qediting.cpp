@@ -9,6 +9,7 @@
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
+#include "platform/vkeys.h"
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr unsigned char kNoKey = 255;
-constexpr int VK_TAB = 9, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
 constexpr unsigned char SC_HOME = 71, SC_UP = 72, SC_PGUP = 73, SC_LEFT = 75, SC_RIGHT = 77, SC_END = 79,
                         SC_DOWN = 80, SC_PGDN = 81, SC_INSERT = 82, SC_DELETE = 83;
 
@@ -233,8 +233,8 @@ void EDIT() {
     return;
   }
   for (;;) {
-    if (QKEYS[VK_CONTROL] && QKEYS2[112]) {
-      QKEYS2[112] = false;
+    if (QKEYS[VK_CONTROL] && QKEYS2[VK_F1]) {
+      QKEYS2[VK_F1] = false;
       open_character_map();
       if (!EACTIVE) return;
     }

@@ -99,6 +99,12 @@ MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME) {
   return os_find_first_entry(FILENAME.view(), e) ? MZSTRING(e.name) : MZSTRING();
 }
 
+bool join_path(const MZSTRING& DIR, const MZSTRING& NAME, MZSTRING& PATH) {
+  if (DIR.size() + NAME.size() > MZSTRING::kMax) return false;
+  PATH = DIR + NAME;
+  return true;
+}
+
 MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT) {
   for (long long n = 1;; ++n) {
     std::string name = FILENAME.str();

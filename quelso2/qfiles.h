@@ -23,6 +23,9 @@ MZSTRING EXTRACTFILEEXT(const MZSTRING& STR);
 MZSTRING EXTRACTFILENAMEONLY(const MZSTRING& S);
 MZSTRING GETLONGFILENAME(const MZSTRING& FILENAME);
 MZSTRING GETUNIQUEFILENAME(const MZSTRING& DIR, const MZSTRING& FILENAME, const MZSTRING& EXT);
+// DIR + NAME into PATH; false (PATH untouched) when the two do not fit in one string, since a
+// cut path would name another file.
+bool join_path(const MZSTRING& DIR, const MZSTRING& NAME, MZSTRING& PATH);
 
 // Folders and files; each is true on success. SPELLING Exact acts only on the entry spelled so,
 // never on another one whose name differs in letter case.

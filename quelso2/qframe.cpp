@@ -1,5 +1,6 @@
 // The toolkit's per-frame process: lock, pump and latch, window resize, requests, the frame's
 // typed key, the global keys and the present.
+#include "platform/vkeys.h"
 #include "quelso2/qframe.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ MZINTEGER TUTSHOWING = 0;
 
 namespace {
 
-constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_F2 = 113, VK_F4 = 115;
 
 // True while the full-screen hook runs: the frames of its own re-initialisation must not
 // start it again.

@@ -1,5 +1,6 @@
 // The header bar: the window caption of every screen and, in full screen, the toolkit's own
 // 20-pixel title strip with its Back, Cancel or Exit, Minimise and Help buttons.
+#include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 
 #include "mz8suite/mz8fonts.h"
@@ -22,7 +23,6 @@ namespace {
 
 const UnitState headbar_state(quelso2_units(), DRAWHELP, HELPBUTTON, DRAWMYHEADP);
 
-constexpr char kEsc = 27;
 
 struct Rgb {
   MZINTEGER r, g, b;
@@ -67,13 +67,13 @@ void build_header(Kind kind, bool with_help) {
   // x0: the left edge of the rightmost button; the others follow it leftwards.
   const MZINTEGER x0 = exit ? W - 20 : W - 70;
   if (exit) {
-    strip_button(HEAD_BACK, x0, 20, {200, 150, 150}, {210, 180, 180}, MZSTRING("~Exit (ESC)#") + kEsc);
+    strip_button(HEAD_BACK, x0, 20, {200, 150, 150}, {210, 180, 180}, MZSTRING("~Exit (ESC)#") + char(VK_ESCAPE));
     glyph(W - 16, "X");
   } else {
     QCOLOR = QBLACK;
     const char* word = kind == Kind::Cancel ? "Cancel" : "Back";
     strip_button(HEAD_BACK, x0, 70, {165, 165, 185}, {180, 180, 210},
-                 MZSTRING(word) + "~Go Back to the Previous Screen (ESC)#" + kEsc);
+                 MZSTRING(word) + "~Go Back to the Previous Screen (ESC)#" + char(VK_ESCAPE));
   }
   separator(x0 - 2);
   strip_button(HEAD_MINIMIZE, x0 - 22, 20, {150, 150, 150}, {200, 200, 200}, "~Minimize (Alt+ESC)");

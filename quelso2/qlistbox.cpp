@@ -1,5 +1,6 @@
 // The list box: a drop-down list of strings unfolding from a point, scrolled by its bar, the
 // arrow and page keys, returning the chosen row.
+#include "platform/vkeys.h"
 #include "quelso2/qlistbox.h"
 
 #include <algorithm>
@@ -32,7 +33,6 @@ namespace {
 
 const UnitState listbox_state(quelso2_units(), PRINTSYMBOLP, QLISTBOXRESPONDERP);
 
-constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
 
 uint8_t byte_at(const MZSTRING& s, MZINTEGER pos) { return uint8_t(s.at1(size_t(pos))); }
 
@@ -62,7 +62,7 @@ struct List {
 // One frame and the tests that close the list while it opens.
 bool close_test(const List& l, MZINTEGER visible) {
   QUELSOPROCESS();
-  bool closes = QREBOOT != 0 || QKEY == 27 || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
+  bool closes = QREBOOT != 0 || QKEY == VK_ESCAPE || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
   if (QKEY == 0 && QKEY2 == 75) {
     QEVENT = -1;
     closes = true;
@@ -264,7 +264,7 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
         QKEY5 = 0;
         break;
       }
-      if (QKEY7 == 13 && LISTBOXLOCATION >= 0) {
+      if (QKEY7 == VK_RETURN && LISTBOXLOCATION >= 0) {
         result = LISTBOXLOCATION + 1;
         break;
       }

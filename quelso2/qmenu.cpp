@@ -1,5 +1,6 @@
 // Pop-up menus: the menu markup measured and its items painted, the menu opened, driven by
 // mouse and keys through one level of sub-menus, and its result.
+#include "platform/vkeys.h"
 #include "quelso2/qmenu.h"
 
 #include <algorithm>
@@ -56,7 +57,6 @@ const UnitState menu_state(quelso2_units(), MENUHEIGHT, MENUGAP, MENUBORDER,
                            QMENURESPONDERP);
 
 constexpr char kSubMenu = 3, kTick = 1, kBox = 2;
-constexpr int VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_LEFT = 37, VK_RIGHT = 39;
 
 TFONT* menu_font() { return font_of_code(MENUFONT); }
 
@@ -288,7 +288,7 @@ bool newly(int k) { return QKEYS[k] && !QKEYS0[k]; }
 // One step of the modal loop with the tests that end the opening.
 bool CHECKMENUB(Menu& m) {
   UPDATEQUELSO();
-  bool ends = QEVENT > 0 || QREBOOT != 0 || QKEY == 27;
+  bool ends = QEVENT > 0 || QREBOOT != 0 || QKEY == VK_ESCAPE;
   if (QMB != 0 && QMB0 == 0 && !(QMX >= m.X && QMX < m.X + m.W && QMY >= m.Y && QMY < m.Y + m.H2)) ends = true;
   if (newly(VK_LEFT)) {
     QEVENT = -1;

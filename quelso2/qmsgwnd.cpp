@@ -1,5 +1,6 @@
 // Message windows: markup, word wrap, layout, the window with its lines, edit boxes and buttons,
 // and the interaction loop that returns the button pressed.
+#include "platform/vkeys.h"
 #include "quelso2/qmsgwnd.h"
 
 #include <algorithm>
@@ -312,7 +313,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
   while (answer == 0) {
     QMPT = 0;
     UPDATEQUELSO();
-    if (has_edits && !EACTIVE && QKEYS[17] && QKEYS[112] && !QKEYS0[112] && last_edit) {
+    if (has_edits && !EACTIVE && QKEYS[VK_CONTROL] && QKEYS[VK_F1] && !QKEYS0[VK_F1] && last_edit) {
       CHARACTERMAP("Character Map", last_edit);
       QEDITREFRESH(last_edit);
     }

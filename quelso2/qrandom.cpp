@@ -25,8 +25,6 @@ MZINTEGER RANDOM(MZINTEGER N) {
   return MZINTEGER((uint64_t(next()) * uint64_t(uint32_t(N))) >> 32);
 }
 
-double RANDOMREAL() { return double(next()) / 4294967296.0; }
-
 void RANDOMIZE() {
   if (const char* s = std::getenv("BRELLIES_SEED"); s && *s) {
     RANDSEED = uint32_t(std::strtoul(s, nullptr, 0));

@@ -11,7 +11,5 @@ extern uint32_t RANDSEED;
 
 // A value 0 to N - 1 (0 when N <= 0).
 MZINTEGER RANDOM(MZINTEGER N);
-// A value in [0, 1).
-double RANDOMREAL();
 // Seeds the generator from the clock, or from BRELLIES_SEED when it is set.
 void RANDOMIZE();

@@ -1,5 +1,6 @@
 // Screen modes: a wanted mode turned into one the display offers, the switch back to the
 // previously used mode, and the screen-settings window.
+#include "platform/vkeys.h"
 #include "quelso2/qscreenmodes.h"
 
 #include <algorithm>
@@ -281,7 +282,7 @@ struct SettingsWindow {
         case 1: QEVENT = 1999; break;
         default: answer_common_request(); break;
       }
-      if (QKEYS[117]) {
+      if (QKEYS[VK_F6]) {
         result = 0;
         return -1;
       }

@@ -37,12 +37,7 @@ MZINTEGER SCROLLCOUNT = 0, SCROLLCOUNT2 = 0;
 namespace {
 
 void free_all_bars() {
-  while (SCROLLLIST) {
-    PSCROLL next = SCROLLLIST->NEXT;
-    delete SCROLLLIST->SCROLLIMAGE;
-    delete SCROLLLIST;
-    SCROLLLIST = next;
-  }
+  free_widget_list(SCROLLLIST, &TSCROLL::SCROLLIMAGE);
   SCP = nullptr;
 }
 
@@ -436,7 +431,7 @@ void scroll_hold_step() {
 
 void scroll_bars_step() {
   SCROLLCOUNT2 = 0;
-  const bool modifiers = QKEYS[16] || QKEYS[17] || QKEYS[18];
+  const bool modifiers = any_modifier_held();
   for (PSCROLL s = SCROLLLIST; s; s = s->NEXT) {
     if (s->I != QINSTANCE) continue;
     if (QMB > 0 && (QMB0 == 0 || QSTATE1 == 1) && inside(s, QMX, QMY)) {

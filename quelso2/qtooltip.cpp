@@ -92,7 +92,7 @@ void DOTOOLTIP() {
       TTIPTIMERTIME->RESTART();
     }
   }
-  if (held || typed || QKEYS[17] || QKEYS[18] || QKEYS[16]) {
+  if (held || typed || any_modifier_held()) {
     TTIPX00 = QMX;
     TTIPY00 = QMY;
   }

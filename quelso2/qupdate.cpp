@@ -1,5 +1,6 @@
 // The modal-loop step: one frame without present, the widget dispatch of the current level,
 // hover help and the present.
+#include "platform/vkeys.h"
 #include "quelso2/qupdate.h"
 
 #include "mz8suite/mz8graph.h"
@@ -40,8 +41,6 @@ const UnitState update_state(quelso2_units(), QEVENT, QEDITEVENT, QEDITEVENTN, Q
                              QSTATE, QSTATE1, KEYDOWNSTATE, KEYDOWN, CURRENTBUTTONI, TTIPSTR, SHOWSYSTEMMENU,
                              SYSTEMMENUP);
 
-constexpr int VK_TAB = 9, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18;
-constexpr uint32_t VK_SUBTRACT = 109, VK_SPACE = 32;
 constexpr uint8_t HEADER_SYSTEM_MENU = 4;
 
 bool newly(int k) { return QKEYS[k] && !QKEYS0[k]; }

@@ -27,6 +27,17 @@ struct WidgetKind {
 extern const WidgetKind* EDIT_KIND;
 extern const WidgetKind* SCROLL_KIND;
 
+// Frees every widget of a list from HEAD on, with the image each one owns; HEAD ends nil.
+template <class Widget, class Image>
+void free_widget_list(Widget*& HEAD, Image* Widget::*OWNED) {
+  while (HEAD) {
+    Widget* next = HEAD->NEXT;
+    delete (HEAD->*OWNED);
+    delete HEAD;
+    HEAD = next;
+  }
+}
+
 void QMOVEOBJECTS(MZINTEGER MX, MZINTEGER MY);
 // Every widget of the current level removed; QKEY5 := 0.
 void QCLEAROBJECTS();

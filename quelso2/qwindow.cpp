@@ -1,4 +1,5 @@
 // The modal window: saved screen, frame, title-bar buttons, flash, drag, rebuild and close.
+#include "platform/vkeys.h"
 #include "quelso2/qwindow.h"
 
 #include <algorithm>
@@ -288,7 +289,7 @@ void TWND::MOVE() {
     do {
       QMPT = 0;
       QUELSOPROCESS();
-      if (QKEYS[17] || QKEYS[16] || QKEYS[18] || QKEYS[27] || QREBOOT != 0) QMB = 0;
+      if (any_modifier_held() || QKEYS[VK_ESCAPE] || QREBOOT != 0) QMB = 0;
     } while (QMB != 0 && ((QMX == QMX0 && QMY == QMY0) || QMX == 100000));
     if (QMX == 100000) break;
     const MZINTEGER x0 = WX, y0 = WY;

@@ -16,6 +16,7 @@
 
 #include "content/lib/autopilot.h"
 #include "content/lib/game_session.h"
+#include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 
@@ -42,12 +43,9 @@ int main(int argc, char** argv) {
   const std::string camp = MAINDIR.str() + "data\\Brellies\\camp\\";
   for (int n = 1; n <= 50; ++n) entries.push_back({camp, "level" + std::to_string(n) + ".qfx", n});
   const std::string custom = MAINDIR.str() + "data\\Brellies\\levels\\";
-  std::vector<platform::DirEntry> found;
-  platform::list_dir(custom, found);
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  for (const platform::DirEntry& e : found)
-    if (!e.is_dir && e.name.size() > 5 && e.name.substr(e.name.size() - 5) == ".qlev")
-      entries.push_back({custom, e.name, 10});
+  std::vector<std::string> found = os_list_names(custom, "*.qlev", false);
+  std::sort(found.begin(), found.end());
+  for (const std::string& name : found) entries.push_back({custom, name, 10});
   if (argc > 4) {
     const std::string only = std::string(",") + argv[4] + ",";
     std::erase_if(entries, [&](const Entry& e) { return only.find("," + e.file + ",") == std::string::npos; });

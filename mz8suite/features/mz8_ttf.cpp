@@ -278,53 +278,46 @@ void TFONT_TRUETYPE::ASSERTGLYPH(MZINTEGER GLYPHIDX) {
   g.HEIGHT = MZINTEGER((box.yMax - box.yMin) / 64) + 1;
 }
 
+template <class Visit>
+void TFONT_TRUETYPE::for_each_glyph(const MZSTRING& TXT, Visit visit) {
+  for (size_t i = 0; i < TXT.length(); ++i) {
+    const MZINTEGER idx = glyph_index(uint8_t(TXT[i]));
+    ASSERTGLYPH(idx);
+    if (idx >= 0) visit(GLYPHTABLE[size_t(idx)]);
+  }
+}
+
 MZINTEGER TFONT_TRUETYPE::TEXTWIDTH(const MZSTRING& TXT) {
   MZINTEGER w = 0;
-  for (size_t i = 0; i < TXT.length(); ++i) {
-    MZINTEGER idx = glyph_index(uint8_t(TXT[i]));
-    ASSERTGLYPH(idx);
-    if (idx >= 0) w += GLYPHTABLE[size_t(idx)].ADVANCE;
-  }
+  for_each_glyph(TXT, [&](const TTRUETYPEGLYPH& g) { w += g.ADVANCE; });
   return w;
 }
 
 MZINTEGER TFONT_TRUETYPE::TEXTHEIGHT(const MZSTRING& TXT) {
   MZINTEGER h = 0;
-  for (size_t i = 0; i < TXT.length(); ++i) {
-    MZINTEGER idx = glyph_index(uint8_t(TXT[i]));
-    ASSERTGLYPH(idx);
-    if (idx >= 0) h = std::max(h, GLYPHTABLE[size_t(idx)].HEIGHT);
-  }
+  for_each_glyph(TXT, [&](const TTRUETYPEGLYPH& g) { h = std::max(h, g.HEIGHT); });
   return h;
 }
 
 void TFONT_TRUETYPE::WRITEIMAGE(TIMAGE* TARGET, MZINTEGER X, MZINTEGER Y, const MZSTRING& TXT, TCOLOUR COL) {
   if (!TARGET) return;
   MZINTEGER x = X;
-  for (size_t i = 0; i < TXT.length(); ++i) {
-    MZINTEGER idx = glyph_index(uint8_t(TXT[i]));
-    ASSERTGLYPH(idx);
-    if (idx < 0) continue;
-    TTRUETYPEGLYPH& g = GLYPHTABLE[size_t(idx)];
+  for_each_glyph(TXT, [&](const TTRUETYPEGLYPH& g) {
     if (g.LOADED && g.RASTERMAP.SIZE > 0)
       TARGET->ALPHA_TINT(x, Y - RASTER_ABOVE, x + g.RASTERMAP.WIDTH - 1, Y - RASTER_ABOVE + g.RASTERMAP.ROWS - 1,
                          g.ALPHAMAP.get(), COL);
     x += g.ADVANCE;
-  }
+  });
 }
 
 void TFONT_TRUETYPE::WRITETEXTURE(TIMAGE* TARGET, MZINTEGER X, MZINTEGER Y, const MZSTRING& TXT, TIMAGE* TEXTURE,
                                   MZINTEGER TX, MZINTEGER TY) {
   if (!TARGET || !TEXTURE) return;
   MZINTEGER x = X;
-  for (size_t i = 0; i < TXT.length(); ++i) {
-    MZINTEGER idx = glyph_index(uint8_t(TXT[i]));
-    ASSERTGLYPH(idx);
-    if (idx < 0) continue;
-    TTRUETYPEGLYPH& g = GLYPHTABLE[size_t(idx)];
+  for_each_glyph(TXT, [&](const TTRUETYPEGLYPH& g) {
     if (g.LOADED && g.RASTERMAP.SIZE > 0)
       TARGET->ALPHA_TEXTURE(x, Y - RASTER_ABOVE, x + g.RASTERMAP.WIDTH - 1,
                             Y - RASTER_ABOVE + g.RASTERMAP.ROWS - 1, g.ALPHAMAP.get(), 0, 0, TEXTURE, TX, TY);
     x += g.ADVANCE;
-  }
+  });
 }

@@ -66,5 +66,8 @@ class TFONT_TRUETYPE : public TFONT {
  private:
   TFONT_TRUETYPE() = default;
   void size_raster();
+  // VISIT(glyph) for each text byte the face has a glyph for, in order, the glyph loaded first.
+  template <class Visit>
+  void for_each_glyph(const MZSTRING& TXT, Visit visit);
   std::unique_ptr<TtfFaceData> face_;
 };

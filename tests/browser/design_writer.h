@@ -53,18 +53,18 @@ class FieldWriter {
 };
 
 // One layer record of a design type or a clipbit: stitch type and colours. For designs each
-// colour is a spec: S 0 none, 1 with rgb, 2 with index; for clipbits F and rgb.
-struct LayerSpec {
+// colour is a code: S 0 none, 1 with rgb, 2 with index; for clipbits F and rgb.
+struct LayerRecord {
   uint8_t type = 0;
   struct Colour {
-    uint8_t S = 0;  // design: spec byte; clipbit: F
+    uint8_t S = 0;  // design: colour code; clipbit: F
     uint8_t r = 0, g = 0, b = 0;
     uint16_t index = 0;
   };
   std::vector<Colour> colours = {Colour{}};
 };
 
-struct ObjectSpec {
+struct ObjectRecord {
   int32_t LW = 100, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   uint8_t flag = 0;
   uint16_t index1 = 1, index2 = 1;  // palette objects of design types
@@ -72,7 +72,7 @@ struct ObjectSpec {
   int32_t DAA = 0, DBB = 0;         // rows of integers of the 0x1000000 kind
 };
 
-struct DesignSpec {
+struct DesignRecord {
   bool clipbit = false;
   bool real_colour = false;
   std::string title = "Maker";
@@ -83,12 +83,12 @@ struct DesignSpec {
   std::string scaleratio = "1";
   uint16_t TW = 2, TH = 1;
   // One cell's last layer, used for every cell unless cells holds one per cell.
-  LayerSpec cell;
-  std::vector<LayerSpec> cells;
-  std::vector<ObjectSpec> objects;
+  LayerRecord cell;
+  std::vector<LayerRecord> cells;
+  std::vector<ObjectRecord> objects;
 };
 
-inline void write_layer(FieldWriter& w, const DesignSpec& d, const LayerSpec& l, const std::string& prefix) {
+inline void write_layer(FieldWriter& w, const DesignRecord& d, const LayerRecord& l, const std::string& prefix) {
   w.mark(prefix + "type").byte(l.type).byte(0);
   for (size_t j = 0; j < l.colours.size(); ++j) {
     const auto& c = l.colours[j];
@@ -103,8 +103,8 @@ inline void write_layer(FieldWriter& w, const DesignSpec& d, const LayerSpec& l,
   }
 }
 
-// A whole design (or clipbit) file from its spec, with marks at its fields.
-inline FieldWriter design_file(const DesignSpec& d) {
+// A whole design (or clipbit) file from its record, with marks at its fields.
+inline FieldWriter design_file(const DesignRecord& d) {
   FieldWriter w;
   const bool design = !d.clipbit;
   w.mark("title").line(d.title).line(d.version).mark("version").int32(d.version_index);
@@ -134,14 +134,14 @@ inline FieldWriter design_file(const DesignSpec& d) {
   if (design) w.fill(3).fill(256).fill(3).str("x").str("y");
   w.mark("grid");
   for (size_t i = 0; i < size_t(d.TW) * d.TH; ++i) {
-    const LayerSpec& last = d.cells.empty() ? d.cell : d.cells[i];
-    if (design) write_layer(w, d, LayerSpec{}, "c" + std::to_string(i) + ".first.");
+    const LayerRecord& last = d.cells.empty() ? d.cell : d.cells[i];
+    if (design) write_layer(w, d, LayerRecord{}, "c" + std::to_string(i) + ".first.");
     w.mark("layer" + std::to_string(i));
     write_layer(w, d, last, "c" + std::to_string(i) + ".");
   }
   w.mark("objects").int32(int32_t(d.objects.size()));
   for (size_t i = 0; i < d.objects.size(); ++i) {
-    const ObjectSpec& o = d.objects[i];
+    const ObjectRecord& o = d.objects[i];
     const std::string p = "o" + std::to_string(i) + ".";
     w.mark(p + "LW").int32(o.LW).mark(p + "flag").byte(o.flag);
     w.mark(p + "X1").int32(o.X1).int32(o.Y1).int32(o.X2).int32(o.Y2);

@@ -12,34 +12,34 @@ namespace {
 using DesignFiles = BrowserTest;
 
 // A palette design of TW x TH cells, every cell of stitch type 0 in colour 1 (red).
-DesignSpec palette_design(uint16_t TW = 2, uint16_t TH = 1) {
-  DesignSpec d;
+DesignRecord palette_design(uint16_t TW = 2, uint16_t TH = 1) {
+  DesignRecord d;
   d.TW = TW;
   d.TH = TH;
-  d.cell.colours = {LayerSpec::Colour{2, 0, 0, 0, 1}};
+  d.cell.colours = {LayerRecord::Colour{2, 0, 0, 0, 1}};
   return d;
 }
 
-DesignSpec real_design() {
-  DesignSpec d = palette_design();
+DesignRecord real_design() {
+  DesignRecord d = palette_design();
   d.real_colour = true;
-  d.cell.colours = {LayerSpec::Colour{1, 0, 200, 0}};
+  d.cell.colours = {LayerRecord::Colour{1, 0, 200, 0}};
   return d;
 }
 
-DesignSpec clipbit(bool real_colour = false) {
-  DesignSpec d = palette_design();
+DesignRecord clipbit(bool real_colour = false) {
+  DesignRecord d = palette_design();
   d.clipbit = true;
   d.real_colour = real_colour;
-  d.cell.colours = {LayerSpec::Colour{1, 10, 20, 30}};
+  d.cell.colours = {LayerRecord::Colour{1, 10, 20, 30}};
   return d;
 }
 
-LayerSpec type5(const std::array<uint8_t, 4>& specs) {
-  LayerSpec l;
+LayerRecord type5(const std::array<uint8_t, 4>& codes) {
+  LayerRecord l;
   l.type = 5;
   l.colours.clear();
-  for (uint8_t s : specs) l.colours.push_back(LayerSpec::Colour{s, 1, 2, 3, 1});
+  for (uint8_t s : codes) l.colours.push_back(LayerRecord::Colour{s, 1, 2, 3, 1});
   return l;
 }
 
@@ -144,15 +144,15 @@ TEST_F(DesignFiles, NameAndOpenChecks) {
 }
 
 TEST_F(DesignFiles, BodyChecksFromMutations) {
-  DesignSpec five = palette_design(1, 1);
+  DesignRecord five = palette_design(1, 1);
   five.cell = type5({2, 2, 2, 2});
-  DesignSpec real5 = real_design();
+  DesignRecord real5 = real_design();
   real5.TW = real5.TH = 1;
   real5.cell = type5({1, 1, 1, 1});
-  DesignSpec obj = palette_design();
-  obj.objects = {ObjectSpec{}};
-  DesignSpec special = palette_design();
-  special.objects = {ObjectSpec{0x1000000, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 2}};
+  DesignRecord obj = palette_design();
+  obj.objects = {ObjectRecord{}};
+  DesignRecord special = palette_design();
+  special.objects = {ObjectRecord{0x1000000, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 2}};
 
   struct Case {
     const char* what;
@@ -194,11 +194,11 @@ TEST_F(DesignFiles, BodyChecksFromMutations) {
   for (int j = 0; j < 4; ++j) {
     const std::string m = "c0.colour" + std::to_string(j);
     static std::vector<std::string> names;
-    names.push_back("palette rgb spec of colour " + std::to_string(j + 2));
+    names.push_back("palette rgb code of colour " + std::to_string(j + 2));
     cases.push_back({names.back().c_str(), patched(design_file(five), m, {1}), pal_codes[j]});
-    names.push_back("real-colour index spec of colour " + std::to_string(j + 2));
+    names.push_back("real-colour index code of colour " + std::to_string(j + 2));
     cases.push_back({names.back().c_str(), patched(design_file(real5), m, {2}), real_codes[j]});
-    names.push_back("spec 3 of colour " + std::to_string(j + 2));
+    names.push_back("code 3 of colour " + std::to_string(j + 2));
     cases.push_back({names.back().c_str(), patched(design_file(five), m, {3}), above_codes[j]});
   }
   for (const auto& c : cases) {
@@ -212,13 +212,13 @@ TEST_F(DesignFiles, BodyChecksFromMutations) {
 }
 
 TEST_F(DesignFiles, BoundaryValuesPass) {
-  DesignSpec obj = palette_design();
-  obj.objects = {ObjectSpec{}};
-  DesignSpec edge = palette_design();
-  edge.objects = {ObjectSpec{100, 200, 100, -5000, 900000}};
-  DesignSpec top = palette_design();
+  DesignRecord obj = palette_design();
+  obj.objects = {ObjectRecord{}};
+  DesignRecord edge = palette_design();
+  edge.objects = {ObjectRecord{100, 200, 100, -5000, 900000}};
+  DesignRecord top = palette_design();
   top.table.assign(3, {1, 2, 3});
-  top.cell.colours = {LayerSpec::Colour{2, 0, 0, 0, 3}};
+  top.cell.colours = {LayerRecord::Colour{2, 0, 0, 0, 3}};
   struct Case {
     const char* what;
     Bytes bytes;
@@ -247,9 +247,9 @@ TEST_F(DesignFiles, BoundaryValuesPass) {
 }
 
 TEST_F(DesignFiles, TableOf7999ColoursIsRead) {
-  DesignSpec d = palette_design();
+  DesignRecord d = palette_design();
   d.table.assign(7999, {9, 9, 9});
-  d.cell.colours = {LayerSpec::Colour{2, 0, 0, 0, 7999}};
+  d.cell.colours = {LayerRecord::Colour{2, 0, 0, 0, 7999}};
   Read r = read_as("qmvdesign", "big.qmvd", design_file(d).bytes);
   ASSERT_EQ(r.code, 0);
   EXPECT_EQ(rgb_at(r.image.get(), 0, 0), (std::array<int, 3>{9, 9, 9}));
@@ -275,7 +275,7 @@ TEST_F(DesignFiles, PictureSizeFollowsTheGridAndFactor) {
       {40, 20, "1", 240, 120}, {100, 100, "1.5", 400, 600}, {200, 100, "0.5", 400, 100},
   };
   for (const auto& c : cases) {
-    DesignSpec d = palette_design(c.TW, c.TH);
+    DesignRecord d = palette_design(c.TW, c.TH);
     d.scaleratio = c.ratio;
     Read r = read_as("qmvdesign", "p.qmvd", design_file(d).bytes);
     ASSERT_EQ(r.code, 0) << c.TW << "x" << c.TH;
@@ -297,7 +297,7 @@ TEST_F(DesignFiles, HugeGridOrBadStretchFailsBeforeAllocating) {
   } cases[] = {{65535, 65535, "1"}, {65535, 1, "1"}, {10, 10, "nan"}, {10, 10, "-1"},
                {10, 10, "0"},       {10, 10, "1e400"}, {10, 10, "1e6"}};
   for (const auto& c : cases) {
-    DesignSpec d = palette_design(1, 1);
+    DesignRecord d = palette_design(1, 1);
     d.scaleratio = c.ratio;
     // The header with the large size, followed by no grid at all.
     const Bytes head = cut_at(design_file(d), "grid");
@@ -310,22 +310,22 @@ TEST_F(DesignFiles, HugeGridOrBadStretchFailsBeforeAllocating) {
 
 TEST_F(DesignFiles, StitchTypesDrawTheirBlocks) {
   // 101 cells in a row keep the factor at 1: each cell is its own 2 x 2 block.
-  DesignSpec d = real_design();
+  DesignRecord d = real_design();
   d.TW = 101;
   d.TH = 1;
   d.cloth = {0, 0, 0};
-  auto rgbspec = [](uint8_t r, uint8_t g, uint8_t b) { return LayerSpec::Colour{1, r, g, b}; };
-  const auto A = rgbspec(200, 0, 0), B = rgbspec(0, 100, 0), C = rgbspec(0, 0, 90), D = rgbspec(30, 30, 30);
-  const auto W = rgbspec(255, 255, 255);
-  d.cells.assign(101, LayerSpec{0, {A}});
-  d.cells[1] = LayerSpec{1, {A, B}};
-  d.cells[2] = LayerSpec{2, {A, B}};
-  d.cells[3] = LayerSpec{3, {W}};
-  d.cells[4] = LayerSpec{4, {W}};
-  d.cells[5] = LayerSpec{5, {A, B, C, D}};
-  d.cells[6] = LayerSpec{6, {A, B}};
-  d.cells[7] = LayerSpec{7, {A, B}};
-  d.cells[8] = LayerSpec{0, {LayerSpec::Colour{0}}};
+  auto rgb_code = [](uint8_t r, uint8_t g, uint8_t b) { return LayerRecord::Colour{1, r, g, b}; };
+  const auto A = rgb_code(200, 0, 0), B = rgb_code(0, 100, 0), C = rgb_code(0, 0, 90), D = rgb_code(30, 30, 30);
+  const auto W = rgb_code(255, 255, 255);
+  d.cells.assign(101, LayerRecord{0, {A}});
+  d.cells[1] = LayerRecord{1, {A, B}};
+  d.cells[2] = LayerRecord{2, {A, B}};
+  d.cells[3] = LayerRecord{3, {W}};
+  d.cells[4] = LayerRecord{4, {W}};
+  d.cells[5] = LayerRecord{5, {A, B, C, D}};
+  d.cells[6] = LayerRecord{6, {A, B}};
+  d.cells[7] = LayerRecord{7, {A, B}};
+  d.cells[8] = LayerRecord{0, {LayerRecord::Colour{0}}};
   Read r = read_as("qmvdesign", "t.qmvd", design_file(d).bytes);
   ASSERT_EQ(r.code, 0);
   ASSERT_EQ(r.image->MYWIDTH, 202);
@@ -349,20 +349,20 @@ TEST_F(DesignFiles, ObjectsDrawAsBarsSquaresAndLines) {
   struct Case {
     const char* what;
     uint16_t TW, TH;
-    ObjectSpec o;
+    ObjectRecord o;
     std::vector<std::pair<std::pair<int, int>, P>> pixels;
   } cases[] = {
-      {"square at F 1", 101, 2, ObjectSpec{0x4000, 100, 100}, {{{0, 0}, red}, {{2, 2}, red}, {{3, 3}, cloth}}},
-      {"square at F 10", 1, 1, ObjectSpec{0x4000, 100, 100},
+      {"square at F 1", 101, 2, ObjectRecord{0x4000, 100, 100}, {{{0, 0}, red}, {{2, 2}, red}, {{3, 3}, cloth}}},
+      {"square at F 10", 1, 1, ObjectRecord{0x4000, 100, 100},
        {{{9, 9}, red}, {{19, 19}, red}, {{8, 8}, cloth}}},
-      {"rectangle wins over square", 101, 2, ObjectSpec{0x104000, 0, 0, 300, 150, 0, 1, 1, 255, 0, 0},
+      {"rectangle wins over square", 101, 2, ObjectRecord{0x104000, 0, 0, 300, 150, 0, 1, 1, 255, 0, 0},
        {{{0, 0}, red}, {{6, 3}, red}, {{7, 3}, cloth}}},
       {"line to a far point stays in the picture", 101, 2,
-       ObjectSpec{100, 0, 100, 2000000000, 100}, {{{100, 2}, red}, {{201, 2}, red}, {{100, 0}, cloth}}},
+       ObjectRecord{100, 0, 100, 2000000000, 100}, {{{100, 2}, red}, {{201, 2}, red}, {{100, 0}, cloth}}},
   };
   for (const auto& c : cases) {
-    DesignSpec d = palette_design(c.TW, c.TH);
-    d.cell.colours = {LayerSpec::Colour{0}};
+    DesignRecord d = palette_design(c.TW, c.TH);
+    d.cell.colours = {LayerRecord::Colour{0}};
     d.objects = {c.o};
     Read r = read_as("qmvdesign", "o.qmvd", design_file(d).bytes);
     ASSERT_EQ(r.code, 0) << c.what;
@@ -371,9 +371,9 @@ TEST_F(DesignFiles, ObjectsDrawAsBarsSquaresAndLines) {
 }
 
 TEST_F(DesignFiles, UnfilledColourEntriesShowTheCloth) {
-  DesignSpec d = palette_design(101, 2);
+  DesignRecord d = palette_design(101, 2);
   d.cloth = {0, 50, 0};
-  d.objects = {ObjectSpec{0x4000, 100, 100, 0, 0, 0, 5, 5}};  // index 5 of a 2-colour table
+  d.objects = {ObjectRecord{0x4000, 100, 100, 0, 0, 0, 5, 5}};  // index 5 of a 2-colour table
   Read r = read_as("qmvdesign", "u.qmvd", design_file(d).bytes);
   ASSERT_EQ(r.code, 0);
   EXPECT_EQ(rgb_at(r.image.get(), 1, 1), (std::array<int, 3>{0, 50, 0}));
@@ -381,7 +381,7 @@ TEST_F(DesignFiles, UnfilledColourEntriesShowTheCloth) {
 
 TEST_F(DesignFiles, NewerVersionTurnsAFailureIntoItsOwnMessage) {
   PROGRAMNAME = "Maker";
-  DesignSpec d = palette_design();
+  DesignRecord d = palette_design();
   d.title = std::string("Maker") + DESIGN_MARKER;
   struct Case {
     int32_t version;

@@ -252,10 +252,10 @@ TEST_F(PreviewPane, DstFilesAreReadThroughTheDialogsRecord) {
 TEST_F(PreviewPane, DesignFilesShowTheirPictureOrTheirError) {
   PROGRAMNAME = "Maker";
   WEBSITENAME = "https://example.org";
-  DesignSpec d;
+  DesignRecord d;
   d.TW = 7;
   d.TH = 3;
-  d.cell.colours = {LayerSpec::Colour{2, 0, 0, 0, 1}};
+  d.cell.colours = {LayerRecord::Colour{2, 0, 0, 0, 1}};
   write("ok.qmvd", design_file(d).bytes);
   show("qmvdesign", "ok.qmvd");
   ASSERT_NE(rec.IMAGE1, nullptr);
@@ -264,7 +264,7 @@ TEST_F(PreviewPane, DesignFilesShowTheirPictureOrTheirError) {
   EXPECT_EQ(texts().front(), "Loading Design ...");
   EXPECT_EQ(texts().back(), "7x3");
 
-  DesignSpec newer = d;
+  DesignRecord newer = d;
   newer.title = std::string("Maker") + DESIGN_MARKER;
   newer.version = "9.1";
   newer.version_index = 3;

@@ -20,6 +20,7 @@
 #include "quelso2/qstrlist.h"
 #include "tests/gameprogram/program_fixture.h"
 #include "tests/support/message_responder.h"
+#include "tests/support/script_rebase.h"
 
 namespace editortest {
 
@@ -81,16 +82,7 @@ class Editor : public gameprogram::GameProgram {
   // Don't Save).
   void script(const std::string& text) {
     const long long base = platform::null::frame_count();
-    std::string out, line;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != '\n') {
-        line += text[i];
-        continue;
-      }
-      if (line.rfind("frame ", 0) == 0) line = "frame " + std::to_string(base + std::stoll(line.substr(6)));
-      out += line + "\n";
-      line.clear();
-    }
+    std::string out = rebase_script(text, base);
     for (int k = 0; k < 4; ++k) out += "frame " + std::to_string(base + 400 + 10 * k) + "\nClose\n";
     std::string error;
     ASSERT_TRUE(platform::null::load_script_text(out, &error)) << error;

@@ -23,6 +23,7 @@
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/toolkit_start.h"
 
 namespace gameprogram {
 
@@ -110,9 +111,7 @@ class GameProgram : public NullClockTest {
   // The toolkit started in a window on the linked data tree, as the start-up leaves it.
   void start_toolkit() {
     link_data_tree();
-    QUELSO2_INIT();
-    WINSHELL("Brellies");
-    DONT_CLOSE = true;
+    start_toolkit_shell(MAINDIR);
     FULLSCREEN = 0;
     ASSERT_TRUE(open_game_screen());
     INITQUELSO();

@@ -29,6 +29,7 @@
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
+#include "tests/support/toolkit_start.h"
 
 namespace gamerules {
 
@@ -84,14 +85,8 @@ class Rules : public ::testing::Test {
     quelso2_reset();
     mz8suite_reset();
     brellies_reset();
-    MAINDIR = data_tree_internal();  // the toolkit loads its fonts, sounds and images from here
-    QUELSO2_INIT();
-    RESX = 640;
-    RESY = 480;
-    BPP = 32;
-    WINSHELL("Brellies");
-    DONT_CLOSE = true;
-    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+    // The toolkit loads its fonts, sounds and images from the generated data tree.
+    ASSERT_TRUE(open_toolkit_window(data_tree_internal()));
     INITQUELSO();
     platform::null::set_time(100.0);
     RANDSEED = 12345;

@@ -18,7 +18,7 @@
 #include "quelso2/myjpeg.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
-#include "tests/tkdata/jpeg_fixture.h"
+#include "tests/support/jpeg_fixture.h"
 
 namespace {
 

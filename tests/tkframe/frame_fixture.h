@@ -31,9 +31,7 @@
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/data_tree.h"
 #include "tests/support/null_backend.h"
-
-// The flags the game opens with in a window.
-constexpr MZINTEGER kWindowedFlags = 0x50003000;
+#include "tests/support/toolkit_start.h"
 
 inline void reset_toolkit_and_shell() {
   quelso2_reset();
@@ -46,14 +44,8 @@ class ToolkitFrame : public ::testing::Test {
     ASSERT_TRUE(start_null_backend());
     platform::null::reset();
     reset_toolkit_and_shell();
-    MAINDIR = data_tree_internal();  // the build's generated data tree: fonts, sounds, images
-    QUELSO2_INIT();
-    RESX = 640;
-    RESY = 480;
-    BPP = 32;
-    WINSHELL("Brellies");
-    DONT_CLOSE = true;
-    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, kWindowedFlags), MZ_OK);
+    // The build's generated data tree: fonts, sounds, images.
+    ASSERT_TRUE(open_toolkit_window(data_tree_internal()));
     frames_before_start = platform::null::frame_count();
     INITQUELSO();
   }

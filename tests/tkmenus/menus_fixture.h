@@ -6,6 +6,7 @@
 
 #include "quelso2/qmenu.h"
 #include "quelso2/qstrlist.h"
+#include "tests/support/script_rebase.h"
 #include "tests/tkedit/edit_fixture.h"
 
 class MenuToolkit : public EditToolkit {
@@ -19,16 +20,7 @@ class MenuToolkit : public EditToolkit {
   // request 300 frames on ends any loop the script leaves open.
   void script_from_now(const std::string& text) {
     const long long base = frames();
-    std::string out, line;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != '\n') {
-        line += text[i];
-        continue;
-      }
-      if (line.rfind("frame ", 0) == 0) line = "frame " + std::to_string(base + std::stoll(line.substr(6)));
-      out += line + "\n";
-      line.clear();
-    }
+    std::string out = rebase_script(text, base);
     out += "frame " + std::to_string(base + 300) + "\nClose\n";
     script(out);
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vkeys.h"
 #include "quelso2/qlistbox.h"
 #include "quelso2/qscroll.h"
 #include "quelso2/qupdate.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int VK_RETURN = 13, VK_ESCAPE = 27, VK_PGUP = 33, VK_PGDN = 34, VK_UP = 38, VK_DOWN = 40;
 
 class ListBox : public MenuToolkit {
  protected:

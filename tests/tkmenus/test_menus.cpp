@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vkeys.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qupdate.h"
 #include "quelso2/qwidgets.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int VK_RETURN = 13, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 
 std::string file_menu() {
   return std::string("Save Changes|Ctrl+S@") + char(253) + "/Reload|Ctrl+R@" + char(252) + "/Test Level|Ctrl+T@" +
