@@ -9,6 +9,7 @@
 #include "browser/filebytes.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8image.h"
+#include "quelso2/qfiles.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qlines.h"
 #include "quelso2/qheadbar.h"

@@ -227,7 +227,9 @@ TEST_F(Config, ADamagedByteOrACutLoadsSettingsInRange) {
       store(kConfig, b);
       LOADCONFIG();
       EXPECT_TRUE(in_range()) << "byte " << at << " flipped by " << int(flip);
-      if (at >= 8 && at < 28) EXPECT_EQ(SNDN, 55) << "byte " << at << ": the volume is kept";
+      if (at >= 8 && at < 28) {
+        EXPECT_EQ(SNDN, 55) << "byte " << at << ": the volume is kept";
+      }
     }
   for (size_t size = 0; size < good.size(); ++size) {
     reset_units();
