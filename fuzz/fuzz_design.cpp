@@ -1,10 +1,11 @@
 // Fuzz target: design, image design, shape and clipbit files of arbitrary bytes (the first byte
-// chooses the kind) read by the design preview: a known result, and a picture only on success,
-// within the caps.
+// chooses the kind) read by the design preview after the game's start: a known result, and a
+// picture only on success, within the caps.
 #include <memory>
 
 #include "browser/designdraw.h"
 #include "browser/designfile.h"
+#include "fuzz/fuzz_program.h"
 #include "fuzz/fuzz_scratch.h"
 #include "mz8suite/mz8image.h"
 
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const keys[4] = {"qmvdesign", "^", "shape", "clipbit"};
   static const char* const names[4] = {"d.qmvd", "d.qmvi", "d.qmvs", "d.qmvc"};
   if (size == 0) return 0;
+  fuzz_start_program();
   const int kind = data[0] % 4;
   if (!files[kind].write(data + 1, size - 1)) return 0;
   TIMAGE* raw = nullptr;

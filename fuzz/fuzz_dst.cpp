@@ -1,14 +1,16 @@
-// Fuzz target: stitch files of arbitrary bytes read by the DST preview: a result of 0, 2, 3 or -1
-// and an image within the caps, never anything else.
+// Fuzz target: stitch files of arbitrary bytes read by the DST preview after the game's start: a
+// result of 0, 2, 3 or -1 and an image within the caps, never anything else.
 #include <memory>
 
 #include "browser/dstpreview.h"
+#include "fuzz/fuzz_program.h"
 #include "fuzz/fuzz_scratch.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qbrowsewnd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FuzzScratch file("design.dst");
+  fuzz_start_program();
   if (!file.write(data, size)) return 0;
   const std::string& name = file.name();
   const size_t cut = name.rfind('\\') + 1;

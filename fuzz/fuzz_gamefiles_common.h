@@ -1,4 +1,5 @@
-// Shared by the game-file fuzz targets: a program folder of their own with the game's data folders.
+// Shared by the game-file fuzz targets: the game started, then a program folder of their own with
+// the game's data folders.
 #pragma once
 
 #include <stdlib.h>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_program.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qvideo_globals.h"
@@ -25,8 +27,10 @@ inline const std::string& program_folder() {
   return home;
 }
 
-// Writes the input as the file at host path rel under the program folder.
+// Starts the game once, then writes the input as the file at host path rel under the program
+// folder.
 inline void store(const std::string& rel, const uint8_t* data, size_t size) {
+  fuzz_start_program();
   std::FILE* f = std::fopen((program_folder() + "/" + rel).c_str(), "wb");
   if (!f) return;
   if (size) std::fwrite(data, 1, size, f);

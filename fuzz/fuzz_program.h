@@ -1,0 +1,54 @@
+// The game's own start for the targets that drive its screens: the null backend, the desktop
+// mode, the toolkit's windows and the game's start-up over the build folder's data tree, once a
+// process. What would end the program (an unreadable sheet, a fatal error) is thrown as
+// FuzzProgramEnded for the target to catch; message windows take their first button at once.
+#pragma once
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "brellies/bprogram.h"
+#include "mz8suite/mz8error.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/qerrwnd.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qvideo_globals.h"
+
+struct FuzzProgramEnded {
+  int code;
+};
+
+// The build folder in the system's internal form, with its trailing "\".
+inline MZSTRING fuzz_build_folder() { return MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\"); }
+
+inline void fuzz_start_program() {
+  static const bool started = [] {
+    ::setenv("BRELLIES_PLATFORM", "null", 1);
+    ::setenv("BRELLIES_HOME", BRELLIES_BINARY_DIR, 1);
+    if (!platform::init()) __builtin_trap();
+    reg_startup();
+    MAINDIR = fuzz_build_folder();
+    install_toolkit_windows();
+    platform::set_exit_hook([](int code) { throw FuzzProgramEnded{code}; });
+    std::string arg0 = "brellies";
+    char* argv[] = {arg0.data(), nullptr};
+    program_startup(1, argv);
+    MESSAGERESPONDERP = [](const MZSTRING&) -> MZINTEGER { return 1; };
+    return true;
+  }();
+  (void)started;
+  message_window_log().clear();
+}
+
+// Runs BODY; an ending of the program or the library's exception ends it early.
+template <class Body>
+void fuzz_run(Body body) {
+  try {
+    body();
+  } catch (const FuzzProgramEnded&) {
+  } catch (const EMZ8EXCEPTION&) {
+  }
+}
