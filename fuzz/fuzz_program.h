@@ -35,7 +35,11 @@ inline void fuzz_start_program() {
     platform::set_exit_hook([](int code) { throw FuzzProgramEnded{code}; });
     std::string arg0 = "brellies";
     char* argv[] = {arg0.data(), nullptr};
+    // The start moves to the program folder; libFuzzer keeps writing its corpus and artefacts
+    // relative to the folder it was started in.
+    const std::string started_in = platform::working_folder();
     program_startup(1, argv);
+    platform::set_working_folder(started_in);
     MESSAGERESPONDERP = [](const MZSTRING&) -> MZINTEGER { return 1; };
     return true;
   }();
@@ -44,11 +48,14 @@ inline void fuzz_start_program() {
 }
 
 // Runs BODY; an ending of the program or the library's exception ends it early.
+// The game's screens may change the working folder: it is put back for libFuzzer's corpus.
 template <class Body>
 void fuzz_run(Body body) {
+  const std::string started_in = platform::working_folder();
   try {
     body();
   } catch (const FuzzProgramEnded&) {
   } catch (const EMZ8EXCEPTION&) {
   }
+  platform::set_working_folder(started_in);
 }
