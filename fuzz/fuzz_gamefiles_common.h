@@ -2,12 +2,11 @@
 // the game's data folders.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <string>
 
 #include "fuzz/fuzz_program.h"
+#include "fuzz/fuzz_scratch.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qvideo_globals.h"
@@ -16,13 +15,9 @@ namespace fuzz_gamefiles {
 
 // Makes the folder once, points MAINDIR at it and returns its host path.
 inline const std::string& program_folder() {
-  static std::string home = [] {
-    char tmpl[] = "/tmp/brellies_fuzz_game_XXXXXX";
-    std::string h = mkdtemp(tmpl) ? tmpl : "/tmp";
-    for (const char* d : {"/data", "/data/Brellies", "/data/Brellies/players", "/data/Brellies/levels"})
-      platform::make_dir(platform::from_host_path(h + d));
-    return h;
-  }();
+  static const FuzzScratch marker("folder");  // removed with its folder at exit
+  static const std::string home =
+      marker.folder_with({"/data", "/data/Brellies", "/data/Brellies/players", "/data/Brellies/levels"});
   MAINDIR = MZSTRING(platform::from_host_path(home) + "\\");
   return home;
 }

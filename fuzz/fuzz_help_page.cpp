@@ -16,10 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FuzzScratch marker("folder");  // a program folder of the process's own
   static const std::string folder = [] {
-    const std::string host = platform::to_host_path(marker.name()).value_or("/tmp");
-    const std::string f = host.substr(0, host.rfind('/'));
-    for (const char* d : {"/data", "/data/Parvelle", "/data/Parvelle/js"})
-      platform::make_dir(platform::from_host_path(f + d));
+    const std::string f = marker.folder_with({"/data", "/data/Parvelle", "/data/Parvelle/js"});
     // The pages' pictures are the data tree's own.
     if (::symlink(BRELLIES_BINARY_DIR "/data/Parvelle/js/images", (f + "/data/Parvelle/js/images").c_str()) != 0)
       std::perror("symlink");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/platform.h"
@@ -41,6 +42,14 @@ class FuzzScratch {
   }
   // The file's name in the system's internal form.
   const std::string& name() const { return internal_; }
+
+  // The process's own folder (host form) with SUBFOLDERS made inside it, in order: a program
+  // folder of its own for targets that write the game's files; "/tmp" when none was made.
+  std::string folder_with(std::initializer_list<const char*> subfolders) const {
+    if (folder_.empty()) return "/tmp";
+    for (const char* d : subfolders) platform::make_dir(platform::from_host_path(folder_ + d));
+    return folder_;
+  }
 
  private:
   std::string folder_, host_, internal_;

@@ -15,13 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FuzzScratch marker("folder");  // a program folder of the process's own
-  static const std::string folder = [] {
-    const std::string host = platform::to_host_path(marker.name()).value_or("/tmp");
-    const std::string f = host.substr(0, host.rfind('/'));
-    platform::make_dir(platform::from_host_path(f + "/data"));
-    platform::make_dir(platform::from_host_path(f + "/data/Brellies"));
-    return f;
-  }();
+  static const std::string folder = marker.folder_with({"/data", "/data/Brellies"});
   if (size == 0 || size > 1 << 20) return 0;
   fuzz_start_program();
   static const char* const kSheets[3] = {"/data/Brellies/blocks.qsp", "/data/Brellies/abc.qsp", "/data/quelso.qsp"};
