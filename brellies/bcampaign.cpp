@@ -54,9 +54,9 @@ void draw_cell(MZINTEGER A) {
 void clamp_board_position() { SCRN = std::clamp(SCRN, MZINTEGER(0), std::max(MZINTEGER(0), SCRM - SCRSIZ)); }
 
 void DRAWCAMPAIGN() {
+  const ButtonStyleScope style;
   BUTTONFONT = 100;
   if (VID) VID->PASTE_REGION(VIDEO123, 20, 145, 349, 459, 20, 145);
   for (MZINTEGER e = 1; e <= CAMPAIGNLEVELS; ++e) QCLEARBUTTON(QBUTTONOF(e));
   for (MZINTEGER A = 1; A <= 4; ++A) draw_cell(A);
-  BUTTONFONT = 1;
 }

@@ -68,10 +68,12 @@ void build_edit_help() {
   DRAWHEAD(PROGRAMNAME + " - Level Editor Help", QIMAGE[109]);
   DRAWHELP = false;
   DRAWBACK();
-  QCOLOR = VIDEO123->RGB(80, 30, 30);
-  BUTTONFONT = 14;
-  QBUTTON(1, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + char(VK_ESCAPE));
-  BUTTONFONT = 1;
+  {
+    const ButtonStyleScope style;
+    QCOLOR = VIDEO123->RGB(80, 30, 30);
+    BUTTONFONT = 14;
+    QBUTTON(1, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + char(VK_ESCAPE));
+  }
   BLACKTEXT(TTF[52], VIDEO123, 10, 55, "Level Editor Keys", QWHITE);
   for (const ControlRow& r : kControls) {
     QFXTEXT(VIDEO123, 1, 40, r.y, r.control, 1);

@@ -7,6 +7,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
 #include "brellies/bextragames.h"
+#include "brellies/bfrontscreen.h"
 #include "mz8suite/mz8types.h"
 #include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
@@ -155,13 +156,13 @@ void build_level_editor_menu() {
     VID3->PASTE(VIDEO123, (w - VID3->MYWIDTH) / 2, own_title_strip() ? 18 : 8);
   }
 
+  // The menu's style ends with it: the editor sets its own caption colour.
+  const ButtonStyleScope style;
   QCOLOR = VIDEO123->RGB(80, 80, 80);
   if (TFONT* f = TTF[15]) {
     const MZSTRING heading = "LEVEL EDITOR MENU";
     f->WRITEIMAGE(VIDEO123, (w - f->TEXTWIDTH(heading)) / 2, 180, heading, QCOLOR);
   }
-  const MZINTEGER fill = BUTTONCOLOR;
-  const uint8_t type = BUTTONTYPE;
   BUTTONCOLOR = -1;
   BUTTONTYPE = 0;
   BUTTONFONT = 15;
@@ -170,12 +171,7 @@ void build_level_editor_menu() {
   if (PBUTTON b = QBUTTON(2, 2, 190, 280, 260, 25, "EDIT A LEVEL")) b->BTYPE = 1;
   QBUTTON(4, 2, 190, 320, 260, 25, "BROWSE LEVEL FILES");
   if (TIMAGE* icon = QIMAGE[5]) icon->PASTE(VIDEO123, 194, 324);
-  QCOLOR = VIDEO123->RGB(80, 30, 30);
-  BUTTONFONT = 14;
-  QBUTTON(kBack, 2, 420, 420, 190, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
-  BUTTONFONT = 1;
-  BUTTONCOLOR = fill;
-  BUTTONTYPE = type;
+  esc_corner_button(kBack, "BACK");
 }
 
 void LEVELEDITOR() {

@@ -194,8 +194,7 @@ void build_editor_screen() {
   VIDEO123_2->BAR(0, 300, 639, 479, DESKTOPCOLOR);
   for (MZINTEGER e : {1, 1001, 1002, 1003, 10, 11, 12, 13, 551, 552, 553})
     if (PBUTTON b = QBUTTONOF(e)) QCLEARBUTTON(b);
-  const MZINTEGER font = BUTTONFONT, fill = BUTTONCOLOR;
-  const uint8_t type = BUTTONTYPE;
+  const ButtonStyleScope style;
   BUTTONTYPE = 0;
   BUTTONCOLOR = -1;
   BUTTONFONT = 14;
@@ -220,9 +219,6 @@ void build_editor_screen() {
   QBUTTON(551, 1, 20, 350, 200, 20, "Edit Obstacles");
   QBUTTON(552, 1, 20, 390, 200, 20, "Edit Pickups");
   QBUTTON(553, 1, 20, 430, 200, 20, "Edit Alien Ships");
-  BUTTONFONT = font;
-  BUTTONCOLOR = fill;
-  BUTTONTYPE = type;
   QVIDEO123 = VIDEO123;
   QUELSOCURSOR(0);
   RC = 255;

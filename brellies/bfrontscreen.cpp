@@ -31,6 +31,7 @@ ScreenRequest take_screen_request() {
 }
 
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
+  const ButtonStyleScope style;
   BUTTONFONT = 14;
   QCOLOR = VIDEO123->RGB(80, 30, 30);
   QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(27));

@@ -15,8 +15,8 @@ enum class ScreenRequest {
 ScreenRequest take_screen_request();
 // Whether a close, destroyed-window or desktop-change request is pending.
 bool leave_request_pending();
-// The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too; it leaves
-// the caption font 14 and the caption colour (80, 30, 30) set.
+// The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too: caption font
+// 14 in (80, 30, 30); the button style is as it was afterwards.
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);
 // The Ok (Enter) and Cancel (Esc) buttons of the name and password windows, as markup.
 MZSTRING ok_cancel_buttons();

@@ -104,6 +104,7 @@ void draw_menus_page() {
 }
 
 void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
+  const ButtonStyleScope style;
   QCOLOR = VIDEO123->RGB(60, 60, 60);
   SCENE = scene;
   LOADGRAPHICS();
@@ -117,12 +118,14 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
   DRAWHELP = false;
   DRAWBACK();
   esc_corner_button(1, "BACK");
-  BUTTONFONT = 53;
-  BUTTONTYPE = 1;
   const MZINTEGER y0 = 20 + 10 * FULLSCREEN * USEMYHEAD;
-  for (MZINTEGER p = 1; p <= 3; ++p) QBUTTON(p + 1, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
-  BUTTONTYPE = 0;
-  BUTTONFONT = 1;
+  {
+    const ButtonStyleScope page_buttons;
+    QCOLOR = VIDEO123->RGB(80, 30, 30);
+    BUTTONFONT = 53;
+    BUTTONTYPE = 1;
+    for (MZINTEGER p = 1; p <= 3; ++p) QBUTTON(p + 1, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
+  }
   // The page on show: its button removed, its place drawn pressed.
   QCLEARBUTTON(QBUTTONOF(page + 1));
   UNBUTTONWH(2, 20 + 80 * (page - 1), y0, 80, 20);

@@ -104,6 +104,7 @@ class LevelMenu {
     DRAWHELP = false;
     DRAWBACK();
 
+    const ButtonStyleScope style;
     const TCOLOUR grey = VIDEO123->RGB(60, 60, 60);
     QCOLOR = grey;
     BUTTONFONT = 1;
@@ -142,8 +143,6 @@ class LevelMenu {
                            Entry{kTarget, 285, "TARGET INVASION"}})
       QBUTTON(e.event, 1, 430, e.y, 170, 20, e.caption);
     esc_corner_button(kBack, "BACK");
-    BUTTONFONT = 1;
-    QCOLOR = QBLACK;
     return true;
   }
 

@@ -108,6 +108,7 @@ class MainMenu {
       vid3_->SETFLAG(IMAGE_TRANSPARENT, true);
       vid3_->PASTE(VIDEO123, (VIDEO123->MYWIDTH - vid3_->MYWIDTH) / 2, 8 + strip);
     }
+    const ButtonStyleScope style;
     QCOLOR = VIDEO123->RGB(80, 80, 80);
     BUTTONFONT = 15;
     struct Entry {
@@ -122,8 +123,6 @@ class MainMenu {
     }
     BUTTONTYPE = 0;
     esc_corner_button(kExit, "EXIT");
-    BUTTONFONT = 1;
-    QCOLOR = QBLACK;
     return true;
   }
 

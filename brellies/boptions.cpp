@@ -141,9 +141,11 @@ class Dialog {
   }
   // A check box or radio button: a bare button covering its label (or WIDTH wide).
   void box(MZINTEGER event, MZINTEGER x, MZINTEGER y, const MZSTRING& text, MZINTEGER width = 0) {
-    BUTTONTYPE = 1;
-    QBUTTON(event, 0, x0_ + x, y0_ + y, width > 0 ? width : (F1 ? F1->TEXTWIDTH(text) : 0) + 24, 20, "");
-    BUTTONTYPE = 0;
+    {
+      const ButtonStyleScope style;
+      BUTTONTYPE = 1;
+      QBUTTON(event, 0, x0_ + x, y0_ + y, width > 0 ? width : (F1 ? F1->TEXTWIDTH(text) : 0) + 24, 20, "");
+    }
     label(x + 20, y + 3, text);
   }
 
@@ -154,11 +156,13 @@ class Dialog {
     wnd_.ADDCANCEL(kHeadCancel);
     x0_ = wnd_.WX;
     y0_ = wnd_.WY;
-    BUTTONCOLOR = MZINTEGER(OKCOLOR);
-    QBUTTON(kOk, 1, x0_ + wnd_.WW - 240, y0_ + wnd_.WH - 40, 100, 20, "&OK (Apply)");
-    BUTTONCOLOR = MZINTEGER(CANCELCOLOR);
-    QBUTTON(kCancel, 1, x0_ + wnd_.WW - 120, y0_ + wnd_.WH - 40, 100, 20, "&Cancel");
-    BUTTONCOLOR = -1;
+    {
+      const ButtonStyleScope style;
+      BUTTONCOLOR = MZINTEGER(OKCOLOR);
+      QBUTTON(kOk, 1, x0_ + wnd_.WW - 240, y0_ + wnd_.WH - 40, 100, 20, "&OK (Apply)");
+      BUTTONCOLOR = MZINTEGER(CANCELCOLOR);
+      QBUTTON(kCancel, 1, x0_ + wnd_.WW - 120, y0_ + wnd_.WH - 40, 100, 20, "&Cancel");
+    }
 
     frame(15, 35, 265, 115, "Graphics");
     box(3, 40, 60, "Show Debri"), SHOWSHOWDEBRI();

@@ -110,10 +110,11 @@ void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER 
   if (TFONT* f = TTF[96]) f->WRITEIMAGE(VIDEO123, X + 5, Y + 5, box_caption(WHICH), QBLACK);
   if (BLOCK >= 0 && BLOCK <= SPRITEMAX)
     if (TIMAGE* img = SPRITEP[BLOCK]) img->PASTE(VIDEO123, X + W - img->MYWIDTH - 6, Y + (H - img->MYHEIGHT) / 2);
-  const MZINTEGER fill = BUTTONCOLOR;
-  BUTTONCOLOR = -1;
-  if (PBUTTON b = QBUTTON(WHICH, 0, X, Y, W, H, "")) b->BTYPE = 1;
-  BUTTONCOLOR = fill;
+  {
+    const ButtonStyleScope style;
+    BUTTONCOLOR = -1;
+    if (PBUTTON b = QBUTTON(WHICH, 0, X, Y, W, H, "")) b->BTYPE = 1;
+  }
   UNBUTTONWH(1, X + 1, Y + 1, W - 2, H - 2);
 }
 
@@ -154,24 +155,23 @@ void SELECTTILE(MZINTEGER WHICH) {
   UNBUTTON(1, X + MENUBORDER, Y + MENUBORDER, X + W - 1 - MENUBORDER, Y + H - 1 - MENUBORDER);
 
   const auto& columns = palette_columns(WHICH);
-  const MZINTEGER fill = BUTTONCOLOR;
-  const uint8_t type = BUTTONTYPE;
-  BUTTONCOLOR = -1;
-  BUTTONTYPE = 0;
-  for (size_t c = 0; c < columns.size(); ++c)
-    for (size_t r = 0; r < columns[c].size(); ++r) {
-      const MZINTEGER kind = columns[c][r];
-      MZINTEGER ix, iy;
-      palette_item_place(g, MZINTEGER(c), MZINTEGER(r), ix, iy);
-      QBUTTON(kind + 100, 1, ix, iy, kItemW, g.item_h, "");
-      if (TIMAGE* img = SPRITEP[kind]) {
-        const MZINTEGER sx = g.centred ? ix + 1 + (kItemW - img->MYWIDTH) / 2 : ix + 1;
-        const MZINTEGER sy = g.centred ? iy + 1 + (g.item_h - img->MYHEIGHT) / 2 : iy + 1;
-        img->PASTE(VIDEO123, sx, sy);
+  {
+    const ButtonStyleScope style;
+    BUTTONCOLOR = -1;
+    BUTTONTYPE = 0;
+    for (size_t c = 0; c < columns.size(); ++c)
+      for (size_t r = 0; r < columns[c].size(); ++r) {
+        const MZINTEGER kind = columns[c][r];
+        MZINTEGER ix, iy;
+        palette_item_place(g, MZINTEGER(c), MZINTEGER(r), ix, iy);
+        QBUTTON(kind + 100, 1, ix, iy, kItemW, g.item_h, "");
+        if (TIMAGE* img = SPRITEP[kind]) {
+          const MZINTEGER sx = g.centred ? ix + 1 + (kItemW - img->MYWIDTH) / 2 : ix + 1;
+          const MZINTEGER sy = g.centred ? iy + 1 + (g.item_h - img->MYHEIGHT) / 2 : iy + 1;
+          img->PASTE(VIDEO123, sx, sy);
+        }
       }
-    }
-  BUTTONCOLOR = fill;
-  BUTTONTYPE = type;
+  }
 
   for (;;) {
     QMPT = 0;

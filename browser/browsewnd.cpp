@@ -199,9 +199,11 @@ void Run::draw_controls() {
   if (f95) UNDERLINE(f95, x + 114, y + 38, 1, "Location", QBLACK);
   UNBUTTON(1, x + 170, y + 35, x + w - 172, y + 54);
   d.E1 = QEDIT(91, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
-  BUTTONTYPE = 1;
-  QBUTTON(13, 1, x + w - 190, y + 36, 18, 18, icon('6'));
-  BUTTONTYPE = 0;
+  {
+    const ButtonStyleScope style;
+    BUTTONTYPE = 1;
+    QBUTTON(13, 1, x + w - 190, y + 36, 18, 18, icon('6'));
+  }
   QBUTTON(10, 1, x + w - 160, y + 35, 30, 20, MZSTRING("#") + char(8) + "~Up one folder level" + icon(1));
   QBUTTON(11, 1, x + w - 120, y + 35, 30, 20, "~Create a new folder" + icon(2));
   QBUTTON(12, 1, x + w - 80, y + 35, 30, 20, "~Show Windows Desktop (folders && files only)" + icon(3));
@@ -227,9 +229,10 @@ void Run::draw_controls() {
   if (save && d.REBOOT == 0 && d.E2) QEDITACTIVATEALL(d.E2);
   if (VIDEO123) VIDEO123->BAR(x + w - 90, y + h - 60, x + w - 11, y + h - 41, VIDEO123->RGB(255, 140, 140));
   QCLEARBUTTON(QBUTTONOF(2));
+  const ButtonStyleScope style;
+  QCOLOR = QBLACK;
   BUTTONCOLOR = MZINTEGER(CANCELCOLOR);
   QBUTTON(2, 1, x + w - 90, y + h - 60, 80, 20, "`Cancel");
-  BUTTONCOLOR = -1;
 }
 
 void Run::history_controls() {
@@ -244,9 +247,11 @@ void Run::history_controls() {
   QCLEARBUTTON(QBUTTONOF(16));
   const MZSTRING previous = back ? d.BACKLIST->GETSTR(d.BACKINT - 1) : MZSTRING("");
   QBUTTON(15, 1, x + 10, y + 36, 60, 18, "~Back to " + FORBUTTON(previous));
-  QCOLOR = back ? QBLACK : (VIDEO123 ? VIDEO123->RGB(100, 100, 100) : QBLACK);
-  if (F1) F1->WRITEIMAGE(VIDEO123, x + 29, y + 38, "Back", QCOLOR);
-  QCOLOR = QBLACK;
+  {
+    const ButtonStyleScope style;
+    QCOLOR = back ? QBLACK : (VIDEO123 ? VIDEO123->RGB(100, 100, 100) : QBLACK);
+    if (F1) F1->WRITEIMAGE(VIDEO123, x + 29, y + 38, "Back", QCOLOR);
+  }
   QBUTTON(16, 1, x + 70, y + 36, 30, 18, "~Forward");
   if (!back) QCLEARBUTTON(QBUTTONOF(15));
   if (!forward) QCLEARBUTTON(QBUTTONOF(16));

@@ -77,9 +77,10 @@ void BrowseDialog::DRAWOKCANCEL() {
   }
   const MZINTEGER WX = WND.WX, WY = WND.WY, WW = WND.WW, WH = WND.WH;
   if (VIDEO123) VIDEO123->BAR(WX + WW - 90, WY + WH - 30, WX + WW - 11, WY + WH - 11, VIDEO123->RGB(150, 220, 150));
+  const ButtonStyleScope style;
+  QCOLOR = QBLACK;
   BUTTONCOLOR = MZINTEGER(OKCOLOR);
   QBUTTON(1, 1, WX + WW - 90, WY + WH - 30, 80, 20, caption);
-  BUTTONCOLOR = -1;
 }
 
 void BrowseDialog::DRAWCOMPRESSION() {
@@ -95,10 +96,10 @@ void BrowseDialog::DRAWCOMPRESSION() {
     if (TTF[95]) UNDERLINE(TTF[95], WX + WW - 211, WY + WH - 57, 1, "Quality", QBLACK);
     UNBUTTON(1, WX + WW - 160, WY + WH - 60, WX + WW - 101, WY + WH - 41);
     E4 = remake_edit(E4, 94, WX + WW - 159, WY + WH - 59, 40, 18, COMPRESSIONSTR, 10);
+    const ButtonStyleScope style;
     QCOLOR = QBLACK;
     BUTTONTYPE = 1;
     remake_button(4, 1, WX + WW - 119, WY + WH - 59, 18, 18, dropdown_icon());
-    BUTTONTYPE = 0;
   } else {
     QCLEAREDIT(E4);
     E4 = nullptr;
@@ -115,11 +116,11 @@ void BrowseDialog::DRAWCOMPRESSION() {
   if (E3) {
     UNBUTTONWH(1, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2);
     QEDITOFF(E3);
+    const ButtonStyleScope style;
     QCOLOR = QBLACK;
     BUTTONTYPE = 1;
     remake_button(3, 1, E3->X + E3->W, E3->Y, 18, 18, dropdown_icon());
     remake_button(5, 0, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2, "");
-    BUTTONTYPE = 0;
   }
   CPATH = MZSTRING(platform::working_folder());
 }

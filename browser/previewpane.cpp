@@ -228,9 +228,10 @@ void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
     if (!PREVDRAWN[1] && rec->IMAGE1) CENTERPREVIEW(1);
     // The button goes on after the last drawing of the pane, which would cover it.
     if (make_button) {
+      const ButtonStyleScope style;
+      QCOLOR = QBLACK;
       BUTTONFONT = 100;
       QBUTTON(PALETTE_PROFILE_EVENT, 1, r.R - 170, r.T + 25, 160, 20, "Create Palette Profile");
-      BUTTONFONT = 1;
     }
   }
   COUNT2PREVBOOL = false;

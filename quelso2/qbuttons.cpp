@@ -1,4 +1,5 @@
-// Push buttons: record and list, making and painting, looks, lookup, clearing, moving, press loops.
+// Push buttons: record and list, the scoped style, making and painting, looks, lookup, clearing,
+// moving, press loops.
 #include "quelso2/qbuttons.h"
 
 #include <cmath>
@@ -121,6 +122,23 @@ PBUTTON QBUTTONOF(MZINTEGER J) {
   for (PBUTTON b = BUTTONLIST; b; b = b->NEXT)
     if (b->I == QINSTANCE && b->EVENT == J) return b;
   return nullptr;
+}
+
+ButtonStyleScope::ButtonStyleScope()
+    : caption_colour_(QCOLOR),
+      fill_(BUTTONCOLOR),
+      font_(BUTTONFONT),
+      align_(BUTTONTEXTALIGN),
+      tint_(BUTTONTINT),
+      type_(BUTTONTYPE) {}
+
+ButtonStyleScope::~ButtonStyleScope() {
+  QCOLOR = caption_colour_;
+  BUTTONCOLOR = fill_;
+  BUTTONFONT = font_;
+  BUTTONTEXTALIGN = align_;
+  BUTTONTINT = tint_;
+  BUTTONTYPE = type_;
 }
 
 MZBOOLEAN header_button_exists(MZINTEGER EVENT) {

@@ -1,10 +1,12 @@
-// Push buttons: the button record and list, making and painting, the pressed and stored looks,
-// lookup, clearing and moving by modal level, and the press-tracking loops.
+// Push buttons: the button record and list, the scoped style of buttons made next, making and
+// painting, the pressed and stored looks, lookup, clearing and moving by modal level, and the
+// press-tracking loops.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "mz8suite/mz8color.h"
 #include "mz8suite/mz8types.h"
 
 class TIMAGE;
@@ -41,6 +43,24 @@ extern double BUTTONTINT;
 extern uint8_t BUTTONTYPE;
 extern MZINTEGER BUTTONFONT;
 extern MZINTEGER BUTTONTEXTALIGN;
+
+// The style of buttons made next, for one scope: the caption colour QCOLOR and BUTTONCOLOR,
+// BUTTONTINT, BUTTONTYPE, BUTTONFONT and BUTTONTEXTALIGN are saved when it is made and put back
+// when it ends, however the scope is left. A screen sets the style it draws with inside one,
+// so it leaves nothing to the next.
+class ButtonStyleScope {
+ public:
+  ButtonStyleScope();
+  ~ButtonStyleScope();
+  ButtonStyleScope(const ButtonStyleScope&) = delete;
+  ButtonStyleScope& operator=(const ButtonStyleScope&) = delete;
+
+ private:
+  TCOLOUR caption_colour_;
+  MZINTEGER fill_, font_, align_;
+  double tint_;
+  uint8_t type_;
+};
 
 PBUTTON QBUTTON(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, const MZSTRING& S);
 // The first button of the current level with event J; nil none.

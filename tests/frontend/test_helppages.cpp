@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <functional>
+
+#include "brellies/bfrontscreen.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bhelppages.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/mz8fonts.h"
+#include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qwidgets.h"
@@ -87,6 +92,52 @@ TEST_F(HelpPages, RequestsEndTheHelpOrRebuildThePage) {
   EXPECT_EQ(SHOWMENURULES(), 0);
   EXPECT_EQ(FULLSCREEN, 1);
   EXPECT_EQ(SCENE, 5);
+}
+
+// A caption made after the help pages, or after the screens' corner button, looks as it does
+// when made first: neither leaves its caption colour or font to the buttons made next.
+TEST_F(HelpPages, TheNextCaptionLooksAsWhenMadeFirst) {
+  // A button with a caption on a white ground in its own widget level; its pixels.
+  auto probe = [] {
+    ++QINSTANCE;
+    VIDEO123->BAR(100, 200, 299, 239, QWHITE);
+    QBUTTON(1, 1, 100, 200, 200, 40, "Probe");
+    std::vector<uint32_t> pixels;
+    for (MZINTEGER y = 200; y < 240; ++y)
+      for (MZINTEGER x = 100; x < 300; ++x) pixels.push_back(VIDEO123->GETPIXEL(x, y));
+    QCLEARBUTTONS();
+    --QINSTANCE;
+    return pixels;
+  };
+  const std::vector<uint32_t> first = probe();
+  ASSERT_GT(std::count_if(first.begin(), first.end(), [](uint32_t p) { return p == QBLACK; }), 20)
+      << "the caption is drawn in black";
+  struct Route {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Route routes[] = {
+      {"the help pages, left by BACK",
+       [] {
+         load(Script().click(2, page_x(2), kPageY).click(8, kBackX, kBackY));
+         SHOWHELP(1);
+       }},
+      {"the corner button",
+       [] {
+         ++QINSTANCE;
+         esc_corner_button(1, "BACK");
+         QCLEARBUTTONS();
+         --QINSTANCE;
+       }},
+  };
+  for (const Route& r : routes) {
+    r.run();
+    const std::vector<uint32_t> again = probe();
+    ASSERT_EQ(again.size(), first.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < first.size(); ++i) changed += again[i] != first[i];
+    EXPECT_EQ(changed, 0u) << "pixels changed after " << r.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Push buttons: list order and lookup, clearing by level with its reports, the stored image,
-// the fill and tint under icons, and the four press loops on scripted input.
+// the fill and tint under icons, the scoped style of new buttons, and the four press loops on
+// scripted input.
+#include <stdexcept>
+#include <tuple>
+
 #include "quelso2/qbevel.h"
 #include "quelso2/qcaption.h"
+#include "quelso2/quelso2.h"
 #include "tests/tkwidgets/widgets_fixture.h"
 
 namespace {
@@ -54,6 +59,41 @@ TEST_F(Buttons, ARecordTakesTheLookSetForNewButtons) {
   QBUTTONENABLE(b);
   QBUTTONENABLE(nullptr);
   EXPECT_FALSE(b->DISABLED);
+}
+
+// Every style global changed inside a scope is back when the scope ends, whether it ends
+// normally or through an exception, and an inner scope gives back the outer scope's style.
+TEST_F(Buttons, StyleSetInAScopeIsPutBackWhenItEnds) {
+  auto style = [] {
+    return std::make_tuple(QCOLOR, BUTTONCOLOR, BUTTONTINT, BUTTONTYPE, BUTTONFONT, BUTTONTEXTALIGN);
+  };
+  auto set_style = [](int n) {
+    QCOLOR = rgb(n, 30, 30);
+    BUTTONCOLOR = n;
+    BUTTONTINT = 0.5 * n;
+    BUTTONTYPE = uint8_t(n);
+    BUTTONFONT = 10 + n;
+    BUTTONTEXTALIGN = 2;
+  };
+  const auto start = style();
+  {
+    const ButtonStyleScope outer;
+    set_style(1);
+    const auto outer_style = style();
+    {
+      const ButtonStyleScope inner;
+      set_style(2);
+    }
+    EXPECT_EQ(style(), outer_style) << "the inner scope ended";
+  }
+  EXPECT_EQ(style(), start) << "the outer scope ended";
+  try {
+    const ButtonStyleScope scope;
+    set_style(3);
+    throw std::runtime_error("leaving the scope");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(style(), start) << "left through an exception";
 }
 
 TEST_F(Buttons, ClearingReportsButtonsOfOtherLevelsAndStrangers) {
