@@ -29,6 +29,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelmenu.h"
 #include "brellies/bmainmenu.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
@@ -226,7 +227,7 @@ using LevelSetup = void (*)();
 }
 
 void campaign_level() {
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   LEVEL = 1;
   BALLS = 5;
   MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
@@ -234,7 +235,7 @@ void campaign_level() {
 }
 
 void hoop_round() {
-  GAMELEVELMODE = 100;
+  GAMELEVELMODE = MODE_SHOOT_THE_HOOP;
   BALLS = 1000000000;
   MAPPATH = "-";
   MAPFILENAME = "-";
@@ -282,9 +283,9 @@ const Mode kModes[] = {
        play(campaign_level);
      }},
     {"hoop_round", [] { play(hoop_round); }},
-    {"enemy_invasion", [] { play(extra_game<101>); }},
-    {"target_range", [] { play(extra_game<102>); }},
-    {"duck_range", [] { play(extra_game<103>); }},
+    {"enemy_invasion", [] { play(extra_game<MODE_ENEMY_INVASION>); }},
+    {"target_range", [] { play(extra_game<MODE_TARGET_INVASION>); }},
+    {"duck_range", [] { play(extra_game<MODE_DUCK_SHOOTING_RANGE>); }},
     {"level_editor",
      [] {
        MAPPATH = MAINDIR + "data\\Brellies\\levels\\";

@@ -3,6 +3,7 @@
 
 #include "brellies/bextragames.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/bsprites.h"
@@ -20,7 +21,7 @@ void line(MZINTEGER x, MZINTEGER y, const MZSTRING& s) { QFXTEXT(VIDEO123, 1, x,
 }  // namespace
 
 void DISPLAYBONUS1(MZINTEGER N) {
-  if (GAMELEVELMODE >= 101 || TESTLEVEL != 0 || !VIDEO123) return;
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION || TESTLEVEL != 0 || !VIDEO123) return;
   const int64_t unit = table(WINSCORE, WINSCOREMAX);
   if (FORCEBONUSROUND != 2) {
     line(40, 40, "victory");

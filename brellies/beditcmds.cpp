@@ -14,6 +14,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bprogram.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qbuttons.h"
@@ -26,8 +27,6 @@
 #include "quelso2/qvideo_globals.h"
 
 namespace {
-
-constexpr MZINTEGER kTestMode = 6;
 
 const char* const kBuiltinFolder = "data\\Brellies\\builtin\\";
 const char* const kImageFolder = "data\\Brellies\\images\\";
@@ -158,7 +157,7 @@ void MENUITEMRELOAD() {
 void MENUITEMTESTLEVEL() {
   const MZINTEGER level = LEVEL, mode = GAMELEVELMODE;
   LEVEL = 0;
-  GAMELEVELMODE = kTestMode;
+  GAMELEVELMODE = MODE_TEST_LEVEL;
   TESTLEVEL = 1;
   MAPFILENAMES = MAPFILENAME;
   MAPPATHS = MAPPATH;

@@ -18,6 +18,7 @@
 #include "brellies/beditor.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bmodes.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"
 #include "mz8suite/mz8crash.h"
@@ -203,7 +204,7 @@ void LEVELEDITOR() {
       default: take_window_request(); break;
     }
     const MZINTEGER A = QEVENT;
-    GAMELEVELMODE = 0;
+    GAMELEVELMODE = MODE_CAMPAIGN;
     if (A == kBack) break;
     if (!STARTEDITOR) switch (A) {
         case 1:

@@ -10,6 +10,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
@@ -43,7 +44,6 @@ namespace {
 const UnitState extras_state(brellies_units(), GAMELEFT, SHIPGAMESPEED, CLOCKED, SHIPCOMING, GAMESHIPMODE,
                              GAMESHIPIX, GAMESHIPMODECOUNTER, REAL1, MYA, SHOTSOF);
 
-constexpr MZINTEGER kTargetInvasion = 102, kDuckRange = 103;
 constexpr double kWaveSeconds = 9.0, kDuckSeconds = 3.0;
 constexpr MZINTEGER kStrongestWave = 5;
 
@@ -100,15 +100,15 @@ const char* difficulty_word() {
 
 std::string results_title() {
   const std::string level = difficulty_word();
-  if (GAMELEVELMODE == kDuckRange) return level + " Duck Shooting Range";
+  if (GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) return level + " Duck Shooting Range";
   std::string title = std::string(length_word()) + " " + level + " Enemy Invasion";
-  if (GAMELEVELMODE == kTargetInvasion) title += " Shooting Range";
+  if (GAMELEVELMODE == MODE_TARGET_INVASION) title += " Shooting Range";
   return title;
 }
 
 }  // namespace
 
-bool extra_game_mode() { return GAMELEVELMODE >= FIRSTEXTRAGAME && GAMELEVELMODE <= LASTEXTRAGAME; }
+bool extra_game_mode() { return GAMELEVELMODE >= MODE_ENEMY_INVASION && GAMELEVELMODE <= MODE_DUCK_SHOOTING_RANGE; }
 
 void start_extra_game() {
   if (!extra_game_mode()) return;
@@ -139,7 +139,7 @@ void extra_clock() {
 }
 
 MZINTEGER extra_pickup_kind(MZINTEGER R) {
-  const bool with_paddle = GAMELEVELMODE < kTargetInvasion;
+  const bool with_paddle = GAMELEVELMODE < MODE_TARGET_INVASION;
   for (const PickupRange& p : kPickups)
     if (R >= p.first && R <= p.last) return p.paddle_only && !with_paddle ? 0 : p.kind;
   return 0;
@@ -158,7 +158,7 @@ void extra_freeze_check() {
 MZINTEGER ship_chance() {
   REAL1 = double(GAMELEFT) / 300.0 / SHIPCOMING;
   if (RAPIDMODE == 1 && GAMESHIPMODE == 0) REAL1 /= 2;
-  if (GAMELEVELMODE == kTargetInvasion) REAL1 *= 4;
+  if (GAMELEVELMODE == MODE_TARGET_INVASION) REAL1 *= 4;
   const MZINTEGER ships = SHIPCOUNT();
   if (ships < 10)
     REAL1 /= 4;
@@ -178,7 +178,7 @@ void extra_ships() {
   if (LEFT > 0 && FREEZEMODE == 0) {
     if (GAMESHIPMODE == 0) {
       SHIPSPEED = RANDOM((GAMELEFTSTART - GAMELEFT) / 50 + 100) + 50;
-      if (GAMELEVELMODE == kTargetInvasion) SHIPSPEED /= 3;
+      if (GAMELEVELMODE == MODE_TARGET_INVASION) SHIPSPEED /= 3;
       if (RANDOM(MYA) == 0) {
         IX = RANDOM(16);
         IY = -1;
@@ -230,7 +230,7 @@ void extra_game_step() {
   extra_clock();
   extra_pickups();
   extra_freeze_check();
-  if (GAMELEVELMODE == kDuckRange)
+  if (GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE)
     extra_ducks();
   else
     extra_ships();

@@ -22,10 +22,9 @@ extern MZINTEGER MYA;
 // Balls thrown in this hoop round (SHOTS counts those through the ring).
 extern MZINTEGER SHOTSOF;
 
-// The extras' first and last mode, and their clock's bounds.
-constexpr MZINTEGER FIRSTEXTRAGAME = 101, LASTEXTRAGAME = 103;
+// The extras' clock's bounds.
 constexpr MZINTEGER GAMELEFTSTART = 20000, GAMELEFTEND = 2000;
-bool extra_game_mode();  // GAMELEVELMODE 101 to 103
+bool extra_game_mode();  // Enemy Invasion to Duck Shooting Range
 
 // The set-up of an extra game (nothing in other modes): the clock running,
 // not clocked, the wave timer restarted, wave strength 1.

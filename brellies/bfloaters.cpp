@@ -6,6 +6,7 @@
 
 #include "brellies/bgameglobals.h"
 #include "brellies/bkinds.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "mz8suite/convert.h"
@@ -29,7 +30,7 @@ MZSTRING floating_text(int64_t B) {
   if (B >= 0) return COMMAINT(B);
   if (B < -13) return MZSTRING();
   MZSTRING s = kNames[-B - 1];
-  if (B == -9) s = s + (GAMELEVELMODE < 101 ? "Brelly" : "Life");
+  if (B == -9) s = s + (GAMELEVELMODE < MODE_ENEMY_INVASION ? "Brelly" : "Life");
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
 #include "brellies/bframe.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bsweep.h"
@@ -39,8 +40,6 @@ namespace {
 
 const UnitState flow_state(brellies_units(), GAMETIMERMODE, BALLS0, SCRSIZ, SCRM);
 
-constexpr MZINTEGER kTestLevel = 6;
-
 // The command line's level, played without a player.
 void take_command_line_level() {
   PARAMMODE = 0;
@@ -48,7 +47,7 @@ void take_command_line_level() {
   PLAYERNAME2 = MZSTRING();
   PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
   PLAYERFILENAME = ".qpla";
-  GAMELEVELMODE = kTestLevel;
+  GAMELEVELMODE = MODE_TEST_LEVEL;
   LEVEL = 0;
 }
 
@@ -85,7 +84,7 @@ FlowEntry play_frames() {
   }
   IQUIT = 0;
   RELEASEMOUSECLIP();
-  return GAMELEVELMODE == kTestLevel ? FlowEntry::MainMenu : FlowEntry::LevelMenu;
+  return GAMELEVELMODE == MODE_TEST_LEVEL ? FlowEntry::MainMenu : FlowEntry::LevelMenu;
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ FlowEntry play_frames() {
 bool hoop_round_showing() {
   if (LEVELMODE == 1 || LEVELMODE == 3) return true;
   // A paid round waits for its click with the hoop still there; a test level has no round.
-  return LEVELMODE == 2 && GAMELEVELMODE < 101 && GAMELEVELMODE != kTestLevel;
+  return LEVELMODE == 2 && GAMELEVELMODE < MODE_ENEMY_INVASION && GAMELEVELMODE != MODE_TEST_LEVEL;
 }
 
 void start_level() {

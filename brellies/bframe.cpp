@@ -7,6 +7,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
 #include "brellies/bkinds.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bsweep.h"
@@ -45,11 +46,10 @@ namespace {
 const UnitState frame_state(brellies_units(), FLAMETIME, RAPIDTIME, FREEZETIME, MULTITIME, EXPLOSIVETIME,
                             MISSILETIME, SAFETYTIME, PADDLESIZETIME, IGNORENEXTS, IQUIT);
 
-constexpr MZINTEGER kFirstExtra = 101;
 constexpr MZINTEGER kSmallPaddle = 80, kBigPaddle = 120;
 constexpr double kSafetyLine = 433.0;
 
-bool with_balls() { return GAMELEVELMODE < kFirstExtra; }
+bool with_balls() { return GAMELEVELMODE < MODE_ENEMY_INVASION; }
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 
 double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
@@ -94,7 +94,7 @@ bool all_one_colour(MZINTEGER all, MZINTEGER r, MZINTEGER g, MZINTEGER b) {
 }  // namespace
 
 void set_powerup_durations() {
-  const bool extra = GAMELEVELMODE >= kFirstExtra && GAMELEVELMODE <= 103;
+  const bool extra = extra_game_mode();
   FLAMETIME = 10;
   RAPIDTIME = extra ? 15 : 60;
   FREEZETIME = extra ? 10 : 30;
@@ -288,7 +288,7 @@ FrameOutcome game_frame() {
   draw_score_and_health();
   game_over();
   draw_hoop_front_and_sight();
-  if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103)
+  if (GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE)
     SETBOUNDS2(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
   else if (LEVELMODE == 1)
     SETBOUNDS2(0, 200, 200, 460);

@@ -16,7 +16,7 @@ extern MZINTEGER IQUIT;
 // question's No, and the routing after a level).
 enum class FrameOutcome { Next, Redraw, Reload, LevelMenu, NextLevel, MainMenu };
 
-// The durations for GAMELEVELMODE (below 101 or the extra games).
+// The durations for GAMELEVELMODE (the games with balls or the extra games).
 void set_powerup_durations();
 // Keeps ball BALL's velocity inside the gravity setting's limits.
 void CHECKBALLSPEED();

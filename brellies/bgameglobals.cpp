@@ -1,9 +1,10 @@
 // Game globals that several game units share before their own units exist: the mode, the level and its file, ship speed.
 #include "brellies/bgameglobals.h"
 
+#include "brellies/bmodes.h"
 #include "brellies/breset.h"
 
-MZINTEGER GAMELEVELMODE = 0;
+MZINTEGER GAMELEVELMODE = MODE_CAMPAIGN;
 MZSTRING MAPPATH, MAPFILENAME, MAPPATH2, MAPFILENAME2;
 MZINTEGER LEVEL = 0;
 int64_t WINSCORE[WINSCOREMAX + 1] = {};

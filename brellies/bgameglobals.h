@@ -5,8 +5,7 @@
 
 #include "mz8suite/mz8types.h"
 
-// The game mode: 0 campaign, 4 custom level, 5 random levels, 6 test level,
-// 100 to 103 the extra games (103 the Duck Shooting Range).
+// The game mode: one of the modes of brellies/bmodes.h.
 extern MZINTEGER GAMELEVELMODE;
 
 // The current level file: MAPPATH (a folder with its trailing "\") + MAPFILENAME.

@@ -15,6 +15,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bhelppages.h"
 #include "brellies/blevelend.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
@@ -35,7 +36,6 @@ namespace {
 
 const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
 
-constexpr MZINTEGER kFirstExtra = 101;
 constexpr MZINTEGER kClosed = 999;
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
@@ -73,7 +73,7 @@ void paddle_shots(MZINTEGER kind, MZINTEGER small_x) {
 }
 
 void fire() {
-  if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103) {
+  if (GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     NEWOBJ(119, PADDLEX + w / 2 - 2, PADDLEY + h / 2 - 2, 0.0, 0.0, 2);
@@ -96,7 +96,7 @@ void fire() {
 }  // namespace
 
 void throw_held_balls() {
-  if (GAMELEVELMODE >= kFirstExtra) return;
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION) return;
   if (INVINCIBLEPADDLETIMER && INVINCIBLEPADDLETIMER->GETELAPSED() <= 1.0) return;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
     if (!in_play(b) || BALLHELD[b] != 1) continue;
@@ -105,7 +105,7 @@ void throw_held_balls() {
 }
 
 void launch_hint() {
-  if (GAMELEVELMODE >= kFirstExtra || MESSAGESHOWN != 0) return;
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION || MESSAGESHOWN != 0) return;
   if (!((QMB & 2) != 0 && (QMB0 & 2) == 0)) return;
   bool held = false;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) held = held || (in_play(b) && BALLHELD[b] == 1);

@@ -13,6 +13,7 @@
 #include "quelso2/qplacement.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
@@ -43,11 +44,8 @@ namespace {
 
 const UnitState levelend_state(brellies_units(), GAMETIME, GAMETIME2, MYC);
 
-constexpr MZINTEGER kFirstExtra = 101, kLastExtra = 103;
-constexpr MZINTEGER kTestLevel = 6;
 constexpr MZINTEGER kClosed = 999;
 
-bool extra_game() { return GAMELEVELMODE >= kFirstExtra && GAMELEVELMODE <= kLastExtra; }
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 bool on_results(MZINTEGER mode) { return mode == -1 || mode == -2 || mode == 6; }
 double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
@@ -85,7 +83,7 @@ void start_wait() {
 void level_cleared() {
   if (LEFT != 0 || LC1 != 0 || LC2 != 0 || LEVELMODE != 0) return;
   start_clearbang();
-  if (GAMELEVELMODE < kFirstExtra)
+  if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
       BALLHELD[b] = 0;
       if (in_play(b)) BALLY[b] = 500.0;
@@ -121,14 +119,14 @@ FrameOutcome results_wait() {
   if (LEVELMODE != 6) return FrameOutcome::Next;
   const bool waited = elapsed(GAMETIMER) > GAMETIME2;
   if (FORCEBONUSROUND != 1 && waited) {
-    if (extra_game())
+    if (extra_game_mode())
       draw_extra_results();
     else
       DISPLAYBONUS1(1);
     press_any_button();
   }
   if (!((button_released() && waited) || QKEYPRESSED || FORCEBONUSROUND == 1)) return FrameOutcome::Next;
-  if (extra_game()) return FrameOutcome::LevelMenu;
+  if (extra_game_mode()) return FrameOutcome::LevelMenu;
   setup_hoop_round();
   return FrameOutcome::Next;
 }
@@ -136,12 +134,12 @@ FrameOutcome results_wait() {
 // Where the flow goes once a level's final results are dismissed.
 FrameOutcome route_after_level() {
   switch (GAMELEVELMODE) {
-    case 0:
-    case 100:
+    case MODE_CAMPAIGN:
+    case MODE_SHOOT_THE_HOOP:
       if (LEVEL >= 0 && LEVEL <= LEVELCOMPLETE_MAX) ++LEVELCOMPLETE[LEVEL];
       return FrameOutcome::LevelMenu;
-    case 5: BALLS = BALLS0; return FrameOutcome::NextLevel;
-    case kTestLevel: return FrameOutcome::MainMenu;
+    case MODE_RANDOM_LEVELS: BALLS = BALLS0; return FrameOutcome::NextLevel;
+    case MODE_TEST_LEVEL: return FrameOutcome::MainMenu;
     default: return FrameOutcome::LevelMenu;
   }
 }
@@ -201,7 +199,7 @@ FrameOutcome level_end() {
 }
 
 void lose_extra_life() {
-  if (!extra_game() || DEADPADDLEMODE <= 0 || on_results(LEVELMODE)) return;
+  if (!extra_game_mode() || DEADPADDLEMODE <= 0 || on_results(LEVELMODE)) return;
   restart(INVINCIBLEPADDLETIMER);
   INVINCIBLEPADDLE = 1;
   DEADPADDLEMODE = 0;
@@ -234,7 +232,7 @@ void lose_ball(MZINTEGER B) {
 
 void destroy_dead_paddle() {
   if (PADDLEHEALTH > 0 || DEADPADDLEMODE != 0) return;
-  if (GAMELEVELMODE == 102 || GAMELEVELMODE == 103) {
+  if (GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     NEWOBJ(KIND_EXPLOSION, PADDLEX + (w - 50) / 2, PADDLEY + (h - 50) / 2, 0.0, 0.0, 0);
@@ -247,14 +245,14 @@ void destroy_dead_paddle() {
   FLAMEMODE = FREEZEMODE = MULTIMODE = EXPLOSIVEMODE = MISSILEMODE = 0;
   PLAYSOUND(4, 100);
   EXPLODEBALLS();
-  if (GAMELEVELMODE < kFirstExtra)
+  if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b)
       if (in_play(b)) BALLHELD[b] = 0;
 }
 
 void game_over() {
   if (BALLS < 0 && GAMETIMERMODE == 0) {
-    if (extra_game()) {
+    if (extra_game_mode()) {
       DEADPADDLEMODE = 1;
       LEFT = 0;
     } else if (LEVELMODE <= 0 || BALLY[0] > 480.0) {
@@ -280,7 +278,7 @@ FrameOutcome quit_question() {
   STOPTIMERS();
   dress_message_window();
   MZSTRING warning;
-  if (GAMELEVELMODE == 0 && LEVELMODE == 0 && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
+  if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == 0 && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
   MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
   if (MYC == kClosed) QREBOOT = 1;
   undress_message_window();

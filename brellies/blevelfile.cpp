@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brellies/bgamefile.h"
+#include "brellies/bmodes.h"
 #include "brellies/breset.h"
 #include "brellies/bgameglobals.h"
 #include "mz8suite/mz8os.h"
@@ -24,7 +25,6 @@ const UnitState levelfile_state(brellies_units(), SPOT, SPOT2, SPOT3, SPOT4, BAC
 constexpr int kColumns = 16, kRows = 15;
 // A failed load clears this many rows of the play area's columns.
 constexpr int kClearedRows = 21;
-constexpr MZINTEGER kDuckShootingRange = 103;
 
 constexpr std::string_view kBuiltinFolder = "data\\Brellies\\builtin\\";
 constexpr std::string_view kImagesFolder = "data\\Brellies\\images\\";
@@ -32,7 +32,7 @@ constexpr std::string_view kImagesFolder = "data\\Brellies\\images\\";
 TLEVELLAYER* const kLayers[4] = {&SPOT, &SPOT2, &SPOT3, &SPOT4};
 
 void default_background() {
-  if (GAMELEVELMODE == kDuckShootingRange) {
+  if (GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) {
     BACKGROUNDFILENAME = "shoot1.qtg";
     BACKGROUNDPATH = MAINDIR + kBuiltinFolder;
   } else {

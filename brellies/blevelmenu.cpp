@@ -21,6 +21,7 @@
 #include "brellies/bgraphics.h"
 #include "brellies/bhelppages.h"
 #include "brellies/blevelfile.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
@@ -164,7 +165,7 @@ class LevelMenu {
         case ScreenRequest::Help: USINGWINRES = false; break;
         case ScreenRequest::None: break;
       }
-      GAMELEVELMODE = 0;
+      GAMELEVELMODE = MODE_CAMPAIGN;
       QUICKSCORE = 0;
       LEVEL = 0;
       SHIPGAMESPEED = 1;
@@ -198,7 +199,7 @@ class LevelMenu {
         DELETEFILE(PLAYERPATH + PLAYERFILENAME);
         LEVEL = kBack;
         return true;
-      case kRandom: GAMELEVELMODE = 5; return true;
+      case kRandom: GAMELEVELMODE = MODE_RANDOM_LEVELS; return true;
       case kSelectLevel: return custom_level();
       case kEditor: LEVEL = 9998; return true;
       case kHoop: {
@@ -209,15 +210,15 @@ class LevelMenu {
         if (answer == 1) BALLS = 5;
         if (answer == 2) BALLS = 9;
         if (answer == 3) BALLS = 1000000000;
-        GAMELEVELMODE = 100;
+        GAMELEVELMODE = MODE_SHOOT_THE_HOOP;
         MAPPATH = "-";
         MAPFILENAME = "-";
         LEVELMODE = 6;
         FORCEBONUSROUND = 1;
         return true;
       }
-      case kEnemy: return invasion(101);
-      case kTarget: return invasion(102);
+      case kEnemy: return invasion(MODE_ENEMY_INVASION);
+      case kTarget: return invasion(MODE_TARGET_INVASION);
       case kBack: LEVEL = kBack; return true;
       case 9921: case 9922: case 9923: GAMELEVELMODE = 9924 - event; return true;
       case kEditList: return edit_campaign_level();
@@ -226,7 +227,7 @@ class LevelMenu {
                                     MZSTRING(char(VK_ESCAPE))) == 1)
           LOADSAVEALL();
         return false;
-      case kDucks: return difficulty(103);
+      case kDucks: return difficulty(MODE_DUCK_SHOOTING_RANGE);
       default: return false;
     }
   }
@@ -256,7 +257,7 @@ class LevelMenu {
     MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
     MAPFILENAME = list.GETSTR(choice) + ".qlev";
     LASTMAPFILENAME = MAPFILENAME;
-    GAMELEVELMODE = 4;
+    GAMELEVELMODE = MODE_CUSTOM_LEVEL;
     return true;
   }
 

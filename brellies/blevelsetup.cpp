@@ -7,6 +7,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
@@ -47,7 +48,7 @@ void SETUPLEVEL() {
   BLX[0] = PADDLESIZE / 2 - 6;
   for (int b = 1; b <= BALLMAX; ++b) BALLX[b] = -100.0;
   SETCURRENTDIR(MAINDIR);
-  if (GAMELEVELMODE == 5) GETRANDOMLEVEL();
+  if (GAMELEVELMODE == MODE_RANDOM_LEVELS) GETRANDOMLEVEL();
   if (!MAPFILENAME2.empty())
     LOADMAP(MAPPATH2, MAPFILENAME2);
   else

@@ -5,6 +5,7 @@
 
 #include "brellies/bfloaters.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bplaystate.h"
@@ -47,7 +48,7 @@ void power_up(MZINTEGER& flag, TTIMER*& timer) {
 
 bool caught(MZINTEGER N, MZINTEGER KIND) {
   if (DEADPADDLEMODE != 0) return false;
-  if (GAMELEVELMODE >= 102)
+  if (GAMELEVELMODE >= MODE_TARGET_INVASION)
     return box_overlaps(N, KIND, PADDLEX, PADDLEY, PADDLEX + sprite_w(GUNSIGHTKIND),
                         PADDLEY + sprite_h(GUNSIGHTKIND));
   return box_overlaps(N, KIND, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT);

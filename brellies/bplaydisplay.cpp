@@ -8,6 +8,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelend.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
@@ -29,8 +30,6 @@ MZINTEGER TINTVAL2 = 0, TINTDIR = 1, TINTA = 0;
 namespace {
 
 const UnitState playdisplay_state(brellies_units(), SAFETYCOLOR, TINTVAL2, TINTDIR, TINTA);
-
-constexpr MZINTEGER kFirstExtra = 101;
 
 double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
 
@@ -77,16 +76,16 @@ bool paddle_visible() {
 
 void draw_balls_and_paddle() {
   if (!VIDEO123) return;
-  if (GAMELEVELMODE < kFirstExtra)
+  if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
       if (!(BALLX[b] > -99)) continue;
       const MZINTEGER kind = FLAMEMODE == 1 ? (EXPLOSIVEMODE == 1 ? 33 : 1) : (EXPLOSIVEMODE == 1 ? 3 : 2);
       sprite(kind, MZINTEGER(BALLX[b]), MZINTEGER(BALLY[b]));
     }
   const bool visible = paddle_visible();
-  if (GAMELEVELMODE < 102 && visible && with_paddle_shown())
+  if (GAMELEVELMODE < MODE_TARGET_INVASION && visible && with_paddle_shown())
     sprite(PADDLESIZE == 120 ? 126 : 102, PADDLEX, PADDLEY);
-  if (GAMELEVELMODE == 102) {
+  if (GAMELEVELMODE == MODE_TARGET_INVASION) {
     const MZINTEGER y = VIDEO123->MYHEIGHT - 20;
     sprite(35, 0, y);
     sprite(37, 210, y);
@@ -101,7 +100,7 @@ void draw_balls_and_paddle() {
 
 void draw_score_and_health() {
   if (!VIDEO123) return;
-  SCOREDISPLAY = GAMELEVELMODE > 0 ? QUICKSCORE : SCORE;
+  SCOREDISPLAY = GAMELEVELMODE > MODE_CAMPAIGN ? QUICKSCORE : SCORE;
   QFXTEXT(VIDEO123, 1, 10, 452, COMMAINT(SCOREDISPLAY), 1);
   if (HEALTHSPRITE) HEALTHSPRITE->PASTE(VIDEO123, 350, 460);
   if (PADDLEHEALTH > 0)
@@ -110,7 +109,7 @@ void draw_score_and_health() {
   else
     destroy_dead_paddle();
   for (MZINTEGER i = 1; i <= std::min<MZINTEGER>(BALLS, 9); ++i)
-    sprite(GAMELEVELMODE >= kFirstExtra ? 32 : 2, 490 + 15 * i, 465);
+    sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? 32 : 2, 490 + 15 * i, 465);
   for (const PowerUpLine& p : kPowerUpLines) {
     if (!p.on()) continue;
     const MZINTEGER left = MZINTEGER(std::trunc(*p.duration + 1 - elapsed(*p.timer)));
@@ -128,7 +127,8 @@ void draw_score_and_health() {
 void draw_hoop_front_and_sight() {
   if (!VIDEO123) return;
   if (LEVELMODE == 1) sprite(39, 510, 280);
-  if ((GAMELEVELMODE == 102 || GAMELEVELMODE == 103) && paddle_visible() && with_paddle_shown())
+  if ((GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) && paddle_visible() &&
+      with_paddle_shown())
     sprite(GUNSIGHTKIND, PADDLEX, PADDLEY);
 }
 

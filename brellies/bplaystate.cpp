@@ -6,6 +6,7 @@
 #include <new>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/breset.h"
 #include "brellies/bsprites.h"
 #include "brellies/bsweep.h"
@@ -100,7 +101,7 @@ void GETPADDLEXY() {
   if (y < MYB1) y = MYB1;
   if (x > MXB2) x = MXB2;
   if (y > MYB2) y = MYB2;
-  if (GAMELEVELMODE >= 102) {
+  if (GAMELEVELMODE >= MODE_TARGET_INVASION) {
     // The pointer is the middle of the gun sight (a missing sight counts as 0 x 0).
     const TIMAGE* sight = SPRITEP[kGunSight];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;

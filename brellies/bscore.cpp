@@ -6,6 +6,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bkinds.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
@@ -20,7 +21,7 @@ const UnitState score_state(brellies_units(), QUICKSCORE);
 }  // namespace
 
 void INCSCORE(int64_t VALUE) {
-  int64_t& target = GAMELEVELMODE <= 0 ? SCORE : QUICKSCORE;
+  int64_t& target = GAMELEVELMODE <= MODE_CAMPAIGN ? SCORE : QUICKSCORE;
   int64_t sum = 0;
   if (__builtin_add_overflow(target, VALUE, &sum) || sum < 0 || sum > SCORECAP)
     target = SCORECAP;
@@ -29,11 +30,11 @@ void INCSCORE(int64_t VALUE) {
 }
 
 void INCSCORE2(int64_t VALUE) {
-  if (GAMELEVELMODE <= 0 && VALUE > SCORE2) SCORE2 = VALUE;
+  if (GAMELEVELMODE <= MODE_CAMPAIGN && VALUE > SCORE2) SCORE2 = VALUE;
 }
 
 void EXPLODEBALLS() {
-  if (GAMELEVELMODE >= 101) return;
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION) return;
   bool exploded = false;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
     if (!(BALLX[b] > -99)) continue;
@@ -55,7 +56,7 @@ void DESTROYBALL(MZINTEGER N) {
 }
 
 void SHIPDAMAGE(MZINTEGER N) {
-  if (GAMELEVELMODE > 100 || SHIPMODE == 2)
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION || SHIPMODE == 2)
     PADDLEHEALTH -= N / 2;
   else if (SHIPMODE == 3)
     PADDLEHEALTH -= N;

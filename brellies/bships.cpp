@@ -7,6 +7,7 @@
 #include "brellies/bfloaters.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bhues.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bpickups.h"
@@ -129,7 +130,7 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
       case Family::Tumbling: move_tumbling(N); break;
     }
     const MZINTEGER k = ship_image(N);
-    if (paddle_can_be_hurt() && GAMELEVELMODE < 102 &&
+    if (paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
         box_overlaps(N, k, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT)) {
       blow_up(N, KIND, f, k);
       return;
@@ -144,7 +145,7 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
     BITX[N] = 0;
     push(N, f, false);
   }
-  if (paddle_can_be_hurt() && GAMELEVELMODE >= 102) {
+  if (paddle_can_be_hurt() && GAMELEVELMODE >= MODE_TARGET_INVASION) {
     if (std::trunc(BITY[N]) + h >= 460) {
       blow_up(N, KIND, f, k);
       return;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/bplaystate.h"
 #include "brellies/breset.h"
 #include "brellies/btiles.h"
@@ -186,7 +187,7 @@ MZINTEGER trunc_position(double v) {
 }
 
 void CHECK() {
-  if (GAMELEVELMODE >= 101) return;
+  if (GAMELEVELMODE >= MODE_ENEMY_INVASION) return;
   for (BALL = 0; BALL <= BALLMAX; ++BALL) {
     if (BALLX[BALL] <= -99) continue;
     sweep_ball(BALL);

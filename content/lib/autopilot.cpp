@@ -14,6 +14,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
@@ -285,7 +286,7 @@ std::string AutopilotResult::summary() const {
 AutopilotResult autopilot_play(const std::string& path, const std::string& file, int level, int max_frames,
                                unsigned seed) {
   AutopilotResult r;
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   LEVEL = level;
   MAPPATH = MZSTRING(path);
   MAPFILENAME = MZSTRING(file);

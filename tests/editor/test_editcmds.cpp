@@ -6,6 +6,7 @@
 #include "brellies/beditor.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
+#include "brellies/bmodes.h"
 #include "brellies/bprogram.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/editor/editor_fixture.h"
@@ -186,7 +187,7 @@ TEST_F(Commands, ATestLevelComesBackToTheEditedFileWithItsUnsavedWork) {
   script(click(3, 45, 25) + ctrl(6, 'T'));
   ENTEREDITMODE(1);
   EXPECT_EQ(TESTLEVEL, 1);
-  EXPECT_EQ(GAMELEVELMODE, 6);
+  EXPECT_EQ(GAMELEVELMODE, MODE_TEST_LEVEL);
   EXPECT_EQ(LEVEL, 0);
   EXPECT_EQ(MAPFILENAME, MZSTRING("test.qfx"));
   EXPECT_EQ(MAPPATH, MAINDIR + "data\\Brellies\\");
@@ -194,7 +195,7 @@ TEST_F(Commands, ATestLevelComesBackToTheEditedFileWithItsUnsavedWork) {
   EXPECT_EQ(stored(file_bytes("data/Brellies/levels/fixture.qlev"), 1, 1, 0), 0);
 
   // Played and back: the tested grid, the edited file's name, and the Back question.
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   script(esc(3));
   responder_.answer(1);  // Save
   ENTEREDITMODE(1);
@@ -215,7 +216,7 @@ TEST_F(Commands, AFailedSaveKeepsTheWorkAndTheEditor) {
   ENTEREDITMODE(1);
   EXPECT_EQ(asked("/hError Saving Map"), 1);
   EXPECT_EQ(TESTLEVEL, 0);
-  EXPECT_EQ(GAMELEVELMODE, 0);
+  EXPECT_EQ(GAMELEVELMODE, MODE_CAMPAIGN);
   EXPECT_EQ(MAPFILENAME, MZSTRING("fixture.qlev"));
   EXPECT_EQ(asked("/hQuit"), 1) << "the test did not start, the editor stayed with the work unsaved";
   EXPECT_EQ(stored(file_bytes("data/Brellies/levels/fixture.qlev"), 1, 1, 0), 16);

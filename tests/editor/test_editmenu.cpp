@@ -6,6 +6,7 @@
 #include "brellies/bgraphics.h"
 #include "brellies/blevelmenu.h"
 #include "brellies/bmainmenu.h"
+#include "brellies/bmodes.h"
 #include "brellies/bprogram.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qstrlist.h"
@@ -115,7 +116,7 @@ TEST_F(EditMenu, ACopyTestedAndSavedKeepsTheSourceAndWritesTheCopy) {
   EXPECT_EQ(stored(file_bytes("data/Brellies/test.qfx"), 4, 2, 0), 1005) << "the copy's source is under the paint";
   // The flow played it; the menu goes straight back into the editor on the tested grid, and a
   // close there asks to save the unsaved copy.
-  GAMELEVELMODE = 6;
+  GAMELEVELMODE = MODE_TEST_LEVEL;
   script("frame 3\nClose\n");
   responder_.answer(1);  // Save
   LEVELEDITOR();
@@ -202,7 +203,7 @@ TEST_F(EditMenu, TheEditorsCaptionsAreDarkRedOnEveryRouteIn) {
   script(click(3, 300, 230) + ctrl(40, 'T'));
   LEVELEDITOR();
   ASSERT_EQ(TESTLEVEL, 1);
-  GAMELEVELMODE = 6;
+  GAMELEVELMODE = MODE_TEST_LEVEL;
   const gameprogram::FrameGrab grab(platform::null::frame_count() + 50);
   script(esc(60) + esc(80) + esc(100));
   SHOWMAINMENU();

@@ -10,6 +10,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelmenu.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
@@ -67,7 +68,7 @@ TEST_F(LevelMenu, SavesThePlayerOnEntryAndOnLeaving) {
   EXPECT_TRUE(saved_on_entry);
   EXPECT_EQ(headings(), std::vector<std::string>{"Retire"});
   EXPECT_EQ(LEVEL, 9999);
-  EXPECT_EQ(GAMELEVELMODE, 0);
+  EXPECT_EQ(GAMELEVELMODE, MODE_CAMPAIGN);
   const std::string b = file_bytes("data/Brellies/players/Ann.qpla");
   EXPECT_EQ(b.substr(1 + 4 + 3 + 4, 16), score_field(4321));
 }
@@ -141,7 +142,7 @@ TEST_F(LevelMenu, CampaignCellsStartAttainedLevelsAndRefuseTheOthers) {
     SCRN = 0;
     run(Script().click(2, kCellX, cell_y(c.level)).click(12, kBackX, kBackY));
     EXPECT_EQ(LEVEL, c.expected) << c.level;
-    EXPECT_EQ(GAMELEVELMODE, 0);
+    EXPECT_EQ(GAMELEVELMODE, MODE_CAMPAIGN);
     EXPECT_EQ(MAPPATH, MAINDIR + "data\\Brellies\\camp\\") << c.level;
     EXPECT_EQ(MAPFILENAME.str(), "level" + std::to_string(c.level) + ".qfx") << c.level;
     if (c.level == 2) {
@@ -165,7 +166,7 @@ TEST_F(LevelMenu, TheCustomListUnrollsFromSelectLevelAndSetsTheLevel) {
   EXPECT_EQ(l.location, 1);
   EXPECT_EQ(std::vector<MZINTEGER>({l.menubutton, l.x1, l.y1, l.x2, l.y2, l.z, l.width}),
             std::vector<MZINTEGER>({9913, 430, 145, 599, 164, 1, 170}));
-  EXPECT_EQ(GAMELEVELMODE, 4);
+  EXPECT_EQ(GAMELEVELMODE, MODE_CUSTOM_LEVEL);
   EXPECT_EQ(LEVEL, 0);
   EXPECT_EQ(MAPPATH, MAINDIR + "data\\Brellies\\levels\\");
   EXPECT_EQ(MAPFILENAME, "A.qlev");
@@ -191,19 +192,19 @@ TEST_F(LevelMenu, ExtraGamesQuestionsGiveTheirValues) {
     MZINTEGER mode, level, balls, speed, difficulty;
   };
   const std::vector<Case> cases = {
-      {"hoop 6", kHoopY, {{1, {}}}, 100, 0, 5, 1, 0},
-      {"hoop 10", kHoopY, {{2, {}}}, 100, 0, 9, 1, 0},
-      {"hoop unlimited", kHoopY, {{3, {}}}, 100, 0, 1000000000, 1, 0},
-      {"hoop cancel", kHoopY, {{4, {}}}, 0, 9999, -1, 1, 0},
-      {"hoop closed", kHoopY, {{999, {}}}, 0, 9999, -1, 1, 0},
-      {"enemy quick easy", kEnemyY, {{1, {}}, {1, {}}}, 101, 0, -1, 5, 1},
-      {"target moderate hard", kTargetY, {{2, {}}, {3, {}}}, 102, 0, -1, 3, 3},
-      {"enemy long medium", kEnemyY, {{3, {}}, {2, {}}}, 101, 0, -1, 1, 2},
-      {"length closed", kEnemyY, {{999, {}}}, 0, 9999, -1, 1, 0},
-      {"difficulty closed", kTargetY, {{1, {}}, {999, {}}}, 0, 9999, -1, 1, 0},
-      {"difficulty cancelled", kTargetY, {{1, {}}, {4, {}}}, 0, 9999, -1, 1, 0},
-      {"random levels", kRandomY, {}, 5, 0, -1, 1, 0},
-      {"level editor", kEditorY, {}, 0, 9998, -1, 1, 0},
+      {"hoop 6", kHoopY, {{1, {}}}, MODE_SHOOT_THE_HOOP, 0, 5, 1, 0},
+      {"hoop 10", kHoopY, {{2, {}}}, MODE_SHOOT_THE_HOOP, 0, 9, 1, 0},
+      {"hoop unlimited", kHoopY, {{3, {}}}, MODE_SHOOT_THE_HOOP, 0, 1000000000, 1, 0},
+      {"hoop cancel", kHoopY, {{4, {}}}, MODE_CAMPAIGN, 9999, -1, 1, 0},
+      {"hoop closed", kHoopY, {{999, {}}}, MODE_CAMPAIGN, 9999, -1, 1, 0},
+      {"enemy quick easy", kEnemyY, {{1, {}}, {1, {}}}, MODE_ENEMY_INVASION, 0, -1, 5, 1},
+      {"target moderate hard", kTargetY, {{2, {}}, {3, {}}}, MODE_TARGET_INVASION, 0, -1, 3, 3},
+      {"enemy long medium", kEnemyY, {{3, {}}, {2, {}}}, MODE_ENEMY_INVASION, 0, -1, 1, 2},
+      {"length closed", kEnemyY, {{999, {}}}, MODE_CAMPAIGN, 9999, -1, 1, 0},
+      {"difficulty closed", kTargetY, {{1, {}}, {999, {}}}, MODE_CAMPAIGN, 9999, -1, 1, 0},
+      {"difficulty cancelled", kTargetY, {{1, {}}, {4, {}}}, MODE_CAMPAIGN, 9999, -1, 1, 0},
+      {"random levels", kRandomY, {}, MODE_RANDOM_LEVELS, 0, -1, 1, 0},
+      {"level editor", kEditorY, {}, MODE_CAMPAIGN, 9998, -1, 1, 0},
   };
   for (const Case& c : cases) {
     BALLS = -1;  // as a game over leaves it
@@ -218,11 +219,11 @@ TEST_F(LevelMenu, ExtraGamesQuestionsGiveTheirValues) {
     EXPECT_EQ(BALLS, c.balls) << c.what;
     EXPECT_EQ(SHIPGAMESPEED, c.speed) << c.what;
     EXPECT_EQ(SHIPDIFFICULTY, c.difficulty) << c.what;
-    const bool extra = c.mode >= 100;
+    const bool extra = c.mode >= MODE_SHOOT_THE_HOOP;
     EXPECT_EQ(MAPFILENAME, extra ? "-" : "x.qlev") << c.what;
-    EXPECT_EQ(GAMELEFT, c.mode == 101 || c.mode == 102 ? 20000 : 0) << c.what;
-    EXPECT_EQ(FORCEBONUSROUND, c.mode == 100 ? 1 : 0) << c.what;
-    if (c.mode == 100) {
+    EXPECT_EQ(GAMELEFT, c.mode == MODE_ENEMY_INVASION || c.mode == MODE_TARGET_INVASION ? 20000 : 0) << c.what;
+    EXPECT_EQ(FORCEBONUSROUND, c.mode == MODE_SHOOT_THE_HOOP ? 1 : 0) << c.what;
+    if (c.mode == MODE_SHOOT_THE_HOOP) {
       EXPECT_EQ(LEVELMODE, 6);
     }
     EXPECT_EQ(QUICKSCORE, 0) << c.what;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brellies/bextragames.h"
+#include "brellies/bmodes.h"
 #include "brellies/bprogram.h"
 #include "tests/gameextras/typed_keys.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
@@ -28,7 +29,7 @@ class Extras : public gameobjects::GameObjects {
     put_sprite(57, 30, 20);
     put_sprites(121, 124, 30, 26);
     put_sprites(85, 97, 14, 14);
-    start(101, 5, 1);
+    start(MODE_ENEMY_INVASION, 5, 1);
   }
   // An extra game of MODE just set up, as the level menu and the flow leave it.
   static void start(MZINTEGER mode, MZINTEGER speed, MZINTEGER difficulty) {

@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "brellies/bmodes.h"
 #include "brellies/bpoolqueries.h"
 #include "tests/gameextras/extras_fixture.h"
 
@@ -13,7 +14,7 @@ TEST_F(Extras, TheClockRunsItsLengthInFramesThenTheGameIsWon) {
     MZINTEGER speed, frames;
   } cases[] = {{5, 3600}, {3, 6000}, {1, 18000}};
   for (const auto& c : cases) {
-    start(101, c.speed, 1);
+    start(MODE_ENEMY_INVASION, c.speed, 1);
     EXPECT_EQ(LEFT, 1);
     EXPECT_EQ(CLOCKED, 0);
     MZINTEGER frames = 0;
@@ -28,14 +29,14 @@ TEST_F(Extras, TheClockRunsItsLengthInFramesThenTheGameIsWon) {
     EXPECT_EQ(GAMELEFT, GAMELEFTEND) << "the clock stands at its end";
   }
   // Lives gone: the clock stops where it was and the game is not clocked.
-  start(101, 5, 1);
+  start(MODE_ENEMY_INVASION, 5, 1);
   extra_clock();
   LEFT = 0;
   extra_clock();
   EXPECT_EQ(GAMELEFT, GAMELEFTSTART - 5);
   EXPECT_EQ(CLOCKED, 0);
   // A step that passes the end is held at it.
-  start(101, 7, 1);
+  start(MODE_ENEMY_INVASION, 7, 1);
   GAMELEFT = 2003;
   extra_clock();
   EXPECT_EQ(GAMELEFT, GAMELEFTEND);
@@ -66,13 +67,13 @@ TEST_F(Extras, FallingPickupsByDrawAndMode) {
                {150, 89, 89},  {152, 89, 89},  {153, 0, 0},    {160, 94, 94}, {161, 0, 0},   {169, 0, 0},
                {170, 97, 97},  {175, 97, 97},  {176, 0, 0},    {399, 0, 0},   {3999, 0, 0}};
   for (const auto& c : cases) {
-    for (MZINTEGER mode : {101, 102, 103}) {
+    for (MZINTEGER mode : {MODE_ENEMY_INVASION, MODE_TARGET_INVASION, MODE_DUCK_SHOOTING_RANGE}) {
       GAMELEVELMODE = mode;
-      EXPECT_EQ(extra_pickup_kind(c.r), mode == 101 ? c.invasion : c.shooting) << c.r << " in " << mode;
+      EXPECT_EQ(extra_pickup_kind(c.r), mode == MODE_ENEMY_INVASION ? c.invasion : c.shooting) << c.r << " in " << mode;
     }
   }
   // Drawn each frame from a range that shrinks with the clock; they fall from above the screen.
-  for (MZINTEGER mode : {101, 102, 103}) {
+  for (MZINTEGER mode : {MODE_ENEMY_INVASION, MODE_TARGET_INVASION, MODE_DUCK_SHOOTING_RANGE}) {
     start(mode, 5, 1);
     GAMELEFT = GAMELEFTEND;  // a range of 400
     RANDSEED = 777;
@@ -88,7 +89,7 @@ TEST_F(Extras, FallingPickupsByDrawAndMode) {
       clear_objects();
     }
     std::set<MZINTEGER> expected = {91, 85, 89, 94, 97};
-    if (mode == 101) expected.insert({93, 87});
+    if (mode == MODE_ENEMY_INVASION) expected.insert({93, 87});
     std::set<MZINTEGER> got;
     for (auto [k, n] : kinds) got.insert(k);
     EXPECT_EQ(got, expected) << mode;
@@ -104,16 +105,16 @@ TEST_F(Extras, TheShipChance) {
   const struct {
     MZINTEGER mode, gameleft, coming, ships, rapid, wave, difficulty, chance;
   } cases[] = {
-      {101, 20000, 1, 0, 0, 0, 1, 17},   // the start of a Quick Easy game: 66.7 / 4
-      {101, 18650, 5, 0, 0, 0, 1, 3},    // wave strength 5 after the first 9 seconds
-      {101, 20000, 1, 0, 1, 0, 1, 8},    // rapid fire halves it (8.33)
-      {101, 20000, 1, 0, 1, 2, 1, 17},   // but not during a column wave
-      {102, 20000, 1, 0, 0, 0, 1, 67},   // Target Invasion: four times as rare
-      {101, 20000, 1, 10, 0, 0, 1, 67},  // 10 to 30 ships: as it is
-      {101, 20000, 1, 31, 0, 0, 1, 133}, // more than 30: twice
-      {101, 20000, 1, 61, 0, 0, 1, 267}, // more than 60: four times
-      {101, 20000, 1, 0, 0, 0, 3, 6},    // Hard: a third (5.56)
-      {101, 2000, 5, 0, 0, 0, 3, 2},     // never better than 1 in 2
+      {MODE_ENEMY_INVASION, 20000, 1, 0, 0, 0, 1, 17},   // the start of a Quick Easy game: 66.7 / 4
+      {MODE_ENEMY_INVASION, 18650, 5, 0, 0, 0, 1, 3},    // wave strength 5 after the first 9 seconds
+      {MODE_ENEMY_INVASION, 20000, 1, 0, 1, 0, 1, 8},    // rapid fire halves it (8.33)
+      {MODE_ENEMY_INVASION, 20000, 1, 0, 1, 2, 1, 17},   // but not during a column wave
+      {MODE_TARGET_INVASION, 20000, 1, 0, 0, 0, 1, 67},   // Target Invasion: four times as rare
+      {MODE_ENEMY_INVASION, 20000, 1, 10, 0, 0, 1, 67},  // 10 to 30 ships: as it is
+      {MODE_ENEMY_INVASION, 20000, 1, 31, 0, 0, 1, 133}, // more than 30: twice
+      {MODE_ENEMY_INVASION, 20000, 1, 61, 0, 0, 1, 267}, // more than 60: four times
+      {MODE_ENEMY_INVASION, 20000, 1, 0, 0, 0, 3, 6},    // Hard: a third (5.56)
+      {MODE_ENEMY_INVASION, 2000, 5, 0, 0, 0, 3, 2},     // never better than 1 in 2
   };
   for (const auto& c : cases) {
     clear_objects();
@@ -164,7 +165,7 @@ TEST_F(Extras, AShipAtARandomColumnThenAColumnWaveOfOneKind) {
   EXPECT_GT(ships, 0);
   for (MZINTEGER s : sounds()) EXPECT_EQ(s, 16);
   // In Target Invasion the speed is a third.
-  start(102, 5, 1);
+  start(MODE_TARGET_INVASION, 5, 1);
   ASSERT_TRUE(seed_draws({{100, 31}, {67, 5}}));
   extra_ships();
   EXPECT_EQ(SHIPSPEED, 27);
@@ -198,7 +199,7 @@ TEST_F(Extras, ShipsComeAboutOnceInTheirChanceAndNeverWhileFrozenOrAfterTheClock
   EXPECT_EQ(by_sound[16], kinds[139]);
   EXPECT_EQ(by_sound[7], kinds[141]);
   for (int pass = 0; pass < 2; ++pass) {
-    start(101, 5, 1);
+    start(MODE_ENEMY_INVASION, 5, 1);
     if (pass == 0) FREEZEMODE = 1;
     else LEFT = 0;
     for (int f = 0; f < 1000; ++f) extra_ships();
@@ -227,7 +228,7 @@ TEST_F(Extras, FreezeEndsAtOnceWhenNoEnemyIsOnTheField) {
 }
 
 TEST_F(Extras, TheFirstDucksOfEachRow) {
-  start(103, 1, 1);
+  start(MODE_DUCK_SHOOTING_RANGE, 1, 1);
   for (TTIMER** t : {&DUCKTIMER, &DUCKTIMER2, &DUCKTIMER3}) rule_timer(*t)->RESTART();
   GAMELEFT = GAMELEFTEND;  // a duck 101 times in 400 once its row may send one
   advance(2.99);
@@ -270,17 +271,17 @@ TEST_F(Extras, TheResultsTexts) {
     MZINTEGER count, missed;
     std::vector<ResultLine> lines;
   } cases[] = {
-      {101, 5, 1, 0, 20000, 0, 0, 0,
+      {MODE_ENEMY_INVASION, 5, 1, 0, 20000, 0, 0, 0,
        {{40, 40, "Quick Easy Enemy Invasion"}, {40, 70, "you died"}, {40, 100, "0 percent completed"},
         {40, 160, "total score"}, {40, 200, "0"}, {40, 260, "laser accuracy"}, {40, 300, "NA percent"}}},
-      {102, 3, 2, 0, 11000, 1234567, 3, 1,
+      {MODE_TARGET_INVASION, 3, 2, 0, 11000, 1234567, 3, 1,
        {{40, 40, "Moderate Medium Enemy Invasion Shooting Range"}, {40, 70, "you died"},
         {40, 100, "50 percent completed"}, {40, 160, "total score"}, {40, 200, "1,234,567"},
         {40, 260, "laser accuracy"}, {40, 300, "67 percent"}}},
-      {103, 1, 3, 1, 2000, 5000, 10, 10,
+      {MODE_DUCK_SHOOTING_RANGE, 1, 3, 1, 2000, 5000, 10, 10,
        {{40, 40, "Hard Duck Shooting Range"}, {40, 80, "you clocked the level"}, {40, 160, "total score"},
         {40, 200, "5,000"}, {40, 260, "laser accuracy"}, {40, 300, "0 percent"}}},
-      {101, 1, 3, 0, 2000, 0, 4, 0,
+      {MODE_ENEMY_INVASION, 1, 3, 0, 2000, 0, 4, 0,
        {{40, 40, "Long Hard Enemy Invasion"}, {40, 70, "you died"}, {40, 100, "100 percent completed"},
         {40, 160, "total score"}, {40, 200, "0"}, {40, 260, "laser accuracy"}, {40, 300, "100 percent"}}},
   };

@@ -1,6 +1,7 @@
 // The hoop round: its set-up, a throw costing a ball, baskets, and the round ending once the last ball has landed.
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
+#include "brellies/bmodes.h"
 #include "brellies/bsweep.h"
 #include "tests/gameextras/extras_fixture.h"
 
@@ -11,7 +12,7 @@ class Hoop : public Extras {
  protected:
   void SetUp() override {
     Extras::SetUp();
-    GAMELEVELMODE = 100;
+    GAMELEVELMODE = MODE_SHOOT_THE_HOOP;
     PADDLEX = 100;
     PADDLEY = 400;
     PADDLESIZE = 120;

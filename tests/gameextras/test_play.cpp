@@ -8,6 +8,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
@@ -64,7 +65,7 @@ class Play : public GameProgram {
 };
 
 TEST_F(Play, EnemyInvasionRunsItsClockWavesAndShips) {
-  start(101);
+  start(MODE_ENEMY_INVASION);
   EXPECT_EQ(LEFT, 1);
   EXPECT_EQ(SHIPCOMING, 1);
   MZINTEGER most_ships = 0;
@@ -79,7 +80,7 @@ TEST_F(Play, EnemyInvasionRunsItsClockWavesAndShips) {
 }
 
 TEST_F(Play, TheDuckRowsSendTheirFirstDucksAfterThreeSeconds) {
-  start(103);
+  start(MODE_DUCK_SHOOTING_RANGE);
   int first[3] = {-1, -1, -1};
   const MZINTEGER rows[3] = {107, 234, 361};
   for (int f = 0; f < 400; ++f) {
@@ -99,7 +100,7 @@ TEST_F(Play, ShootTheHoopWithSixBallsGivesSixThrows) {
   FORCEBONUSROUND = 1;
   BALLS = 5;
   LEVELMODE = 6;
-  start(100);
+  start(MODE_SHOOT_THE_HOOP);
   EXPECT_EQ(LEVELMODE, 6) << "Shoot the Hoop starts in the results wait";
   setup_hoop_round();  // the results wait passes straight on
   EXPECT_EQ(FORCEBONUSROUND, 2);
@@ -133,7 +134,7 @@ TEST_F(Play, ShootTheHoopWithSixBallsGivesSixThrows) {
 }
 
 TEST_F(Play, TypedCodesDropTheirPickupInEveryMode) {
-  for (MZINTEGER mode : {6, 101, 102, 103}) {
+  for (MZINTEGER mode : {MODE_TEST_LEVEL, MODE_ENEMY_INVASION, MODE_TARGET_INVASION, MODE_DUCK_SHOOTING_RANGE}) {
     start(mode);
     gameextras::type_keys("zoqup ra");
     clear_objects();

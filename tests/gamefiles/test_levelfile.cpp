@@ -1,4 +1,5 @@
 #include "gamefiles_fixture.h"
+#include "brellies/bmodes.h"
 
 namespace gamefiles {
 namespace {
@@ -118,21 +119,21 @@ TEST_F(LevelFile, BackgroundFolders) {
     int want_folder;  // 0 empty, 1 images, 2 builtin
   };
   const Case cases[] = {
-      {"built elsewhere", "x.jpg", "C:\\Games\\Brellies\\data\\Brellies\\builtin\\", 0, "x.jpg", 2},
-      {"slashes and case", "x.jpg", "/home/someone/DATA/brellies/Images/", 0, "x.jpg", 1},
-      {"relative", "y.bmq", "data\\Brellies\\images\\", 4, "y.bmq", 1},
-      {"mixed separators", "y.bmq", "D:\\old/data\\Brellies/builtin\\", 0, "y.bmq", 2},
-      {"other folder", "passwd", "\\etc\\", 0, "sea.jpg", 1},
-      {"other folder, duck range", "passwd", "\\etc\\", 103, "shoot1.qtg", 2},
-      {"not a whole component", "x.jpg", "C:\\mydata\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"no trailing separator", "x.jpg", "C:\\data\\Brellies\\images", 0, "sea.jpg", 1},
-      {"name climbs out", "..\\..\\x.jpg", "data\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"name with dots", "a..jpg", "data\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"name with a folder", "sub\\x.jpg", "data\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"name with a slash", "sub/x.jpg", "data\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"name without folder", "x.jpg", "", 0, "sea.jpg", 1},
-      {"folder without name", "", "data\\Brellies\\images\\", 0, "sea.jpg", 1},
-      {"plain backdrop", "", "", 103, "", 0},
+      {"built elsewhere", "x.jpg", "C:\\Games\\Brellies\\data\\Brellies\\builtin\\", MODE_CAMPAIGN, "x.jpg", 2},
+      {"slashes and case", "x.jpg", "/home/someone/DATA/brellies/Images/", MODE_CAMPAIGN, "x.jpg", 1},
+      {"relative", "y.bmq", "data\\Brellies\\images\\", MODE_CUSTOM_LEVEL, "y.bmq", 1},
+      {"mixed separators", "y.bmq", "D:\\old/data\\Brellies/builtin\\", MODE_CAMPAIGN, "y.bmq", 2},
+      {"other folder", "passwd", "\\etc\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"other folder, duck range", "passwd", "\\etc\\", MODE_DUCK_SHOOTING_RANGE, "shoot1.qtg", 2},
+      {"not a whole component", "x.jpg", "C:\\mydata\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"no trailing separator", "x.jpg", "C:\\data\\Brellies\\images", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"name climbs out", "..\\..\\x.jpg", "data\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"name with dots", "a..jpg", "data\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"name with a folder", "sub\\x.jpg", "data\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"name with a slash", "sub/x.jpg", "data\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"name without folder", "x.jpg", "", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"folder without name", "", "data\\Brellies\\images\\", MODE_CAMPAIGN, "sea.jpg", 1},
+      {"plain backdrop", "", "", MODE_DUCK_SHOOTING_RANGE, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,17 +163,17 @@ TEST_F(LevelFile, LoadFailures) {
   };
   const std::string error = "/hError Loading Map/nThere was an error loading ";
   const Case cases[] = {
-      {"missing", "data/Brellies/levels", "gone.qlev", false, {}, 0, ""},
-      {"missing, duck range", "data/Brellies/levels", "gone.qlev", false, {}, 103, ""},
-      {"cut after the grid", "data/Brellies/camp", "level12.qfx", true, Bytes(good.begin(), good.begin() + 3841), 0,
-       error + "level12"},
-      {"cut inside the grid", "data/Brellies/levels", "mine.qlev", true, Bytes(good.begin(), good.begin() + 1000), 101,
-       error + "mine"},
-      {"cut in the folder", "data/Brellies/levels", "mine.qlev", true, Bytes(good.begin(), good.end() - 1), 103,
-       error + "mine"},
-      {"only the leading byte", "data/Brellies/levels", "a.b.qlev", true, Bytes{0}, 0, error + "a.b"},
-      {"name length 256", "data/Brellies/levels", "mine.qlev", true, long_name, 0, error + "mine"},
-      {"a folder of that name", "data/Brellies", "levels", false, {}, 0, error + "levels"},
+      {"missing", "data/Brellies/levels", "gone.qlev", false, {}, MODE_CAMPAIGN, ""},
+      {"missing, duck range", "data/Brellies/levels", "gone.qlev", false, {}, MODE_DUCK_SHOOTING_RANGE, ""},
+      {"cut after the grid", "data/Brellies/camp", "level12.qfx", true, Bytes(good.begin(), good.begin() + 3841),
+       MODE_CAMPAIGN, error + "level12"},
+      {"cut inside the grid", "data/Brellies/levels", "mine.qlev", true, Bytes(good.begin(), good.begin() + 1000),
+       MODE_ENEMY_INVASION, error + "mine"},
+      {"cut in the folder", "data/Brellies/levels", "mine.qlev", true, Bytes(good.begin(), good.end() - 1),
+       MODE_DUCK_SHOOTING_RANGE, error + "mine"},
+      {"only the leading byte", "data/Brellies/levels", "a.b.qlev", true, Bytes{0}, MODE_CAMPAIGN, error + "a.b"},
+      {"name length 256", "data/Brellies/levels", "mine.qlev", true, long_name, MODE_CAMPAIGN, error + "mine"},
+      {"a folder of that name", "data/Brellies", "levels", false, {}, MODE_CAMPAIGN, error + "levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,8 +184,8 @@ TEST_F(LevelFile, LoadFailures) {
     BACKGROUNDFILENAME = BACKGROUNDPATH = "old";
     EXPECT_FALSE(load_map(internal_dir(c.folder), c.file));
     expect_cleared(4);
-    EXPECT_EQ(BACKGROUNDFILENAME, c.mode == 103 ? "shoot1.qtg" : "sea.jpg");
-    EXPECT_EQ(BACKGROUNDPATH, c.mode == 103 ? builtin() : images());
+    EXPECT_EQ(BACKGROUNDFILENAME, c.mode == MODE_DUCK_SHOOTING_RANGE ? "shoot1.qtg" : "sea.jpg");
+    EXPECT_EQ(BACKGROUNDPATH, c.mode == MODE_DUCK_SHOOTING_RANGE ? builtin() : images());
     if (c.message.empty())
       EXPECT_TRUE(messages().empty());
     else
@@ -194,15 +195,15 @@ TEST_F(LevelFile, LoadFailures) {
 
 // The extra games name the level "-" in a folder "-": the empty level, no message.
 TEST_F(LevelFile, ExtraGamesPlayTheEmptyLevel) {
-  for (MZINTEGER mode : {100, 101, 102, 103}) {
+  for (MZINTEGER mode : {MODE_SHOOT_THE_HOOP, MODE_ENEMY_INVASION, MODE_TARGET_INVASION, MODE_DUCK_SHOOTING_RANGE}) {
     SCOPED_TRACE(mode);
     GAMELEVELMODE = mode;
     MAPPATH = MAPFILENAME = "-";
     fill_everything(3);
     LOADMAP(MAPPATH, MAPFILENAME);
     expect_cleared(3);
-    EXPECT_EQ(BACKGROUNDFILENAME, mode == 103 ? "shoot1.qtg" : "sea.jpg");
-    EXPECT_EQ(BACKGROUNDPATH, mode == 103 ? builtin() : images());
+    EXPECT_EQ(BACKGROUNDFILENAME, mode == MODE_DUCK_SHOOTING_RANGE ? "shoot1.qtg" : "sea.jpg");
+    EXPECT_EQ(BACKGROUNDPATH, mode == MODE_DUCK_SHOOTING_RANGE ? builtin() : images());
     EXPECT_EQ(MAPPATH, "-") << "the load leaves the level's name alone";
   }
   EXPECT_TRUE(messages().empty());

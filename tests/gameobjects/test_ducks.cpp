@@ -2,6 +2,7 @@
 #include <set>
 
 #include "tests/gameobjects/gameobjects_fixture.h"
+#include "brellies/bmodes.h"
 
 namespace gameobjects {
 namespace {
@@ -12,7 +13,7 @@ class Ducks : public GameObjects {
     GameObjects::SetUp();
     put_sprites(121, 122, 30, 20);
     put_sprites(123, 124, 30, 14);
-    GAMELEVELMODE = 103;
+    GAMELEVELMODE = MODE_DUCK_SHOOTING_RANGE;
     LEFT = 1;
     SHIPDIFFICULTY = 3;
   }

@@ -1,6 +1,7 @@
 // Falling pickups: the catch boxes with strict edges, the gun sight, a dead paddle, and the effect of every kind.
 #include <functional>
 
+#include "brellies/bmodes.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {
@@ -78,7 +79,11 @@ TEST_F(Pickups, TheShootingExtrasCatchWithTheGunSightAlone) {
     bool caught;
   };
   // Sight box x 100 to 125; the paddle's would reach 180.
-  const Case cases[] = {{102, 110, true}, {103, 110, true}, {102, 150, false}, {101, 150, true}, {0, 150, true}};
+  const Case cases[] = {{MODE_TARGET_INVASION, 110, true},
+                        {MODE_DUCK_SHOOTING_RANGE, 110, true},
+                        {MODE_TARGET_INVASION, 150, false},
+                        {MODE_ENEMY_INVASION, 150, true},
+                        {MODE_CAMPAIGN, 150, true}};
   for (const Case& c : cases) {
     GAMELEVELMODE = c.mode;
     drop_at(85, c.x);
@@ -175,8 +180,9 @@ TEST_F(Pickups, SparesStopAtNineAndTheNameFollowsTheMode) {
     MZINTEGER mode;
     const char* text;
   };
-  const Case cases[] = {{0, "Extra Brelly"}, {4, "Extra Brelly"}, {100, "Extra Brelly"},
-                        {101, "Extra Life"},  {102, "Extra Life"},   {103, "Extra Life"}};
+  const Case cases[] = {{MODE_CAMPAIGN, "Extra Brelly"},       {MODE_CUSTOM_LEVEL, "Extra Brelly"},
+                        {MODE_SHOOT_THE_HOOP, "Extra Brelly"}, {MODE_ENEMY_INVASION, "Extra Life"},
+                        {MODE_TARGET_INVASION, "Extra Life"},  {MODE_DUCK_SHOOTING_RANGE, "Extra Life"}};
   for (const Case& c : cases) {
     GAMELEVELMODE = c.mode;
     EXPECT_EQ(floating_text(-9).str(), c.text) << c.mode;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tests/gameobjects/gameobjects_fixture.h"
+#include "brellies/bmodes.h"
 
 namespace gameobjects {
 namespace {
@@ -37,7 +38,8 @@ TEST_F(Score, TheModeChoosesTheScoreAndOnlyTheCampaignRaisesTheEntryLevel) {
     int64_t score, quick, entry;
   };
   // From SCORE 0, QUICKSCORE 0, SCORE2 5: INCSCORE(40), INCSCORE2(3), INCSCORE2(7).
-  const Case cases[] = {{0, 40, 0, 7}, {-1, 40, 0, 7}, {4, 0, 40, 5}, {103, 0, 40, 5}};
+  const Case cases[] = {
+      {MODE_CAMPAIGN, 40, 0, 7}, {-1, 40, 0, 7}, {MODE_CUSTOM_LEVEL, 0, 40, 5}, {MODE_DUCK_SHOOTING_RANGE, 0, 40, 5}};
   for (const Case& c : cases) {
     GAMELEVELMODE = c.mode;
     SCORE = QUICKSCORE = 0;
@@ -96,7 +98,7 @@ TEST_F(Score, ExplodingTheBallsMakesExplosionsAndDustAndOneSound) {
 }
 
 TEST_F(Score, TheExtrasWithoutBallsExplodeNothing) {
-  GAMELEVELMODE = 101;
+  GAMELEVELMODE = MODE_ENEMY_INVASION;
   BALLX[0] = 10;
   BALLY[0] = 10;
   EXPLODEBALLS();
@@ -124,8 +126,10 @@ TEST_F(Score, ShipDamageFollowsTheModeAndTheShipSetting) {
     double taken;
   };
   const Case cases[] = {
-      {101, 1, 60, 30}, {102, 0, 60, 30}, {103, 3, 45, 22}, {0, 3, 60, 60}, {0, 2, 45, 22},
-      {0, 1, 60, 0},    {0, 0, 60, 0},    {4, 7, 60, 0},    {100, 2, 41, 20}, {100, 3, 41, 41},
+      {MODE_ENEMY_INVASION, 1, 60, 30}, {MODE_TARGET_INVASION, 0, 60, 30}, {MODE_DUCK_SHOOTING_RANGE, 3, 45, 22},
+      {MODE_CAMPAIGN, 3, 60, 60},       {MODE_CAMPAIGN, 2, 45, 22},        {MODE_CAMPAIGN, 1, 60, 0},
+      {MODE_CAMPAIGN, 0, 60, 0},        {MODE_CUSTOM_LEVEL, 7, 60, 0},     {MODE_SHOOT_THE_HOOP, 2, 41, 20},
+      {MODE_SHOOT_THE_HOOP, 3, 41, 41},
   };
   for (const Case& c : cases) {
     GAMELEVELMODE = c.mode;

@@ -1,6 +1,7 @@
 // Enemy ships: each family's movement on scripted draws, ramming by mode and setting, freeze, the screen edges and the bottom line.
 #include <cmath>
 
+#include "brellies/bmodes.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {
@@ -215,10 +216,12 @@ TEST_F(Ships, RammingThePaddleCostsHealthByTheSettingAndAlwaysExplodes) {
     bool rams;
   };
   const Case cases[] = {
-      {57, 0, 3, 0, 0, 0, 60, true},   {139, 0, 3, 0, 0, 0, 70, true},  {141, 0, 3, 0, 0, 0, 40, true},
-      {152, 0, 3, 0, 0, 0, 50, true},  {141, 0, 1, 0, 0, 0, 100, true}, {141, 0, 2, 0, 0, 0, 70, true},
-      {141, 101, 1, 0, 0, 0, 70, true}, {141, 0, 3, 1, 0, 0, 100, false}, {141, 0, 3, 0, 1, 0, 100, false},
-      {141, 0, 3, 0, 0, 1, 100, false}, {141, 102, 3, 0, 0, 0, 100, false},
+      {57, MODE_CAMPAIGN, 3, 0, 0, 0, 60, true},           {139, MODE_CAMPAIGN, 3, 0, 0, 0, 70, true},
+      {141, MODE_CAMPAIGN, 3, 0, 0, 0, 40, true},          {152, MODE_CAMPAIGN, 3, 0, 0, 0, 50, true},
+      {141, MODE_CAMPAIGN, 1, 0, 0, 0, 100, true},         {141, MODE_CAMPAIGN, 2, 0, 0, 0, 70, true},
+      {141, MODE_ENEMY_INVASION, 1, 0, 0, 0, 70, true},    {141, MODE_CAMPAIGN, 3, 1, 0, 0, 100, false},
+      {141, MODE_CAMPAIGN, 3, 0, 1, 0, 100, false},        {141, MODE_CAMPAIGN, 3, 0, 0, 1, 100, false},
+      {141, MODE_TARGET_INVASION, 3, 0, 0, 0, 100, false},
   };
   for (const Case& c : cases) {
     brellies_reset();
@@ -251,13 +254,13 @@ TEST_F(Ships, TheBottomLineHurtsInTheShootingExtrasAndShipsComeBackInPlay) {
   };
   // A hunting ship 16 high with no fall speed.
   const Case cases[] = {
-      {"Target Invasion: bottom at 460 costs half", 102, 0, 0, 0, 444, false, 0, 70},
-      {"Target Invasion: above the line", 102, 0, 0, 0, 443.5, true, 443.5, 100},
-      {"invincible: back from the top", 102, 1, 0, 0, 480, true, -16, 100},
-      {"campaign in play: back from the top", 0, 0, 0, 0, 480, true, -16, 100},
-      {"frozen in play: back from the top", 0, 0, 0, 1, 481, true, -16, 100},
-      {"results phase: removed", 0, 0, 2, 0, 480, false, 0, 100},
-      {"campaign above 480", 0, 0, 0, 0, 479.9, true, 479.9, 100},
+      {"Target Invasion: bottom at 460 costs half", MODE_TARGET_INVASION, 0, 0, 0, 444, false, 0, 70},
+      {"Target Invasion: above the line", MODE_TARGET_INVASION, 0, 0, 0, 443.5, true, 443.5, 100},
+      {"invincible: back from the top", MODE_TARGET_INVASION, 1, 0, 0, 480, true, -16, 100},
+      {"campaign in play: back from the top", MODE_CAMPAIGN, 0, 0, 0, 480, true, -16, 100},
+      {"frozen in play: back from the top", MODE_CAMPAIGN, 0, 0, 1, 481, true, -16, 100},
+      {"results phase: removed", MODE_CAMPAIGN, 0, 2, 0, 480, false, 0, 100},
+      {"campaign above 480", MODE_CAMPAIGN, 0, 0, 0, 479.9, true, 479.9, 100},
   };
   for (const Case& c : cases) {
     brellies_reset();

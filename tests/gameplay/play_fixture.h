@@ -9,6 +9,7 @@
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
@@ -36,7 +37,7 @@ class Play : public gameprogram::GameProgram {
 
   // A custom level in MODE (a row of blocks in row 2 unless EMPTY) set up and
   // drawn as the flow does it, its first frame run, and the paddle's first second over.
-  void start(MZINTEGER mode = 4, bool empty = false) {
+  void start(MZINTEGER mode = MODE_CUSTOM_LEVEL, bool empty = false) {
     if (!empty) write_level("data/Brellies/levels/play.qlev");
     MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
     MAPFILENAME = empty ? "none.qlev" : "play.qlev";

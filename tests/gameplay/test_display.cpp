@@ -7,6 +7,7 @@
 #include "brellies/bbonustext.h"
 #include "brellies/bextragames.h"
 #include "brellies/blaunch.h"
+#include "brellies/bmodes.h"
 #include "brellies/bplaydisplay.h"
 #include "brellies/bplayer.h"
 #include "brellies/bscore.h"
@@ -25,7 +26,7 @@ class Display : public Play {
  protected:
   void SetUp() override {
     Play::SetUp();
-    start(4);
+    start(MODE_CUSTOM_LEVEL);
   }
   // The screen image cleared to one colour.
   static TCOLOUR blank() {
@@ -107,7 +108,8 @@ TEST_F(Display, SpareBallIcons) {
   struct Case {
     MZINTEGER mode, balls, icons, sprite;
   };
-  for (Case c : {Case{4, 0, 0, 2}, Case{4, 3, 3, 2}, Case{4, 12, 9, 2}, Case{101, 2, 2, 32}}) {
+  for (Case c : {Case{MODE_CUSTOM_LEVEL, 0, 0, 2}, Case{MODE_CUSTOM_LEVEL, 3, 3, 2}, Case{MODE_CUSTOM_LEVEL, 12, 9, 2},
+                 Case{MODE_ENEMY_INVASION, 2, 2, 32}}) {
     blank();
     GAMELEVELMODE = c.mode;
     BALLS = c.balls;
@@ -178,7 +180,7 @@ TEST_F(Display, BallsPaddleLauncherAndTargetInvasionsGround) {
   EXPECT_FALSE(sprite_at(126, 200, 420));
   BALLS = 3;
   MISSILEMODE = 0;
-  GAMELEVELMODE = 102;
+  GAMELEVELMODE = MODE_TARGET_INVASION;
   blank();
   draw_balls_and_paddle();
   const MZINTEGER y = VIDEO123->MYHEIGHT - 20;
@@ -190,7 +192,7 @@ TEST_F(Display, BallsPaddleLauncherAndTargetInvasionsGround) {
   blank();
   draw_hoop_front_and_sight();
   EXPECT_TRUE(sprite_at(34, 200, 420));
-  GAMELEVELMODE = 4;
+  GAMELEVELMODE = MODE_CUSTOM_LEVEL;
   LEVELMODE = 1;
   blank();
   draw_hoop_front_and_sight();
@@ -226,7 +228,7 @@ TEST_F(Display, ScorePowerUpsAndKeys) {
     int64_t score, quick;
     std::string shown;
   };
-  for (const Case& c : {Case{0, 1234567, 5, "1,234,567"}, Case{4, 5, 9876, "9,876"}}) {
+  for (const Case& c : {Case{MODE_CAMPAIGN, 1234567, 5, "1,234,567"}, Case{MODE_CUSTOM_LEVEL, 5, 9876, "9,876"}}) {
     const TCOLOUR bg = blank();
     GAMELEVELMODE = c.mode;
     SCORE = c.score;
@@ -234,7 +236,7 @@ TEST_F(Display, ScorePowerUpsAndKeys) {
     draw_score_and_health();
     EXPECT_TRUE(shows_only({{1, 10, 452, c.shown}}, bg, 0, 440, 340, 479)) << c.shown;
   }
-  GAMELEVELMODE = 4;
+  GAMELEVELMODE = MODE_CUSTOM_LEVEL;
   set_powerup_durations();
   FLAMEMODE = FREEZEMODE = MULTIMODE = 1;
   PADDLESIZE = 120;
@@ -326,15 +328,15 @@ TEST_F(Display, TheLevelBonusText) {
   const Text victory{1, 40, 40, "victory"}, entry{1, 280, 40, "attained entry level 6"},
       bonus{1, 280, 70, "score bonus 100,000,000"}, hoop{1, 40, 130, "shoot the hoop"};
   const Case cases[] = {
-      {"results", 1, 0, 0, 0, 1, 6, {victory, entry, bonus}},
-      {"after one basket", 0, 0, 0, 0, 1, 6,
+      {"results", 1, MODE_CAMPAIGN, 0, 0, 1, 6, {victory, entry, bonus}},
+      {"after one basket", 0, MODE_CAMPAIGN, 0, 0, 1, 6,
        {victory, entry, bonus, hoop, {1, 320, 130, "got 1 shot out of 6"}, {1, 280, 170, "10,000,000 score bonus"}}},
-      {"no basket", 0, 4, 0, 0, 0, 6,
+      {"no basket", 0, MODE_CUSTOM_LEVEL, 0, 0, 0, 6,
        {victory, entry, bonus, hoop, {1, 320, 130, "got 0 shots out of 6"}, {1, 280, 170, "0 score bonus"}}},
-      {"shoot the hoop game", 0, 100, 0, 2, 2, 6, {hoop, {1, 320, 130, "got 2 shots out of 6"}}},
-      {"test level", 0, 6, 1, 0, 1, 6, {}},
-      {"enemy invasion", 1, 101, 0, 0, 0, 0, {}},
-      {"duck range", 0, 103, 0, 0, 0, 0, {}},
+      {"shoot the hoop game", 0, MODE_SHOOT_THE_HOOP, 0, 2, 2, 6, {hoop, {1, 320, 130, "got 2 shots out of 6"}}},
+      {"test level", 0, MODE_TEST_LEVEL, 1, 0, 1, 6, {}},
+      {"enemy invasion", 1, MODE_ENEMY_INVASION, 0, 0, 0, 0, {}},
+      {"duck range", 0, MODE_DUCK_SHOOTING_RANGE, 0, 0, 0, 0, {}},
   };
   for (const Case& c : cases) {
     GAMELEVELMODE = c.mode;
@@ -354,7 +356,7 @@ TEST_F(Display, TheHoopRoundShowsTheBonusTextInEachFrame) {
   LEVEL = 3;
   WINSCORE[3] = 1000000;
   WINPRIZE[3] = 6;
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   FORCEBONUSROUND = 0;
   BALLS = 1;  // two throws
   setup_hoop_round();

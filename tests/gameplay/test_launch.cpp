@@ -7,6 +7,7 @@
 #include "brellies/bcheats.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelend.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bsprites.h"
 #include "quelso2/qmsgwnd.h"
@@ -81,7 +82,7 @@ TEST_F(Launch, OnlyAJerkOfTheMouseThrowsAHeldBall) {
 }
 
 TEST_F(Launch, ClicksNeverThrowAndTheHintComesOncePerLevel) {
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   for (int i = 0; i < 3; ++i) {
     script_in(1, "MouseDown x=320 y=420 button=1 buttons=1\nMouseUp x=320 y=420 button=1\n");
     frames(3);
@@ -96,7 +97,7 @@ TEST_F(Launch, ClicksNeverThrowAndTheHintComesOncePerLevel) {
   QMB0 = 0;
   launch_hint();
   EXPECT_EQ(MessageResponder::texts().size(), 1u) << "once per level";
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   EXPECT_EQ(MESSAGESHOWN, 0);
   BALLHELD[0] = 0;
   no_keys();
@@ -113,13 +114,13 @@ TEST_F(Launch, FiringByModeAndPowerUp) {
     std::vector<std::pair<MZINTEGER, MZINTEGER>> shots;  // kind, x (paddle at 200)
   };
   const Case cases[] = {
-      {"laser", 4, 80, 0, 0, 5, {{63, 236}}},
-      {"two lasers from the big paddle", 4, 120, 0, 0, 1, {{63, 236}, {63, 276}}},
-      {"rapid lasers every frame", 4, 80, 0, 1, 3, {{63, 236}, {63, 236}, {63, 236}}},
-      {"a missile at once, then none while held", 4, 80, 1, 0, 6, {{130, 235}}},
-      {"two missiles", 4, 120, 1, 0, 1, {{130, 236}, {130, 276}}},
-      {"rapid missiles every fourth frame", 4, 80, 1, 1, 9, {{130, 235}, {130, 235}, {130, 235}}},
-      {"the gun sight", 102, 80, 0, 0, 4, {{119, 200 + sight_w / 2 - 2}}},
+      {"laser", MODE_CUSTOM_LEVEL, 80, 0, 0, 5, {{63, 236}}},
+      {"two lasers from the big paddle", MODE_CUSTOM_LEVEL, 120, 0, 0, 1, {{63, 236}, {63, 276}}},
+      {"rapid lasers every frame", MODE_CUSTOM_LEVEL, 80, 0, 1, 3, {{63, 236}, {63, 236}, {63, 236}}},
+      {"a missile at once, then none while held", MODE_CUSTOM_LEVEL, 80, 1, 0, 6, {{130, 235}}},
+      {"two missiles", MODE_CUSTOM_LEVEL, 120, 1, 0, 1, {{130, 236}, {130, 276}}},
+      {"rapid missiles every fourth frame", MODE_CUSTOM_LEVEL, 80, 1, 1, 9, {{130, 235}, {130, 235}, {130, 235}}},
+      {"the gun sight", MODE_TARGET_INVASION, 80, 0, 0, 4, {{119, 200 + sight_w / 2 - 2}}},
   };
   for (const Case& c : cases) {
     clear_objects();
@@ -144,7 +145,7 @@ TEST_F(Launch, FiringByModeAndPowerUp) {
   MZINTEGER* const blocks[] = {&DEADPADDLEMODE, &GAMETIMERMODE, &LEVELMODE};
   for (MZINTEGER* block : blocks) {
     clear_objects();
-    GAMELEVELMODE = 4;
+    GAMELEVELMODE = MODE_CUSTOM_LEVEL;
     MISSILEMODE = RAPIDMODE = 0;
     LEVELMODE = GAMETIMERMODE = DEADPADDLEMODE = 0;
     *block = 1;
@@ -157,7 +158,7 @@ TEST_F(Launch, FiringByModeAndPowerUp) {
 }
 
 TEST_F(Launch, KeysOfPlay) {
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   // The record of typed keys, newest first, kept to eight.
   for (char ch : std::string("abcdefghij")) {
     no_keys();
@@ -213,7 +214,7 @@ TEST_F(Launch, KeysOfPlay) {
 }
 
 TEST_F(Launch, PauseStopsTheClocksAndRecordsItsKey) {
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   FLAMEMODE = 1;
   FLAMETIMER->RESTART();
   advance(3.0);

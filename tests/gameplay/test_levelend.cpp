@@ -4,6 +4,7 @@
 #include "brellies/bbonustext.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelend.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplayer.h"
 #include "brellies/bscore.h"
@@ -57,12 +58,12 @@ TEST_F(LevelEnd, PhasesAndRoutingPerMode) {
   };
   const Case cases[] = {
       // Nothing is left to fall, so the wait after the sweep (-2) ends in the frame it begins.
-      {0, 1, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::LevelMenu},
-      {4, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::LevelMenu},
-      {4, 0, 0, true, {0, -1, -2, 6, 1, 2}, FrameOutcome::LevelMenu},
-      {5, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::NextLevel},
-      {6, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::MainMenu},
-      {6, 0, 1, true, {0, -1, -2, 2}, FrameOutcome::MainMenu},
+      {MODE_CAMPAIGN, 1, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::LevelMenu},
+      {MODE_CUSTOM_LEVEL, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::LevelMenu},
+      {MODE_CUSTOM_LEVEL, 0, 0, true, {0, -1, -2, 6, 1, 2}, FrameOutcome::LevelMenu},
+      {MODE_RANDOM_LEVELS, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::NextLevel},
+      {MODE_TEST_LEVEL, 0, 0, false, {0, -1, 6, 1, 2}, FrameOutcome::MainMenu},
+      {MODE_TEST_LEVEL, 0, 1, true, {0, -1, -2, 2}, FrameOutcome::MainMenu},
   };
   for (const Case& c : cases) {
     SCOREDISPLAY = SCORE = QUICKSCORE = 0;
@@ -77,11 +78,11 @@ TEST_F(LevelEnd, PhasesAndRoutingPerMode) {
     EXPECT_EQ(play_to_the_end(outcome), c.phases) << "mode " << c.mode << " test " << c.testlevel;
     EXPECT_EQ(outcome, c.outcome) << "mode " << c.mode;
     EXPECT_EQ(GAMETIMERMODE, 2);
-    EXPECT_EQ(LEVELCOMPLETE[c.level], c.mode == 0 ? 1 : 0) << "mode " << c.mode;
-    if (c.mode == 5) {
+    EXPECT_EQ(LEVELCOMPLETE[c.level], c.mode == MODE_CAMPAIGN ? 1 : 0) << "mode " << c.mode;
+    if (c.mode == MODE_RANDOM_LEVELS) {
       EXPECT_EQ(BALLS, 3) << "the next random level gets the balls the round began with";
     }
-    if (c.mode == 0) {
+    if (c.mode == MODE_CAMPAIGN) {
       EXPECT_EQ(SCORE, WINSCORE[1] * (10 * SHOTS + 100));
       EXPECT_EQ(SCORE2, WINPRIZE[1]);
     }
@@ -89,7 +90,7 @@ TEST_F(LevelEnd, PhasesAndRoutingPerMode) {
 }
 
 TEST_F(LevelEnd, ABallLostInTheFrameTheLevelIsClearedCostsNothing) {
-  start(4, true);
+  start(MODE_CUSTOM_LEVEL, true);
   BALLHELD[0] = 0;
   BALLX[0] = 300;
   BALLY[0] = 478;
@@ -150,7 +151,7 @@ TEST_F(LevelEnd, LostBalls) {
 }
 
 TEST_F(LevelEnd, TheLastBallLostWithNoSpareEndsInGameOverAfterAWait) {
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   SCORE2 = 5;
   BALLS = 0;
   BALLHELD[0] = 0;
@@ -223,7 +224,7 @@ TEST_F(LevelEnd, GameOverTexts) {
   EXPECT_EQ(GAMETIMERMODE, 1);
   // The extra games end through the level's end instead.
   GAMETIMERMODE = 0;
-  GAMELEVELMODE = 101;
+  GAMELEVELMODE = MODE_ENEMY_INVASION;
   LEFT = 1;
   game_over();
   EXPECT_EQ(DEADPADDLEMODE, 1);
@@ -232,7 +233,7 @@ TEST_F(LevelEnd, GameOverTexts) {
 }
 
 TEST_F(LevelEnd, APaddleBurstsAndComesBackInvincible) {
-  start(4);
+  start(MODE_CUSTOM_LEVEL);
   RAPIDMODE = SAFETYMODE = FLAMEMODE = MISSILEMODE = 1;
   PADDLESIZE = 120;
   PADDLEHEALTH = 0;
@@ -271,7 +272,7 @@ TEST_F(LevelEnd, APaddleBurstsAndComesBackInvincible) {
 }
 
 TEST_F(LevelEnd, AnExtraGameLosesALifeWhenItsSightBursts) {
-  GAMELEVELMODE = 102;
+  GAMELEVELMODE = MODE_TARGET_INVASION;
   BALLS = 3;
   DEADPADDLEMODE = 3;
   LEVELMODE = 0;
@@ -295,13 +296,13 @@ TEST_F(LevelEnd, TheQuitQuestion) {
     FrameOutcome outcome;
   };
   const Case cases[] = {
-      {"campaign play, yes", 0, 0, 1, 5, 4, true, false, FrameOutcome::Next},
-      {"campaign play, no", 0, 0, 2, 5, 5, true, false, FrameOutcome::Reload},
-      {"campaign play, closed", 0, 0, 999, 5, 5, true, false, FrameOutcome::Reload},
-      {"entry level 1", 0, 0, 1, 1, 1, false, false, FrameOutcome::Next},
-      {"custom level: no warning, still costs", 4, 0, 1, 5, 4, false, false, FrameOutcome::Next},
-      {"hoop round: paid as won", 0, 1, 1, 1, 4, false, true, FrameOutcome::Next},
-      {"sweep: paid as won", 0, -1, 1, 1, 4, false, true, FrameOutcome::Next},
+      {"campaign play, yes", MODE_CAMPAIGN, 0, 1, 5, 4, true, false, FrameOutcome::Next},
+      {"campaign play, no", MODE_CAMPAIGN, 0, 2, 5, 5, true, false, FrameOutcome::Reload},
+      {"campaign play, closed", MODE_CAMPAIGN, 0, 999, 5, 5, true, false, FrameOutcome::Reload},
+      {"entry level 1", MODE_CAMPAIGN, 0, 1, 1, 1, false, false, FrameOutcome::Next},
+      {"custom level: no warning, still costs", MODE_CUSTOM_LEVEL, 0, 1, 5, 4, false, false, FrameOutcome::Next},
+      {"hoop round: paid as won", MODE_CAMPAIGN, 1, 1, 1, 4, false, true, FrameOutcome::Next},
+      {"sweep: paid as won", MODE_CAMPAIGN, -1, 1, 1, 4, false, true, FrameOutcome::Next},
   };
   for (const Case& c : cases) {
     MessageResponder::texts().clear();

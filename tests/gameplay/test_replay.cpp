@@ -5,6 +5,7 @@
 
 #include "brellies/bbonustext.h"
 #include "brellies/blaunch.h"
+#include "brellies/bmodes.h"
 #include "brellies/bplayer.h"
 #include "brellies/bscore.h"
 #include "brellies/bsweep.h"
@@ -74,7 +75,7 @@ class Replay : public Play {
     for (int i = 0; i < 4; ++i) responder.answer(999);  // a closed window ends the game
     RANDSEED = 777;
     EXPECT_TRUE(platform::null::load_script_text(recording(3000)));
-    GAMELEVELMODE = 5;
+    GAMELEVELMODE = MODE_RANDOM_LEVELS;
     BALLS = 1;  // two throws in each hoop round
     MZINTEGER levels = 0;
     // The flow's way through random levels, until the program ends.

@@ -5,6 +5,7 @@
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/bsprites.h"
@@ -43,7 +44,7 @@ TEST_F(Flow, TheReloadDrawsThePlayfieldWhateverSceneWasLeft) {
 
 TEST_F(Flow, APlayedLevelLoadsItsOwnFileNotACopySourceLeftBehind) {
   write_level("data/Brellies/levels/mine.qlev");
-  GAMELEVELMODE = 4;
+  GAMELEVELMODE = MODE_CUSTOM_LEVEL;
   MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
   MAPFILENAME = "mine.qlev";
   // A copy whose name window was cancelled leaves its source named.
@@ -60,15 +61,16 @@ TEST_F(Flow, TheHoopsBackSurvivesARedrawDuringItsRound) {
     MZINTEGER levelmode, gamemode;
     bool hoop;
   };
-  const Case cases[] = {{1, 0, true},  {3, 0, true},   {2, 0, true},  {2, 6, false},
-                        {0, 0, false}, {6, 100, false}, {1, 100, true}, {2, 101, false}};
+  const Case cases[] = {{1, MODE_CAMPAIGN, true},       {3, MODE_CAMPAIGN, true},       {2, MODE_CAMPAIGN, true},
+                        {2, MODE_TEST_LEVEL, false},    {0, MODE_CAMPAIGN, false},      {6, MODE_SHOOT_THE_HOOP, false},
+                        {1, MODE_SHOOT_THE_HOOP, true}, {2, MODE_ENEMY_INVASION, false}};
   for (const Case& c : cases) {
     LEVELMODE = c.levelmode;
     GAMELEVELMODE = c.gamemode;
     EXPECT_EQ(hoop_round_showing(), c.hoop) << c.levelmode << " in " << c.gamemode;
   }
   LEVELMODE = 1;
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   reload_playfield();
   ASSERT_NE(SPRITEP[38], nullptr);
   MZINTEGER x = -1, y = -1;  // an opaque pixel of the back
@@ -120,7 +122,7 @@ TEST_F(Flow, RequestCodesInPlay) {
 }
 
 TEST_F(Flow, AFrameStartsFromThePlayfieldAndALateOneIsNotShown) {
-  GAMELEVELMODE = 6;
+  GAMELEVELMODE = MODE_TEST_LEVEL;
   start_level();
   for (int x = 0; x < 16; ++x) SPOT[x][3] = 1001 + x % 12;  // a level still to play
   COUNTLEFT();

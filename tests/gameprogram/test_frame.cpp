@@ -4,6 +4,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bframe.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
@@ -169,7 +170,7 @@ TEST_F(Frame, PaddleHistory) {
 }
 
 TEST_F(Frame, PowerUpsEndAtTheirDurationPlusOne) {
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   set_powerup_durations();
   struct Case {
     MZINTEGER* flag;
@@ -201,7 +202,7 @@ TEST_F(Frame, PowerUpsEndAtTheirDurationPlusOne) {
   EXPECT_EQ(BLX[0], 73);
   EXPECT_EQ(BLX[1], 50);
   // The extra games have shorter ones.
-  GAMELEVELMODE = 101;
+  GAMELEVELMODE = MODE_ENEMY_INVASION;
   set_powerup_durations();
   EXPECT_EQ(RAPIDTIME, 15);
   EXPECT_EQ(FREEZETIME, 10);
@@ -219,7 +220,7 @@ TEST_F(Frame, TheHoopRoundAndResultsSwitchEveryPowerUpOff) {
 }
 
 TEST_F(Frame, APauseKeepsThePowerUpsTimeLeft) {
-  GAMELEVELMODE = 0;
+  GAMELEVELMODE = MODE_CAMPAIGN;
   set_powerup_durations();
   FLAMEMODE = 1;
   FLAMETIMER->RESTART();

@@ -8,6 +8,7 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bprogram.h"
 #include "quelso2/qsound.h"
@@ -30,7 +31,7 @@ class Lights : public GameProgram {
       PLAYSOUND(s.slot, 100);
       voices_[platform::null::played_sounds().back().voice] = s.slot;
     }
-    GAMELEVELMODE = 4;
+    GAMELEVELMODE = MODE_CUSTOM_LEVEL;
     MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
     MAPFILENAME = "none.qlev";
     start_level();

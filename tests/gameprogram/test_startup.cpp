@@ -4,6 +4,7 @@
 #include "brellies/bconfig.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
@@ -83,7 +84,7 @@ TEST_F(Startup, LevelFromTheCommandLineRunsHeadlessAndEndsOnAClose) {
   platform::null::keep_frames(true);
   EXPECT_EQ(run_program({"first.qlev"}, "frame 3\nClose\n"), 0);
   EXPECT_FALSE(fs::exists(host("data/Brellies/acfg.cfg"))) << "a close in play rewrites no settings";
-  EXPECT_EQ(GAMELEVELMODE, 6);
+  EXPECT_EQ(GAMELEVELMODE, MODE_TEST_LEVEL);
   EXPECT_EQ(MAPPATH.str(), home_.internal() + "levels\\first.qlev");
   // Sounds in their slots, 19 the ducks'; 10 and 11 empty.
   int sounds = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brellies/bgraphics.h"
+#include "brellies/bmodes.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/gamerules/rules_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(LevelSetup, StateItLeaves) {
 TEST_F(LevelSetup, OverrideFileWinsEvenForRandomLevels) {
   level("random.qlev", 16);
   level("copy.qlev", 18, MAINDIR);
-  GAMELEVELMODE = 5;
+  GAMELEVELMODE = MODE_RANDOM_LEVELS;
   MAPPATH2 = MAINDIR;
   MAPFILENAME2 = "copy.qlev";
   SETUPLEVEL();
@@ -107,7 +108,7 @@ TEST_F(LevelSetup, RandomLevelChoice) {
   fs::create_directories(home_.path() / "data" / "Brellies" / "levels" / "folder.qlev");
   home_.write("data/Brellies/levels/notes.txt", "x");
   SPOT[3][2] = 16;
-  GAMELEVELMODE = 5;
+  GAMELEVELMODE = MODE_RANDOM_LEVELS;
   SETUPLEVEL();
   EXPECT_EQ(MAPPATH, levels());
   EXPECT_EQ(MAPFILENAME, MZSTRING("-"));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "mz8suite/mz8timer.h"
+#include "brellies/bmodes.h"
 #include "brellies/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qframe.h"
@@ -159,7 +160,7 @@ TEST_F(PlayState, GunSightCentredOnThePointer) {
   TIMAGE sight(25, 25);
   SPRITEP[34] = &sight;
   SETBOUNDS2(0, 0, 639, 479);
-  GAMELEVELMODE = 102;
+  GAMELEVELMODE = MODE_TARGET_INVASION;
   QMX = 100;
   QMY = 100;
   GETPADDLEXY();
@@ -177,7 +178,7 @@ TEST_F(PlayState, GunSightCentredOnThePointer) {
   GETPADDLEXY();
   EXPECT_EQ(PADDLEX, 99);
   // Below 102 the paddle again.
-  GAMELEVELMODE = 101;
+  GAMELEVELMODE = MODE_ENEMY_INVASION;
   GETPADDLEXY();
   EXPECT_EQ(PADDLEX, 60);
   SPRITEP[34] = saved;

@@ -4,6 +4,7 @@
 
 #include "mz8suite/mz8timer.h"
 #include "tests/gamerules/rules_fixture.h"
+#include "brellies/bmodes.h"
 
 namespace gamerules {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(Sweep, SubStepsFollowTheLongestMovement) {
   CHECK();
   EXPECT_TRUE(steps().empty());
   BALLX[0] = 100;
-  GAMELEVELMODE = 101;
+  GAMELEVELMODE = MODE_ENEMY_INVASION;
   CHECK();
   EXPECT_TRUE(steps().empty());
 }

@@ -7,6 +7,7 @@
 #include "brellies/bflow.h"
 #include "brellies/bextragames.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/bhelppages.h"
 #include "brellies/bmainmenu.h"
@@ -94,7 +95,7 @@ TEST_F(SoakScreens, CampaignLevels) {
     next = next % 50 + 7;
     MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
     MAPFILENAME = "level" + I2S(int64_t(LEVEL)) + ".qfx";
-    GAMELEVELMODE = 0;
+    GAMELEVELMODE = MODE_CAMPAIGN;
     BALLS = 5;
     run_game_flow(FlowEntry::NextLevel);
   });
@@ -103,7 +104,7 @@ TEST_F(SoakScreens, CampaignLevels) {
 // The extra games, each as the level menu sets it up: the hoop round, the two invasions and the
 // shooting range.
 TEST_F(SoakScreens, ExtraGames) {
-  for (MZINTEGER mode : {100, 101, 102, 103})
+  for (MZINTEGER mode : {MODE_SHOOT_THE_HOOP, MODE_ENEMY_INVASION, MODE_TARGET_INVASION, MODE_DUCK_SHOOTING_RANGE})
     soak(play_profile(), [&] {
       start_as_player(1);
       if (HasFatalFailure()) return;
@@ -112,7 +113,7 @@ TEST_F(SoakScreens, ExtraGames) {
       MAPFILENAME = "-";
       BALLS = 5;
       FORCEBONUSROUND = 0;
-      if (mode == 100) {
+      if (mode == MODE_SHOOT_THE_HOOP) {
         BALLS = 9;
         LEVELMODE = 6;
         FORCEBONUSROUND = 1;
