@@ -1,6 +1,7 @@
 // A 50 % translucent full-frame copy, a full-frame tint and a full-frame alpha tint of 32-bit
 // images, each beside a straightforward per-pixel loop computing the same blend, and all three
-// beside a memcpy of the frame.
+// beside a memcpy of the frame; the row loops of the widest vectors the processor has, then
+// those of every other path it has.
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "bench_image_common.h"
 #include "mz8suite/mz8alpha.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8image_rows.h"
 
 int main() {
   TIMAGE src(640, 480), dst(640, 480);
@@ -30,11 +32,14 @@ int main() {
     plain_translucent(128);
     bench_sink = dst.pixels()[4000];
   }, 50);
-  double trans = best_ns([&] {
-    src.TRANSLUCENT(0, 0, 639, 479, &dst, 0, 0, 128);
-    bench_sink = dst.pixels()[4000];
-  }, 50);
-  std::printf("640 x 480 x 32 blends\n");
+  auto time_translucent = [&] {
+    return best_ns([&] {
+      src.TRANSLUCENT(0, 0, 639, 479, &dst, 0, 0, 128);
+      bench_sink = dst.pixels()[4000];
+    }, 50);
+  };
+  double trans = time_translucent();
+  std::printf("640 x 480 x 32 blends, %s row loops\n", row_path_name(current_row_path()));
   report("TRANSLUCENT full frame at 128", trans, "per-pixel loop", tref);
 
   auto plain_tint = [&](uint32_t col, uint32_t a) {
@@ -50,10 +55,13 @@ int main() {
     plain_tint(0xFF2020, 100);
     bench_sink = dst.pixels()[4000];
   }, 50);
-  double tint = best_ns([&] {
-    dst.TINT(0, 0, 639, 479, dst.RGB(255, 32, 32), 100);
-    bench_sink = dst.pixels()[4000];
-  }, 50);
+  auto time_tint = [&] {
+    return best_ns([&] {
+      dst.TINT(0, 0, 639, 479, dst.RGB(255, 32, 32), 100);
+      bench_sink = dst.pixels()[4000];
+    }, 50);
+  };
+  double tint = time_tint();
   report("TINT full frame at 100", tint, "per-pixel loop", tintref);
 
   // Colour through an 8-bit alpha map of the frame's size: discs with soft
@@ -84,10 +92,13 @@ int main() {
     plain_alpha_tint(0x1FF8020);
     bench_sink = dst.pixels()[4000];
   }, 50);
-  double atint = best_ns([&] {
-    dst.ALPHA_TINT(0, 0, 639, 479, &map, 0, 0, dst.RGB(255, 128, 32));
-    bench_sink = dst.pixels()[4000];
-  }, 50);
+  auto time_alpha_tint = [&] {
+    return best_ns([&] {
+      dst.ALPHA_TINT(0, 0, 639, 479, &map, 0, 0, dst.RGB(255, 128, 32));
+      bench_sink = dst.pixels()[4000];
+    }, 50);
+  };
+  double atint = time_alpha_tint();
   report("ALPHA_TINT full frame, 8-bit map", atint, "per-pixel loop", aref);
 
   // The whole frame copied, the reference of the aims.
@@ -96,8 +107,18 @@ int main() {
     std::memcpy(copy.data(), dst.pixels(), copy.size());
     bench_sink = copy[copy.size() / 3];
   });
-  std::printf("aims: a full frame within 2x a memcpy of it (%.1f us)\n", mref / 1000.0);
+  std::printf("aims (%s): a full frame within 2x a memcpy of it (%.1f us)\n", row_path_name(current_row_path()),
+              mref / 1000.0);
   for (auto [what, ns] : {std::pair<const char*, double>{"TRANSLUCENT", trans}, {"TINT", tint}, {"ALPHA_TINT", atint}})
     std::printf("  %-12s %8.1f us  %.2f memcpys  %s\n", what, ns / 1000.0, ns / mref, ns <= 2 * mref ? "met" : "MISSED");
+  const RowPath best = current_row_path();
+  for (RowPath path : kRowPaths) {
+    if (path == best || !row_path_available(path)) continue;
+    use_row_path(path);
+    const double t = time_translucent(), ti = time_tint(), a = time_alpha_tint();
+    std::printf("  %-9s loops: TRANSLUCENT %.1f us (%.2f), TINT %.1f us (%.2f), ALPHA_TINT %.1f us (%.2f memcpys)\n",
+                row_path_name(path), t / 1000.0, t / mref, ti / 1000.0, ti / mref, a / 1000.0, a / mref);
+  }
+  use_row_path(best);
   return 0;
 }

@@ -1,9 +1,11 @@
 // Pastes of 32-bit images: an opaque and a transparent-keyed full frame beside memcpy, and
-// 240 transparent 40 x 20 tiles beside a plain per-pixel loop doing the same.
+// 240 transparent 40 x 20 tiles beside a plain per-pixel loop doing the same; the keyed
+// full frame also on each slower row-loop path the processor has.
 #include <cstring>
 
 #include "bench_image_common.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8image_rows.h"
 
 namespace {
 
@@ -83,12 +85,24 @@ int main() {
       if ((x / 8 + y / 8) % 4 == 0) frame.PUTPIXEL(x, y, frame.RGB(0, 0, 0));
   frame.TRANSPARENT = frame.RGB(0, 0, 0);
   frame.SETFLAG(IMAGE_TRANSPARENT, true);
-  double keyed = best_ns([&] {
-    frame.PASTE(&screen, 0, 0);
-    bench_sink = screen.pixels()[bytes / 3];
-  });
+  auto time_keyed = [&] {
+    return best_ns([&] {
+      frame.PASTE(&screen, 0, 0);
+      bench_sink = screen.pixels()[bytes / 3];
+    });
+  };
+  const RowPath best = current_row_path();
+  double keyed = time_keyed();
   report("PASTE full frame, transparent colour", keyed, "memcpy", ref);
-  std::printf("aim: the keyed paste of a full frame within 2x a memcpy: %s\n", keyed <= 2 * ref ? "met" : "MISSED");
+  std::printf("aim (%s row loops): the keyed paste of a full frame within 2x a memcpy: %s\n", row_path_name(best),
+              keyed <= 2 * ref ? "met" : "MISSED");
+  for (RowPath path : kRowPaths) {
+    if (path == best || !row_path_available(path)) continue;
+    use_row_path(path);
+    const double t = time_keyed();
+    std::printf("  %-9s loops: keyed full frame %.1f us (%.2f memcpys)\n", row_path_name(path), t / 1000.0, t / ref);
+  }
+  use_row_path(best);
   for (TIMAGE* t : tiles) delete t;
   return 0;
 }

@@ -5,131 +5,16 @@
 #include "mz8suite/mz8alpha.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8image_rows.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
-
-using V4U = uint32_t __attribute__((vector_size(16)));
 
 constexpr uint32_t kRB = 0xFF00FFu, kG = 0xFF00u;
 
 bool is_true_colour(const TPALETTE* p) {
   return p->REDFIELD.MASK == 0xFF0000u && p->GREENFIELD.MASK == 0xFF00u && p->BLUEFIELD.MASK == 0xFFu;
 }
-
-// Tint of N 32-bit true-colour pixels: red and blue share one multiplication
-// (their sums cannot carry into each other), green takes another; bits outside
-// the channels are kept.
-void tint_row32_portable(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
-  int64_t i = 0;
-  const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
-  const V4U other = ~(rb | g);
-  const V4U w = {weight, weight, weight, weight};
-  const V4U vcrb = {crb, crb, crb, crb}, vcg = {cg, cg, cg, cg};
-  for (; i + 4 <= n; i += 4) {
-    V4U v;
-    std::memcpy(&v, p + i * 4, 16);
-    V4U out = ((((v & rb) * w + vcrb) >> 8) & rb) | ((((v & g) * w + vcg) >> 8) & g) | (v & other);
-    std::memcpy(p + i * 4, &out, 16);
-  }
-  for (; i < n; i++) {
-    uint32_t v;
-    std::memcpy(&v, p + i * 4, 4);
-    v = ((((v & kRB) * weight + crb) >> 8) & kRB) | ((((v & kG) * weight + cg) >> 8) & kG) | (v & ~(kRB | kG));
-    std::memcpy(p + i * 4, &v, 4);
-  }
-}
-
-// Translucent copy of N 32-bit true-colour pixels with source weight A and
-// destination weight 256 - A; with KEYED, source pixels equal to KEY are skipped.
-void translucent_row32_portable(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
-  const uint32_t na = 256 - a;
-  int64_t i = 0;
-  const V4U rb = {kRB, kRB, kRB, kRB}, g = {kG, kG, kG, kG};
-  const V4U all = rb | g;
-  const V4U va = {a, a, a, a}, vna = {na, na, na, na};
-  const V4U keys = {key, key, key, key};
-  for (; i + 4 <= n; i += 4) {
-    V4U sv, dv;
-    std::memcpy(&sv, s + i * 4, 16);
-    std::memcpy(&dv, d + i * 4, 16);
-    sv &= all;
-    V4U out = ((((sv & rb) * va + (dv & rb) * vna) >> 8) & rb) | ((((sv & g) * va + (dv & g) * vna) >> 8) & g) |
-              (dv & ~all);
-    if (keyed) {
-      V4U skip = (V4U)(sv == keys);
-      out = (dv & skip) | (out & ~skip);
-    }
-    std::memcpy(d + i * 4, &out, 16);
-  }
-  for (; i < n; i++) {
-    uint32_t sv, dv;
-    std::memcpy(&sv, s + i * 4, 4);
-    std::memcpy(&dv, d + i * 4, 4);
-    sv &= kRB | kG;
-    if (keyed && sv == key) continue;
-    dv = ((((sv & kRB) * a + (dv & kRB) * na) >> 8) & kRB) | ((((sv & kG) * a + (dv & kG) * na) >> 8) & kG) |
-         (dv & ~(kRB | kG));
-    std::memcpy(d + i * 4, &dv, 4);
-  }
-}
-
-#if defined(__SSE2__)
-// The same blends with one 16-bit lane per channel byte: the weighted sums stay
-// below 65536, and the fourth byte of each pixel is kept by weight 256 and no
-// addend, so the results are those of the masked arithmetic above.
-void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
-  const int64_t head = n & ~int64_t(3);
-  // The premultiplied colour channels, each below 65536, as 16-bit addends.
-  const short w = short(weight);
-  const short cb = short(crb & 0xFFFF), cr = short(crb >> 16), cgv = short(cg >> 8);
-  const __m128i vw = _mm_setr_epi16(w, w, w, 256, w, w, w, 256);
-  const __m128i vc = _mm_setr_epi16(cb, cgv, cr, 0, cb, cgv, cr, 0);
-  const __m128i zero = _mm_setzero_si128();
-  for (int64_t i = 0; i < head; i += 4) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-    __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, vw), vc), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, vw), vc), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
-  }
-  tint_row32_portable(p + head * 4, n - head, weight, crb, cg);
-}
-
-void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
-  const int64_t head = n & ~int64_t(3);
-  const short sa = short(a), da = short(256 - a);
-  const __m128i ws = _mm_setr_epi16(sa, sa, sa, 0, sa, sa, sa, 0);
-  const __m128i wd = _mm_setr_epi16(da, da, da, 256, da, da, da, 256);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low = _mm_set1_epi32(0xFFFFFF), keys = _mm_set1_epi32(int(key));
-  for (int64_t i = 0; i < head; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), ws),
-                               _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), wd));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), ws),
-                               _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), wd));
-    __m128i out = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-    if (keyed) {
-      __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sv, low), keys);
-      out = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, out));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
-  }
-  translucent_row32_portable(d + head * 4, s + head * 4, n - head, a, keyed, key);
-}
-#else
-void tint_row32(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {
-  tint_row32_portable(p, n, weight, crb, cg);
-}
-void translucent_row32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t a, bool keyed, uint32_t key) {
-  translucent_row32_portable(d, s, n, a, keyed, key);
-}
-#endif
 
 // One alpha-map value: 8-bit maps hold it whole, 4-bit maps in the high or low
 // nibble, 1-bit maps as a bit from the left (set reads 255).
@@ -219,53 +104,18 @@ struct AlphaTint {
   }
   uint32_t col_value() const { return col; }
 
-  // 32-bit true colour through an 8-bit map, four pixels at a time where the
-  // vector unit allows; the count done.
-  int64_t row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const;
+  // 32-bit true colour through an 8-bit map, whole vectors at a time; the
+  // count done.
+  int64_t row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const {
+    int64_t first, last;
+    const int64_t done = row_loops().alpha_tint8(p, a, n, col, r, g, b, first, last);
+    if (first >= 0) {
+      lo = std::min(lo, i + first);
+      hi = std::max(hi, i + last);
+    }
+    return done;
+  }
 };
-
-#if defined(__SSE2__)
-int64_t AlphaTint::row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const {
-  const int64_t head = n & ~int64_t(3);
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), all = _mm_set1_epi16(255);
-  const __m128i c = _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
-  const __m128i colv = _mm_set1_epi32(int(col));
-  const __m128i low = _mm_set1_epi32(0xFFFFFF), tag = _mm_set1_epi32(0x1000000);
-  int64_t first = -1, last = -1;
-  for (int64_t k = 0; k < head; k += 4) {
-    uint32_t a4;
-    std::memcpy(&a4, a + k, 4);
-    if (a4 == 0) continue;
-    if (first < 0) first = k;
-    last = k;
-    __m128i a32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero), zero);
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
-    __m128i w = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-    __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
-    __m128i lo16 = _mm_add_epi16(_mm_mullo_epi16(c, wlo),
-                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(all, wlo)));
-    __m128i hi16 = _mm_add_epi16(_mm_mullo_epi16(c, whi),
-                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(all, whi)));
-    __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo16, 8), _mm_srli_epi16(hi16, 8));
-    mixed = _mm_or_si128(_mm_and_si128(mixed, low), tag);
-    const __m128i clear = _mm_cmpeq_epi32(a32, zero), opaque = _mm_cmpeq_epi32(a32, full);
-    __m128i out = _mm_or_si128(_mm_and_si128(opaque, colv), _mm_andnot_si128(opaque, mixed));
-    out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), out);
-  }
-  // The stored range: the first and last non-clear values of the groups touched.
-  if (first >= 0) {
-    while (a[first] == 0) first++;
-    last += 3;
-    while (a[last] == 0) last--;
-    lo = std::min(lo, i + first);
-    hi = std::max(hi, i + last);
-  }
-  return head;
-}
-#else
-int64_t AlphaTint::row8_wide(uint8_t*, const uint8_t*, int64_t, int64_t&, int64_t&, int64_t) const { return 0; }
-#endif
 
 int64_t floor_mod(int64_t a, int64_t m) {
   int64_t r = a % m;
@@ -301,10 +151,11 @@ void TIMAGE::TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, TCOLOU
     const int64_t w = int64_t(X2) - X1 + 1;
     if (MYPIXELSIZE == 4 && is_true_colour(MYPALETTE)) {
       const uint32_t crb = (COL & kRB) * (a + 1), cg = (COL & kG) * (a + 1);
+      const RowLoops& rows = row_loops();
       if (MYPITCH == w * 4)
-        tint_row32(base + MEMOFFSET(X1, Y1), w * (int64_t(Y2) - Y1 + 1), weight, crb, cg);
+        rows.tint(base + MEMOFFSET(X1, Y1), w * (int64_t(Y2) - Y1 + 1), weight, crb, cg);
       else
-        for (MZINTEGER y = Y1; y <= Y2; y++) tint_row32(base + MEMOFFSET(X1, y), w, weight, crb, cg);
+        for (MZINTEGER y = Y1; y <= Y2; y++) rows.tint(base + MEMOFFSET(X1, y), w, weight, crb, cg);
     } else {
       // Any format: each channel blended on its masked bits in place (64-bit
       // products, so channels in the top bits cannot overflow).
@@ -350,8 +201,9 @@ void TIMAGE::COPYTRANSLUCENT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER
     const uint32_t key = MYPALETTE->BITMAPCOLOUR(TRANSPARENT);
     const int64_t w = int64_t(X2) - X1 + 1;
     if (same_format(TARGET) && MYPIXELSIZE == 4 && is_true_colour(MYPALETTE)) {
+      const RowLoops& rows = row_loops();
       for (MZINTEGER y = Y1; y <= Y2; y++)
-        translucent_row32(dst + TARGET->MEMOFFSET(DX1, DY1 + (y - Y1)), src + MEMOFFSET(X1, y), w, a, keyed, key);
+        rows.translucent(dst + TARGET->MEMOFFSET(DX1, DY1 + (y - Y1)), src + MEMOFFSET(X1, y), w, a, keyed, key);
     } else if (same_format(TARGET)) {
       const uint64_t rm = MYPALETTE->REDFIELD.MASK, gm = MYPALETTE->GREENFIELD.MASK, bm = MYPALETTE->BLUEFIELD.MASK;
       const uint64_t all = rm | gm | bm, other = ~all & 0xFFFFFFFFu;

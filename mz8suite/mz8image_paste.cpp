@@ -5,39 +5,13 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8image_rows.h"
 
 namespace {
 
-using V4U = uint32_t __attribute__((vector_size(16)));
-
-// Copies N 32-bit pixels, skipping those whose low 24 bits equal KEY; copied
-// pixels arrive with their top byte cleared. Four pixels at a time: the
-// destination keeps its own value where the source is transparent.
-void copy_keyed32(uint8_t* d, const uint8_t* s, int64_t n, uint32_t key) {
-  int64_t i = 0;
-  const V4U low = {0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu};
-  const V4U keys = {key, key, key, key};
-  for (; i + 4 <= n; i += 4) {
-    V4U sv, dv;
-    std::memcpy(&sv, s + i * 4, 16);
-    sv &= low;
-    V4U skip = (V4U)(sv == keys);
-    if ((skip[0] & skip[1] & skip[2] & skip[3]) != 0) continue;  // all transparent
-    std::memcpy(&dv, d + i * 4, 16);
-    dv = (dv & skip) | (sv & ~skip);
-    std::memcpy(d + i * 4, &dv, 16);
-  }
-  for (; i < n; i++) {
-    uint32_t v;
-    std::memcpy(&v, s + i * 4, 4);
-    v &= 0xFFFFFFu;
-    if (v != key) std::memcpy(d + i * 4, &v, 4);
-  }
-}
-
 void copy_keyed(uint8_t* d, const uint8_t* s, int64_t n, MZINTEGER size, uint32_t key) {
   switch (size) {
-    case 4: copy_keyed32(d, s, n, key); break;
+    case 4: row_loops().copy_keyed(d, s, n, key); break;
     case 3:
       for (int64_t i = 0; i < n; i++) {
         uint32_t v = TIMAGE::load_pixel(s + i * 3, 3);

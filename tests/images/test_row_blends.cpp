@@ -1,5 +1,6 @@
 // The row loops of tint, translucent copy, alpha tint and keyed paste against plain
-// per-pixel forms of the same operations, on random images, sizes, maps and clips.
+// per-pixel forms of the same operations, on random images, sizes, maps and clips,
+// once for each vector width the processor has.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,10 +9,29 @@
 
 #include "image_fixture.h"
 #include "mz8suite/mz8alpha.h"
+#include "mz8suite/mz8image_rows.h"
+
+// The path's name in failure messages.
+void PrintTo(RowPath path, std::ostream* os) { *os << row_path_name(path); }
 
 namespace {
 
-using RowBlends = ImageTest;
+// Runs the image operations on the loops of one path; widths 1 to 70 give runs
+// shorter than one vector of every path, several vectors and odd remainders.
+class RowBlends : public ImageTest, public ::testing::WithParamInterface<RowPath> {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    if (!row_path_available(GetParam())) GTEST_SKIP() << "this processor has no " << row_path_name(GetParam()) << " loops";
+    use_row_path(GetParam());
+    ASSERT_EQ(current_row_path(), GetParam());
+  }
+  void TearDown() override {
+    use_row_path(best_row_path());
+    ImageTest::TearDown();
+  }
+};
+
 using Rng = std::mt19937;
 
 int pick(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -142,7 +162,7 @@ TCOLOUR random_colour(TIMAGE* img, Rng& rng) {
 
 // ---------------------------------------------------------------- the cases
 
-TEST_F(RowBlends, AlphaTintMatchesThePerPixelForm) {
+TEST_P(RowBlends, AlphaTintMatchesThePerPixelForm) {
   Rng rng(1234);
   const PixelFormat* formats[] = {&kTrue32, &kTrue24, &k565, &k332};
   for (int round = 0; round < 600; round++) {
@@ -165,7 +185,7 @@ TEST_F(RowBlends, AlphaTintMatchesThePerPixelForm) {
   }
 }
 
-TEST_F(RowBlends, TintMatchesThePerPixelForm) {
+TEST_P(RowBlends, TintMatchesThePerPixelForm) {
   Rng rng(99);
   const PixelFormat* formats[] = {&kTrue32, &kTrue24, &k565, &k555};
   for (int round = 0; round < 400; round++) {
@@ -183,7 +203,7 @@ TEST_F(RowBlends, TintMatchesThePerPixelForm) {
   }
 }
 
-TEST_F(RowBlends, TranslucentCopyAndKeyedPasteMatchThePerPixelForms) {
+TEST_P(RowBlends, TranslucentCopyAndKeyedPasteMatchThePerPixelForms) {
   Rng rng(7);
   const PixelFormat* formats[] = {&kTrue32, &kTrue24, &k565};
   for (int round = 0; round < 600; round++) {
@@ -212,5 +232,8 @@ TEST_F(RowBlends, TranslucentCopyAndKeyedPasteMatchThePerPixelForms) {
     ASSERT_EQ(std::memcmp(t.fast->DIRECTPTR(0, 0), t.plain->DIRECTPTR(0, 0), size_t(t.fast->MYTOTALSIZE)), 0) << what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RowBlends, ::testing::ValuesIn(kRowPaths),
+                         [](const ::testing::TestParamInfo<RowPath>& info) { return std::string(row_path_name(info.param)); });
 
 }  // namespace
