@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "brellies/bflow.h"
+#include "brellies/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/reg.h"
+#include "platform/platform.h"
+#include "quelso2/qvideo_globals.h"
 
 inline double cpu_ms() {
   timespec ts;
@@ -44,6 +49,20 @@ inline double frame_memcpy_ms() {
   volatile uint8_t keep = copy[bytes / 2];
   (void)keep;
   return percentile(copies, 0.5);
+}
+
+// The game started on the null backend over the build folder's data tree, as its main starts it
+// with LEVEL on the command line, and that level set up for play; false when no screen opened.
+inline bool bench_start_level(const std::string& level) {
+  std::string arg0 = "brellies", arg1 = level;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  if (!platform::init()) return false;
+  reg_startup();
+  MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
+  program_startup(2, argv);
+  start_level();
+  reload_playfield();
+  return true;
 }
 
 // The bytes of a level file full of blocks and pickups, the sea behind it.

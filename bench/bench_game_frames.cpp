@@ -47,16 +47,9 @@ int main() {
   const int kFrames = 3000;
   const std::string level = (std::filesystem::temp_directory_path() / "bench_game_frames.qlev").string();
   write_level(level);
-  std::string arg0 = "brellies", arg1 = level;
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
 
   const double start0 = wall_ms();
-  if (!platform::init()) return 1;
-  reg_startup();
-  MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
-  program_startup(2, argv);
-  start_level();
-  reload_playfield();
+  if (!bench_start_level(level)) return 1;
   platform::null::load_script_text(replay_script(kFrames + 10));
   game_frame();
   const double start_ms = wall_ms() - start0;

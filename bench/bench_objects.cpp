@@ -24,6 +24,7 @@
 #include "quelso2/qrandom.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/object_slots.h"
 
 namespace {
 
@@ -66,42 +67,31 @@ struct Snapshot {
   }
 };
 
-void object(MZINTEGER n, double kind, double x, double y, double xv, double yv) {
-  BITX[n] = x;
-  BITY[n] = y;
-  BITZ[n] = kind;
-  BITXV[n] = xv;
-  BITYV[n] = yv;
-  BITZV[n] = BITA[n] = BITAV[n] = 0;
-  BITB[n] = 0;
-  BITTYPE[n] = BITTIMER[n] = 0;
-}
-
 // One live object of the crowd KIND in slot N (of COUNT).
 void crowd_member(const std::string& kind, MZINTEGER n, MZINTEGER count) {
   const double x = 10 + RANDOM(600), y = 200 + RANDOM(200);
   if (kind == "texts") {
-    object(n, 70, x, y, 0, -0.5);
+    place_object(n, 70, x, y, 0, -0.5);
     BITB[n] = 10 * (1 + n % 500);
     BITZV[n] = n % 40;
   } else if (kind == "shots") {
     // Lasers rising through a field of drifting ships, one ship to every ten shots.
     if (n % 10 == 0) {
-      object(n, 139, x, 30 + RANDOM(60), 0.5, 0.02);
+      place_object(n, 139, x, 30 + RANDOM(60), 0.5, 0.02);
       BITA[n] = 100;
     } else {
-      object(n, 63, x, y, 0, -25);
+      place_object(n, 63, x, y, 0, -25);
     }
   } else if (kind == "pickups") {
-    object(n, 85 + n % 13, x, 150 + RANDOM(200), 0, 2);
+    place_object(n, 85 + n % 13, x, 150 + RANDOM(200), 0, 2);
   } else if (kind == "ships") {
     static const double ships[] = {139, 141, 152, 57};
-    object(n, ships[n % 4], x, 20 + RANDOM(250), 0.5, 0.02);
+    place_object(n, ships[n % 4], x, 20 + RANDOM(250), 0.5, 0.02);
     BITA[n] = 100;
     BITAV[n] = n % 6;
     BITZV[n] = 0.01;
   } else if (kind == "dust") {
-    object(n, 64 + n % 3, x, y, RANDOM(5) - 2, RANDOM(5) - 2);
+    place_object(n, 64 + n % 3, x, y, RANDOM(5) - 2, RANDOM(5) - 2);
     BITTYPE[n] = 1;
     BITTIMER[n] = 40;
   } else {  // the mix: every kind in turn
@@ -123,14 +113,7 @@ int main() {
   setenv("BRELLIES_HOME", BRELLIES_BINARY_DIR, 1);
   const std::string level = (std::filesystem::temp_directory_path() / "bench_objects.qlev").string();
   std::ofstream(level, std::ios::binary) << bench_level_bytes();
-  std::string arg0 = "brellies", arg1 = level;
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
-  if (!platform::init()) return 1;
-  reg_startup();
-  MAINDIR = MZSTRING(platform::from_host_path(BRELLIES_BINARY_DIR) + "\\");
-  program_startup(2, argv);
-  start_level();
-  reload_playfield();
+  if (!bench_start_level(level)) return 1;
   std::string script;
   for (int f = 1; f <= 400; ++f) script += "frame " + std::to_string(f) + "\nMouseMove x=320 y=440\n";
   platform::null::load_script_text(script);

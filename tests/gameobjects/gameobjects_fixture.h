@@ -13,6 +13,7 @@
 #include "brellies/blevelsetup.h"
 #include "brellies/btiles.h"
 #include "brellies/bducks.h"
+#include "tests/support/object_slots.h"
 #include "brellies/bfloaters.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bobjpass.h"
@@ -84,14 +85,7 @@ class GameObjects : public ToolkitTest {
   }
   // One live object of KIND in slot N at (X, Y), every other field cleared.
   static void place(MZINTEGER n, double kind, double x, double y, double xv = 0, double yv = 0) {
-    BITX[n] = x;
-    BITY[n] = y;
-    BITZ[n] = kind;
-    BITXV[n] = xv;
-    BITYV[n] = yv;
-    BITZV[n] = BITA[n] = BITAV[n] = 0;
-    BITB[n] = 0;
-    BITTYPE[n] = BITTIMER[n] = 0;
+    place_object(n, kind, x, y, xv, yv);
   }
   // Whether VIDEO123 shows anything but black inside the rectangle.
   static bool drawn_at(int x1, int y1, int x2, int y2) {
