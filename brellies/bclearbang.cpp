@@ -1,8 +1,6 @@
 // The level-cleared sweep: a band climbing the playfield that hits every cell of its row as a ball in heat.
 #include "brellies/bclearbang.h"
 
-#include <cmath>
-
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bsweep.h"
@@ -15,6 +13,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qvideo_globals.h"
@@ -35,7 +34,7 @@ void start_clearbang() {
 
 void CLEARBANG() {
   CB -= CBT ? CBT->GETELAPSED() : 0.0;
-  IY = MZINTEGER(std::trunc(CB));
+  IY = trunc_to_int(CB);
   if (IY < 0) {
     LEVELMODE = -2;
     return;
@@ -47,7 +46,7 @@ void CLEARBANG() {
     FLAMEMODE = flame;
   }
   if (!VIDEO123) return;
-  const MZINTEGER top = MZINTEGER(std::trunc(CB * 20.0));
+  const MZINTEGER top = trunc_to_int(CB * 20.0);
   for (MZINTEGER a = 0; a <= 6; ++a) {
     const auto shade = [a](MZINTEGER c) { return uint8_t(c * a / 6); };
     VIDEO123->HLINE(0, top + a, 639,

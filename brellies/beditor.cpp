@@ -27,6 +27,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qfiles.h"
@@ -227,8 +228,8 @@ void build_editor_screen() {
 }
 
 void edit_cell() {
-  IX = MZINTEGER(std::trunc(QMX / 40.0));
-  IY = MZINTEGER(std::trunc(QMY / 20.0));
+  IX = trunc_to_int(QMX / 40.0);
+  IY = trunc_to_int(QMY / 20.0);
   if (IX < 0 || IX >= kColumns || IY < 0 || IY >= kRows) return;
   if ((QKEY == 'h' || QKEY == 'H') && SPOT2[IX][IY] != 0) {
     SPOT3[IX][IY] = SPOT3[IX][IY] == 0 ? 1 : 0;

@@ -2,7 +2,6 @@
 #include "brellies/bobjects.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "brellies/bconfig.h"
@@ -13,6 +12,7 @@
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qsound.h"
 
@@ -111,7 +111,7 @@ void start_particle(MZINTEGER n, MZINTEGER type, MZINTEGER timer) {
 
 }  // namespace
 
-MZINTEGER bit_kind(MZINTEGER n) { return static_cast<MZINTEGER>(std::trunc(BITZ[n])); }
+MZINTEGER bit_kind(MZINTEGER n) { return trunc_to_int(BITZ[n]); }
 
 void clear_objects() {
   for (MZINTEGER n = 0; n <= BITMAX; ++n) BITX[n] = BITFREE;

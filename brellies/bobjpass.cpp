@@ -15,6 +15,7 @@
 #include "brellies/bsprites.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qrandom.h"
 
 namespace {
@@ -75,7 +76,7 @@ void paste_sprite(MZINTEGER KIND, double X, double Y) {
   if (!img || !VIDEO123) return;
   // Far outside the screen nothing shows, and the place would not fit an integer.
   if (!(std::fabs(X) < 100000 && std::fabs(Y) < 100000)) return;
-  img->PASTE(VIDEO123, static_cast<MZINTEGER>(std::trunc(X)), static_cast<MZINTEGER>(std::trunc(Y)));
+  img->PASTE(VIDEO123, trunc_to_int(X), trunc_to_int(Y));
 }
 
 bool box_overlaps(MZINTEGER N, MZINTEGER KIND, double X1, double Y1, double X2, double Y2) {

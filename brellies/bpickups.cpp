@@ -12,6 +12,7 @@
 #include "brellies/breset.h"
 #include "brellies/btiles.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qsound.h"
 
 MZINTEGER RAPIDMODE = 0, FREEZEMODE = 0, MISSILEMODE = 0, SAFETYMODE = 0;
@@ -56,8 +57,7 @@ bool caught(MZINTEGER N, MZINTEGER KIND) {
 
 // The text of a caught pickup, 20 pixels right of it.
 void text(MZINTEGER N, MZINTEGER VALUE) {
-  NEWOBJ(70, static_cast<MZINTEGER>(std::trunc(BITX[N])) + 20, static_cast<MZINTEGER>(std::trunc(BITY[N])), 0, 0,
-         VALUE);
+  NEWOBJ(70, trunc_to_int(BITX[N]) + 20, trunc_to_int(BITY[N]), 0, 0, VALUE);
 }
 
 void catch_effect(MZINTEGER N, MZINTEGER KIND) {

@@ -21,6 +21,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qpresent.h"
 
@@ -112,7 +113,7 @@ void draw_score_and_health() {
     sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? 32 : 2, 490 + 15 * i, 465);
   for (const PowerUpLine& p : kPowerUpLines) {
     if (!p.on()) continue;
-    const MZINTEGER left = MZINTEGER(std::trunc(*p.duration + 1 - elapsed(*p.timer)));
+    const MZINTEGER left = trunc_to_int(*p.duration + 1 - elapsed(*p.timer));
     QFXTEXT(VIDEO123, 2, 490, p.y, MZSTRING(p.text) + I2S(left), 1);
   }
   const struct {

@@ -15,6 +15,7 @@
 #include "brellies/bscore.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qsound.h"
+#include "mz8suite/mzround.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool paddle_can_be_hurt() { return DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0;
 }  // namespace
 
 MZINTEGER ship_image(MZINTEGER N) {
-  if (bit_kind(N) == 57) return 57 + static_cast<MZINTEGER>(std::trunc(BITXV[N] - 10));
+  if (bit_kind(N) == 57) return 57 + trunc_to_int(BITXV[N] - 10);
   return bit_kind(N);
 }
 
@@ -158,7 +159,7 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
     BITY[N] = -h;
   }
   if (f == Family::Drifting) {
-    const MZINTEGER variant = 901 + (k - 139) + 2 * static_cast<MZINTEGER>(std::trunc(BITAV[N]));
+    const MZINTEGER variant = 901 + (k - 139) + 2 * trunc_to_int(BITAV[N]);
     refresh_ship_hues(variant, variant);
     paste_sprite(variant, BITX[N], BITY[N]);
   } else
