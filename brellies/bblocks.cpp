@@ -42,8 +42,6 @@ void draw_outline(MZINTEGER x, MZINTEGER y) {
     VIDEO123_2->BOX(kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH, QBLACK);
 }
 
-void explosion_object(MZINTEGER x, MZINTEGER y) { NEWOBJ(KIND_EXPLOSION, kCellW * x - 5, kCellH * y - 15, 0, 0, 0); }
-
 void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
   if (!in_grid(x, y) || SPOT[x][y] != key) return;
   IX = x;
@@ -122,20 +120,24 @@ void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
     IX = X;
     IY = Y;
     CHECKSPOT(0, 0);
-    explosion_object(X, Y);
+    explosion_at_cell(X, Y);
     EXPLODINGAT = false;
     if (N <= 0) continue;
     for (const Step& s : kNeighbours) {
       IX = X + s.dx;
       IY = Y + s.dy;
       CHECKSPOT(0, 0);
-      explosion_object(X + s.dx, Y + s.dy);
+      explosion_at_cell(X + s.dx, Y + s.dy);
     }
   }
   IX = saved_ix;
   IY = saved_iy;
   FLAMEMODE = saved_flame;
   EXPLOSIVEMODE = saved_explosive;
+}
+
+void explosion_at_cell(MZINTEGER X, MZINTEGER Y) {
+  NEWOBJ(KIND_EXPLOSION, kCellW * X - 5, kCellH * Y - 15, 0, 0, 0);
 }
 
 void EXPLODEALLOF(MZINTEGER N) {

@@ -13,6 +13,8 @@ void CLEARBLOCK(MZINTEGER N);
 // N2 rounds of hits in heat on cell (X, Y), and its four neighbours when N > 0,
 // each with an explosion object. IX, IY, FLAMEMODE and EXPLOSIVEMODE are kept.
 void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2);
+// An explosion object over cell (X, Y), centred on it.
+void explosion_at_cell(MZINTEGER X, MZINTEGER Y);
 // Explodes every cell of tile kind N (a detonator's charges), with one sound.
 void EXPLODEALLOF(MZINTEGER N);
 // Opens the lock KEY at IX, IY and every lock of that kind joined to it by edges.

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "brellies/bblocks.h"
 #include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
-#include "brellies/bkinds.h"
 #include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
@@ -73,7 +73,7 @@ void blast_cell() {
   const MZINTEGER flame = FLAMEMODE;
   FLAMEMODE = 1;
   CHECKSPOT(0.0, 0.0);
-  NEWOBJ(KIND_EXPLOSION, 40 * IX - 5, 20 * IY - 15, 0.0, 0.0, 0);
+  explosion_at_cell(IX, IY);
   FLAMEMODE = flame;
 }
 
