@@ -183,7 +183,7 @@ void LEVELEDITOR() {
     QMPT = 0;
     if (TESTLEVEL != 1) UPDATEQUELSO();
     STARTEDITOR = TESTLEVEL == 1;
-    if (QKEYS[VK_F1] && !QKEYS0[VK_F1]) {
+    if (key_newly_pressed(VK_F1)) {
       SHOWHELP(1);
       build_level_editor_menu();
     }

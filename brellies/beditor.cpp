@@ -74,8 +74,6 @@ TIMAGE* kind_image(MZINTEGER v) {
   return drawable_pickup(v) ? SPRITEP[v] : SPRITEP[kInvalidMark];
 }
 
-bool new_press(uint8_t vk) { return QKEYS[vk] && !QKEYS0[vk]; }
-
 // The question for a click on a hidden layer; answer 1 shows the layer.
 void offer_to_show(MZINTEGER layer, const char* title, const char* noun, const char* show) {
   const MZSTRING text = MZSTRING("/h") + title + "/nThe " + noun + " layer is currently hidden./b&" + show +
@@ -343,11 +341,11 @@ void ENTEREDITMODE(MZINTEGER N) {
     bool rebuild = false;
     if (QEVENT == 1) MYEXIT();
     // Keys act on a new press, so a held Ctrl+S asks once.
-    if (QKEYS[VK_CONTROL] && new_press('S')) MENUITEMSAVECHANGES();
+    if (QKEYS[VK_CONTROL] && key_newly_pressed('S')) MENUITEMSAVECHANGES();
     // The File menu shows Ctrl+R beside Reload, so the key does what it says.
-    if (QKEYS[VK_CONTROL] && new_press('R')) MENUITEMRELOAD();
-    if (QKEYS[VK_CONTROL] && new_press('T') && EDITMODEN == 1) MENUITEMTESTLEVEL();
-    if (new_press(VK_F1)) {
+    if (QKEYS[VK_CONTROL] && key_newly_pressed('R')) MENUITEMRELOAD();
+    if (QKEYS[VK_CONTROL] && key_newly_pressed('T') && EDITMODEN == 1) MENUITEMTESTLEVEL();
+    if (key_newly_pressed(VK_F1)) {
       MENUITEMHELP();
       rebuild = true;
     }

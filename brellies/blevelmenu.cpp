@@ -152,7 +152,7 @@ class LevelMenu {
       QMPT = 0;
       UPDATEQUELSO();
       // F1 acts on a new press only, so that help does not open again while it is held.
-      if ((QKEYS[VK_F1] && !QKEYS0[VK_F1]) || QEVENT == kHelp) {
+      if (key_newly_pressed(VK_F1) || QEVENT == kHelp) {
         SHOWHELP(3);
         if (!build()) return;
         continue;

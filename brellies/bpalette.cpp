@@ -43,8 +43,6 @@ const char* box_caption(MZINTEGER WHICH) {
   }
 }
 
-bool newly_down(uint8_t vk) { return QKEYS[vk] && !QKEYS0[vk]; }
-
 bool in_palette(const std::vector<std::vector<MZINTEGER>>& columns, MZINTEGER kind) {
   for (const auto& column : columns)
     for (MZINTEGER k : column)
@@ -182,12 +180,12 @@ void SELECTTILE(MZINTEGER WHICH) {
       QEVENT = 0;
     }
     if (FOCUSKILLED > 0) MEXIT = 1;
-    if (newly_down(VK_MENU)) {
+    if (key_newly_pressed(VK_MENU)) {
       MEXIT = 3;
       DONTOPENMENU = true;
     }
-    if (newly_down(VK_CONTROL)) MEXIT = 4;
-    if (newly_down(VK_SHIFT)) MEXIT = 5;
+    if (key_newly_pressed(VK_CONTROL)) MEXIT = 4;
+    if (key_newly_pressed(VK_SHIFT)) MEXIT = 5;
     if ((QMX != QMX0 || QMY != QMY0 || QMB != QMB0) && QMB != 0 && QMB != QMB0) {
       const bool inside = QMX >= X && QMX < X + W && QMY >= Y && QMY < Y + H;
       if (QMY >= Y && !inside) MEXIT = 7;

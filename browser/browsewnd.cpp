@@ -61,7 +61,7 @@ MZINTEGER screen_h() { return VIDEO123 ? VIDEO123->MYHEIGHT : 480; }
 
 MZSTRING icon(uint8_t n) { return MZSTRING(std::string(1, char(255)) + char(n)); }
 
-bool alt_new(char letter) { return QKEYS[VK_MENU] && QKEYS[uint8_t(letter)] && !QKEYS0[uint8_t(letter)]; }
+bool alt_new(char letter) { return QKEYS[VK_MENU] && key_newly_pressed(uint8_t(letter)); }
 
 // The type keys whose files the preview pane turns into an image; a load under any other key
 // needs none.

@@ -89,6 +89,8 @@ extern MZINTEGER MBKEY, MBKEY2;
 extern bool QKEYSPREP[256], QKEYSPREP2[256], QKEYS[256], QKEYS0[256], QKEYS2[256], QKEYS3[256];
 // Shift, Control or Alt held (latched keys).
 inline bool any_modifier_held() { return QKEYS[VK_SHIFT] || QKEYS[VK_CONTROL] || QKEYS[VK_MENU]; }
+// The key is down in this frame's latch and was up in the one before.
+inline bool key_newly_pressed(uint8_t vk) { return QKEYS[vk] && !QKEYS0[vk]; }
 extern MZBOOLEAN QKEYPRESSED, QKEYRELEASED;
 extern uint32_t QKEY7PREP, QKEY7, QKEY8PREP, QKEY8, QKEY3, QKEY5, QKEY6;
 extern unsigned char QKEY, QKEY2;  // 255: none

@@ -348,14 +348,14 @@ void QEDITSETLOCATION(PEDIT E) {
 }
 
 void edit_step_leave() {
-  if (QKEYS[VK_TAB] && !QKEYS0[VK_TAB]) {
+  if (key_newly_pressed(VK_TAB)) {
     QKEY = kNoKey;
     ACTIVATENEXTEDIT();
   }
   PEDIT e = EACTIVE;
   if (!e || e->I != QINSTANCE) return;
   const bool outside = QMX < e->X || QMX >= e->X + e->W || QMY < e->Y || QMY >= e->Y + e->H;
-  const bool alt_new = QKEYS[VK_MENU] && !QKEYS0[VK_MENU];
+  const bool alt_new = key_newly_pressed(VK_MENU);
   if ((QMB != 0 && outside) || alt_new) ENTEREDIT(0);
 }
 

@@ -23,14 +23,12 @@ MZINTEGER TUTSHOWING = 0;
 
 namespace {
 
-
 // True while the full-screen hook runs: the frames of its own re-initialisation must not
 // start it again.
 bool g_toggling = false;
 
 const UnitState frame_state(quelso2_units(), PROCESSDONTUPDATEVIDEO123, SHOWTUTS, TUTNAME, TUTSHOWING, g_toggling);
 
-bool new_press(int vk) { return QKEYS[vk] && !QKEYS0[vk]; }
 
 void resize_step() {
   if (!VIDEOACTIVE() || WINSHELLFULLSCREEN || NORESIZEWINDOW || MBKEY2 != 0 || !VIDEO123) return;
@@ -54,7 +52,7 @@ void tutorial_pages() {
     // step once more, and closing it ends the pass.
     TUTNAME = std::clamp<MZINTEGER>(TUTNAME, 1, 2);
     const MZINTEGER before = TUTNAME;
-    if (!QKEYS[VK_CONTROL] && TUTSHOWING == 0 && (new_press(VK_F2) || marker == -1)) {
+    if (!QKEYS[VK_CONTROL] && TUTSHOWING == 0 && (key_newly_pressed(VK_F2) || marker == -1)) {
       if (TUTNAME == 1)
         SHOWTUT1(marker);
       else
@@ -104,7 +102,7 @@ void PROCESSSPECIALKEYEVENTS() {
   if (SHOWTUTS) tutorial_pages();
   // F4 toggles once per press: a held key, or the frames the toggle runs itself, start
   // nothing further.
-  if (!QKEYS[VK_MENU] && !QKEYS[VK_CONTROL] && !QKEYS[VK_SHIFT] && new_press(VK_F4) && TOGGLEFULLSCREENP &&
+  if (!QKEYS[VK_MENU] && !QKEYS[VK_CONTROL] && !QKEYS[VK_SHIFT] && key_newly_pressed(VK_F4) && TOGGLEFULLSCREENP &&
       !g_toggling) {
     g_toggling = true;
     try {

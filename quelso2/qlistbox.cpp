@@ -33,7 +33,6 @@ namespace {
 
 const UnitState listbox_state(quelso2_units(), PRINTSYMBOLP, QLISTBOXRESPONDERP);
 
-
 uint8_t byte_at(const MZSTRING& s, MZINTEGER pos) { return uint8_t(s.at1(size_t(pos))); }
 
 enum class Marker { Plain, Eight, Colour, Image };
@@ -142,7 +141,6 @@ void draw_rows(List& l) {
   img->PASTE(VIDEO123, l.X + 5, l.Y + 5);
 }
 
-bool newly(int k) { return QKEYS[k] && !QKEYS0[k]; }
 
 // The keys that move the highlight; true when it moved.
 bool move_highlight(List& l, MZINTEGER total) {
@@ -255,11 +253,11 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
         QEVENT = 0;
         break;
       }
-      if (newly(VK_MENU)) {
+      if (key_newly_pressed(VK_MENU)) {
         DONTOPENMENU = true;
         break;
       }
-      if (newly(VK_CONTROL) || newly(VK_SHIFT)) break;
+      if (key_newly_pressed(VK_CONTROL) || key_newly_pressed(VK_SHIFT)) break;
       if (QKEY5 >= 91 && QKEY5 <= 95) {
         QKEY5 = 0;
         break;

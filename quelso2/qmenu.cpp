@@ -283,18 +283,16 @@ struct Menu {
   const MenuItemLayout* item(MZINTEGER i) const { return i >= 1 && i <= count() ? &layout.items[size_t(i - 1)] : nullptr; }
 };
 
-bool newly(int k) { return QKEYS[k] && !QKEYS0[k]; }
-
 // One step of the modal loop with the tests that end the opening.
 bool CHECKMENUB(Menu& m) {
   UPDATEQUELSO();
   bool ends = QEVENT > 0 || QREBOOT != 0 || QKEY == VK_ESCAPE;
   if (QMB != 0 && QMB0 == 0 && !(QMX >= m.X && QMX < m.X + m.W && QMY >= m.Y && QMY < m.Y + m.H2)) ends = true;
-  if (newly(VK_LEFT)) {
+  if (key_newly_pressed(VK_LEFT)) {
     QEVENT = -1;
     ends = true;
   }
-  if (newly(VK_RIGHT)) {
+  if (key_newly_pressed(VK_RIGHT)) {
     QEVENT = -2;
     ends = true;
   }
@@ -401,11 +399,11 @@ void interact(Menu& m, bool skip_first_step) {
       }
       if (FOCUSKILLED > 0) return;
     }
-    if (newly(VK_MENU)) {
+    if (key_newly_pressed(VK_MENU)) {
       DONTOPENMENU = true;
       return;
     }
-    if (newly(VK_CONTROL) || newly(VK_SHIFT)) return;
+    if (key_newly_pressed(VK_CONTROL) || key_newly_pressed(VK_SHIFT)) return;
     switch (QKEY5) {
       case 13:
       case 32:
@@ -427,8 +425,8 @@ void interact(Menu& m, bool skip_first_step) {
       case 95: QKEY5 = 0; return;
       default: break;
     }
-    if (newly(VK_LEFT)) QEVENT = -1;
-    if (newly(VK_RIGHT)) {
+    if (key_newly_pressed(VK_LEFT)) QEVENT = -1;
+    if (key_newly_pressed(VK_RIGHT)) {
       const MenuItemLayout* it = m.item(m.keyptr);
       QEVENT = it && it->has_sub ? m.keyptr : -2;
     }

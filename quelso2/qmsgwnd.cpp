@@ -313,7 +313,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
   while (answer == 0) {
     QMPT = 0;
     UPDATEQUELSO();
-    if (has_edits && !EACTIVE && QKEYS[VK_CONTROL] && QKEYS[VK_F1] && !QKEYS0[VK_F1] && last_edit) {
+    if (has_edits && !EACTIVE && QKEYS[VK_CONTROL] && key_newly_pressed(VK_F1) && last_edit) {
       CHARACTERMAP("Character Map", last_edit);
       QEDITREFRESH(last_edit);
     }

@@ -43,8 +43,6 @@ const UnitState update_state(quelso2_units(), QEVENT, QEDITEVENT, QEDITEVENTN, Q
 
 constexpr uint8_t HEADER_SYSTEM_MENU = 4;
 
-bool newly(int k) { return QKEYS[k] && !QKEYS0[k]; }
-
 template <class F>
 void call(const EditDispatch* d, F EditDispatch::*entry) {
   if (d && d->*entry) (d->*entry)();
@@ -166,10 +164,10 @@ bool shortcut_matches(uint8_t KIND, uint8_t K) {
   const bool edit = edit_active();
   const bool shift = QKEYS[VK_SHIFT], ctrl = QKEYS[VK_CONTROL], alt = QKEYS[VK_MENU];
   switch (KIND) {
-    case 0: return !edit && !ctrl && !shift && newly(K);
-    case 1: return !edit && newly(K);
-    case 2: return ctrl && newly(K);
-    case 3: return !edit && shift && newly(K);
+    case 0: return !edit && !ctrl && !shift && key_newly_pressed(K);
+    case 1: return !edit && key_newly_pressed(K);
+    case 2: return ctrl && key_newly_pressed(K);
+    case 3: return !edit && shift && key_newly_pressed(K);
     case 4: return !edit && alt && QKEYS[K];
     case 5: return !shift && ((!alt && QKEYS0[VK_MENU]) || (alt && (QKEY5 == VK_SUBTRACT || QKEY5 == VK_SPACE)));
     default: return false;
@@ -218,7 +216,7 @@ void UPDATEQUELSO() {
     if (SCROLL_DISPATCH && SCROLL_DISPATCH->hold) SCROLL_DISPATCH->hold();
   } else if (QSTATE == 0) {
     if (VIDEO123) MOUSE()->SETBOUNDS(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
-    if (newly(VK_TAB)) {
+    if (key_newly_pressed(VK_TAB)) {
       QKEY = 255;
       call(EDIT_DISPATCH, &EditDispatch::tab);
     }
