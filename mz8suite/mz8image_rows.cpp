@@ -201,6 +201,9 @@ template <int B>
                         tag = typename W::u32{} + 0x1000000u;
   int64_t k = 0;
   for (; k + W::P <= n; k += W::P) {
+    uint64_t bytes[2] = {0, 0};  // a clear vector leaves its pixels
+    std::memcpy(bytes, a + k, W::P);
+    if ((bytes[0] | bytes[1]) == 0) continue;
     typename W::u32 dv, a32;
     std::memcpy(&dv, p + k * 4, B);
     coverage(a + k, a32);
