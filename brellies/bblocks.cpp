@@ -57,18 +57,18 @@ void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
 
 MZINTEGER successor_tile(MZINTEGER KIND) {
   switch (KIND) {
-    case 18: return 30;
-    case 30: return 31;
-    case 22: return 23;
-    case 23: return 24;
-    case 24: return 22;
-    case 111: return 112;
-    case 112: return 113;
-    case 113: return 111;
-    case 104: return 105;
-    case 105: return 106;
-    case 108: return 109;
-    case 109: return 110;
+    case TILE_SOLID: return TILE_SOLID_DAMAGED1;
+    case TILE_SOLID_DAMAGED1: return TILE_SOLID_DAMAGED2;
+    case TILE_TRAFFIC_LIGHT1: return TILE_TRAFFIC_LIGHT2;
+    case TILE_TRAFFIC_LIGHT2: return TILE_TRAFFIC_LIGHT3;
+    case TILE_TRAFFIC_LIGHT3: return TILE_TRAFFIC_LIGHT1;
+    case TILE_BROWN_SWITCH1: return TILE_BROWN_SWITCH2;
+    case TILE_BROWN_SWITCH2: return TILE_BROWN_SWITCH3;
+    case TILE_BROWN_SWITCH3: return TILE_BROWN_SWITCH1;
+    case TILE_THREE_HIT1: return TILE_THREE_HIT2;
+    case TILE_THREE_HIT2: return TILE_THREE_HIT3;
+    case TILE_BELL1: return TILE_BELL2;
+    case TILE_BELL2: return TILE_BELL3;
     default: return 0;
   }
 }

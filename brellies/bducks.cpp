@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
@@ -16,15 +17,15 @@ constexpr double kEscapeDamage = 20.0;
 
 // Sends the duck's follower once the duck is far enough into the screen.
 void send_follower(MZINTEGER N) {
-  const MZINTEGER w121 = sprite_w(121);
+  const MZINTEGER w121 = sprite_w(KIND_DUCK_ROW1);
   const MZINTEGER m = static_cast<MZINTEGER>(std::nearbyint(BITA[N] - 1));
   const double y = std::trunc(BITY[N]);
   if (y == DUCKROW1 && BITX[N] + w121 < 500)
-    NEWOBJ(121, 640, DUCKROW1, 0, 0, m);
+    NEWOBJ(KIND_DUCK_ROW1, 640, DUCKROW1, 0, 0, m);
   else if (y == DUCKROW2 && BITX[N] > 140)
-    NEWOBJ(122, -w121, DUCKROW2, 0, 0, m);
+    NEWOBJ(KIND_DUCK_ROW2, -w121, DUCKROW2, 0, 0, m);
   else if (y == DUCKROW3 && BITX[N] + w121 < 500)
-    NEWOBJ(123, 640, DUCKROW3, 0, 0, m);
+    NEWOBJ(KIND_DUCK_ROW3, 640, DUCKROW3, 0, 0, m);
   else
     return;
   BITA[N] = 0;
@@ -37,15 +38,15 @@ void update_duck(MZINTEGER N, MZINTEGER KIND) {
     BITX[N] += BITXV[N] * SHIPDIFFICULTY / 3.0;
     if (BITA[N] > 0 && LEFT > 0) send_follower(N);
   }
-  const MZINTEGER w121 = sprite_w(121);
+  const MZINTEGER w121 = sprite_w(KIND_DUCK_ROW1);
   if ((BITXV[N] < 0 && BITX[N] + w121 < 0) || (BITXV[N] > 0 && BITX[N] > 639)) {
     remove_object(N);
-    if ((KIND == 121 || KIND == 122) && DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0)
+    if ((KIND == KIND_DUCK_ROW1 || KIND == KIND_DUCK_ROW2) && DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0)
       PADDLEHEALTH -= kEscapeDamage;
     return;
   }
-  if (KIND >= 123)
-    paste_sprite(KIND, BITX[N], std::trunc(BITY[N]) + sprite_h(121) - sprite_h(123));
+  if (KIND >= KIND_DUCK_SHOT)
+    paste_sprite(KIND, BITX[N], std::trunc(BITY[N]) + sprite_h(KIND_DUCK_ROW1) - sprite_h(KIND_DUCK_SHOT));
   else
     paste_sprite(KIND, BITX[N], BITY[N]);
 }

@@ -9,6 +9,7 @@
 #include "brellies/bframe.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
@@ -52,7 +53,8 @@ constexpr MZINTEGER kStrongestWave = 5;
 struct ShipKind {
   MZINTEGER kind, sound, volume;
 };
-constexpr ShipKind kShips[] = {{57, 6, 50}, {152, 5, 60}, {139, 16, 60}, {141, 7, 60}};
+constexpr ShipKind kShips[] = {
+    {KIND_SHIP, 6, 50}, {KIND_SHIPS3_FIRST, 5, 60}, {KIND_SHIPS2_FIRST, 16, 60}, {KIND_HUNTER, 7, 60}};
 
 // Falling pickups by the draw r: r from first to last drops kind (only in the
 // invasion game with the paddle when paddle_only).
@@ -60,9 +62,11 @@ struct PickupRange {
   MZINTEGER first, last, kind;
   bool paddle_only;
 };
-constexpr PickupRange kPickups[] = {{0, 0, 93, true},      {1, 2, 91, false},    {10, 19, 85, false},
-                                    {130, 130, 87, true},  {150, 152, 89, false}, {160, 160, 94, false},
-                                    {170, 175, 97, false}};
+constexpr PickupRange kPickups[] = {
+    {0, 0, KIND_RAPID_FIRE, true},          {1, 2, KIND_FREEZE_ENEMIES, false},
+    {10, 19, KIND_POINTS, false},           {130, 130, KIND_SIZE_UP, true},
+    {150, 152, KIND_INSTANT_DEATH, false},  {160, 160, KIND_EXTRA_LIFE, false},
+    {170, 175, KIND_BIG_POINTS, false}};
 
 // The duck rows: kind, whether it starts left of the screen (else at its right edge), height, timer.
 struct DuckRow {
@@ -71,7 +75,9 @@ struct DuckRow {
   MZINTEGER y;
   TTIMER** timer;
 };
-const DuckRow kDuckRows[] = {{121, false, 107, &DUCKTIMER}, {122, true, 234, &DUCKTIMER2}, {123, false, 361, &DUCKTIMER3}};
+const DuckRow kDuckRows[] = {{KIND_DUCK_ROW1, false, 107, &DUCKTIMER},
+                             {KIND_DUCK_ROW2, true, 234, &DUCKTIMER2},
+                             {KIND_DUCK_ROW3, false, 361, &DUCKTIMER3}};
 
 constexpr MZINTEGER kHoopBack = 38, kHoopX = 510, kHoopY = 280;
 
@@ -207,7 +213,7 @@ void extra_ducks() {
   if (LEFT <= 0 || FREEZEMODE != 0) return;
   for (const DuckRow& row : kDuckRows) {
     if (rule_timer(*row.timer)->GETELAPSED() <= kDuckSeconds || RANDOM(GAMELEFT / 5) > 100) continue;
-    const MZINTEGER w = SPRITEP[121] ? SPRITEP[121]->MYWIDTH : 0;
+    const MZINTEGER w = SPRITEP[KIND_DUCK_ROW1] ? SPRITEP[KIND_DUCK_ROW1]->MYWIDTH : 0;
     NEWOBJ(row.kind, row.from_left ? -w : 640, row.y, 0.0, 0.0, 10);
   }
 }

@@ -7,6 +7,7 @@
 #include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
+#include "brellies/bkinds.h"
 #include "brellies/bmodes.h"
 #include "brellies/bpickups.h"
 #include "brellies/blevelsetup.h"
@@ -200,9 +201,9 @@ void safety_line_and_held_balls() {
 }
 
 void sweep_lights_and_switches() {
-  if (all_one_colour(LC1, LR1, LG1, LB1)) blast_all(22, 23, 24);
+  if (all_one_colour(LC1, LR1, LG1, LB1)) blast_all(TILE_TRAFFIC_LIGHT1, TILE_TRAFFIC_LIGHT2, TILE_TRAFFIC_LIGHT3);
   if (with_balls()) COUNTLEFT();
-  if (all_one_colour(LC2, LR2, LG2, LB2)) blast_all(111, 112, 113);
+  if (all_one_colour(LC2, LR2, LG2, LB2)) blast_all(TILE_BROWN_SWITCH1, TILE_BROWN_SWITCH2, TILE_BROWN_SWITCH3);
 }
 
 void bounce_off_walls() {

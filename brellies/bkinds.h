@@ -3,6 +3,14 @@
 
 #include "mz8suite/mz8types.h"
 
+// The player's shots: a laser, a gun shot under the sight, a missile drawn through its 4 frames.
+constexpr MZINTEGER KIND_LASER = 63;
+constexpr MZINTEGER KIND_GUN_SHOT = 119;
+constexpr MZINTEGER KIND_MISSILE = 130, KIND_MISSILE_LAST = 133;
+
+// A floating text: the points just scored or the name of the pickup just caught.
+constexpr MZINTEGER KIND_FLOATING_TEXT = 70;
+
 // The explosion: made as its first frame, drawn through its 12 frames.
 constexpr MZINTEGER KIND_EXPLOSION = 73;
 constexpr MZINTEGER KIND_EXPLOSION_LAST = KIND_EXPLOSION + 11;
@@ -12,10 +20,51 @@ constexpr MZINTEGER KIND_EXPLOSION_FRAMES = 12;
 constexpr MZINTEGER KIND_SHIP = 57;
 constexpr MZINTEGER KIND_SHIPS2_FIRST = 139, KIND_SHIPS2_LAST = 144;
 constexpr MZINTEGER KIND_SHIPS3_FIRST = 152, KIND_SHIPS3_LAST = 161;
+// Of the second family, 139 and 140 drift; the hunters from here to KIND_SHIPS2_LAST hunt the paddle.
+constexpr MZINTEGER KIND_HUNTER = 141;
 constexpr bool ship_kind(MZINTEGER k) {
   return k == KIND_SHIP || (k >= KIND_SHIPS2_FIRST && k <= KIND_SHIPS2_LAST) ||
          (k >= KIND_SHIPS3_FIRST && k <= KIND_SHIPS3_LAST);
 }
 
-// The ducks of the first two rows of the Duck Shooting Range, which count as enemies.
-constexpr MZINTEGER KIND_DUCK_ROW1 = 121, KIND_DUCK_ROW2 = 122;
+// The ducks of the Duck Shooting Range: rows 1 and 2 count as enemies; row 3 is made as
+// a row-1 duck. A shot duck turns into its shot image (123 or 124) and flies on.
+constexpr MZINTEGER KIND_DUCK_ROW1 = 121, KIND_DUCK_ROW2 = 122, KIND_DUCK_ROW3 = 123;
+constexpr MZINTEGER KIND_DUCK_SHOT = 123, KIND_DUCK_SHOT_LAST = 124;
+
+// The falling pickups: 85 to 97 the power-ups and points, 190 to 192 the keys, up to 205 without effect.
+constexpr MZINTEGER KIND_PICKUP_FIRST = 85, KIND_PICKUP_LAST = 97;
+constexpr MZINTEGER KIND_POINTS = 85, KIND_MULTIBALL = 86, KIND_SIZE_UP = 87, KIND_HEAT = 88,
+                    KIND_INSTANT_DEATH = 89, KIND_SAFETY = 90, KIND_FREEZE_ENEMIES = 91, KIND_MISSILES = 92,
+                    KIND_RAPID_FIRE = 93, KIND_EXTRA_LIFE = 94, KIND_RANDOM_PICKUP = 95, KIND_EXPLOSIVES = 96,
+                    KIND_BIG_POINTS = 97;
+constexpr MZINTEGER KIND_RED_KEY = 190, KIND_GREEN_KEY = 191, KIND_BLUE_KEY = 192;
+constexpr MZINTEGER KIND_PICKUP2_FIRST = 190, KIND_PICKUP2_LAST = 205;
+constexpr bool pickup_kind(MZINTEGER k) {
+  return (k >= KIND_PICKUP_FIRST && k <= KIND_PICKUP_LAST) || (k >= KIND_PICKUP2_FIRST && k <= KIND_PICKUP2_LAST);
+}
+// The pickups whose fall a level's end waits for (the points, the extra life and the random pickup).
+constexpr bool waiting_pickup_kind(MZINTEGER k) {
+  return k == KIND_POINTS || k == KIND_EXTRA_LIFE || k == KIND_RANDOM_PICKUP || k == KIND_BIG_POINTS;
+}
+
+// The tile kinds (the value of a cell of SPOT). The plain breakable blocks 16, 17, 20, 21,
+// 25, 26 and 103 break at one hit; the coloured ones come in pairs of one colour.
+constexpr MZINTEGER TILE_SOLID = 18, TILE_SOLID_DAMAGED1 = 30, TILE_SOLID_DAMAGED2 = 31;
+constexpr MZINTEGER TILE_HAZARD = 19;
+constexpr MZINTEGER TILE_BOMB = 107;
+constexpr MZINTEGER TILE_THREE_HIT1 = 104, TILE_THREE_HIT2 = 105, TILE_THREE_HIT3 = 106;
+constexpr MZINTEGER TILE_BELL1 = 108, TILE_BELL2 = 109, TILE_BELL3 = 110;
+constexpr MZINTEGER TILE_TRAFFIC_LIGHT1 = 22, TILE_TRAFFIC_LIGHT2 = 23, TILE_TRAFFIC_LIGHT3 = 24;
+constexpr MZINTEGER TILE_BROWN_SWITCH1 = 111, TILE_BROWN_SWITCH2 = 112, TILE_BROWN_SWITCH3 = 113;
+// Detonator N explodes every charge N.
+constexpr MZINTEGER TILE_DETONATOR1 = 27, TILE_DETONATOR2 = 28, TILE_DETONATOR3 = 29;
+constexpr MZINTEGER TILE_CHARGE1 = 114, TILE_CHARGE2 = 115, TILE_CHARGE3 = 116;
+constexpr MZINTEGER TILE_RED_LOCK = 174, TILE_GREEN_LOCK = 175, TILE_BLUE_LOCK = 176;
+constexpr MZINTEGER TILE_COLOURED_FIRST = 1001, TILE_COLOURED_LAST = 1012;
+// The tiles a level counts as still to break (LEFT): the breakable blocks, the three-hit
+// and bell blocks in every stage, the bomb and the coloured blocks.
+constexpr bool tile_to_break(MZINTEGER k) {
+  return k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= TILE_BELL3) ||
+         (k >= TILE_COLOURED_FIRST && k <= TILE_COLOURED_LAST);
+}

@@ -14,6 +14,7 @@
 #include "quelso2/qplacement.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bhelppages.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelend.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
@@ -76,18 +77,18 @@ void fire() {
   if (GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
-    NEWOBJ(119, PADDLEX + w / 2 - 2, PADDLEY + h / 2 - 2, 0.0, 0.0, 2);
+    NEWOBJ(KIND_GUN_SHOT, PADDLEX + w / 2 - 2, PADDLEY + h / 2 - 2, 0.0, 0.0, 2);
     PLAYSOUND(2, 85);
     SHOOT = 0;
   } else if (MISSILEMODE == 1) {
     if (++SHOOT2 > 3) {
-      paddle_shots(130, PADDLEX + (PADDLESIZE - 10) / 2);
+      paddle_shots(KIND_MISSILE, PADDLEX + (PADDLESIZE - 10) / 2);
       PLAYSOUND(15, 60);
       SHOOT2 = 0;
       SHOOT = 0;
     }
   } else {
-    paddle_shots(63, PADDLEX + 21 + (PADDLESIZE - 50) / 2);
+    paddle_shots(KIND_LASER, PADDLEX + 21 + (PADDLESIZE - 50) / 2);
     PLAYSOUND(2, 85);
     SHOOT = 0;
   }

@@ -6,6 +6,7 @@
 
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
@@ -24,11 +25,6 @@ const char* const NO_LEVEL_FILE = "-";
 namespace {
 
 const UnitState setup_state(brellies_units(), LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2);
-
-bool to_break(MZINTEGER k) {
-  return k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= 110) ||
-         (k >= 1001 && k <= 1012);
-}
 
 // The level files of the folder in the order the platform lists them.
 std::vector<std::string> level_files(const MZSTRING& folder) { return os_list_names(folder.view(), "*.qlev", false); }
@@ -75,22 +71,24 @@ void COUNTLEFT() {
   for (MZINTEGER y = 0; y <= 14; ++y)
     for (MZINTEGER x = 0; x <= 15; ++x) {
       const MZINTEGER k = SPOT[x][y];
-      if (to_break(k)) ++LEFT;
-      if (k >= 22 && k <= 24) {
+      if (tile_to_break(k)) ++LEFT;
+      if (k >= TILE_TRAFFIC_LIGHT1 && k <= TILE_TRAFFIC_LIGHT3) {
         ++LC1;
-        if (k == 22) ++LR1;
-        if (k == 23) ++LG1;
-        if (k == 24) ++LB1;
+        if (k == TILE_TRAFFIC_LIGHT1) ++LR1;
+        if (k == TILE_TRAFFIC_LIGHT2) ++LG1;
+        if (k == TILE_TRAFFIC_LIGHT3) ++LB1;
       }
-      if (k >= 111 && k <= 113) {
+      if (k >= TILE_BROWN_SWITCH1 && k <= TILE_BROWN_SWITCH3) {
         ++LC2;
-        if (k == 111) ++LR2;
-        if (k == 112) ++LG2;
-        if (k == 113) ++LB2;
+        if (k == TILE_BROWN_SWITCH1) ++LR2;
+        if (k == TILE_BROWN_SWITCH2) ++LG2;
+        if (k == TILE_BROWN_SWITCH3) ++LB2;
       }
     }
 }
 
 bool ISSOLID(MZINTEGER BLOCK) {
-  return BLOCK == 18 || BLOCK == 19 || (BLOCK >= 22 && BLOCK <= 24) || (BLOCK >= 111 && BLOCK <= 116);
+  return BLOCK == TILE_SOLID || BLOCK == TILE_HAZARD ||
+         (BLOCK >= TILE_TRAFFIC_LIGHT1 && BLOCK <= TILE_TRAFFIC_LIGHT3) ||
+         (BLOCK >= TILE_BROWN_SWITCH1 && BLOCK <= TILE_CHARGE3);  // the switches and the charges
 }

@@ -131,16 +131,16 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
     BITY[n] = y;
   };
   switch (KIND) {
-    case 57:
+    case KIND_SHIP:
       at(IX * 40 + 5, IY * 20 - 5);
       BITXV[n] = 10.0;
       BITA[n] = SHIPSPEED;
       break;
-    case 63:
+    case KIND_LASER:
       at(X, Y);
       BITYV[n] = -25.0;
       break;
-    case 70: {
+    case KIND_FLOATING_TEXT: {
       at(X, Y);
       BITYV[n] = -0.5;
       int64_t points = VALUE;
@@ -157,32 +157,32 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       BITYV[n] = YV;
       BITZV[n] = 1.0;
       break;
-    case 119:
+    case KIND_GUN_SHOT:
       at(X, Y);
       BITA[n] = VALUE;
       break;
-    case 121:
-    case 122:
-    case 123:
+    case KIND_DUCK_ROW1:
+    case KIND_DUCK_ROW2:
+    case KIND_DUCK_ROW3:
       at(X, Y);
-      BITXV[n] = KIND == 122 ? 4.0 : -4.0;
+      BITXV[n] = KIND == KIND_DUCK_ROW2 ? 4.0 : -4.0;
       BITA[n] = VALUE;
-      if (KIND == 123) BITZ[n] = 121;
-      restart(KIND == 121 ? DUCKTIMER : KIND == 122 ? DUCKTIMER2 : DUCKTIMER3);
+      if (KIND == KIND_DUCK_ROW3) BITZ[n] = KIND_DUCK_ROW1;
+      restart(KIND == KIND_DUCK_ROW1 ? DUCKTIMER : KIND == KIND_DUCK_ROW2 ? DUCKTIMER2 : DUCKTIMER3);
       PLAYSOUND(DUCKSOUND, 100);
       break;
-    case 130:
+    case KIND_MISSILE:
       at(X, Y);
       BITYV[n] = -15.0;
       break;
-    case 139:
-    case 141:
+    case KIND_SHIPS2_FIRST:
+    case KIND_HUNTER:
       at(IX * 40 + 12, IY * 20 + 3);
       BITZV[n] = (RANDOM(61) - 30) / 300.0;
       BITA[n] = SHIPSPEED;
-      if (KIND == 139) BITAV[n] = RANDOM(6);
+      if (KIND == KIND_SHIPS2_FIRST) BITAV[n] = RANDOM(6);
       break;
-    case 152:
+    case KIND_SHIPS3_FIRST:
       at(IX * 40 + 5, IY * 20 + 2);
       BITZV[n] = 1.0;
       BITA[n] = SHIPSPEED;
@@ -274,7 +274,7 @@ MZINTEGER BITCOUNT2() {
   for (MZINTEGER n = 0; n <= BITMAX; ++n) {
     if (!bit_live(n)) continue;
     const MZINTEGER k = bit_kind(n);
-    c += is_ship_kind(k) || k == 85 || k == 94 || k == 95 || k == 97;
+    c += is_ship_kind(k) || waiting_pickup_kind(k);
   }
   return c;
 }
@@ -288,6 +288,6 @@ bool is_dust_kind(MZINTEGER k) {
          (k >= 146 && k <= 151) || (k >= 1157 && k <= 1174);
 }
 
-bool is_pickup_kind(MZINTEGER k) { return (k >= 85 && k <= 97) || (k >= 190 && k <= 205); }
+bool is_pickup_kind(MZINTEGER k) { return pickup_kind(k); }
 
 bool is_ship_kind(MZINTEGER k) { return ship_kind(k); }

@@ -5,6 +5,7 @@
 
 #include "brellies/bfloaters.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
@@ -57,33 +58,33 @@ bool caught(MZINTEGER N, MZINTEGER KIND) {
 
 // The text of a caught pickup, 20 pixels right of it.
 void text(MZINTEGER N, MZINTEGER VALUE) {
-  NEWOBJ(70, trunc_to_int(BITX[N]) + 20, trunc_to_int(BITY[N]), 0, 0, VALUE);
+  NEWOBJ(KIND_FLOATING_TEXT, trunc_to_int(BITX[N]) + 20, trunc_to_int(BITY[N]), 0, 0, VALUE);
 }
 
 void catch_effect(MZINTEGER N, MZINTEGER KIND) {
   switch (KIND) {
-    case 85: text(N, 10); break;
-    case 86: text(N, -2); power_up(MULTIMODE, MULTITIMER); break;
-    case 87: text(N, -3); PADDLESIZE = 120; rule_timer(PADDLESIZETIMER)->RESTART(); break;
-    case 88: text(N, -1); power_up(FLAMEMODE, FLAMETIMER); break;
-    case 89:
+    case KIND_POINTS: text(N, 10); break;
+    case KIND_MULTIBALL: text(N, -2); power_up(MULTIMODE, MULTITIMER); break;
+    case KIND_SIZE_UP: text(N, -3); PADDLESIZE = 120; rule_timer(PADDLESIZETIMER)->RESTART(); break;
+    case KIND_HEAT: text(N, -1); power_up(FLAMEMODE, FLAMETIMER); break;
+    case KIND_INSTANT_DEATH:
       if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 70.0;
-      explode_centred(N, 89, BITXV[N], BITYV[N]);
+      explode_centred(N, KIND_INSTANT_DEATH, BITXV[N], BITYV[N]);
       PLAYSOUND(1, 100);
       break;
-    case 90: text(N, -5); power_up(SAFETYMODE, SAFETYTIMER); break;
-    case 91: text(N, -6); power_up(FREEZEMODE, FREEZETIMER); break;
-    case 92: text(N, -7); power_up(MISSILEMODE, MISSILETIMER); break;
-    case 93: text(N, -8); power_up(RAPIDMODE, RAPIDTIMER); break;
-    case 94:
+    case KIND_SAFETY: text(N, -5); power_up(SAFETYMODE, SAFETYTIMER); break;
+    case KIND_FREEZE_ENEMIES: text(N, -6); power_up(FREEZEMODE, FREEZETIMER); break;
+    case KIND_MISSILES: text(N, -7); power_up(MISSILEMODE, MISSILETIMER); break;
+    case KIND_RAPID_FIRE: text(N, -8); power_up(RAPIDMODE, RAPIDTIMER); break;
+    case KIND_EXTRA_LIFE:
       text(N, -9);
       if (BALLS < BALLSMAXPICKUP) BALLS += 1;
       break;
-    case 96: text(N, -10); power_up(EXPLOSIVEMODE, EXPLOSIVETIMER); break;
-    case 97: text(N, 20); break;
-    case 190: text(N, -11); REDKEY += 1; break;
-    case 191: text(N, -12); GREENKEY += 1; break;
-    case 192: text(N, -13); BLUEKEY += 1; break;
+    case KIND_EXPLOSIVES: text(N, -10); power_up(EXPLOSIVEMODE, EXPLOSIVETIMER); break;
+    case KIND_BIG_POINTS: text(N, 20); break;
+    case KIND_RED_KEY: text(N, -11); REDKEY += 1; break;
+    case KIND_GREEN_KEY: text(N, -12); GREENKEY += 1; break;
+    case KIND_BLUE_KEY: text(N, -13); BLUEKEY += 1; break;
     default: break;  // 95 and 193 to 205: caught without effect
   }
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-bool waiting_pickup(MZINTEGER k) { return k == 85 || k == 94 || k == 95 || k == 97; }
-bool cleared_pickup(MZINTEGER k) { return k >= 85 && k <= 97; }
+bool cleared_pickup(MZINTEGER k) { return k >= KIND_PICKUP_FIRST && k <= KIND_PICKUP_LAST; }
 
 template <class Test>
 MZINTEGER count_live(Test test) {
@@ -27,7 +26,7 @@ bool NOPICKUPSORENEMIESLEFT() {
   for (MZINTEGER i = 0; i <= BITMAX; ++i) {
     if (!bit_live(i) || !(BITY[i] < 480.0)) continue;
     const MZINTEGER k = bit_kind(i);
-    if (enemy_kind(k) || waiting_pickup(k)) return false;
+    if (enemy_kind(k) || waiting_pickup_kind(k)) return false;
   }
   return true;
 }

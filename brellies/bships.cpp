@@ -7,6 +7,7 @@
 #include "brellies/bfloaters.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bhues.h"
+#include "brellies/bkinds.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
@@ -22,9 +23,9 @@ namespace {
 enum class Family { Diving, Drifting, Hunting, Tumbling };
 
 Family family_of(MZINTEGER KIND) {
-  if (KIND == 57) return Family::Diving;
-  if (KIND <= 140) return Family::Drifting;
-  if (KIND <= 144) return Family::Hunting;
+  if (KIND == KIND_SHIP) return Family::Diving;
+  if (KIND < KIND_HUNTER) return Family::Drifting;
+  if (KIND <= KIND_SHIPS2_LAST) return Family::Hunting;
   return Family::Tumbling;
 }
 
@@ -108,7 +109,7 @@ bool paddle_can_be_hurt() { return DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0;
 }  // namespace
 
 MZINTEGER ship_image(MZINTEGER N) {
-  if (bit_kind(N) == 57) return 57 + trunc_to_int(BITXV[N] - 10);
+  if (bit_kind(N) == KIND_SHIP) return KIND_SHIP + trunc_to_int(BITXV[N] - 10);
   return bit_kind(N);
 }
 

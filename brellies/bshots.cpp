@@ -20,7 +20,6 @@ namespace {
 
 const UnitState shots_state(brellies_units(), ACCURACYCOUNT, ACCURACYNOT);
 
-constexpr MZINTEGER kLaser = 63, kGunShot = 119;
 
 // What a hit on a target of a kind leaves: explosion offset, text offset and value, and whether the target
 // turns into its shot image instead of going.
@@ -32,11 +31,11 @@ struct TargetRow {
 };
 
 const TargetRow kTargets[] = {
-    {57, 57, -10, -10, 15, 15, 2, false},
-    {121, 122, 0, 0, 15, 15, 12, true},
-    {139, 140, -17, -18, 8, 7, 3, false},
-    {141, 144, -14, -17, 11, 8, 4, false},
-    {152, 161, -10, -17, 15, 8, 1, false},
+    {KIND_SHIP, KIND_SHIP, -10, -10, 15, 15, 2, false},
+    {KIND_DUCK_ROW1, KIND_DUCK_ROW2, 0, 0, 15, 15, 12, true},
+    {KIND_SHIPS2_FIRST, KIND_HUNTER - 1, -17, -18, 8, 7, 3, false},
+    {KIND_HUNTER, KIND_SHIPS2_LAST, -14, -17, 11, 8, 4, false},
+    {KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, -10, -17, 15, 8, 1, false},
 };
 
 const TargetRow* target_row(MZINTEGER kind) {
@@ -61,14 +60,14 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   const bool frozen = FREEZEMODE == 1;
   double xv = 0, yv = 0;
   if (!frozen) {
-    xv = r.first == 57 ? (BITXV[B] - 10) * 0.5 : BITXV[B];
+    xv = r.first == KIND_SHIP ? (BITXV[B] - 10) * 0.5 : BITXV[B];
     yv = BITYV[B];
   }
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
   const MZINTEGER ex = r.duck && frozen ? -10 : r.ex, ey = r.duck && frozen ? -10 : r.ey;
   NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
   if (!r.duck) PLAYSOUND(1, 100);
-  NEWOBJ(70, xb + r.tx, yb + r.ty, 0, 0, r.value);
+  NEWOBJ(KIND_FLOATING_TEXT, xb + r.tx, yb + r.ty, 0, 0, r.value);
   if (r.duck)
     BITZ[B] += 2;
   else
@@ -105,21 +104,21 @@ bool in_play_area(MZINTEGER x, MZINTEGER y) { return x >= 0 && x <= 15 && y >= 0
 }  // namespace
 
 void update_shot(MZINTEGER N, MZINTEGER KIND) {
-  const bool missile = KIND != kLaser && KIND != kGunShot;
+  const bool missile = KIND != KIND_LASER && KIND != KIND_GUN_SHOT;
   BITY[N] += BITYV[N];
   if (missile) {
     BITZ[N] += 1.0;
-    if (BITZ[N] > 133) BITZ[N] = 130.0;
+    if (BITZ[N] > KIND_MISSILE_LAST) BITZ[N] = KIND_MISSILE;
   }
   if (search_targets(N)) return;
-  if (KIND == kGunShot) {
+  if (KIND == KIND_GUN_SHOT) {
     BITA[N] -= 1;
     if (BITA[N] <= 0) {
       miss(N);
       return;
     }
   }
-  const MZINTEGER w63 = sprite_w(kLaser), h63 = sprite_h(kLaser);
+  const MZINTEGER w63 = sprite_w(KIND_LASER), h63 = sprite_h(KIND_LASER);
   IX = trunc_to_int((BITX[N] + w63 / 2.0) / 40);
   IY = trunc_to_int(BITY[N] / 20);
   if (in_play_area(IX, IY) && SPOT[IX][IY] != 0) {

@@ -61,8 +61,8 @@ void step_if_quiet(TTIMER*& slot) {
 }
 
 MZINTEGER& key_count(MZINTEGER lock) {
-  if (lock == 174) return REDKEY;
-  if (lock == 175) return GREENKEY;
+  if (lock == TILE_RED_LOCK) return REDKEY;
+  if (lock == TILE_GREEN_LOCK) return GREENKEY;
   return BLUEKEY;
 }
 
@@ -84,13 +84,13 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       advance();
       return !heat;
     }
-    case 104:
+    case TILE_THREE_HIT1:
       PLAYSMASHSOUND(XV, YV);
       advance();
       if (heat) advance();
       dust(4, 2, XV, YV);
       return true;
-    case 105:
+    case TILE_THREE_HIT2:
       PLAYSMASHSOUND(XV, YV);
       advance();
       if (heat) {
@@ -99,27 +99,27 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       }
       dust(4, 2, XV, YV);
       return true;
-    case 106:
+    case TILE_THREE_HIT3:
       PLAYSMASHSOUND(XV, YV);
       dust(4, 4, XV, YV);
       advance();
       return !heat;
-    case 108: case 109:
+    case TILE_BELL1: case TILE_BELL2:
       PLAYHITSOUND(XV, YV);
       rule_sound(kBellSound, 75);
       advance();
       if (heat) {
         advance();
-        if (kind == 109) dust(6, 4, XV, YV);
+        if (kind == TILE_BELL2) dust(6, 4, XV, YV);
       }
       return true;
-    case 110:
+    case TILE_BELL3:
       PLAYHITSOUND(XV, YV);
       rule_sound(kBellSound, 75);
       dust(6, 4, XV, YV);
       advance();
       return !heat;
-    case 18:
+    case TILE_SOLID:
       if (heat) {
         advance();
         advance();
@@ -129,15 +129,15 @@ bool respond(MZINTEGER kind, double XV, double YV) {
         PLAYSOLIDSOUND(XV, YV);
       }
       return true;
-    case 30:
+    case TILE_SOLID_DAMAGED1:
       advance();
       PLAYHITSOUND(XV, YV);
       return true;
-    case 31:
+    case TILE_SOLID_DAMAGED2:
       advance();
       PLAYHITSOUND(XV, YV);
       return !heat;
-    case 19:
+    case TILE_HAZARD:
       if (heat) {
         remove_tile();
         PLAYHITSOUND(XV, YV);
@@ -148,13 +148,13 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
       rule_sound(kExplosionSound, 100);
       return true;
-    case 107:
+    case TILE_BOMB:
       PLAYHITSOUND(XV, YV);
       rule_sound(kExplosionSound, 100);
       advance();
       EXPLODEAT(1, IX, IY, 3);
       return !heat;
-    case 22: case 23: case 24:
+    case TILE_TRAFFIC_LIGHT1: case TILE_TRAFFIC_LIGHT2: case TILE_TRAFFIC_LIGHT3:
       if (heat) {
         remove_tile();
         PLAYHITSOUND(XV, YV);
@@ -163,7 +163,7 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       PLAYTRAFFICLIGHTSSOUND(XV, YV);
       step_if_quiet(TRAFFICLIGHTTIMER);
       return true;
-    case 111: case 112: case 113:
+    case TILE_BROWN_SWITCH1: case TILE_BROWN_SWITCH2: case TILE_BROWN_SWITCH3:
       if (heat) {
         remove_tile();
         PLAYHITSOUND(XV, YV);
@@ -173,12 +173,12 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       PLAYBROWNSWITCHSOUND(XV, YV);
       step_if_quiet(BROWNSWITCHTIMER);
       return true;
-    case 27: case 28: case 29:
-      EXPLODEALLOF(kind - 27 + 114);
+    case TILE_DETONATOR1: case TILE_DETONATOR2: case TILE_DETONATOR3:
+      EXPLODEALLOF(kind - TILE_DETONATOR1 + TILE_CHARGE1);
       rule_sound(kDetonatorSound, 60);
       advance();
       return !heat;
-    case 114: case 115: case 116:
+    case TILE_CHARGE1: case TILE_CHARGE2: case TILE_CHARGE3:
       if (EXPLODINGAT) {
         remove_tile();
         EXPLODEAT(0, IX, IY, 1);
@@ -187,7 +187,7 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       }
       PLAYHITSOUND(XV, YV);
       return true;
-    case 174: case 175: case 176: {
+    case TILE_RED_LOCK: case TILE_GREEN_LOCK: case TILE_BLUE_LOCK: {
       MZINTEGER& keys = key_count(kind);
       if (keys == 0 && LEFT > 0) {
         PLAYHITSOUND(XV, YV);
@@ -201,9 +201,9 @@ bool respond(MZINTEGER kind, double XV, double YV) {
       return !heat;
     }
     default:
-      if (kind >= 1001 && kind <= 1012) {
+      if (kind >= TILE_COLOURED_FIRST && kind <= TILE_COLOURED_LAST) {
         // The coloured blocks: debris and dust recoloured to the block's colour.
-        const MZINTEGER k = (kind - 1001) / 2;
+        const MZINTEGER k = (kind - TILE_COLOURED_FIRST) / 2;
         PLAYHITSOUND(XV, YV);
         debris(kind % 2 == 0 ? 1013 + 12 * k : 1085 + 12 * k, XV, YV);
         dust(1157 + 3 * k, 4, XV, YV);
@@ -217,7 +217,7 @@ bool respond(MZINTEGER kind, double XV, double YV) {
 // The cell is empty: its hidden pickup falls and its hidden ship takes off.
 void release() {
   MZINTEGER pickup = SPOT2[IX][IY];
-  if (pickup == 95) {
+  if (pickup == KIND_RANDOM_PICKUP) {
     // One of the eleven kinds 85-88, 90-94, 96, 97: never 89 (Instant Death) or 95.
     const MZINTEGER r = RANDOM(11);
     pickup = r <= 3 ? 85 + r : r <= 8 ? 86 + r : 87 + r;
@@ -232,10 +232,10 @@ void release() {
   const MZINTEGER ship = SPOT4[IX][IY];
   MZINTEGER sound = 0, volume = 60;
   switch (ship) {
-    case 57: sound = 6; volume = 50; break;
-    case 139: sound = 16; break;
-    case 141: sound = 7; break;
-    case 152: sound = 5; break;
+    case KIND_SHIP: sound = 6; volume = 50; break;
+    case KIND_SHIPS2_FIRST: sound = 16; break;
+    case KIND_HUNTER: sound = 7; break;
+    case KIND_SHIPS3_FIRST: sound = 5; break;
     default: break;
   }
   if (sound != 0 && SHIPMODE > 0) {
@@ -247,7 +247,7 @@ void release() {
 
 }  // namespace
 
-bool releasable_pickup(MZINTEGER KIND) { return (KIND >= 85 && KIND <= 97) || (KIND >= 190 && KIND <= 205); }
+bool releasable_pickup(MZINTEGER KIND) { return pickup_kind(KIND); }
 
 void rule_sound(MZINTEGER SLOT, MZINTEGER VOL) {
   if (rule_sound_hook)

@@ -12,6 +12,7 @@
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bgameglobals.h"
+#include "brellies/bkinds.h"
 #include "brellies/blevelfile.h"
 #include "brellies/blevelsetup.h"
 #include "brellies/bmodes.h"
@@ -40,11 +41,12 @@ struct Flight {
 // A cell the pilot wants to hit: blocks to break, lights, switches, detonators,
 // cracked solid blocks, and locks it holds a key for.
 bool wanted(MZINTEGER k) {
-  if (k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= 110) ||
-      (k >= 1001 && k <= 1012))
+  if (tile_to_break(k)) return true;
+  if ((k >= TILE_TRAFFIC_LIGHT1 && k <= TILE_TRAFFIC_LIGHT3) || (k >= TILE_BROWN_SWITCH1 && k <= TILE_BROWN_SWITCH3) ||
+      (k >= TILE_DETONATOR1 && k <= TILE_DETONATOR3) || k == TILE_SOLID_DAMAGED1 || k == TILE_SOLID_DAMAGED2)
     return true;
-  if ((k >= 22 && k <= 24) || (k >= 111 && k <= 113) || (k >= 27 && k <= 29) || k == 30 || k == 31) return true;
-  return (k == 174 && REDKEY > 0) || (k == 175 && GREENKEY > 0) || (k == 176 && BLUEKEY > 0);
+  return (k == TILE_RED_LOCK && REDKEY > 0) || (k == TILE_GREEN_LOCK && GREENKEY > 0) ||
+         (k == TILE_BLUE_LOCK && BLUEKEY > 0);
 }
 
 // One frame of flight as the game moves a ball: gravity, then the step swept in
@@ -197,7 +199,7 @@ class Pilot {
     for (int i = 0; i <= BITMAX; ++i) {
       if (BITX[i] <= -99) continue;
       const int kind = int(BITZ[i]);
-      if (!((kind >= 190 && kind <= 192) || kind == 94)) continue;
+      if (!((kind >= KIND_RED_KEY && kind <= KIND_BLUE_KEY) || kind == KIND_EXTRA_LIFE)) continue;
       const double tk = (kRest - 14 - BITY[i]) / 2.0;
       if (tk >= -4 && tk < 8 && t_ball > tk + 3) {
         x_ = int(BITX[i]) + 20;

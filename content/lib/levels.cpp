@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "brellies/bkinds.h"
+
 namespace content {
 
 namespace {
@@ -38,22 +40,27 @@ int lookup(const Legend (&table)[N], char c) {
 bool in(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 bool legal_tile(int32_t k) {
-  return k == 0 || in(k, 16, 31) || in(k, 103, 116) || in(k, 174, 176) || in(k, 1001, 1012);
+  return k == 0 || in(k, 16, TILE_SOLID_DAMAGED2) || in(k, 103, TILE_CHARGE3) || in(k, TILE_RED_LOCK, TILE_BLUE_LOCK) ||
+         in(k, TILE_COLOURED_FIRST, TILE_COLOURED_LAST);
 }
-bool legal_pickup(int32_t k) { return k == 0 || in(k, 85, 97) || in(k, 190, 192); }
-bool legal_ship(int32_t k) { return k == 0 || k == 57 || k == 139 || k == 141 || k == 152; }
+bool legal_pickup(int32_t k) {
+  return k == 0 || in(k, KIND_PICKUP_FIRST, KIND_PICKUP_LAST) || in(k, KIND_RED_KEY, KIND_BLUE_KEY);
+}
+bool legal_ship(int32_t k) {
+  return k == 0 || k == KIND_SHIP || k == KIND_SHIPS2_FIRST || k == KIND_HUNTER || k == KIND_SHIPS3_FIRST;
+}
 
-bool detonator(int32_t k) { return in(k, 27, 29); }
-bool charge(int32_t k) { return in(k, 114, 116); }
-bool lock(int32_t k) { return in(k, 174, 176); }
-bool bomb(int32_t k) { return k == 107; }
+bool detonator(int32_t k) { return in(k, TILE_DETONATOR1, TILE_DETONATOR3); }
+bool charge(int32_t k) { return in(k, TILE_CHARGE1, TILE_CHARGE3); }
+bool lock(int32_t k) { return in(k, TILE_RED_LOCK, TILE_BLUE_LOCK); }
+bool bomb(int32_t k) { return k == TILE_BOMB; }
 // Broken by the first hit of a ball that reaches it.
 bool opens_when_hit(int32_t k) {
-  return k == 0 || breakable_tile(k) || detonator(k) || bomb(k) || k == 30 || k == 31;
+  return k == 0 || breakable_tile(k) || detonator(k) || bomb(k) || k == TILE_SOLID_DAMAGED1 || k == TILE_SOLID_DAMAGED2;
 }
 // What a bomb's three rounds of heat clear beside it (charges and locks stay).
 bool cleared_by_bomb(int32_t k) {
-  return opens_when_hit(k) || k == 18 || k == 19 || traffic_light(k) || brown_switch(k);
+  return opens_when_hit(k) || k == TILE_SOLID || k == TILE_HAZARD || traffic_light(k) || brown_switch(k);
 }
 
 std::string cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
@@ -164,11 +171,9 @@ int tile_of(char c) { return lookup(kTiles, c); }
 int pickup_of(char c) { return lookup(kPickups, c); }
 int ship_of(char c) { return lookup(kShips, c); }
 
-bool breakable_tile(int32_t k) {
-  return k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || in(k, 103, 110) || in(k, 1001, 1012);
-}
-bool traffic_light(int32_t k) { return in(k, 22, 24); }
-bool brown_switch(int32_t k) { return in(k, 111, 113); }
+bool breakable_tile(int32_t k) { return tile_to_break(k); }
+bool traffic_light(int32_t k) { return in(k, TILE_TRAFFIC_LIGHT1, TILE_TRAFFIC_LIGHT3); }
+bool brown_switch(int32_t k) { return in(k, TILE_BROWN_SWITCH1, TILE_BROWN_SWITCH3); }
 
 std::string Level::file_name() const {
   return campaign ? "level" + std::to_string(campaign) + ".qfx" : name + ".qlev";
