@@ -102,7 +102,7 @@ void PROCESSSPECIALKEYEVENTS() {
   if (SHOWTUTS) tutorial_pages();
   // F4 toggles once per press: a held key, or the frames the toggle runs itself, start
   // nothing further.
-  if (!QKEYS[VK_MENU] && !QKEYS[VK_CONTROL] && !QKEYS[VK_SHIFT] && key_newly_pressed(VK_F4) && TOGGLEFULLSCREENP &&
+  if (!any_modifier_held() && key_newly_pressed(VK_F4) && TOGGLEFULLSCREENP &&
       !g_toggling) {
     g_toggling = true;
     try {
