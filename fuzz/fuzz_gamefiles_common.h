@@ -2,7 +2,6 @@
 // the game's data folders.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "fuzz/fuzz_program.h"
@@ -26,10 +25,7 @@ inline const std::string& program_folder() {
 // folder.
 inline void store(const std::string& rel, const uint8_t* data, size_t size) {
   fuzz_start_program();
-  std::FILE* f = std::fopen((program_folder() + "/" + rel).c_str(), "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  fuzz_write_file(program_folder() + "/" + rel, data, size);
   message_window_log().clear();
 }
 

@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_start_program();
   const MZSTRING topic(HELP_TOPICS[data[0] % HELP_TOPIC_COUNT]);
   const std::string path = folder + "/data/Parvelle/js/" + help_script_name(topic).str();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::fclose(f);
+  if (!fuzz_write_file(path, data + 1, size - 1)) return 0;
   const MZSTRING saved = MAINDIR;
   MAINDIR = MZSTRING(platform::from_host_path(folder) + "\\");
   fuzz_run([&] {

@@ -13,6 +13,14 @@
 
 #include "platform/platform.h"
 
+// Writes the bytes as the file at HOST_PATH; false when it could not be written.
+inline bool fuzz_write_file(const std::string& host_path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(host_path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
 class FuzzScratch {
  public:
   // NAME is the file's name inside the process's own temporary folder (its extension is what
@@ -33,13 +41,7 @@ class FuzzScratch {
   FuzzScratch& operator=(const FuzzScratch&) = delete;
 
   // Writes the bytes as the file; false when it could not be written.
-  bool write(const uint8_t* data, size_t size) const {
-    if (host_.empty()) return false;
-    FILE* f = std::fopen(host_.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-  }
+  bool write(const uint8_t* data, size_t size) const { return !host_.empty() && fuzz_write_file(host_, data, size); }
   // The file's name in the system's internal form.
   const std::string& name() const { return internal_; }
 

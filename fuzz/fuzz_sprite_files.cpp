@@ -4,7 +4,6 @@
 // after each input.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "brellies/bsprites.h"
@@ -20,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_start_program();
   static const char* const kSheets[3] = {"/data/Brellies/blocks.qsp", "/data/Brellies/abc.qsp", "/data/quelso.qsp"};
   const int kind = data[0] % 3;
-  std::FILE* f = std::fopen((folder + kSheets[kind]).c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::fclose(f);
+  if (!fuzz_write_file(folder + kSheets[kind], data + 1, size - 1)) return 0;
   const MZSTRING saved = MAINDIR;
   MAINDIR = MZSTRING(platform::from_host_path(folder) + "\\");
   fuzz_run([&] {
