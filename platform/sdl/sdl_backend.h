@@ -1,0 +1,105 @@
+// The sdl backend's shared state and the routines its units (video, events, audio, desktop) call across.
+#pragma once
+
+#include "platform/internal.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::sdl {
+
+struct SdlState {
+  bool video = false;  // the video subsystem is up
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int tex_w = 0, tex_h = 0;
+  int width = 0, height = 0;  // the logical picture
+  bool fullscreen = false;
+  bool minimized = false;
+  int win_x = 0, win_y = 0;
+  Cursor cursor = Cursor::Arrow;
+  SDL_Cursor* cursors[9] = {};
+  bool cursor_shown = true;
+  bool confined = false;
+  SDL_Rect confine{0, 0, 0, 0};
+  SDL_AudioDeviceID audio = 0;
+  SDL_Joystick* joystick = nullptr;
+  bool joystick_tried = false;
+  double next_vblank = 0;
+  int buttons = 0;  // held mouse buttons, as the button events left them
+  bool last_key_system = false;  // the latest key press was a system key
+  int beep_voice = 0;
+};
+
+extern SdlState s;
+
+// A replayed input script (BRELLIES_INPUT): its events join the window's own at
+// their frames, its answers come before any box is shown.
+struct Replay {
+  InputScript script;
+  size_t next_event = 0, next_answer = 0;
+  long long first_frame = 0;  // frames presented before the start: the script counts from here
+};
+
+extern Replay g_replay;
+
+// Video and window (sdl_video.cpp).
+bool ensure_video();
+void destroy_window();
+SDL_Rect to_window(SDL_Rect r);
+void apply_confine();
+bool window_open(std::string_view title, int w, int h, bool fs, int x, int y);
+void window_close();
+bool window_exists();
+void window_set_fullscreen(bool fs);
+bool window_fullscreen();
+void window_set_title(std::string_view t);
+void window_set_position(int x, int y);
+void window_position(int& x, int& y);
+void window_client_size(int& w, int& h);
+void window_minimize();
+void window_restore();
+bool window_minimized();
+bool window_active();
+FrameMetrics frame_metrics();
+DisplayMode desktop_mode();
+UsableArea desktop_usable_area();
+std::vector<DisplayMode> display_modes();
+bool present(const uint32_t* px, int w, int h, int pitch, int first, int last);
+
+// Events and the joystick (sdl_events.cpp).
+void pump();
+void wait_input(int timeout_ms);
+bool key_toggled(int vk);
+JoystickState joystick_state();
+
+// Audio (sdl_audio.cpp).
+bool audio_open();
+void audio_close();
+bool audio_is_open();
+void beep();
+
+// Pointer, clock and desktop services (sdl_desktop.cpp).
+void set_cursor_shape(Cursor c);
+void show_cursor(bool show);
+void confine_pointer(int x0, int y0, int x1, int y1);
+void release_pointer();
+bool pointer_confined();
+void warp_pointer(int x, int y);
+void pointer_position(int& x, int& y, int& buttons);
+int64_t counter();
+int64_t counter_frequency();
+void sleep_ms(int ms);
+void sleep_until(double t);
+void wait_vblank();
+bool clipboard_set_text(std::string_view utf8);
+std::string clipboard_text();
+int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon icon);
+bool open_with_desktop(std::string_view, bool&);
+
+}  // namespace platform::sdl
