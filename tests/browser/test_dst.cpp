@@ -62,6 +62,44 @@ TEST_F(DstPreview, HeaderGivesTheImageAndItsStartPoint) {
   EXPECT_FALSE(drawn(0, 0));
 }
 
+TEST_F(DstPreview, AsymmetricExtentsStartAtTheLeftAndTopExtents) {
+  // The needle starts -X from the left edge and +Y from the top; real designs are never centred.
+  // The path: 9 right, then 9 down, so it is an L whose corner is 9 right of the start.
+  struct Case {
+    int pos_x, neg_x, pos_y, neg_y;
+    int w, h, sx, sy;
+  } cases[] = {
+      {30, 10, 40, 15, 41, 56, 10, 40},  // more up than down, more right than left
+      {20, 2, 1, 30, 23, 32, 2, 1},      // almost all below the start
+      {12, 0, 0, 25, 13, 26, 0, 0},      // starts in the top left corner
+      {9, 40, 33, 0, 50, 34, 40, 33},    // starts on the bottom edge, far from the left
+  };
+  for (const auto& c : cases) {
+    const std::string what = "+X " + std::to_string(c.pos_x) + " -X " + std::to_string(c.neg_x) + " +Y " +
+                             std::to_string(c.pos_y) + " -Y " + std::to_string(c.neg_y);
+    const std::vector<std::string> lines = {"ST: 2", "+X: " + std::to_string(c.pos_x), "-X: " + std::to_string(c.neg_x),
+                                            "+Y: " + std::to_string(c.pos_y), "-Y: " + std::to_string(c.neg_y)};
+    const int down = c.sy + 9 < c.h ? 0x10 : 0x20;  // 9 down, or 9 up where down leaves the picture
+    const int cy = down == 0x10 ? c.sy + 9 : c.sy - 9;
+    ASSERT_EQ(load(dst_file(lines, {{0x04, 0x00, 0x03}, {uint8_t(down), 0x00, 0x03}})), 0) << what;
+    ASSERT_NE(image, nullptr) << what;
+    EXPECT_EQ(image->MYWIDTH, c.w) << what;
+    EXPECT_EQ(image->MYHEIGHT, c.h) << what;
+    EXPECT_TRUE(drawn(c.sx + 4, c.sy)) << what << ": the first stitch";
+    EXPECT_TRUE(drawn(c.sx + 9, (c.sy + cy) / 2)) << what << ": the second stitch";
+    // Nothing else in the picture is drawn: every marked pixel lies on the L, within its pen width.
+    int stray = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const bool near_first = y >= c.sy - 2 && y <= c.sy + 2 && x >= c.sx - 2 && x <= c.sx + 11;
+        const bool near_second =
+            x >= c.sx + 7 && x <= c.sx + 11 && y >= std::min(c.sy, cy) - 2 && y <= std::max(c.sy, cy) + 2;
+        if (drawn(x, y) && !near_first && !near_second) ++stray;
+      }
+    EXPECT_EQ(stray, 0) << what;
+  }
+}
+
 TEST_F(DstPreview, HeaderCases) {
   struct Case {
     const char* what;

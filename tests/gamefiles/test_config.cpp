@@ -210,6 +210,49 @@ TEST_F(Config, LoadFailures) {
   }
 }
 
+// Each setting keeps the values at both ends of its range; one past either end loads as its
+// default, and the other settings keep what was stored.
+TEST_F(Config, EachSettingJustPastItsRangeLoadsAsItsDefault) {
+  struct Case {
+    const char* what;
+    int32_t Settings::*field;
+    MZINTEGER* setting;
+    int32_t lo, hi;
+    MZINTEGER fallback;
+  };
+  const Case cases[] = {
+      {"volume", &Settings::sndn, &SNDN, 0, 100, 70},
+      {"sound", &Settings::sound, &SOUNDOPTION, 0, 1, 1},
+      {"debris", &Settings::debri, &SHOWDEBRI, 0, 1, 1},
+      {"score bonus", &Settings::bonus, &SHOWSCOREBONUS, 0, 1, 1},
+      {"outline", &Settings::outline, &BLACKOUTLINE, 0, 1, 0},
+      {"gravity", &Settings::gravity, &GRAVITYSWITCH, 0, 4, 1},
+      {"ships", &Settings::ships, &SHIPMODE, 0, 3, 2},
+      {"full screen", &Settings::fullscreen, &FULLSCREEN, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::pair<int32_t, MZINTEGER> values[] = {
+        {c.lo - 1, c.fallback}, {c.lo, c.lo}, {c.hi, c.hi}, {c.hi + 1, c.fallback}};
+    for (const auto& [stored, loaded] : values) {
+      SCOPED_TRACE(std::string(c.what) + " stored as " + std::to_string(stored));
+      reset_units();
+      Settings s;
+      s.*c.field = stored;
+      store(kConfig, settings_bytes(s));
+      LOADCONFIG();
+      EXPECT_EQ(*c.setting, loaded);
+      if (c.setting != &SNDN) {
+        EXPECT_EQ(SNDN, 55);
+      }
+      if (c.setting != &GRAVITYSWITCH) {
+        EXPECT_EQ(GRAVITYSWITCH, 3);
+      }
+      EXPECT_EQ(PLAYERNAME, "Ann");
+      EXPECT_EQ(TIMESRUN, 8);
+    }
+  }
+}
+
 // Whatever one damaged byte or a cut does to the file, the settings the screens read come out
 // in their ranges, and the fields around a damaged one keep what was stored.
 TEST_F(Config, ADamagedByteOrACutLoadsSettingsInRange) {

@@ -1,6 +1,8 @@
 // The object pass: slot order with objects made above and below, unknown kinds, and the debris and dust updates.
+#include <algorithm>
 #include <cmath>
 
+#include "brellies/bkinds.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {
@@ -190,21 +192,62 @@ TEST_F(Pass, GravityPullsParticlesAfterTheirMove) {
   EXPECT_EQ(BITTIMER[0], 19);
 }
 
-// A crowded pool, full to the last slot: shots among ships and ducks (some
-// stacked, so that two hits make an explosion at one place), explosions not yet
-// advanced, texts, pickups, and dust and debris the new objects overwrite.
-// Three passes give the same pool, screen, sounds, score and counters whether
-// they run as the frame loop runs them or as a plain loop over every slot that
-// looks at the whole pool for each shot.
+// Objects made during a pass are what later objects of the same pass see: a ship
+// released from a broken block is a target for the next shot, and an explosion
+// made by one hit stops a second at the same place.
+TEST_F(Pass, ObjectsMadeDuringThePassAreSeenByTheRestOfIt) {
+  put_sprite(130, 6, 16);
+  put_sprite(63, 4, 20);
+  put_sprite(57, 30, 20);
+  put_sprite(139, 20, 16);
+  put_sprites(85, 97, 20, 20);
+  LEVEL = 1;
+  WINSCORE[1] = 10;
+  SHIPMODE = 1;
+  // Slot 0: a missile reaching the block at cell (5, 5), whose hidden ship takes off at (205, 95).
+  SPOT[5][5] = 16;
+  SPOT4[5][5] = 57;
+  place(0, 130, 200.4, 120, 0, -15);
+  // Slot 10: a laser rising into the place of that ship.
+  place(10, 63, 210, 135, 0, -25);
+  // Slots 11 and 12: lasers under two ships stacked at (400, 200) in slots 13 and 14.
+  place(11, 63, 405, 230, 0, -25);
+  place(12, 63, 410, 230, 0, -25);
+  place(13, 139, 400, 200);
+  place(14, 139, 400, 200);
+  BITN = 20;  // the new objects go to slots after all of these
+  sounds();
+  SETBITS();
+  const std::vector<MZINTEGER> played = sounds();
+  EXPECT_NE(std::find(played.begin(), played.end(), 6), played.end()) << "the hidden ship took off";
+  EXPECT_EQ(SPOT[5][5], 0);
+  EXPECT_TRUE(slots_of(57).empty()) << "the laser in slot 10 hit the ship made in the same pass";
+  EXPECT_FALSE(bit_live(10));
+  EXPECT_TRUE(slots_of(139).empty());
+  // One explosion where the stacked ships were: the second hit finds the first one's.
+  int at_stack = 0;
+  for (MZINTEGER n = 0; n <= BITMAX; ++n)
+    if (bit_live(n) && bit_kind(n) >= 73 && bit_kind(n) <= 84 && BITX[n] == 383 && BITY[n] == 182) ++at_stack;
+  EXPECT_EQ(at_stack, 1);
+}
+
+// A crowded pool: shots among ships and ducks (some stacked, so that two hits
+// make an explosion at one place), explosions not yet advanced, texts, pickups,
+// and dust and debris. Full to the last slot, the new objects overwrite the
+// particles; with free slots and a field of blocks hiding ships, and bombs,
+// the missiles release ships and explosions that the rest of the pass meets.
+// Three passes give the same pool, field, screen, sounds, score and counters
+// whether they run as the frame loop runs them or as a plain loop over every
+// slot that looks at the whole pool for each shot.
 TEST_F(Pass, ACrowdedPoolGivesTheSameFramesAsAPlainLoopOverEverySlot) {
   struct Outcome {
     std::vector<double> pool;
     std::vector<int64_t> counts;
     std::vector<uint32_t> frames;
-    std::vector<MZINTEGER> played;
+    std::vector<MZINTEGER> played, field;
     bool operator==(const Outcome&) const = default;
   };
-  const auto run = [&](bool as_the_frame_loop) {
+  const auto run = [&](bool as_the_frame_loop, bool with_free_slots_and_blocks) {
     brellies_reset();
     SetUpScene();
     put_sprite(63, 4, 20);
@@ -239,6 +282,20 @@ TEST_F(Pass, ACrowdedPoolGivesTheSameFramesAsAPlainLoopOverEverySlot) {
       if (n % 97 == 1) {  // a ship on the same place as the slot before
         place(n, BITZ[n - 1] == 139 ? 140 : 139, BITX[n - 1], BITY[n - 1]);
       }
+      if (with_free_slots_and_blocks && n % 3 == 2) BITX[n] = BITFREE;
+    }
+    if (with_free_slots_and_blocks) {
+      SHIPMODE = 1;
+      static const MZINTEGER tiles[] = {16, 16, TILE_BOMB, 0};
+      static const MZINTEGER hidden[] = {57, 139, 141, 152, 0, 0};
+      for (MZINTEGER x = 0; x <= 15; ++x)
+        for (MZINTEGER y = 3; y <= 14; ++y) {
+          SPOT[x][y] = tiles[RANDOM(4)];
+          SPOT4[x][y] = SPOT[x][y] ? hidden[RANDOM(6)] : 0;
+        }
+      // The missiles rise as they do in play, so that they reach the blocks.
+      for (MZINTEGER n = 0; n <= BITMAX; ++n)
+        if (bit_live(n) && (bit_kind(n) == 130 || bit_kind(n) == 131)) BITYV[n] = -15;
     }
     Outcome out;
     for (int frame = 0; frame < 3; ++frame) {
@@ -259,14 +316,22 @@ TEST_F(Pass, ACrowdedPoolGivesTheSameFramesAsAPlainLoopOverEverySlot) {
         for (int x = 0; x < 640; ++x) out.frames.push_back(VIDEO123->GETPIXEL(x, y));
     }
     out.played = sounds();
+    for (MZINTEGER x = 0; x <= 15; ++x)
+      for (MZINTEGER y = 0; y <= 14; ++y) out.field.insert(out.field.end(), {SPOT[x][y], SPOT4[x][y]});
     return out;
   };
-  const Outcome plain = run(false), pass = run(true);
-  EXPECT_GT(plain.played.size(), 20u) << "hits were made";
-  EXPECT_TRUE(plain.pool == pass.pool);
-  EXPECT_TRUE(plain.counts == pass.counts);
-  EXPECT_TRUE(plain.frames == pass.frames);
-  EXPECT_EQ(plain.played, pass.played);
+  for (bool sparse : {false, true}) {
+    const Outcome plain = run(false, sparse), pass = run(true, sparse);
+    EXPECT_GT(plain.played.size(), 20u) << "hits were made";
+    if (sparse) {
+      EXPECT_GT(std::count(plain.played.begin(), plain.played.end(), 6), 0) << "ships took off";
+    }
+    EXPECT_TRUE(plain.pool == pass.pool) << sparse;
+    EXPECT_TRUE(plain.counts == pass.counts) << sparse;
+    EXPECT_TRUE(plain.frames == pass.frames) << sparse;
+    EXPECT_TRUE(plain.field == pass.field) << sparse;
+    EXPECT_EQ(plain.played, pass.played) << sparse;
+  }
 }
 
 TEST_F(Pass, GetBitsChangesNothing) {

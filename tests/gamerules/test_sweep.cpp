@@ -195,6 +195,40 @@ TEST_F(Sweep, PaddleCasesAndTheCatch) {
   EXPECT_EQ(BALLYV[0], 6);
 }
 
+TEST_F(Sweep, TheBallMeetsThePaddleOnlyInsideItsEdges) {
+  // The paddle covers x 200 to 279 and y 400 to 419, the ball's 11 x 11 box reaches from its
+  // sub-step point. A still ball has one sub-step, one pixel to the lower right of where it was.
+  GRAVITYSWITCH = 1;
+  UPDATEGRAVITY();  // BALLSTICK 1.5
+  struct Case {
+    const char* what;
+    double xo, yo;
+    bool meets;
+    double want_yv;
+  } cases[] = {
+      {"box's right side on the left end's column", 189, 394, true, -4 / 3.0},
+      {"box's right side just left of the paddle", 188, 394, false, 3},
+      {"box's left side on the right end's column", 278, 394, true, -2 / 3.0},
+      {"box's left side just right of the paddle", 279, 394, false, 3},
+      {"box's bottom on the top row", 230, 389, true, -2},
+      {"box's bottom just above the paddle", 230, 388, false, 3},
+      {"box's top on the bottom row", 230, 418, true, 2},
+      {"box's top just below the paddle", 230, 419, false, 3},
+  };
+  for (const Case& c : cases) {
+    BALLHELD[0] = 0;
+    SX = SY = 0;
+    ball(c.xo, c.yo, c.xo, c.yo, 1, 3);
+    CHECK();
+    EXPECT_NEAR(BALLYV[0], c.want_yv, 1e-12) << c.what;
+    if (!c.meets) {
+      EXPECT_EQ(BALLXV[0], 1) << c.what;
+      EXPECT_EQ(BALLX[0], c.xo) << c.what;
+      EXPECT_EQ(BALLY[0], c.yo) << c.what;
+    }
+  }
+}
+
 TEST_F(Sweep, PaddleSoundGates) {
   BALL = 0;
   // Strength |2 SY - BALLYV| = 6: volume 30.

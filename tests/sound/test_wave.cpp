@@ -67,6 +67,9 @@ TEST(WaveDecode, ChunksAreWalkedWhereverTheyLie) {
       {"filler of 8", 16, 8, false, 64},
       {"filler of 6", 16, 6, false, 62},
       {"odd filler with its pad byte", 16, 7, true, 64},
+      // The pad byte puts the data chunk off the 4-byte grid, where only the walk finds it.
+      {"filler of 5 with its pad byte", 16, 5, true, 62},
+      {"filler of 7 with its pad byte after an 18-byte format", 18, 7, true, 66},
       {"data identifier at offset 200", 16, 156, false, 212},
       {"data identifier at offset 204", 16, 160, false, 216},
       {"data identifier far out", 16, 5000, false, 5056},

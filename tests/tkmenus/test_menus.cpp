@@ -199,6 +199,22 @@ TEST_F(Menus, PlacementBelowMinusThreeSetsTheRightOrBottomEdge) {
   }
 }
 
+TEST_F(Menus, AMenuOpenedNearTheBottomEndsOnTheBottomEdgeAtAnyUnfoldingSpeed) {
+  // "A/B/C" is 76 high, opened 20 above the bottom. At a high speed the menu unfolds in one step,
+  // so only the clamp after the unfolding moves it up, to end on the bottom edge with item C 23 above it.
+  const MZINTEGER sh = VIDEO123->MYHEIGHT, saved = MENUSPEED;
+  for (MZINTEGER speed : {MZINTEGER(800), MZINTEGER(1000000)}) {
+    MENUSPEED = speed;
+    const std::string at = " x=114 y=" + std::to_string(sh - 76 + 15 + 2 * 19);
+    EXPECT_EQ(open("A/B/C", "frame 20\nMouseMove" + at + "\nMouseDown" + at + " button=1 buttons=1\nframe 22\nMouseUp" +
+                                at + " button=1\n",
+                   100, sh - 20),
+              3)
+        << "speed " << speed;
+  }
+  MENUSPEED = saved;
+}
+
 TEST_F(Menus, AClickOutsideTheUnfoldedPartClosesTheMenuWhileItUnfolds) {
   // The press lands on the lowest item's place before the menu has unfolded that far.
   EXPECT_EQ(open("A/B/C", "frame 1\nMouseMove x=120 y=170\nMouseDown x=120 y=170 button=1 buttons=1\n"

@@ -154,6 +154,21 @@ TEST_F(FileTree, UniqueNamesSkipTakenOnesAndRefuseCutPaths) {
   EXPECT_EQ(GETUNIQUEFILENAME(deep, "abcdef", ".txt"), "");
 }
 
+TEST(JoinPath, JoinsWhatFitsInOneStringAndLeavesThePathOtherwise) {
+  struct Case {
+    size_t dir, name;
+    bool joins;
+  } cases[] = {{0, 0, true}, {0, 255, true}, {255, 0, true}, {200, 55, true},
+               {200, 56, false}, {1, 255, false}, {255, 1, false}, {255, 255, false}};
+  for (const Case& c : cases) {
+    const MZSTRING dir(std::string(c.dir, 'd')), name(std::string(c.name, 'n'));
+    MZSTRING path("before");
+    EXPECT_EQ(join_path(dir, name, path), c.joins) << c.dir << " + " << c.name;
+    EXPECT_EQ(path.str(), c.joins ? std::string(c.dir, 'd') + std::string(c.name, 'n') : "before")
+        << c.dir << " + " << c.name;
+  }
+}
+
 TEST_F(FileTree, FoldersAreMadeAndRemovedOneLevelAtATime) {
   EXPECT_TRUE(CREATEDIR(in("New")));
   EXPECT_TRUE(fs::is_directory(host_ / "New"));
