@@ -6,6 +6,7 @@
 #include "brellies/bblocks.h"
 #include "brellies/bcheats.h"
 #include "brellies/bconfig.h"
+#include "brellies/bdevrun.h"
 #include "brellies/bextragames.h"
 #include "brellies/bkinds.h"
 #include "brellies/bmodes.h"
@@ -262,6 +263,7 @@ FrameOutcome game_frame() {
   PADDLEX0 = PADDLEX;
   PADDLEY0 = PADDLEY;
   GETPADDLEXY();
+  developer_play_step();
   if (with_balls())
     for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
       if (!in_play(b)) continue;

@@ -4,19 +4,28 @@
 # process's CPU share (of one core, from /proc/PID/stat) and peak memory (VmHWM from
 # /proc/PID/status). The aim: the game at most half the peer's CPU share and memory.
 # The game starts as a player starts it, with no renderer variable (SDL_RENDER_DRIVER
-# given to the script measures that path instead). Each second of the window checks that
-# each game is still running with its window up and using the processor: a run in which
-# either was not in play for the whole window fails with a message. The last line sums
-# it up.
+# given to the script measures that path instead).
+#
+# Both games are kept in play for the whole window, and each second checks it:
+# - the game, with its developer variables: BRELLIES_FOLLOW_BALL keeps its paddle under the
+#   ball, and BRELLIES_STATUS has it write twice a second its frame count and the level's phase;
+#   it is in play while it runs with its window up, its frame count moves on and the phase is
+#   "play" (a message window, such as a level that cannot be loaded or the game-over box,
+#   stops its frames);
+# - the peer, swept and clicked by xdotool: in play while its play screen's frame is shown
+#   (as it was when its game began) and the playfield moves.
+# A window in which either was not in play for a second fails with a message and is not
+# compared. The last line sums it up.
 #
 #   scripts/bench_side_by_side.sh [SECONDS]     (default 20; build/ must hold a build)
 #
-# BUILD=folder takes another build folder; SHOT=file.png keeps a screenshot of the
-# display at the end of the run (what state both games were in).
+# BUILD=folder takes another build folder; LEVEL=file plays that level file in place of the
+# first campaign level; SHOT=file.png keeps a screenshot of the display at the end of the run
+# (what state both games were in).
 #
-# Xvfb is installed when missing (as scripts/deps.sh does); the peer and xdotool (which
-# keeps the peer in play) are installed for this script only, and when the peer cannot
-# be installed the script says so and measures the game alone.
+# Xvfb is installed when missing (as scripts/deps.sh does); the peer, xdotool (which keeps the
+# peer in play) and ImageMagick (which looks at the peer's screen) are installed for this script
+# only, and when the peer cannot be installed the script says so and measures the game alone.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -48,8 +57,12 @@ if [ ! -x "$peer" ]; then
   echo "bench_side_by_side: lbreakout2 cannot be installed; the peer is skipped"
   peer=
 fi
-if [ -n "$peer" ] && ! command -v xdotool >/dev/null; then
-  apt_install xdotool || echo "bench_side_by_side: no xdotool: the peer is left in its menu"
+if [ -n "$peer" ] && { ! command -v xdotool >/dev/null || ! command -v import >/dev/null; }; then
+  apt_install xdotool imagemagick
+  if ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
+    echo "bench_side_by_side: xdotool and ImageMagick cannot be installed; the peer is skipped"
+    peer=
+  fi
 fi
 
 work=$(mktemp -d /tmp/bench-side-XXXXXX)
@@ -74,9 +87,10 @@ done
 
 # The level: the first campaign level as a level file, played from the command line.
 level="$home/data/Brellies/levels/side.qlev"
-cp "$build/data/Brellies/camp/level1.qfx" "$level"
-# Its input: the paddle swept from side to side, jerked up now and then to throw a held
-# ball, a click now and then (60 frames a second, for longer than the run).
+cp "${LEVEL:-$build/data/Brellies/camp/level1.qfx}" "$level"
+# Its input: the paddle swept from side to side (the game puts it under the ball), jerked up
+# now and then to throw a held ball, a click now and then (60 frames a second, for longer than
+# the run).
 frames=$((seconds * 60 + 1200))
 awk -v n="$frames" 'BEGIN {
   for (f = 1; f <= n; f++) {
@@ -97,7 +111,9 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 # The game picks its own way to present; a renderer given to the script is passed on.
 render=${SDL_RENDER_DRIVER:-"its own choice"}
+status="$work/status.txt"
 BRELLIES_PLATFORM=sdl BRELLIES_HOME="$home" BRELLIES_INPUT="$work/input.txt" \
+  BRELLIES_FOLLOW_BALL=1 BRELLIES_STATUS="$status" \
   "$program" "$level" >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
@@ -110,26 +126,54 @@ if [ -n "$peer" ]; then
   pids+=($peer_pid)
   peer_state="its menu"
 fi
-sleep 3  # both windows up
+# The peer's screen (its window at 0,0), and the part of it named by a geometry.
+peer_screen() { import -display "$display" -window root -crop 640x480+0+0 +repage "$1" 2>/dev/null; }
+# How many pixels of the part GEOMETRY of two pictures differ by more than a little.
+differing() { compare -metric AE -fuzz 8% "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ print int($1) }'; }
+# The frame at the left of the peer's playfield, and the playfield itself.
+peer_frame=38x300+0+20 peer_field=560x440+40+20
 
-# The peer into play with the pointer (its window at 0,0): "Local Game", "Start Original
-# Set", then the paddle swept and a click now and then to fire the ball.
-if [ -n "$peer_pid" ] && command -v xdotool >/dev/null; then
-  xdotool mousemove 180 272 click 1 2>/dev/null
+# Both windows up: the game's status, the peer's menu drawn (its screen no longer black).
+for _ in $(seq 40); do
+  ready=1
+  [ -s "$status" ] || ready=0
+  if [ -n "$peer_pid" ]; then
+    peer_screen "$work/peer.png" &&
+      [ "$(convert "$work/peer.png" -format '%[fx:int(1000*mean)]' info: 2>/dev/null || echo 0)" -gt 50 ] || ready=0
+  fi
+  [ "$ready" -eq 1 ] && break
+  sleep 0.5
+done
+sleep 1
+
+# The peer into play with the pointer: "Local Game", "Start Original Set", then the paddle
+# swept, a click now and then to fire the ball, and a continue bought when its lives are lost.
+if [ -n "$peer_pid" ]; then
+  # Its window takes the keys (there is no window manager to give it the focus).
+  peer_window=$({ xdotool search --pid "$peer_pid"; xdotool search --class lbreakout2; } 2>/dev/null | head -n 1)
+  [ -n "$peer_window" ] && xdotool windowfocus "$peer_window" 2>/dev/null
+  xdotool mousemove 180 270 click 1 2>/dev/null
   sleep 1
-  xdotool mousemove 180 282 click 1 2>/dev/null
+  xdotool mousemove 180 280 click 1 2>/dev/null
   sleep 2
+  xdotool click 1 2>/dev/null
   peer_state="play: a new game of its original set, the paddle swept by xdotool"
   (
     i=0
     while kill -0 "$peer_pid" 2>/dev/null; do
       xdotool mousemove $((40 + (i * 23) % 560)) 400 2>/dev/null
       ((i % 10 == 0)) && xdotool click 1 2>/dev/null
+      # Its lost lives bought back ("Do you want to buy a continue? y/n").
+      xdotool key y 2>/dev/null
       i=$((i + 1))
       sleep 0.1
     done
   ) &
   pids+=($!)
+  sleep 1
+  # Its play screen as the game began: the frame later checks look for.
+  peer_screen "$work/peer-play.ppm"
+  cp "$work/peer-play.ppm" "$work/peer-last.ppm"
 fi
 sleep 1
 
@@ -140,18 +184,55 @@ t0=$(date +%s.%N)
 g0=$(ticks "$game")
 p0=0
 [ -n "$peer_pid" ] && p0=$(ticks "$peer_pid")
-# Each second: whether each game runs, has its window and used the processor since.
+# Each second: whether each game is in play (see the top), and why not where it is not.
 window_of() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -qi "$1"; }
-game_play=0 peer_play=0 gl=$g0 pl=$p0
-for _ in $(seq "$seconds"); do
-  sleep 1
-  gn=$(ticks "$game")
-  kill -0 "$game" 2>/dev/null && window_of '"Brellies' && [ "$gn" -gt "$gl" ] && game_play=$((game_play + 1))
-  gl=$gn
+status_field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$status" 2>/dev/null | head -n 1; }
+game_play=0 peer_play=0 game_why= peer_why= last_frame=-1
+for s in $(seq "$seconds"); do
+  # The checks take time of their own: each waits for the next whole second of the window.
+  awk -v t0="$t0" -v s="$s" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + s - now; if (d > 0) system("sleep " d) }'
+  frame=$(status_field frame)
+  phase=$(status_field phase)
+  if ! kill -0 "$game" 2>/dev/null; then
+    why="it had ended"
+  elif ! window_of '"Brellies'; then
+    why="it had no window"
+  elif [ -z "$frame" ]; then
+    why="it had not reported a level in play"
+  elif [ "$frame" -le "$last_frame" ]; then
+    why="its frames had stopped (a message window?) at \"$(cat "$status")\""
+  elif [ "$phase" != play ]; then
+    why="its level was not in play: \"$(cat "$status")\""
+  else
+    why=
+    game_play=$((game_play + 1))
+  fi
+  [ -n "$frame" ] && last_frame=$frame
+  [ -n "$why" ] && [ -z "$game_why" ] && game_why="at second $s $why"
   if [ -n "$peer_pid" ]; then
-    pn=$(ticks "$peer_pid")
-    kill -0 "$peer_pid" 2>/dev/null && window_of 'lbreakout' && [ "$pn" -gt "$pl" ] && peer_play=$((peer_play + 1))
-    pl=$pn
+    why=
+    if ! kill -0 "$peer_pid" 2>/dev/null; then
+      why="it had ended"
+    elif ! peer_screen "$work/now.ppm"; then
+      why="its screen could not be read"
+    else
+      # A passing screen (its lives run out and a continue bought at once) gets a second look.
+      if [ "$(differing "$work/peer-play.ppm" "$work/now.ppm" "$peer_frame")" -gt 300 ]; then
+        sleep 0.3
+        peer_screen "$work/now.ppm"
+      fi
+      if [ "$(differing "$work/peer-play.ppm" "$work/now.ppm" "$peer_frame")" -gt 300 ]; then
+        why="its play screen was gone (its menu, or the end of its game)"
+      elif [ "$(differing "$work/peer-last.ppm" "$work/now.ppm" "$peer_field")" -lt 20 ]; then
+        why="its playfield had stood still for a second"
+      fi
+      mv -f "$work/now.ppm" "$work/peer-last.ppm"
+    fi
+    if [ -z "$why" ]; then
+      peer_play=$((peer_play + 1))
+    elif [ -z "$peer_why" ]; then
+      peer_why="at second $s $why"
+    fi
   fi
 done
 t1=$(date +%s.%N)
@@ -161,16 +242,17 @@ p1=0 pm=0
 if [ -n "$peer_pid" ]; then
   p1=$(ticks "$peer_pid")
   pm=$(hwm "$peer_pid")
-  command -v import >/dev/null && import -display "$display" -window root "${SHOT:-/dev/null}" 2>/dev/null
 fi
+[ -n "${SHOT:-}" ] && command -v import >/dev/null && import -display "$display" -window root "$SHOT" 2>/dev/null
 
 failed=0
 if [ "$game_play" -lt "$seconds" ]; then
-  echo "bench_side_by_side: the game was in play only ${game_play} of ${seconds} s (see $program and its log)" >&2
+  echo "bench_side_by_side: the game was in play only ${game_play} of ${seconds} s: ${game_why}" >&2
+  sed 's/^/  game: /' "$work/game.log" | tail -n 5 >&2
   failed=1
 fi
 if [ -n "$peer_pid" ] && [ "$peer_play" -lt "$seconds" ]; then
-  echo "bench_side_by_side: the peer was in play only ${peer_play} of ${seconds} s" >&2
+  echo "bench_side_by_side: the peer was in play only ${peer_play} of ${seconds} s: ${peer_why}" >&2
   failed=1
 fi
 share() { awk -v a="$1" -v b="$2" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / (t1 - t0) }'; }

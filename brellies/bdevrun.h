@@ -1,0 +1,11 @@
+// Developer variables for scripted runs of the game, off unless set: a paddle that follows
+// the ball, and a status file that says twice a second whether a level is in play.
+#pragma once
+
+// One step of each that is asked for, in a frame of play after the paddle has been read from
+// the pointer. BRELLIES_FOLLOW_BALL=1 puts the paddle's middle under the next free ball to
+// come down (the pointer's height still throws a held ball); BRELLIES_STATUS=FILE rewrites
+// FILE twice a second with a line "frame=N mode=M level=L phase=P", P being play, blast, round
+// (the hoop and the results), game-over or level-end. A message window stops the frames, so
+// the file then stays as it was.
+void developer_play_step();
