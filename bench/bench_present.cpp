@@ -53,13 +53,13 @@ int main() {
   struct Mode {
     const char* name;
     MZINTEGER bpp, flags;
-  } modes[] = {{"windowed, whole copy", 32, 0x50003000 | VIDEO_NOVSYNC},
-               {"windowed, footprint of a full frame", 32, 0x50003000 | VIDEO_NOVSYNC | VIDEO_BUFFER | VIDEO_BUFFER_SMART},
-               {"full screen, drawn into the visible surface", 32, 0x10003000 | VIDEO_NOVSYNC},
-               {"full screen, flipped", 32, 0x10003000 | VIDEO_NOVSYNC | VIDEO_BUFFER},
-               {"full screen, flipped, copied back", 32, 0x10003000 | VIDEO_NOVSYNC | VIDEO_BUFFER | VIDEO_BUFFER_COPY},
-               {"full screen, flipped, footprint copied back", 32, 0x10003000 | VIDEO_NOVSYNC | VIDEO_OPTIMAL},
-               {"full screen 16-bit, drawn into the visible surface", 16, 0x3000 | VIDEO_NOVSYNC}};
+  } modes[] = {{"windowed, whole copy", 32, VIDEO_GAME_WINDOWED | VIDEO_NOVSYNC},
+               {"windowed, footprint of a full frame", 32, VIDEO_GAME_WINDOWED | VIDEO_NOVSYNC | VIDEO_BUFFER | VIDEO_BUFFER_SMART},
+               {"full screen, drawn into the visible surface", 32, VIDEO_GAME_FULLSCREEN | VIDEO_NOVSYNC},
+               {"full screen, flipped", 32, VIDEO_GAME_FULLSCREEN | VIDEO_NOVSYNC | VIDEO_BUFFER},
+               {"full screen, flipped, copied back", 32, VIDEO_GAME_FULLSCREEN | VIDEO_NOVSYNC | VIDEO_BUFFER | VIDEO_BUFFER_COPY},
+               {"full screen, flipped, footprint copied back", 32, VIDEO_GAME_FULLSCREEN | VIDEO_NOVSYNC | VIDEO_OPTIMAL},
+               {"full screen 16-bit, drawn into the visible surface", 16, VIDEO_MOUSE | VIDEO_NOVSYNC}};
   std::printf("memcpy of a %d x %d x 32 frame: %.1f us\n", kW, kH, copy * 1e6);
   for (const Mode& m : modes) {
     if (OPENGRAPHICS(kW, kH, m.bpp, m.flags) != MZ_OK) return 1;

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "mz8suite/mz8error.h"
+#include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8types.h"
 
-constexpr MZINTEGER GAME_VIDFLAGS = 0x10003000;     // another depth allowed, mouse and cursor
-constexpr MZINTEGER GAME_WINDOWFLAG = 0x40000000;   // a window, not full screen
+constexpr MZINTEGER GAME_VIDFLAGS = VIDEO_GAME_FULLSCREEN;
+constexpr MZINTEGER GAME_WINDOWFLAG = VIDEO_DIRECTX_WINDOW;  // a window, not full screen
 
 // What opens the screen (OPENGRAPHICS; a test gives one that refuses a mode).
 using ScreenOpener = MZRESULT (*)(MZINTEGER XSIZE, MZINTEGER YSIZE, MZINTEGER BPP, MZINTEGER FLAGS);

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const MZSTRING folder = args.size() > 1 ? MZSTRING(args[1]) : MZSTRING(platform::working_folder());
     PROGRAMNAME = "Browse";
     WINSHELL(PROGRAMNAME);
-    if (OPENGRAPHICS(640, 480, 32, 0x50003000) != MZ_OK) {
+    if (OPENGRAPHICS(640, 480, 32, VIDEO_GAME_WINDOWED) != MZ_OK) {
       std::fprintf(stderr, "browse_host: the screen cannot be opened\n");
       return 1;
     }

@@ -43,7 +43,7 @@ TEST(ToolkitSheet, LoadsThroughTheToolkitAs200DrawnImages) {
   RESX = 640;
   RESY = 480;
   BPP = 32;
-  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, VIDEO_GAME_WINDOWED), MZ_OK);
   ASSERT_EQ(LOADIMAGES(), 0);
   EXPECT_TRUE(runtime_error_log().empty());
   ASSERT_EQ(QIMAGEN, 200);

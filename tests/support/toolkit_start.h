@@ -10,7 +10,7 @@
 #include "quelso2/quelso2.h"
 
 // The flags the game opens with in a window.
-constexpr MZINTEGER kWindowedFlags = 0x50003000;
+constexpr MZINTEGER kWindowedFlags = VIDEO_GAME_WINDOWED;
 
 // The toolkit's units started and the shell made with FOLDER as the program folder; a close
 // only records a request. The screen is not open yet.

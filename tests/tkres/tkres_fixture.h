@@ -72,7 +72,7 @@ class ToolkitTest : public NullBackendTest {
     const MZSTRING folder = MAINDIR;  // the shell's reset puts the program folder back
     prepare_shell("Brellies");
     MAINDIR = folder;
-    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, VIDEO_GAME_WINDOWED), MZ_OK);
     VIDEO123 = new TIMAGE(640, 480);
     QVIDEO123 = VIDEO123;
     set_channel_masks_from(VIDEO123);
@@ -82,7 +82,7 @@ class ToolkitTest : public NullBackendTest {
   // The orderly end closes the screen: open it again for the next case.
   void reopen_screen() {
     if (VIDEOACTIVE()) return;
-    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+    ASSERT_EQ(OPENGRAPHICS(640, 480, 32, VIDEO_GAME_WINDOWED), MZ_OK);
   }
 
   std::string host(const std::string& relative) const { return home_.host() + "/" + relative; }

@@ -104,7 +104,7 @@ TEST_F(ToolkitUnits, NoUsableModeAtAllIsFatal) {
 int g_reopens = 0, g_redraws = 0;
 
 TEST_F(ToolkitUnits, TheSwitchBackSwapsTheModesReopensAndRedrawsUntilSettled) {
-  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, 0x50003000), MZ_OK);
+  ASSERT_EQ(OPENGRAPHICS(640, 480, 32, VIDEO_GAME_WINDOWED), MZ_OK);
   RESX = 640, RESY = 480, BPP = 32, FULLSCREEN = 0, USINGWINRES = false;
   LASTRESX = 800, LASTRESY = 600, LASTBPP = 16, LASTFULLSCREEN = 1, LASTUSINGWINRES = true;
   g_reopens = g_redraws = 0;

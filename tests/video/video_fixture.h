@@ -18,8 +18,8 @@
 #include "tests/support/mz_error.h"
 
 // The flags the game opens with, full screen and in a window.
-constexpr MZINTEGER kGameFullScreen = 0x10003000;
-constexpr MZINTEGER kGameWindowed = 0x50003000;
+constexpr MZINTEGER kGameFullScreen = VIDEO_GAME_FULLSCREEN;
+constexpr MZINTEGER kGameWindowed = VIDEO_GAME_WINDOWED;
 
 class VideoTest : public ::testing::Test {
  protected:
