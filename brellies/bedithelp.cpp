@@ -91,16 +91,14 @@ void SHOWEDITHELP() {
   for (;;) {
     QMPT = 0;
     UPDATEQUELSO();
-    if (QREBOOT != 0) QEVENT = 0;  // nothing was dispatched in this step
-    switch (QREBOOT) {
-      case -2:
-      case -3:
-      case 1: QEVENT = 1; break;  // the request stays for the editor
-      case -1:
-        QREBOOT = 0;
-        build_edit_help();
-        break;
-      default: take_window_request(); break;
+    if (QREBOOT != REQUEST_NONE) QEVENT = 0;  // nothing was dispatched in this step
+    if (leave_request_pending()) {
+      QEVENT = 1;  // the request stays for the editor
+    } else if (QREBOOT == REQUEST_REDRAW) {
+      QREBOOT = REQUEST_NONE;
+      build_edit_help();
+    } else {
+      take_window_request();
     }
     if (QEVENT == 1) break;
   }

@@ -188,20 +188,17 @@ void LEVELEDITOR() {
       build_level_editor_menu();
     }
     // A step that met a request dispatched nothing: its QEVENT is an old one.
-    if (QREBOOT != 0 && !STARTEDITOR) QEVENT = 0;
-    switch (QREBOOT) {
-      case -3:
-      case -2:
-      case 1:
-        // Back from a test level the editor takes the request first, so unsaved edits are
-        // asked about; otherwise the menu ends and the request stays pending.
-        if (!STARTEDITOR) QEVENT = kBack;
-        break;
-      case -1:
-        QREBOOT = 0;
-        build_level_editor_menu();
-        continue;
-      default: take_window_request(); break;
+    if (QREBOOT != REQUEST_NONE && !STARTEDITOR) QEVENT = 0;
+    if (leave_request_pending()) {
+      // Back from a test level the editor takes the request first, so unsaved edits are
+      // asked about; otherwise the menu ends and the request stays pending.
+      if (!STARTEDITOR) QEVENT = kBack;
+    } else if (QREBOOT == REQUEST_REDRAW) {
+      QREBOOT = REQUEST_NONE;
+      build_level_editor_menu();
+      continue;
+    } else {
+      take_window_request();
     }
     const MZINTEGER A = QEVENT;
     GAMELEVELMODE = MODE_CAMPAIGN;

@@ -108,29 +108,30 @@ void draw_cursor_box() {
 // The toolkit's request codes in the editor; true when the screen must be built again.
 bool take_request() {
   // A step that met a request dispatched nothing: its QEVENT is an old one.
-  if (QREBOOT != 0) QEVENT = 0;
-  switch (QREBOOT) {
-    case -2:
-    case -3:
-    case 1:
-      // Unsaved work turns the close into the Back question; otherwise the request is left
-      // for the screens below.
-      if (UPDATEBOOL) QREBOOT = 0;
-      QEVENT = 1;
-      return false;
-    case -1: QREBOOT = 0; return true;
-    default: take_window_request(); return false;
+  if (QREBOOT != REQUEST_NONE) QEVENT = 0;
+  if (leave_request_pending()) {
+    // Unsaved work turns the close into the Back question; otherwise the request is left
+    // for the screens below.
+    if (UPDATEBOOL) QREBOOT = REQUEST_NONE;
+    QEVENT = 1;
+    return false;
   }
+  if (QREBOOT == REQUEST_REDRAW) {
+    QREBOOT = REQUEST_NONE;
+    return true;
+  }
+  take_window_request();
+  return false;
 }
 
 }  // namespace
 
 void take_window_request() {
-  if (QREBOOT == 2) {
-    QREBOOT = 0;
+  if (QREBOOT == REQUEST_MINIMISE) {
+    QREBOOT = REQUEST_NONE;
     MYMINIMIZE();
-  } else if (QREBOOT == 3) {
-    QREBOOT = 0;
+  } else if (QREBOOT == REQUEST_HELP) {
+    QREBOOT = REQUEST_NONE;
     USINGWINRES = false;
   }
 }

@@ -227,29 +227,28 @@ void bounce_off_walls() {
 }
 
 FrameOutcome react_to_request() {
+  if (leave_request_pending()) {
+    QREBOOT = REQUEST_NONE;
+    RELEASEMOUSECLIP();
+    if (TESTLEVEL == 1) {
+      // The editor asks about its unsaved work: the test ends, the request stays.
+      QREBOOT = REQUEST_CLOSE;
+      IQUIT = 1;
+      return FrameOutcome::Next;
+    }
+    EXITQUELSO();
+  }
   switch (QREBOOT) {
-    case -3:
-    case -2:
-    case 1:
-      QREBOOT = 0;
-      RELEASEMOUSECLIP();
-      if (TESTLEVEL == 1) {
-        // The editor asks about its unsaved work: the test ends, the request stays.
-        QREBOOT = -2;
-        IQUIT = 1;
-        return FrameOutcome::Next;
-      }
-      EXITQUELSO();
-    case -1: {
+    case REQUEST_REDRAW: {
       const MZINTEGER x = QMX, y = QMY;
-      QREBOOT = 0;
+      QREBOOT = REQUEST_NONE;
       if (TMOUSE* mouse = MOUSE()) mouse->SETPOSITION(x, y);
       QMX = QMX0 = x;
       QMY = QMY0 = y;
       return FrameOutcome::Redraw;
     }
-    case 2:
-      QREBOOT = 0;
+    case REQUEST_MINIMISE:
+      QREBOOT = REQUEST_NONE;
       RELEASEMOUSECLIP();
       MYMINIMIZE();
       return FrameOutcome::Next;

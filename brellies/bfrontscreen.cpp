@@ -15,17 +15,15 @@
 #include "quelso2/qrecover.h"
 #include "quelso2/quelso2.h"
 
-bool leave_request_pending() { return QREBOOT == -3 || QREBOOT == -2 || QREBOOT == 1; }
-
 ScreenRequest take_screen_request() {
   if (leave_request_pending()) return ScreenRequest::Leave;
   switch (QREBOOT) {
-    case -1: QREBOOT = 0; return ScreenRequest::Rebuild;
-    case 2:
-      QREBOOT = 0;
+    case REQUEST_REDRAW: QREBOOT = REQUEST_NONE; return ScreenRequest::Rebuild;
+    case REQUEST_MINIMISE:
+      QREBOOT = REQUEST_NONE;
       MYMINIMIZE();
       return ScreenRequest::None;
-    case 3: QREBOOT = 0; return ScreenRequest::Help;
+    case REQUEST_HELP: QREBOOT = REQUEST_NONE; return ScreenRequest::Help;
     default: return ScreenRequest::None;
   }
 }

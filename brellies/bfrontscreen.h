@@ -10,11 +10,10 @@ enum class ScreenRequest {
   Leave,    // a close, a destroyed window or a desktop change: still pending, the screen ends
   Help,     // a help request: cleared
 };
-// Reads QREBOOT: -1 clears it (Rebuild), -3, -2 and 1 stay (Leave), 2 clears it and minimises
-// the window, 3 clears it (Help); other values are left alone.
+// Reads QREBOOT: REQUEST_REDRAW clears it (Rebuild), a request that leaves the screen
+// (leave_request_pending) stays (Leave), REQUEST_MINIMISE clears it and minimises the window,
+// REQUEST_HELP clears it (Help); other values are left alone.
 ScreenRequest take_screen_request();
-// Whether a close, destroyed-window or desktop-change request is pending.
-bool leave_request_pending();
 // The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too: caption font
 // 14 in (80, 30, 30); the button style is as it was afterwards.
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);

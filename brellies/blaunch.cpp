@@ -131,7 +131,7 @@ void pause_game() {
   STOPTIMERS();
   dress_message_window();
   const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
-  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = 1;
+  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   CLEARHEAD();
   STARTTIMERS();

@@ -267,7 +267,7 @@ void game_over() {
     --SCORE2;
     text += MZSTRING("/n/nENTRY LEVEL DECREASED TO ") + I2S(SCORE2);
   }
-  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = 1;
+  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   IQUIT = 1;
   GAMETIMERMODE = 0;
@@ -280,7 +280,7 @@ FrameOutcome quit_question() {
   MZSTRING warning;
   if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == 0 && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
   MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
-  if (MYC == kClosed) QREBOOT = 1;
+  if (MYC == kClosed) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   CLEARHEAD();
   // Every answer starts the clocks again: after Yes they would stay stopped

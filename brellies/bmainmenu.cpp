@@ -84,7 +84,7 @@ class MainMenu {
   // the unsaved level before anything ends.
   bool build() {
     if (TESTLEVEL != 1 && leave_request_pending()) {
-      QREBOOT = 0;
+      QREBOOT = REQUEST_NONE;
       result_ = 1;
       return false;
     }
@@ -143,7 +143,7 @@ class MainMenu {
       if (editor_first) QEVENT = kEditor;
       if (LEVEL == 9998) LEVEL = 0, QEVENT = kEditor;
       switch (editor_first ? ScreenRequest::None : take_screen_request()) {
-        case ScreenRequest::Leave: QREBOOT = 0, QEVENT = kExit; break;
+        case ScreenRequest::Leave: QREBOOT = REQUEST_NONE, QEVENT = kExit; break;
         case ScreenRequest::Rebuild:
           if (!build()) return;
           continue;

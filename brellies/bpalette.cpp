@@ -174,7 +174,7 @@ void SELECTTILE(MZINTEGER WHICH) {
   for (;;) {
     QMPT = 0;
     UPDATEQUELSO();
-    if (QREBOOT != 0) MEXIT = 1;
+    if (QREBOOT != REQUEST_NONE) MEXIT = 1;
     if (QEVENT == kEscEvent) {
       MEXIT = 2;
       QEVENT = 0;

@@ -171,7 +171,7 @@ void Run::layout() {
   rec.H = std::max(std::min(rec.H, screen_h()), MZINTEGER(460));
   d.FILESSIZE = 20;
   d.FILESSHOWN = std::min((rec.H - 150) / 20, MZINTEGER(MAXFILEROWS - 1));
-  XREBOOT = 0;
+  XREBOOT = REQUEST_NONE;
   d.FILEIMAGE = nullptr;
   d.SCROLLOFFSET = 0;
   d.SCROLLSIZE = screen_w() / 40;
@@ -785,16 +785,16 @@ void Run::pass() {
   if (d.E2) d.E2->LEN = uint8_t(std::max<MZINTEGER>(0, 255 - MZINTEGER(rec.PATH.size())));
   UPDATEQUELSO();
   if (BROWSEPASSHOOK) BROWSEPASSHOOK(d);
-  if (XREBOOT == -1) QREBOOT = -1;
+  if (XREBOOT == REQUEST_REDRAW) QREBOOT = REQUEST_REDRAW;
   switch (QREBOOT) {
-    case -3:
-    case 1: QEVENT = 2; break;
-    case -2:
-      QREBOOT = 0;
+    case REQUEST_DESKTOP:
+    case REQUEST_WINDOW: QEVENT = 2; break;
+    case REQUEST_CLOSE:
+      QREBOOT = REQUEST_NONE;
       QEVENT = 2;
       break;
-    case -1:
-      QREBOOT = 0;
+    case REQUEST_REDRAW:
+      QREBOOT = REQUEST_NONE;
       rebuild();
       return;
     default: answer_common_request(); break;

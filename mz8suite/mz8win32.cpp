@@ -84,9 +84,9 @@ MZBOOLEAN JOY1 = false, JOY2 = false, JOY3 = false, JOY4 = false;
 MZBOOLEAN JOYPRESENT = false;
 TJOYCAPS MYJOYCAPS;
 
-MZINTEGER QREBOOT = 0;
-MZINTEGER QREBOOT3 = 0;
-MZINTEGER XREBOOT = 0;
+MZINTEGER QREBOOT = REQUEST_NONE;
+MZINTEGER QREBOOT3 = REQUEST_NONE;
+MZINTEGER XREBOOT = REQUEST_NONE;
 
 MZINTEGER FULLSCREEN = 0;
 
@@ -307,7 +307,7 @@ void display_change(int width, int height, int bpp) {
 
 void close_request() {
   if (DONT_CLOSE) {
-    QREBOOT = -2;
+    QREBOOT = REQUEST_CLOSE;
     if (platform::window_minimized()) platform::window_restore();
     return;
   }
@@ -599,14 +599,14 @@ void WINSHELL_WINDOWPROC(const platform::Event& e) {
       break;
     case EventType::Activate:
       WINSHELLACTIVE = true;
-      XREBOOT = -1;
+      XREBOOT = REQUEST_REDRAW;
       TASKSWITCHFIX();
       apply_cursor(true);
       break;
     case EventType::Deactivate:
       WINSHELLACTIVE = false;
       RELEASEMOUSECLIP();
-      XREBOOT = -1;
+      XREBOOT = REQUEST_REDRAW;
       TASKSWITCHFIX();
       FOCUSKILLED = 1;
       break;
@@ -667,7 +667,7 @@ MZBOOLEAN RESWINEQUAL() { return RESX == WINXRES && RESY == WINYRES && BPP == WI
 void WINSHELL_CHECKDISPLAY() {
   if (IGNOREWINRESDIFFERENCE || !USINGWINRES || RESWINEQUAL()) return;
   if (WINXRES == 0 || WINYRES == 0 || WINBPP == 0) return;
-  if (QREBOOT != -3) QREBOOT3 = -3;
+  if (QREBOOT != REQUEST_DESKTOP) QREBOOT3 = REQUEST_DESKTOP;
   RESX = WINXRES;
   RESY = WINYRES;
   BPP = WINBPP;
@@ -678,11 +678,11 @@ void WINSHELL_CHECKDISPLAY() {
 void WINSHELL_PROCESSMYKEYS() {
   // A pending display change waits while another request is being handled, so
   // that a close, minimise, help or back request of the same frame is not lost.
-  if (QREBOOT3 != 0) {
-    if (QREBOOT == QREBOOT3) QREBOOT3 = 0;  // already delivered
-    else if (QREBOOT == 0) {
+  if (QREBOOT3 != REQUEST_NONE) {
+    if (QREBOOT == QREBOOT3) QREBOOT3 = REQUEST_NONE;  // already delivered
+    else if (QREBOOT == REQUEST_NONE) {
       QREBOOT = QREBOOT3;
-      QREBOOT3 = 0;
+      QREBOOT3 = REQUEST_NONE;
     }
   }
   QMB0 = QMB;

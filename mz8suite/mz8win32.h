@@ -109,11 +109,26 @@ struct TJOYCAPS {
 };
 extern TJOYCAPS MYJOYCAPS;
 
-// Request codes: -1 redraw after a screen change, -2 close, -3 desktop mode
-// change, 1 window destroyed or back, 2 minimise, 3 help.
+// The request that every loop reads after each toolkit step and sets back to REQUEST_NONE when it
+// has acted on it.
 extern MZINTEGER QREBOOT;
-extern MZINTEGER QREBOOT3;  // a pending -3
-extern MZINTEGER XREBOOT;
+extern MZINTEGER QREBOOT3;  // a pending REQUEST_DESKTOP, moved into QREBOOT by the next latch
+extern MZINTEGER XREBOOT;   // REQUEST_REDRAW after the window was activated or deactivated
+
+// The request codes of QREBOOT.
+constexpr MZINTEGER REQUEST_NONE = 0;
+constexpr MZINTEGER REQUEST_REDRAW = -1;    // redraw after a screen change
+constexpr MZINTEGER REQUEST_CLOSE = -2;     // the user asked to close the window
+constexpr MZINTEGER REQUEST_DESKTOP = -3;   // the desktop's display mode changed
+constexpr MZINTEGER REQUEST_WINDOW = 1;     // the window was destroyed or restored, or the header's Back
+constexpr MZINTEGER REQUEST_MINIMISE = 2;   // the header's minimise button
+constexpr MZINTEGER REQUEST_HELP = 3;       // the header's help button
+
+// A close, a destroyed window or a desktop change is pending: the screen that reads it ends and
+// leaves the request to the screens below.
+inline bool leave_request_pending() {
+  return QREBOOT == REQUEST_DESKTOP || QREBOOT == REQUEST_CLOSE || QREBOOT == REQUEST_WINDOW;
+}
 
 // The toolkit's full-screen flag: 1 full screen, 0 windowed. The pump reads it
 // to decide whether a minimised window may keep running, so it lives here, below

@@ -272,16 +272,16 @@ uint8_t PRESSBUTTON(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZINTE
     {
       SavedRect saved(X, Y, XX, YY);
       press_look(BS, X, Y, XX, YY);
-      while (QREBOOT == 0 && QMB != 0 && inside(X, Y, XX, YY)) QUELSOPROCESS();
+      while (QREBOOT == REQUEST_NONE && QMB != 0 && inside(X, Y, XX, YY)) QUELSOPROCESS();
     }
     if (QMB == 0) {
       result = 1;
       break;
     }
-    if (QREBOOT != 0) break;
+    if (QREBOOT != REQUEST_NONE) break;
     // Held outside: the pressed look returns when the pointer comes back.
-    while (QREBOOT == 0 && QMB != 0 && !inside(X, Y, XX, YY)) QUELSOPROCESS();
-    if (QREBOOT != 0 || QMB == 0) break;
+    while (QREBOOT == REQUEST_NONE && QMB != 0 && !inside(X, Y, XX, YY)) QUELSOPROCESS();
+    if (QREBOOT != REQUEST_NONE || QMB == 0) break;
   }
   VIDEOMYUPDATE();
   QMB = 0;
@@ -294,7 +294,7 @@ uint8_t PRESSBUTTONK(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZINT
     SavedRect saved(X, Y, XX, YY);
     press_look(BS, X, Y, XX, YY);
     for (;;) {
-      if (QREBOOT != 0 || (QKEY5 != 0 && QKEY5 != VKEY) || QMB > QMB0) break;
+      if (QREBOOT != REQUEST_NONE || (QKEY5 != 0 && QKEY5 != VKEY) || QMB > QMB0) break;
       if (!QKEYS[VKEY]) {
         result = 1;
         break;
@@ -316,7 +316,7 @@ MZINTEGER PRESSBUTTON2(MZINTEGER BS, MZINTEGER X, MZINTEGER Y, MZINTEGER XX, MZI
     SavedRect saved(X, Y, XX, YY);
     press_look(BS, X, Y, XX, YY);
     for (;;) {
-      if (QREBOOT != 0) QMX = -1000;
+      if (QREBOOT != REQUEST_NONE) QMX = -1000;
       if (QMB == 0 || BUTTONTIMER->GETELAPSED() > I) {
         result = 1;
         break;
@@ -333,7 +333,7 @@ MZINTEGER PRESSBUTTON3(MZINTEGER I) {
   BUTTONTIMER->RESTART();
   for (;;) {
     if (QMB == 0 || BUTTONTIMER->GETELAPSED() > I / 85.0) return 1;
-    if (QREBOOT != 0) return 0;
+    if (QREBOOT != REQUEST_NONE) return 0;
     QUELSOPROCESS();
   }
 }

@@ -122,14 +122,14 @@ class CharacterMap {
       UPDATEQUELSO();
       wnd_.MOVE();
       switch (QREBOOT) {
-        case -3:
-        case 1: QEVENT = EV_CROSS; break;
-        case -2:
-          QREBOOT = 0;
+        case REQUEST_DESKTOP:
+        case REQUEST_WINDOW: QEVENT = EV_CROSS; break;
+        case REQUEST_CLOSE:
+          QREBOOT = REQUEST_NONE;
           QEVENT = EV_CROSS;
           break;
-        case -1:
-          QREBOOT = 0;
+        case REQUEST_REDRAW:
+          QREBOOT = REQUEST_NONE;
           MZFREECLASS(map_);
           KEEPMODALBACKGROUND = true;
           wnd_.ENDMODAL();

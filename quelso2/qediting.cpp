@@ -314,7 +314,7 @@ void QEDITSETLOCATION(PEDIT E) {
   for (;;) {
     QMPT = 1;
     QUELSOPROCESS();
-    if (QREBOOT != 0) return;
+    if (QREBOOT != REQUEST_NONE) return;
     if (QMB == 0) {
       if (ELOCATION == -1) ELOCATION = ELOCATION2;
       return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mz8suite/mz8types.h"
+#include "mz8suite/mz8win32.h"
 
 class TIMAGE;
 struct TBUTTON;
@@ -15,8 +16,10 @@ extern TBUTTON* HELPBUTTON;
 using QHeadProc = void (*)();
 extern QHeadProc DRAWMYHEADP;
 
-// Events of the header's buttons (widget level -1).
-constexpr MZINTEGER HEAD_BACK = 1, HEAD_MINIMIZE = 2, HEAD_HELP = 3, HEAD_ICON = 4;
+// Events of the header's buttons (widget level -1): the per-step update stores the first three
+// in QREBOOT as they are, and counts the icon's towards the system menu.
+constexpr MZINTEGER HEAD_BACK = REQUEST_WINDOW, HEAD_MINIMIZE = REQUEST_MINIMISE, HEAD_HELP = REQUEST_HELP,
+                    HEAD_ICON = 4;
 
 // Puts back the screen under a finished progress box, paints the strip (full screen with
 // USEMYHEAD 1) and sets the window caption. Does nothing before the toolkit has started.

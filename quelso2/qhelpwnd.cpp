@@ -280,23 +280,23 @@ void HELPTIP() {
     QMPT = 0;
     UPDATEQUELSO();
     switch (QREBOOT) {
-      case -3:
-      case 1: QEVENT = EV_CLOSE; break;
-      case -2:
-        QREBOOT = 0;
+      case REQUEST_DESKTOP:
+      case REQUEST_WINDOW: QEVENT = EV_CLOSE; break;
+      case REQUEST_CLOSE:
+        QREBOOT = REQUEST_NONE;
         QEVENT = EV_CLOSE;
         break;
-      case -1:
-        QREBOOT = 0;
+      case REQUEST_REDRAW:
+        QREBOOT = REQUEST_NONE;
         saved->PASTE(VIDEO123, 0, 0);
         draw_box(b);
         break;
-      case 2:
-        QREBOOT = 0;
+      case REQUEST_MINIMISE:
+        QREBOOT = REQUEST_NONE;
         MYMINIMIZE();
         break;
-      case 3:
-        QREBOOT = 0;
+      case REQUEST_HELP:
+        QREBOOT = REQUEST_NONE;
         if (STATE != 0) HELPTIPCURRENT();
         break;
       default: break;

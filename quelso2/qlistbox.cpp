@@ -61,7 +61,7 @@ struct List {
 // One frame and the tests that close the list while it opens.
 bool close_test(const List& l, MZINTEGER visible) {
   QUELSOPROCESS();
-  bool closes = QREBOOT != 0 || QKEY == VK_ESCAPE || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
+  bool closes = QREBOOT != REQUEST_NONE || QKEY == VK_ESCAPE || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
   if (QKEY == 0 && QKEY2 == 75) {
     QEVENT = -1;
     closes = true;
@@ -248,7 +248,7 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
       QMPT = 0;
       UPDATEQUELSO();
       if (VIDEO123->GETPIXEL(l.X, l.Y) == VIDEO123->RGBDIRECT(VIDEO123->RGB(0, 0, 0))) SETWREBOOT();
-      if (QREBOOT != 0 || FOCUSKILLED > 0) break;
+      if (QREBOOT != REQUEST_NONE || FOCUSKILLED > 0) break;
       if (QEVENT == 999) {
         QEVENT = 0;
         break;

@@ -286,7 +286,7 @@ struct Menu {
 // One step of the modal loop with the tests that end the opening.
 bool CHECKMENUB(Menu& m) {
   UPDATEQUELSO();
-  bool ends = QEVENT > 0 || QREBOOT != 0 || QKEY == VK_ESCAPE;
+  bool ends = QEVENT > 0 || QREBOOT != REQUEST_NONE || QKEY == VK_ESCAPE;
   if (QMB != 0 && QMB0 == 0 && !(QMX >= m.X && QMX < m.X + m.W && QMY >= m.Y && QMY < m.Y + m.H2)) ends = true;
   if (key_newly_pressed(VK_LEFT)) {
     QEVENT = -1;
@@ -392,7 +392,7 @@ void interact(Menu& m, bool skip_first_step) {
     if (!(first && skip_first_step && QKEY != 255)) {
       QMPT = 0;
       UPDATEQUELSO();
-      if (QREBOOT != 0) return;
+      if (QREBOOT != REQUEST_NONE) return;
       if (QEVENT == 999) {
         QEVENT = 0;
         return;

@@ -319,14 +319,14 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
     }
     wnd.MOVE();
     switch (QREBOOT) {
-      case -3:
-      case 1: QEVENT = CLOSED; break;
-      case -2:
+      case REQUEST_DESKTOP:
+      case REQUEST_WINDOW: QEVENT = CLOSED; break;
+      case REQUEST_CLOSE:
         QEVENT = CLOSED;
-        QREBOOT = 0;
+        QREBOOT = REQUEST_NONE;
         break;
-      case -1:
-        QREBOOT = 0;
+      case REQUEST_REDRAW:
+        QREBOOT = REQUEST_NONE;
         WX = wnd.WX, WY = wnd.WY;
         KEEPMODALBACKGROUND = true;
         wnd.ENDMODAL();

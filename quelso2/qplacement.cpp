@@ -30,7 +30,7 @@ void wait_frames(Done done) {
   do {
     QMPT = 0;
     QUELSOPROCESS();
-  } while (!done() && QREBOOT == 0);
+  } while (!done() && QREBOOT == REQUEST_NONE);
 }
 
 }  // namespace

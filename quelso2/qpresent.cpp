@@ -168,15 +168,15 @@ void SETWREBOOT() {
 
 void CHECKWREBOOT() {
   if (WREBOOT == -1) {
-    if (QREBOOT == 0) {
+    if (QREBOOT == REQUEST_NONE) {
       WREBOOT = 0;
-      QREBOOT = -1;
+      QREBOOT = REQUEST_REDRAW;
     } else {
       WREBOOT = -2;
     }
-  } else if (WREBOOT == -2 && QREBOOT == 0) {
+  } else if (WREBOOT == -2 && QREBOOT == REQUEST_NONE) {
     WREBOOT = 0;
-    QREBOOT = -1;
+    QREBOOT = REQUEST_REDRAW;
   }
 }
 

@@ -93,7 +93,7 @@ void REOPENGRAPHICS() {
   }
   guarded_pump();
   DONT_CLOSE = kept_dont_close;
-  if (QREBOOT == -2) QREBOOT = 0;
+  if (QREBOOT == REQUEST_CLOSE) QREBOOT = REQUEST_NONE;
 }
 
 void REINITVIDEO123() {

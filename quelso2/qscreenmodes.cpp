@@ -103,10 +103,10 @@ void LASTSCREENMODE() {
   std::swap(FULLSCREEN, LASTFULLSCREEN);
   if (SETSCREENMODE2P) SETSCREENMODE2P();
   do {
-    QREBOOT = 0;
+    QREBOOT = REQUEST_NONE;
     if (DRAWEDITSCREENP) DRAWEDITSCREENP();
     QUELSOPROCESS();
-  } while (QREBOOT == -1);
+  } while (QREBOOT == REQUEST_REDRAW);
 }
 
 MZSTRING mode_text(MZINTEGER W, MZINTEGER H, MZINTEGER D) {
@@ -257,8 +257,8 @@ struct SettingsWindow {
       UPDATEQUELSO();
       wnd.MOVE();
       switch (QREBOOT) {
-        case -3: {
-          QREBOOT = 0;
+        case REQUEST_DESKTOP: {
+          QREBOOT = REQUEST_NONE;
           const MZINTEGER x = LASTRESX, y = LASTRESY, b = LASTBPP, f = LASTFULLSCREEN;
           const MZBOOLEAN u = LASTUSINGWINRES;
           SETRESWIN();
@@ -268,18 +268,18 @@ struct SettingsWindow {
           QEVENT = -1;
           break;
         }
-        case -2:
-          QREBOOT = 0;
+        case REQUEST_CLOSE:
+          QREBOOT = REQUEST_NONE;
           QEVENT = 1999;
           break;
-        case -1:
-          QREBOOT = 0;
+        case REQUEST_REDRAW:
+          QREBOOT = REQUEST_NONE;
           KEEPMODALBACKGROUND = true;
           wnd.ENDMODAL();
           HATCHX1 = -1;
           build();
           continue;
-        case 1: QEVENT = 1999; break;
+        case REQUEST_WINDOW: QEVENT = 1999; break;
         default: answer_common_request(); break;
       }
       if (QKEYS[VK_F6]) {

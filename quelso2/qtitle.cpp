@@ -24,7 +24,7 @@
 namespace {
 
 bool input_ends_wait() { return MBKEY != 0 || QKEY5 != 0; }
-bool interrupted() { return input_ends_wait() || QREBOOT != 0; }
+bool interrupted() { return input_ends_wait() || QREBOOT != REQUEST_NONE; }
 
 void opening(TIMAGE* pic, MZINTEGER x, MZINTEGER y) {
   MYCLS(VIDEO123, QBLACK);

@@ -76,7 +76,7 @@ void show_two_frames() {
   for (int frames = 0; frames < 2 && QMB != 0;) {
     QUELSOPROCESS();
     ++frames;
-    if (QREBOOT != 0) QMB = 0;
+    if (QREBOOT != REQUEST_NONE) QMB = 0;
   }
 }
 
@@ -242,7 +242,7 @@ void TWND::MOVE2() {
   if (!VIDEO123 || QMB <= 0 || QMY <= title_strip()) return;
   if (!(QMX < WX || QMX >= r || QMY < WY || QMY >= b)) return;
   if (TUTSHOWING != 0) {
-    QREBOOT = -2;
+    QREBOOT = REQUEST_CLOSE;
     WINSHELL_MYMOUSEFIX();
   }
   const TCOLOUR flash = VIDEO123->RGB(200, 150, 150);
@@ -289,7 +289,7 @@ void TWND::MOVE() {
     do {
       QMPT = 0;
       QUELSOPROCESS();
-      if (any_modifier_held() || QKEYS[VK_ESCAPE] || QREBOOT != 0) QMB = 0;
+      if (any_modifier_held() || QKEYS[VK_ESCAPE] || QREBOOT != REQUEST_NONE) QMB = 0;
     } while (QMB != 0 && ((QMX == QMX0 && QMY == QMY0) || QMX == 100000));
     if (QMX == 100000) break;
     const MZINTEGER x0 = WX, y0 = WY;
@@ -356,7 +356,7 @@ void QHATCHWINDOW(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, MZINTE
     const MZINTEGER x1 = at(X1, XX1), y1 = at(Y1, YY1), x2 = at(X2, XX2), y2 = at(Y2, YY2);
     RECTANGLEXOR(x1, y1, x2, y2, col);
     VIDEOMYUPDATE();
-    if (QREBOOT != 0) break;
+    if (QREBOOT != REQUEST_NONE) break;
     RECTANGLEXOR(x1, y1, x2, y2, col);
     if (a == 70) break;
     a = MZINTEGER(std::min(70.0, std::nearbyint(8.0 * HATCHSPEED * DROPDOWNTIMER->GETELAPSED() / N)));
@@ -371,9 +371,9 @@ void CLIPCURSORTOWINDOW(MZINTEGER MXB1, MZINTEGER MYB1, MZINTEGER MXB2, MZINTEGE
 }
 
 bool answer_common_request() {
-  if (QREBOOT != 2 && QREBOOT != 3) return false;
+  if (QREBOOT != REQUEST_MINIMISE && QREBOOT != REQUEST_HELP) return false;
   const MZINTEGER request = QREBOOT;
-  QREBOOT = 0;
+  QREBOOT = REQUEST_NONE;
   if (request == 2)
     MYMINIMIZE();
   else
