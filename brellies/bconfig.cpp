@@ -14,7 +14,7 @@
 namespace {
 
 // The settings of a start without a usable file.
-constexpr MZINTEGER kVolume0 = 70, kSound0 = 1, kDebri0 = 1, kBonus0 = 1, kOutline0 = 0, kGravity0 = 1, kShips0 = 2,
+constexpr MZINTEGER kVolume0 = 70, kSound0 = 1, kDebri0 = 1, kBonus0 = 1, kOutline0 = 0, kGravity0 = GRAVITY_LIGHT, kShips0 = SHIPS_HALF_DAMAGE,
                     kFullscreen0 = 0;
 
 }  // namespace
@@ -58,8 +58,8 @@ void read_settings(FieldFile& fi) {
   read_checked(fi, SHOWDEBRI, 0, 1, kDebri0);
   read_checked(fi, SHOWSCOREBONUS, 0, 1, kBonus0);
   read_checked(fi, BLACKOUTLINE, 0, 1, kOutline0);
-  read_checked(fi, GRAVITYSWITCH, 0, 4, kGravity0);
-  read_checked(fi, SHIPMODE, 0, 3, kShips0);
+  read_checked(fi, GRAVITYSWITCH, GRAVITY_NONE, GRAVITY_EXTREME, kGravity0);
+  read_checked(fi, SHIPMODE, SHIPS_NONE, SHIPS_FULL_DAMAGE, kShips0);
   READSTR(fi, PLAYERNAME);
   READSTR(fi, LASTMAPFILENAME);
   read_checked(fi, FULLSCREEN, 0, 1, kFullscreen0);

@@ -9,11 +9,16 @@
 extern MZINTEGER SHOWDEBRI;       // 1 makes debris and dust particles
 extern MZINTEGER SHOWSCOREBONUS;  // the Show Score Bonus option, 0 or 1
 extern MZINTEGER BLACKOUTLINE;    // 1 outlines blocks in black
-extern MZINTEGER GRAVITYSWITCH;   // gravity level 0 to 4
-extern MZINTEGER SHIPMODE;        // ships: 0 none, 1 no damage, 2 half damage, 3 full damage
+extern MZINTEGER GRAVITYSWITCH;   // gravity level, GRAVITY_NONE to GRAVITY_EXTREME
+extern MZINTEGER SHIPMODE;        // the ships and their damage, SHIPS_NONE to SHIPS_FULL_DAMAGE
 extern MZSTRING PLAYERNAME;       // the last (current) player's name
 extern MZSTRING LASTMAPFILENAME;  // the last level file chosen in the level lists
 extern MZINTEGER TIMESRUN;        // starts counted, up to 1,000,000,000
+// The values of GRAVITYSWITCH, in this order from the first to the last.
+constexpr MZINTEGER GRAVITY_NONE = 0, GRAVITY_LIGHT = 1, GRAVITY_MEDIUM = 2, GRAVITY_HIGH = 3, GRAVITY_EXTREME = 4;
+// The values of SHIPMODE, in this order from the first to the last: no ships, ships that do no
+// damage, half damage, full damage.
+constexpr MZINTEGER SHIPS_NONE = 0, SHIPS_NO_DAMAGE = 1, SHIPS_HALF_DAMAGE = 2, SHIPS_FULL_DAMAGE = 3;
 // Set when the window is to be centred on the desktop once at start-up.
 extern MZBOOLEAN CENTERWINDOW;
 

@@ -195,15 +195,15 @@ void build_editor_screen() {
   for (MZINTEGER e : {1, 1001, 1002, 1003, 10, 11, 12, 13, 551, 552, 553})
     if (PBUTTON b = QBUTTONOF(e)) QCLEARBUTTON(b);
   const ButtonStyleScope style;
-  BUTTONTYPE = 0;
+  BUTTONTYPE = BTYPE_RELEASE;
   BUTTONCOLOR = -1;
   BUTTONFONT = 14;
   // The editor's captions are dark red whatever window was shown before it.
   QCOLOR = VIDEO123->RGB(80, 30, 30);
   QBUTTON(1, 2, 450, 420, 160, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
   BUTTONFONT = 1;
-  if (PBUTTON b = QBUTTON(1001, 1, 10, 310, 50, 20, "`File")) b->BTYPE = 1;
-  if (PBUTTON b = QBUTTON(1002, 1, 60, 310, 70, 20, "`Options")) b->BTYPE = 1;
+  if (PBUTTON b = QBUTTON(1001, 1, 10, 310, 50, 20, "`File")) b->BTYPE = BTYPE_PRESS;
+  if (PBUTTON b = QBUTTON(1002, 1, 60, 310, 70, 20, "`Options")) b->BTYPE = BTYPE_PRESS;
   QBUTTON(1003, 1, 130, 310, 50, 20, "`Help");
   BUTTONCOLOR = MZINTEGER(VIDEO123_2->RGB(100, 200, 100));
   struct Shift {
@@ -373,7 +373,7 @@ void ENTEREDITMODE(MZINTEGER N) {
       build_editor_screen();
       continue;
     }
-    if (!EQUIT && QMB == 0 && QKEY == 255) continue;
+    if (!EQUIT && QMB == 0 && QKEY == NO_KEY) continue;
     if (EQUIT) break;
     edit_cell();
     if (REFRESHBOOL) build_editor_screen();

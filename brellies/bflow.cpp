@@ -143,7 +143,7 @@ void run_game_flow(FlowEntry ENTRY) {
       case FlowEntry::LevelMenu:
         RELEASEMOUSECLIP();
         if (PARAMMODE != 1 && TESTLEVEL != 1) SHOWMENU();
-        if (PARAMMODE != 1 && (LEVEL == 9999 || LEVEL == 9998)) {
+        if (PARAMMODE != 1 && (LEVEL == LEVEL_BACK || LEVEL == LEVEL_EDITOR)) {
           entry = FlowEntry::MainMenu;
           continue;
         }

@@ -111,7 +111,7 @@ void CHECKBALLSPEED() {
   if (BALL < 0 || BALL > BALLMAX) return;
   double& xv = BALLXV[BALL];
   double& yv = BALLYV[BALL];
-  if (GRAVITYSWITCH == 0) {
+  if (GRAVITYSWITCH == GRAVITY_NONE) {
     SETMAXIMUMSPEED(xv, yv, 14.0);
     SETMINIMUMSPEED(xv, yv, 3.0);
   }

@@ -11,6 +11,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
+#include "platform/vkeys.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/quelso2.h"
@@ -35,7 +36,7 @@ void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
   QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(27));
 }
 
-MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(13) + "/b&Cancel#" + char(27); }
+MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(VK_RETURN) + "/b&Cancel#" + char(VK_ESCAPE); }
 MZSTRING players_folder() { return MAINDIR + "data\\Brellies\\players\\"; }
 bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING) {
   PLAYERNAME = NAME;

@@ -15,6 +15,6 @@ bool read_game_file(const MZSTRING& PATH, const std::function<void(FieldFile&)>&
 bool write_game_file(const MZSTRING& PATH, const std::function<void(FieldFile&)>& fields);
 
 // The centred message window with its texts; the answer (1 the first button,
-// 999 closed).
+// MESSAGE_CLOSED closed).
 MZINTEGER game_message(const MZSTRING& WS, const MZSTRING& WS1 = MZSTRING(),
                        const MZSTRING& WS2 = MZSTRING(), const MZSTRING& WS3 = MZSTRING());

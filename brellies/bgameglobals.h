@@ -17,6 +17,9 @@ extern MZSTRING MAPPATH2, MAPFILENAME2;
 
 // The current level, and the points unit of each campaign level (filled at start-up).
 extern MZINTEGER LEVEL;
+// LEVEL as the level menu leaves it when it goes back to the main menu, or on to the level
+// editor there (the numbers of the level menu's Back and Help events).
+constexpr MZINTEGER LEVEL_BACK = 9999, LEVEL_EDITOR = 9998;
 constexpr MZINTEGER WINSCOREMAX = 200;
 extern int64_t WINSCORE[WINSCOREMAX + 1];
 // The points unit of the current level; 0 for a level outside the table.

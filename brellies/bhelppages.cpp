@@ -123,7 +123,7 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
     const ButtonStyleScope page_buttons;
     QCOLOR = VIDEO123->RGB(80, 30, 30);
     BUTTONFONT = 53;
-    BUTTONTYPE = 1;
+    BUTTONTYPE = BTYPE_PRESS;
     for (MZINTEGER p = 1; p <= 3; ++p) QBUTTON(p + 1, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
   }
   // The page on show: its button removed, its place drawn pressed.

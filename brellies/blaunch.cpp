@@ -29,6 +29,7 @@
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qmsgwnd.h"
+#include "quelso2/qvideo_globals.h"
 #include "quelso2/qsound.h"
 
 MZINTEGER SHOOT = 0, SHOOT2 = 0, MESSAGESHOWN = 0;
@@ -37,7 +38,6 @@ namespace {
 
 const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
 
-constexpr MZINTEGER kClosed = 999;
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 bool left_down() { return (QMB & 1) != 0; }
@@ -131,7 +131,7 @@ void pause_game() {
   STOPTIMERS();
   dress_message_window();
   const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
-  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = REQUEST_WINDOW;
+  if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   CLEARHEAD();
   STARTTIMERS();
@@ -150,7 +150,7 @@ FrameOutcome keys_of_play() {
     return FrameOutcome::Redraw;
   }
   if (QKEY == 'x' || QKEY == 'X') EXPLODEBALLS();
-  if (QKEY != 255) record_key(QKEY);
+  if (QKEY != NO_KEY) record_key(QKEY);
   if (QKEY == 'p' || QKEY == 'P' || QKEY7 == VK_PAUSE) pause_game();
   if (QKEY7 == VK_ESCAPE) return quit_question();
   return FrameOutcome::Next;

@@ -44,7 +44,6 @@ namespace {
 
 const UnitState levelend_state(brellies_units(), GAMETIME, GAMETIME2, MYC);
 
-constexpr MZINTEGER kClosed = 999;
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 bool on_results(MZINTEGER mode) { return mode == -1 || mode == -2 || mode == 6; }
@@ -267,7 +266,7 @@ void game_over() {
     --SCORE2;
     text += MZSTRING("/n/nENTRY LEVEL DECREASED TO ") + I2S(SCORE2);
   }
-  if (QMESSAGEWND(-1, -1, text) == kClosed) QREBOOT = REQUEST_WINDOW;
+  if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   IQUIT = 1;
   GAMETIMERMODE = 0;
@@ -280,7 +279,7 @@ FrameOutcome quit_question() {
   MZSTRING warning;
   if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == 0 && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
   MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
-  if (MYC == kClosed) QREBOOT = REQUEST_WINDOW;
+  if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   CLEARHEAD();
   // Every answer starts the clocks again: after Yes they would stay stopped

@@ -43,6 +43,7 @@
 #include "quelso2/qlistbox.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
+#include "quelso2/qvideo_globals.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qscroll.h"
 #include "quelso2/qsprites.h"
@@ -58,7 +59,6 @@ constexpr MZINTEGER kBoard = 1000, kChangeName = 1001, kChangePassword = 1002, k
 constexpr MZINTEGER kRandom = 9912, kSelectLevel = 9913, kEditor = 9914, kHoop = 9941, kEnemy = 9942,
                     kTarget = 9943, kDucks = 9944, kEditList = 9931, kLoadSaveAll = 9932, kHelp = 9998,
                     kBack = 9999;
-constexpr MZINTEGER kCancelled = 999;  // a question window closed without a button
 
 MZSTRING with_cancel(const char* text) { return MZSTRING(text) + "/b&Cancel#" + char(VK_ESCAPE); }
 
@@ -135,10 +135,10 @@ class LevelMenu {
     BUTTONFONT = 18;
     for (const Entry& e : {Entry{kRandom, 125, "PLAY RANDOM LEVELS"}, Entry{kSelectLevel, 145, "SELECT LEVEL"},
                            Entry{kEditor, 165, "LEVEL EDITOR"}}) {
-      BUTTONTYPE = e.event == kSelectLevel ? 1 : 0;
+      BUTTONTYPE = e.event == kSelectLevel ? BTYPE_PRESS : BTYPE_RELEASE;
       QBUTTON(e.event, 1, 430, e.y, 170, 20, e.caption);
     }
-    BUTTONTYPE = 0;
+    BUTTONTYPE = BTYPE_RELEASE;
     frame(398, 208, 631, 321, "EXTRAS");
     for (const Entry& e : {Entry{kHoop, 245, "SHOOT THE HOOP"}, Entry{kEnemy, 265, "ENEMY INVASION"},
                            Entry{kTarget, 285, "TARGET INVASION"}})
@@ -197,16 +197,16 @@ class LevelMenu {
         save_ = false;
         // The file that was loaded, not one named after the name inside it.
         DELETEFILE(PLAYERPATH + PLAYERFILENAME);
-        LEVEL = kBack;
+        LEVEL = LEVEL_BACK;
         return true;
       case kRandom: GAMELEVELMODE = MODE_RANDOM_LEVELS; return true;
       case kSelectLevel: return custom_level();
-      case kEditor: LEVEL = 9998; return true;
+      case kEditor: LEVEL = LEVEL_EDITOR; return true;
       case kHoop: {
         const MZINTEGER answer = QMESSAGEWND(
             -3, -1,
             with_cancel("/hBall Count/nHow many balls do you want to shoot?/b&6 Balls/b&10 Balls/b&Unlimited Balls"));
-        if (answer == 4 || answer == kCancelled) return false;
+        if (answer == 4 || answer == MESSAGE_CLOSED) return false;
         if (answer == 1) BALLS = 5;
         if (answer == 2) BALLS = 9;
         if (answer == 3) BALLS = 1000000000;
@@ -219,7 +219,7 @@ class LevelMenu {
       }
       case kEnemy: return invasion(MODE_ENEMY_INVASION);
       case kTarget: return invasion(MODE_TARGET_INVASION);
-      case kBack: LEVEL = kBack; return true;
+      case kBack: LEVEL = LEVEL_BACK; return true;
       case 9921: case 9922: case 9923: GAMELEVELMODE = 9924 - event; return true;
       case kEditList: return edit_campaign_level();
       case kLoadSaveAll:
@@ -280,7 +280,7 @@ class LevelMenu {
   bool invasion(MZINTEGER mode) {
     const MZINTEGER answer =
         QMESSAGEWND(-3, -1, with_cancel("/hGame Length/nSelect your game length/b&Quick/b&Moderate/b&Long"));
-    if (answer == 4 || answer == kCancelled) return false;
+    if (answer == 4 || answer == MESSAGE_CLOSED) return false;
     if (answer >= 1 && answer <= 3) SHIPGAMESPEED = 7 - 2 * answer;  // 5, 3, 1
     return difficulty(mode);
   }

@@ -118,10 +118,10 @@ class MainMenu {
     for (const Entry& e : {Entry{kNewGame, 180, "NEW GAME"}, Entry{kContinue, 210, "CONTINUE GAME"},
                            Entry{kEditor, 240, "LEVEL EDITOR"}, Entry{kOptions, 270, "OPTIONS"},
                            Entry{kHelp, 300, "HELP (F1)#p"}, Entry{kWebsite, 370, "VISIT WEBSITE"}}) {
-      BUTTONTYPE = e.event == kContinue ? 1 : 0;
+      BUTTONTYPE = e.event == kContinue ? BTYPE_PRESS : BTYPE_RELEASE;
       QBUTTON(e.event, 2, X1, e.y, 180, 25, e.caption);
     }
-    BUTTONTYPE = 0;
+    BUTTONTYPE = BTYPE_RELEASE;
     esc_corner_button(kExit, "EXIT");
     return true;
   }
@@ -129,7 +129,7 @@ class MainMenu {
   void loop() {
     for (;;) {
       QMPT = 0;
-      if (TESTLEVEL != 1 && LEVEL != 9998) UPDATEQUELSO();
+      if (TESTLEVEL != 1 && LEVEL != LEVEL_EDITOR) UPDATEQUELSO();
       if (FULLSCREEN == 0 && fit_test_ && window_does_not_fit()) {
         QWINMESSAGEBOX(WINSHELLHANDLE, "The windows resolution is too small.\nSwitching to Fullscreen",
                        "Windows Resolution Too Small", MB_OK);
@@ -141,7 +141,7 @@ class MainMenu {
       }
       const bool editor_first = TESTLEVEL == 1;
       if (editor_first) QEVENT = kEditor;
-      if (LEVEL == 9998) LEVEL = 0, QEVENT = kEditor;
+      if (LEVEL == LEVEL_EDITOR) LEVEL = 0, QEVENT = kEditor;
       switch (editor_first ? ScreenRequest::None : take_screen_request()) {
         case ScreenRequest::Leave: QREBOOT = REQUEST_NONE, QEVENT = kExit; break;
         case ScreenRequest::Rebuild:

@@ -41,7 +41,7 @@ MZINTEGER dust_set_first(MZINTEGER KIND) {
 
 // The move and the keep test that debris and dust share; false when removed.
 bool move_particle(MZINTEGER N, bool y_first) {
-  if (GRAVITYSWITCH == 0) SETMINIMUMSPEED(BITXV[N], BITYV[N], 1.5);
+  if (GRAVITYSWITCH == GRAVITY_NONE) SETMINIMUMSPEED(BITXV[N], BITYV[N], 1.5);
   if (y_first) {
     BITY[N] += BITYV[N];
     BITX[N] += BITXV[N];
@@ -53,7 +53,7 @@ bool move_particle(MZINTEGER N, bool y_first) {
   BITTIMER[N] -= 1;
   const MZINTEGER k = bit_kind(N);
   const double x = std::trunc(BITX[N]), y = std::trunc(BITY[N]);
-  const bool keep = x < 640 && x > -sprite_w(k) && y < 480 && (GRAVITYSWITCH != 0 || y > -sprite_h(k)) &&
+  const bool keep = x < 640 && x > -sprite_w(k) && y < 480 && (GRAVITYSWITCH != GRAVITY_NONE || y > -sprite_h(k)) &&
                     BITTIMER[N] >= 1;
   if (!keep) remove_object(N);
   return keep;

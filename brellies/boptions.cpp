@@ -40,6 +40,7 @@ const UnitState options_state(brellies_units(), SNDS, SNDM);
 
 constexpr MZINTEGER kTicked = 79, kEmpty = 80, kRadioOn = 81, kRadioOff = 82;
 constexpr MZINTEGER kFullscreen = 16, kOk = 997, kCancel = 998, kHeadCancel = 999, kVolume = 1000;
+// The radio buttons of the gravity and ship settings: the first event plus the value.
 constexpr MZINTEGER kGravity0 = 5, kShip0 = 12;
 
 // The state image of a button, 5 pixels inside its corner.
@@ -54,10 +55,10 @@ void SHOWSHOWSCOREBONUS() { paint(11, kEmpty - SHOWSCOREBONUS); }
 void SHOWSOUNDOPTION() { paint(10, kTicked + SOUNDOPTION); }
 void SHOWVIDEO() { paint(kFullscreen, kEmpty - FULLSCREEN); }
 void SHOWGRAVITYSWITCH() {
-  for (MZINTEGER e = kGravity0; e <= kGravity0 + 4; ++e) paint(e, e == kGravity0 + GRAVITYSWITCH ? kRadioOn : kRadioOff);
+  for (MZINTEGER e = kGravity0 + GRAVITY_NONE; e <= kGravity0 + GRAVITY_EXTREME; ++e) paint(e, e == kGravity0 + GRAVITYSWITCH ? kRadioOn : kRadioOff);
 }
 void SHOWSHIPMODE() {
-  for (MZINTEGER e = kShip0; e <= kShip0 + 3; ++e) paint(e, e == kShip0 + SHIPMODE ? kRadioOn : kRadioOff);
+  for (MZINTEGER e = kShip0 + SHIPS_NONE; e <= kShip0 + SHIPS_FULL_DAMAGE; ++e) paint(e, e == kShip0 + SHIPMODE ? kRadioOn : kRadioOff);
 }
 
 class Dialog {
@@ -92,19 +93,21 @@ class Dialog {
         case ScreenRequest::None: break;
       }
       if (QEVENT == 0 && QEDITEVENTN == 0) continue;
+      if (QEVENT >= kGravity0 + GRAVITY_NONE && QEVENT <= kGravity0 + GRAVITY_EXTREME) {
+        GRAVITYSWITCH = QEVENT - kGravity0;
+        SHOWGRAVITYSWITCH();
+        continue;
+      }
+      if (QEVENT >= kShip0 + SHIPS_NONE && QEVENT <= kShip0 + SHIPS_FULL_DAMAGE) {
+        SHIPMODE = QEVENT - kShip0;
+        SHOWSHIPMODE();
+        continue;
+      }
       switch (QEVENT) {
         case 3: toggle(SHOWDEBRI), SHOWSHOWDEBRI(); break;
         case 4: toggle(BLACKOUTLINE), SHOWBLACKOUTLINE(); break;
         case 11: toggle(SHOWSCOREBONUS), SHOWSHOWSCOREBONUS(); break;
         case 10: toggle(SOUNDOPTION), SHOWSOUNDOPTION(); break;
-        case 5: case 6: case 7: case 8: case 9:
-          GRAVITYSWITCH = QEVENT - kGravity0;
-          SHOWGRAVITYSWITCH();
-          break;
-        case 12: case 13: case 14: case 15:
-          SHIPMODE = QEVENT - kShip0;
-          SHOWSHIPMODE();
-          break;
         case kVolume: sndevent_ = 1; break;
         case kFullscreen: toggle_ = 1, open = false; break;
         case kOk: open = false; break;
@@ -143,7 +146,7 @@ class Dialog {
   void box(MZINTEGER event, MZINTEGER x, MZINTEGER y, const MZSTRING& text, MZINTEGER width = 0) {
     {
       const ButtonStyleScope style;
-      BUTTONTYPE = 1;
+      BUTTONTYPE = BTYPE_PRESS;
       QBUTTON(event, 0, x0_ + x, y0_ + y, width > 0 ? width : (F1 ? F1->TEXTWIDTH(text) : 0) + 24, 20, "");
     }
     label(x + 20, y + 3, text);

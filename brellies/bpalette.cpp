@@ -24,7 +24,6 @@
 namespace {
 
 constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kUnrollSteps = 70;
-constexpr MZINTEGER kEscEvent = 999;
 
 bool layer_edited(MZINTEGER WHICH) {
   switch (WHICH) {
@@ -111,7 +110,7 @@ void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER 
   {
     const ButtonStyleScope style;
     BUTTONCOLOR = -1;
-    if (PBUTTON b = QBUTTON(WHICH, 0, X, Y, W, H, "")) b->BTYPE = 1;
+    if (PBUTTON b = QBUTTON(WHICH, 0, X, Y, W, H, "")) b->BTYPE = BTYPE_PRESS;
   }
   UNBUTTONWH(1, X + 1, Y + 1, W - 2, H - 2);
 }
@@ -156,7 +155,7 @@ void SELECTTILE(MZINTEGER WHICH) {
   {
     const ButtonStyleScope style;
     BUTTONCOLOR = -1;
-    BUTTONTYPE = 0;
+    BUTTONTYPE = BTYPE_RELEASE;
     for (size_t c = 0; c < columns.size(); ++c)
       for (size_t r = 0; r < columns[c].size(); ++r) {
         const MZINTEGER kind = columns[c][r];
@@ -175,7 +174,7 @@ void SELECTTILE(MZINTEGER WHICH) {
     QMPT = 0;
     UPDATEQUELSO();
     if (QREBOOT != REQUEST_NONE) MEXIT = 1;
-    if (QEVENT == kEscEvent) {
+    if (QEVENT == DROPDOWN_ESC) {
       MEXIT = 2;
       QEVENT = 0;
     }

@@ -132,14 +132,14 @@ void SETMAXIMUMSPEED(double& XV, double& YV, double N) {
 
 void UPDATEGRAVITY() {
   switch (GRAVITYSWITCH) {
-    case 0: GRAVITY = 0.0; break;
-    case 1: GRAVITY = 0.15; break;
-    case 2: GRAVITY = 0.25; break;
-    case 3: GRAVITY = 0.5; break;
-    case 4: GRAVITY = 1.0; break;
+    case GRAVITY_NONE: GRAVITY = 0.0; break;
+    case GRAVITY_LIGHT: GRAVITY = 0.15; break;
+    case GRAVITY_MEDIUM: GRAVITY = 0.25; break;
+    case GRAVITY_HIGH: GRAVITY = 0.5; break;
+    case GRAVITY_EXTREME: GRAVITY = 1.0; break;
     default: break;  // an unknown setting keeps the gravity it had
   }
-  TILESTICK = BALLSTICK = GRAVITYSWITCH == 0 ? 1.0 : 1.5;
+  TILESTICK = BALLSTICK = GRAVITYSWITCH == GRAVITY_NONE ? 1.0 : 1.5;
 }
 
 void CHECKMOUSEINPLACE() {

@@ -238,7 +238,7 @@ void release() {
     case KIND_SHIPS3_FIRST: sound = 5; break;
     default: break;
   }
-  if (sound != 0 && SHIPMODE > 0) {
+  if (sound != 0 && SHIPMODE > SHIPS_NONE) {
     rule_sound(sound, volume);
     NEWOBJ(ship, 0, 0, 0, 0, 0);
   }

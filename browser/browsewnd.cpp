@@ -13,6 +13,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
@@ -201,7 +202,7 @@ void Run::draw_controls() {
   d.E1 = QEDIT(91, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
   {
     const ButtonStyleScope style;
-    BUTTONTYPE = 1;
+    BUTTONTYPE = BTYPE_PRESS;
     QBUTTON(13, 1, x + w - 190, y + 36, 18, 18, icon('6'));
   }
   QBUTTON(10, 1, x + w - 160, y + 35, 30, 20, MZSTRING("#") + char(8) + "~Up one folder level" + icon(1));
@@ -644,7 +645,7 @@ bool Run::list_keys() {
     redisplay();
     return true;
   }
-  if (QKEY == 13 || QKEY == 255) return false;
+  if (QKEY == KEY_ENTER || QKEY == NO_KEY) return false;
   if (d.FINDFILEATKEY(QKEY) != 1) return false;
   redisplay();
   return true;
@@ -818,7 +819,7 @@ void Run::pass() {
   // 2. A double click on a row is OK.
   if (QDOUBLECLICK == 1 && d.FILEP != -1) QEVENT = 1;
   // 3. Nothing changed: the next pass.
-  if (QMX == QMX0 && QMY == QMY0 && QMB == QMB0 && !QKEYPRESSED && QKEY == 255 && QEVENT == 0 && QEDITEVENT == 0 &&
+  if (QMX == QMX0 && QMY == QMY0 && QMB == QMB0 && !QKEYPRESSED && QKEY == NO_KEY && QEVENT == 0 && QEDITEVENT == 0 &&
       QHELPPRESSED == 0)
     return;
   // 4. Field reports.

@@ -98,7 +98,7 @@ void BrowseDialog::DRAWCOMPRESSION() {
     E4 = remake_edit(E4, 94, WX + WW - 159, WY + WH - 59, 40, 18, COMPRESSIONSTR, 10);
     const ButtonStyleScope style;
     QCOLOR = QBLACK;
-    BUTTONTYPE = 1;
+    BUTTONTYPE = BTYPE_PRESS;
     remake_button(4, 1, WX + WW - 119, WY + WH - 59, 18, 18, dropdown_icon());
   } else {
     QCLEAREDIT(E4);
@@ -118,7 +118,7 @@ void BrowseDialog::DRAWCOMPRESSION() {
     QEDITOFF(E3);
     const ButtonStyleScope style;
     QCOLOR = QBLACK;
-    BUTTONTYPE = 1;
+    BUTTONTYPE = BTYPE_PRESS;
     remake_button(3, 1, E3->X + E3->W, E3->Y, 18, 18, dropdown_icon());
     remake_button(5, 0, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2, "");
   }

@@ -594,7 +594,7 @@ void WINSHELL_WINDOWPROC(const platform::Event& e) {
     case EventType::MouseDouble: mouse_event(e); break;
     case EventType::MouseWheel: break;  // the wheel is not handled; its total stays 0
     case EventType::MouseLeave:
-      QMXPREP = 100000;
+      QMXPREP = POINTER_OFF_WINDOW;
       QMYPREP = 0;
       break;
     case EventType::Activate:
@@ -731,8 +731,8 @@ void WINSHELL_CLEARQKEYS3() {
 }
 
 void WINSHELL_STOPMYKEYS() {
-  QKEY = 255;
-  QKEY2 = 255;
+  QKEY = NO_KEY;
+  QKEY2 = NO_KEY;
   QKEY5 = 0;
   QKEY7PREP = 0;
   for (int k = 1; k <= 255; ++k) {

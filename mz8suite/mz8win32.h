@@ -82,6 +82,8 @@ struct JOYTABLE {
 };
 
 extern MZINTEGER QMXPREP, QMYPREP, QMX, QMY, QMX0, QMY0;
+// QMX of a pointer that left the window.
+constexpr MZINTEGER POINTER_OFF_WINDOW = 100000;
 extern MZINTEGER QMBPREP, QMBPREP2, QMB, QMB0;
 extern MZINTEGER QDOUBLECLICKPREP, QDOUBLECLICKX, QDOUBLECLICKY, QDOUBLECLICK;
 extern MZINTEGER MBKEY, MBKEY2;
@@ -93,7 +95,9 @@ inline bool any_modifier_held() { return QKEYS[VK_SHIFT] || QKEYS[VK_CONTROL] ||
 inline bool key_newly_pressed(uint8_t vk) { return QKEYS[vk] && !QKEYS0[vk]; }
 extern MZBOOLEAN QKEYPRESSED, QKEYRELEASED;
 extern uint32_t QKEY7PREP, QKEY7, QKEY8PREP, QKEY8, QKEY3, QKEY5, QKEY6;
-extern unsigned char QKEY, QKEY2;  // 255: none
+extern unsigned char QKEY, QKEY2;  // NO_KEY: none
+// QKEY and QKEY2 when no key was typed.
+constexpr unsigned char NO_KEY = 255;
 extern MZBOOLEAN DONTOPENMENU;
 extern MZINTEGER FOCUSKILLED;
 extern MZBOOLEAN KEYSPROCESSED;

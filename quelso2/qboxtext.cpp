@@ -73,7 +73,7 @@ void DRAWFONTNAME(const MZSTRING& TTNAME, const MZSTRING& STR, MZINTEGER X, MZIN
   DISPLAYINSIDE(X, Y, W - H + 2, H, TTNAME, 0, 0, 0);
   BUTTONWH(1, X, Y, W, H);
   replace_button(805);
-  if (PBUTTON b = QBUTTON(805, 0, X, Y, W, H, STR)) b->BTYPE = 1;
+  if (PBUTTON b = QBUTTON(805, 0, X, Y, W, H, STR)) b->BTYPE = BTYPE_PRESS;
   BUTTONWH(1, X + W - H + 2, Y + 2, H - 4, H - 4);
   if (TIMAGE* arrow = image_at(QIMAGE, QIMAGEN < MAXQIMAGEN ? QIMAGEN : MAXQIMAGEN, 54))
     arrow->PASTE(VIDEO123, X + W - 10 - arrow->MYWIDTH / 2, Y + 10 - arrow->MYHEIGHT / 2);

@@ -17,6 +17,15 @@ using PBUTTON = TBUTTON*;
 // Shortcut slots per button; key code 0 marks a free slot.
 constexpr int BUTTON_KEYS = 4;
 
+// Button types (BTYPE): what a hit does.
+constexpr uint8_t BTYPE_RELEASE = 0;        // fires on release over the button, or of its key
+constexpr uint8_t BTYPE_PRESS = 1;          // fires at once on the press
+constexpr uint8_t BTYPE_REPEAT = 2;         // repeats every 0.1 s while held
+constexpr uint8_t BTYPE_PRESS_RIGHT = 3;    // fires at once, on the right button too
+constexpr uint8_t BTYPE_REPEAT_TOO = 4;     // as BTYPE_REPEAT
+constexpr uint8_t BTYPE_HOLD_PRESS = 5;     // shown pressed while held; fires at once
+constexpr uint8_t BTYPE_HOLD_RELEASE = 6;   // shown pressed while held; fires when the hold ends
+
 struct TBUTTON {
   MZINTEGER I = 0;      // modal level when made; -1 the persistent header
   MZINTEGER EVENT = 0;  // reported event, unique among the widgets of one level
@@ -26,7 +35,7 @@ struct TBUTTON {
   MZINTEGER BFONT = 1;   // caption font code
   std::array<uint8_t, BUTTON_KEYS> KCHAR{};   // key codes of the shortcuts (slots 1..4 at 0..3)
   std::array<uint8_t, BUTTON_KEYS> KCHAR2{};  // their kinds, 0 to 5
-  uint8_t BTYPE = 0;  // 0 release, 1 at once, 2/4 repeat, 3 also right button, 5/6 held look
+  uint8_t BTYPE = BTYPE_RELEASE;  // what a hit does, one of the BTYPE_ values above
   TIMAGE* IMAGE1 = nullptr;  // the pixels under the button while it is shown pressed
   MZSTRING TXT;
   MZSTRING HELPTIP;

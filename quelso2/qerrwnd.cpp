@@ -28,7 +28,7 @@ const char* const RELEASE_HEAD =
     "technical support with the following information:/n/n";
 const char* const RELEASE_TAIL = "/n/b&Ignore && Continue/bE&xit";
 
-constexpr MZINTEGER ANSWER_SECOND = 2, CLOSED = 999;
+constexpr MZINTEGER ANSWER_SECOND = 2;
 
 // The common first steps: the whole back buffer as clip, the animation from the top-left
 // corner, and the description on a line of its own.
@@ -82,7 +82,7 @@ void QRELEASEERROR(const MZSTRING& ESTR) {
   const MZSTRING estr = prepare(ESTR);
   if (INIT2COMPLETE) {
     const MZINTEGER answer = QMESSAGEWND5(-2, -2, RELEASE_HEAD, estr, RELEASE_TAIL, "", "");
-    if (answer == ANSWER_SECOND || answer == CLOSED) EXITQUELSO();
+    if (answer == ANSWER_SECOND || answer == MESSAGE_CLOSED) EXITQUELSO();
   }
   HATCHX1 = -1;
 }

@@ -84,15 +84,15 @@ void QUELSOPROCESS() {
 }
 
 void QUELSOKEYS() {
-  QKEY = 255;
-  QKEY2 = 255;
+  QKEY = NO_KEY;
+  QKEY2 = NO_KEY;
   if (KEYWAITING()) {
     QKEY = static_cast<unsigned char>(KEYREAD());
     if (QKEY == 0) {
       if (KEYWAITING())
         QKEY2 = static_cast<unsigned char>(KEYREAD());
       else
-        QKEY = 255;  // an incomplete pair counts as no key
+        QKEY = NO_KEY;  // an incomplete pair counts as no key
     }
   }
   PROCESSSPECIALKEYEVENTS();

@@ -59,7 +59,7 @@ void build_header(Kind kind, bool with_help) {
 
   if (PBUTTON old = QBUTTONOF(HEAD_ICON)) QCLEARBUTTON(old);
   const uint8_t saved_type = BUTTONTYPE;
-  BUTTONTYPE = 1;
+  BUTTONTYPE = BTYPE_PRESS;
   QBUTTON(HEAD_ICON, 0, 0, 0, 20, 20, "");
   BUTTONTYPE = saved_type;
 

@@ -389,11 +389,11 @@ bool inside_menu(const Menu& m) { return QMX >= m.X && QMX < m.X + m.W && QMY >=
 // The interaction loop; false when the menu ended without a choice (QEVENT tells -1 or -2).
 void interact(Menu& m, bool skip_first_step) {
   for (bool first = true;; first = false) {
-    if (!(first && skip_first_step && QKEY != 255)) {
+    if (!(first && skip_first_step && QKEY != NO_KEY)) {
       QMPT = 0;
       UPDATEQUELSO();
       if (QREBOOT != REQUEST_NONE) return;
-      if (QEVENT == 999) {
+      if (QEVENT == DROPDOWN_ESC) {
         QEVENT = 0;
         return;
       }
@@ -477,12 +477,12 @@ void close_dropdown(PBUTTON opener) {
   }
 }
 
-// The level of a menu or list with its hidden Esc button (event 999, at once).
+// The level of a menu or list with its hidden Esc button (DROPDOWN_ESC, at once).
 void open_dropdown_level() {
   QINSTANCE += 1;
   QCLEAROBJECTS();
-  if (PBUTTON old = QBUTTONOF(999)) QCLEARBUTTON(old);
-  if (PBUTTON esc = QBUTTON(999, 0, 0, 0, 0, 0, MZSTRING("#") + char(27))) esc->BTYPE = 1;
+  if (PBUTTON old = QBUTTONOF(DROPDOWN_ESC)) QCLEARBUTTON(old);
+  if (PBUTTON esc = QBUTTON(DROPDOWN_ESC, 0, 0, 0, 0, 0, MZSTRING("#") + char(27))) esc->BTYPE = BTYPE_PRESS;
 }
 
 MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
@@ -521,14 +521,14 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   m.Y = Y;
 
   QMPT = 0;
-  QKEY = 255;
+  QKEY = NO_KEY;
   QKEY5 = 0;
   m.H2 = 0;
   open_dropdown_level();
 
   MZINTEGER result = 0;
   if (CHECKMENUB(m)) {
-    if (QEVENT == 999) QEVENT = 0;
+    if (QEVENT == DROPDOWN_ESC) QEVENT = 0;
   } else {
     const MZINTEGER ysave = std::min(m.Y, std::max(0, sh - m.H));
     m.back = VIDEO123->PRESERVE(m.X, ysave, m.X + m.W - 1, ysave + m.H - 1);
@@ -557,7 +557,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
     m.H2 = m.H;
     if (ended || CHECKMENUB(m)) {
       QMB = 0;
-      if (QEVENT == 999) QEVENT = 0;  // Esc while opening
+      if (QEVENT == DROPDOWN_ESC) QEVENT = 0;  // Esc while opening
     } else {
       paint_frame_and_items(m);
       if (DROPDOWNTIMER) DROPDOWNTIMER->RESTART();
@@ -579,7 +579,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
           if (r == -2) {
             result = -2;
           } else if (r == -1 || r == 0) {
-            QKEY = r == -1 ? 255 : 254;
+            QKEY = r == -1 ? NO_KEY : 254;
             QEVENT = 0;
             skip = true;
             continue;

@@ -49,10 +49,11 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST);
 MZINTEGER QMENU1(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, const MZSTRING& S);
 
 // Shared by menus and list boxes: the opening button (MENUBUTTON) stored and shown pressed and
-// any scroll-bar hold ended; a new level with the hidden Esc button (event 999); and at the end
+// any scroll-bar hold ended; a new level with the hidden Esc button (DROPDOWN_ESC); and at the end
 // the opening button's look back and the closing click passed on to the screen below, unless
 // it was on the opening button.
 struct TBUTTON;
+constexpr MZINTEGER DROPDOWN_ESC = 999;  // the event of the hidden Esc button
 TBUTTON* open_dropdown();
 void open_dropdown_level();
 void close_dropdown(TBUTTON* opener);

@@ -37,8 +37,6 @@ namespace {
 const UnitState message_state(quelso2_units(), WEDIT, WLEN, WPASSWORD, MESSAGEBUTTONFONT,
                               MESSAGEEDITHEIGHT, MESSAGERESPONDERP);
 
-constexpr MZINTEGER CLOSED = 999;
-
 MZINTEGER width_in(MZINTEGER code, const MZSTRING& s) {
   if (code == 0) return RAWFONT1 ? MZINTEGER(s.size()) * RAWFONT1->CHARSIZEX : 0;
   TFONT* f = font_of_code(code);
@@ -229,7 +227,7 @@ void CLEARWEDITS() {
 
 MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const MZSTRING& WS1, const MZSTRING& WS2,
                          const MZSTRING& WS3, const MZSTRING& WS4) {
-  if (!VIDEO123) return CLOSED;
+  if (!VIDEO123) return MESSAGE_CLOSED;
   const MZSTRING texts[] = {WS, WS1, WS2, WS3, WS4};
   message_window_log().push_back(WS.str() + WS1.str() + WS2.str() + WS3.str() + WS4.str());
   CallerState caller;
@@ -320,9 +318,9 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
     wnd.MOVE();
     switch (QREBOOT) {
       case REQUEST_DESKTOP:
-      case REQUEST_WINDOW: QEVENT = CLOSED; break;
+      case REQUEST_WINDOW: QEVENT = MESSAGE_CLOSED; break;
       case REQUEST_CLOSE:
-        QEVENT = CLOSED;
+        QEVENT = MESSAGE_CLOSED;
         QREBOOT = REQUEST_NONE;
         break;
       case REQUEST_REDRAW:
@@ -337,7 +335,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
     }
     if (QEVENT <= 0) continue;
     // A close takes no file-name check: it could keep the window open and lose the close.
-    if (QEVENT != CLOSED && file_box && CHECKEDITFILENAME(file_box) == 1) {
+    if (QEVENT != MESSAGE_CLOSED && file_box && CHECKEDITFILENAME(file_box) == 1) {
       QEVENT = 0;
       continue;
     }

@@ -17,7 +17,7 @@ extern MZINTEGER MESSAGEFONT;
 extern MZINTEGER MESSAGEBUTTONFONT;
 extern MZINTEGER MESSAGEEDITHEIGHT;
 
-// Answers a built window before the user does: a button number (999 closed), or 0 to let the
+// Answers a built window before the user does: a button number (MESSAGE_CLOSED closed), or 0 to let the
 // user answer. Nil: the user answers. Tests and scripted runs plug a responder in here.
 using MessageResponderProc = MZINTEGER (*)(const MZSTRING& TEXT);
 extern MessageResponderProc MESSAGERESPONDERP;

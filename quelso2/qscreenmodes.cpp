@@ -146,7 +146,7 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
   VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
   BUTTONWH(1, X, Y, W, H);
   if (PBUTTON old = QBUTTONOF(1)) QCLEARBUTTON(old);
-  if (PBUTTON b = QBUTTON(1, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = 1;
+  if (PBUTTON b = QBUTTON(1, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = BTYPE_PRESS;
   BUTTONWH(1, X + W - H + 2, Y + 2, H - 4, H - 4);
   if (TIMAGE* arrow = toolkit_image(54))
     arrow->PASTE(VIDEO123, X + W - (H - arrow->MYWIDTH) / 2 - arrow->MYWIDTH, Y + (H - arrow->MYHEIGHT) / 2);

@@ -49,12 +49,12 @@ void call(const EditDispatch* d, F EditDispatch::*entry) {
 }
 
 // The system pointer outside the window's client area: the platform reports client
-// coordinates, and a pointer that left the window is latched as QMX = 100000.
+// coordinates, and a pointer that left the window is latched as QMX = POINTER_OFF_WINDOW.
 bool pointer_outside_client() {
   if (!VIDEO123) return true;
   int x = 0, y = 0, buttons = 0;
   platform::pointer_position(x, y, buttons);
-  return QMX == 100000 || x < 0 || y < 0 || x >= VIDEO123->MYWIDTH || y >= VIDEO123->MYHEIGHT;
+  return QMX == POINTER_OFF_WINDOW || x < 0 || y < 0 || x >= VIDEO123->MYWIDTH || y >= VIDEO123->MYHEIGHT;
 }
 
 // The report of a fired button: header buttons turn into requests, the others into QEVENT.
@@ -64,7 +64,7 @@ void report(const TBUTTON& b) {
       ++SHOWSYSTEMMENU;
     else
       QREBOOT = b.EVENT;
-  } else if (b.BTYPE != 6) {
+  } else if (b.BTYPE != BTYPE_HOLD_RELEASE) {
     QEVENT = b.EVENT;
   }
 }
@@ -79,37 +79,37 @@ void hold_pressed(TBUTTON& b) {
 // Acts on a hit button by its type; true when it fired.
 bool act(TBUTTON& b, int matched_key) {
   const MZINTEGER x2 = b.X + b.W - 1, y2 = b.Y + b.H - 1;
-  if (b.BTYPE == 3 && QMB == 2) {  // right button on a type-3 button
+  if (b.BTYPE == BTYPE_PRESS_RIGHT && QMB == 2) {  // the right button
     QMPT = 3;
     return true;
   }
   if (QMB == 1) {
     switch (b.BTYPE) {
-      case 0:
+      case BTYPE_RELEASE:
         if (QMPT0 == 2) QUELSOCURSOR(3);
         return PRESSBUTTON(b.S, b.X, b.Y, x2, y2) == 1;
-      case 2:
-      case 4:
+      case BTYPE_REPEAT:
+      case BTYPE_REPEAT_TOO:
         QUELSOCURSOR(3);
         if (PRESSBUTTON2(b.S, b.X, b.Y, x2, y2, 0.1) != 1) return false;
         CURRENTBUTTONI = b.EVENT;
         return true;
-      case 5: hold_pressed(b); return true;
-      case 6: hold_pressed(b); return false;
-      default: return true;  // 1, 3
+      case BTYPE_HOLD_PRESS: hold_pressed(b); return true;
+      case BTYPE_HOLD_RELEASE: hold_pressed(b); return false;
+      default: return true;  // BTYPE_PRESS, BTYPE_PRESS_RIGHT
     }
   }
   switch (b.BTYPE) {
-    case 0:
-    case 2:
-    case 4:
+    case BTYPE_RELEASE:
+    case BTYPE_REPEAT:
+    case BTYPE_REPEAT_TOO:
       // A repeat button reached through CURRENTBUTTONI without a matched key does nothing here.
       return matched_key >= 0 && PRESSBUTTONK(b.S, b.X, b.Y, x2, y2, uint8_t(matched_key)) == 1;
-    default:  // 1, 3, 5, 6: the key is consumed
-      QKEY = 255;
-      QKEY2 = 255;
+    default:  // the others fire on the key at once: it is consumed
+      QKEY = NO_KEY;
+      QKEY2 = NO_KEY;
       QKEY5 = 0;
-      return b.BTYPE != 6;
+      return b.BTYPE != BTYPE_HOLD_RELEASE;
   }
 }
 
@@ -125,7 +125,7 @@ void buttons_step() {
     if (matched_key >= 0) QKEY5 = 0;
     const bool in = pointer_in(*b);
     const bool hit = matched_key >= 0 ||
-                     (in && ((QMB == 1 && QMB0 == 0) || (b->BTYPE == 3 && QMB == 2 && QMB0 == 0) ||
+                     (in && ((QMB == 1 && QMB0 == 0) || (b->BTYPE == BTYPE_PRESS_RIGHT && QMB == 2 && QMB0 == 0) ||
                              b->EVENT == CURRENTBUTTONI));
     if (!hit) continue;
     // The press loops may clear the button's level; keep what the report needs.
@@ -207,7 +207,7 @@ void UPDATEQUELSO() {
   QEVENT = QEDITEVENT = QEDITEVENTN = QHELP = QHELPPRESSED = 0;
 
   if (KEYDOWNSTATE == 1 && KEYDOWN && (!pointer_in(*KEYDOWN) || QMB == 0)) {
-    if (KEYDOWN->BTYPE == 6 && QMB == 0) QEVENT = KEYDOWN->EVENT;
+    if (KEYDOWN->BTYPE == BTYPE_HOLD_RELEASE && QMB == 0) QEVENT = KEYDOWN->EVENT;
     QBUTTONPASTEIMAGE(KEYDOWN);
     KEYDOWNSTATE = 0;
   }
@@ -217,7 +217,7 @@ void UPDATEQUELSO() {
   } else if (QSTATE == 0) {
     if (VIDEO123) MOUSE()->SETBOUNDS(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
     if (key_newly_pressed(VK_TAB)) {
-      QKEY = 255;
+      QKEY = NO_KEY;
       call(EDIT_DISPATCH, &EditDispatch::tab);
     }
     call(EDIT_DISPATCH, &EditDispatch::accept_on_leave);

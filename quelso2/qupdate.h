@@ -29,7 +29,7 @@ extern QSystemMenuProc SYSTEMMENUP;
 // A nil table or entry: no edit field is active and nothing is done.
 struct EditDispatch {
   MZBOOLEAN (*active)();  // an edit field is active (EACTIVE)
-  // Idle preliminaries: Tab newly pressed (QKEY := 255 is done here) -> ACTIVATENEXTEDIT.
+  // Idle preliminaries: Tab newly pressed (QKEY := NO_KEY is done here) -> ACTIVATENEXTEDIT.
   void (*tab)();
   // Idle preliminaries: an active edit of this level is accepted (ENTEREDIT(0)) when a mouse
   // button is down outside it or Alt was newly pressed.

@@ -25,7 +25,7 @@ void record_runtime_error(const MZSTRING& TEXT) { g_runtime_errors.push_back(TEX
 MZINTEGER record_message_window(MZINTEGER, MZINTEGER, const MZSTRING& WS, const MZSTRING& WS1,
                                 const MZSTRING& WS2, const MZSTRING& WS3, const MZSTRING& WS4) {
   g_message_windows.push_back(WS.str() + WS1.str() + WS2.str() + WS3.str() + WS4.str());
-  return 999;
+  return MESSAGE_CLOSED;
 }
 
 // Bit position and width of a contiguous channel mask (0, 0 for no mask).
@@ -56,7 +56,7 @@ void QRUNTIMEERROR(const MZSTRING& TEXT) {
 
 MZINTEGER QMESSAGEWND5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const MZSTRING& WS1,
                        const MZSTRING& WS2, const MZSTRING& WS3, const MZSTRING& WS4) {
-  return QMESSAGEWND5P ? QMESSAGEWND5P(WX, WY, WS, WS1, WS2, WS3, WS4) : 999;
+  return QMESSAGEWND5P ? QMESSAGEWND5P(WX, WY, WS, WS1, WS2, WS3, WS4) : MESSAGE_CLOSED;
 }
 
 std::vector<std::string>& runtime_error_log() { return g_runtime_errors; }

@@ -38,10 +38,12 @@ void QRUNTIMEERROR(const MZSTRING& TEXT);
 using QRuntimeErrorProc = void (*)(const MZSTRING& TEXT);
 extern QRuntimeErrorProc QRUNTIMEERRORP;
 
+// A message window's answer when it was closed without a button.
+constexpr MZINTEGER MESSAGE_CLOSED = 999;
 // The message window with five markup texts; returns the button pressed,
-// counted from 1, or 999 when it was closed. It calls QMESSAGEWND5P; until the
+// counted from 1, or MESSAGE_CLOSED. It calls QMESSAGEWND5P; until the
 // toolkit's window is plugged in there, the texts are recorded and the answer
-// is 999 (closed).
+// is MESSAGE_CLOSED.
 MZINTEGER QMESSAGEWND5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const MZSTRING& WS1,
                        const MZSTRING& WS2, const MZSTRING& WS3, const MZSTRING& WS4);
 using QMessageWnd5Proc = MZINTEGER (*)(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS,

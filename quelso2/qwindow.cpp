@@ -180,7 +180,7 @@ MZINTEGER TWND::DOMODAL() {
   CLEARQSTATE();
   DEACTIVATEEDIT();
   QKEY5 = 0;
-  QKEY = 255;
+  QKEY = NO_KEY;
   if (!VIDEO123) return 0;
   WX = std::max(WX, 0);
   WY = std::max(WY, MZINTEGER(20));
@@ -290,8 +290,8 @@ void TWND::MOVE() {
       QMPT = 0;
       QUELSOPROCESS();
       if (any_modifier_held() || QKEYS[VK_ESCAPE] || QREBOOT != REQUEST_NONE) QMB = 0;
-    } while (QMB != 0 && ((QMX == QMX0 && QMY == QMY0) || QMX == 100000));
-    if (QMX == 100000) break;
+    } while (QMB != 0 && ((QMX == QMX0 && QMY == QMY0) || QMX == POINTER_OFF_WINDOW));
+    if (QMX == POINTER_OFF_WINDOW) break;
     const MZINTEGER x0 = WX, y0 = WY;
     WX += QMX - QMX0;
     WY += QMY - QMY0;
