@@ -11,7 +11,11 @@ export BRELLIES_SOAK_FRAMES=${BRELLIES_SOAK_FRAMES:-$([ -n "${BRELLIES_CI:-}" ] 
 build() { # build DIR [cmake args...]
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
-  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'error:|warning:|Error [0-9]' ; return "${PIPESTATUS[0]}"
+  # A warning's own line may name a library header; the lines before it name the source file and
+  # the function it was inlined from, so they are kept too.
+  cmake --build "$dir" -j"$jobs" 2>&1 |
+    grep -E 'error:|warning:|note:|Error [0-9]|In file included from|^ +from |In (member )?function|inlined from|In instantiation of|required from'
+  return "${PIPESTATUS[0]}"
 }
 
 status=0
