@@ -1,4 +1,4 @@
-// Game globals that several game units share before their own units exist: the mode, the level and its file, ship speed.
+// Game globals that several game units share: the mode, the level and its file, ship speed.
 #include "brellies/bgameglobals.h"
 
 #include "brellies/bmodes.h"

@@ -30,8 +30,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${BUILD:-build}
-name=$(cat "$build/program.txt" 2>/dev/null)
-program="$build/${name:-brellies}"
+program="$build/brellies"
 if [ ! -f "$program" ] || [ ! -x "$program" ]; then
   echo "bench_side_by_side: $program is not built (cmake --build $build --target program)" >&2
   exit 1

@@ -6,10 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target program
-# The game once it exists, the platform's smoke program until then (the build names it).
-program=$(cat build/program.txt)
-if [ ! -f "build/$program" ] || [ ! -x "build/$program" ]; then
-  echo "run.sh: build/$program is not a program" >&2
-  exit 1
-fi
-exec "build/$program" "$@"
+exec build/brellies "$@"
