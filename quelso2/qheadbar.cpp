@@ -58,10 +58,11 @@ void build_header(Kind kind, bool with_help) {
   const MZINTEGER W = PROGRESSIMAGE->MYWIDTH;
 
   if (PBUTTON old = QBUTTONOF(HEAD_ICON)) QCLEARBUTTON(old);
-  const uint8_t saved_type = BUTTONTYPE;
-  BUTTONTYPE = BTYPE_PRESS;
-  QBUTTON(HEAD_ICON, 0, 0, 0, 20, 20, "");
-  BUTTONTYPE = saved_type;
+  {
+    const ButtonStyleScope style;
+    BUTTONTYPE = BTYPE_PRESS;
+    QBUTTON(HEAD_ICON, 0, 0, 0, 20, 20, "");
+  }
 
   const bool exit = kind == Kind::Exit;
   // x0: the left edge of the rightmost button; the others follow it leftwards.

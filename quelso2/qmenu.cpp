@@ -327,15 +327,14 @@ void paint_item(Menu& m, MZINTEGER ny) {
     img->PASTE(VIDEO123, m.X + 2 * B + 2 + s, cy + (MENUHEIGHT - img->MYHEIGHT) / 2);
     s += img->MYWIDTH;
   }
-  const MZINTEGER keep_font = BUTTONFONT;
   if (it.disabled) {
     BUTTON(1, m.X + 2 * B, cy, R - 1 - 2 * B, cy + H1 - 2);
   } else {
+    const ButtonStyleScope style;
     BUTTONFONT = -1;
     MZSTRING caption(it.keys);
     if (it.has_tooltip) caption += "~" + FORBUTTON(MZSTRING(it.tooltip));
     QBUTTON(ny, 1, m.X + 2 * B, cy, m.W - 4 * B, H1 - 1, caption);
-    BUTTONFONT = keep_font;
   }
   const uint32_t col = it.disabled ? QMENUTEXTCOLORDISABLED : QMENUTEXTCOLOR;
   if (TFONT* f = MENUFONT == 0 ? RAWFONT1 : menu_font()) {
