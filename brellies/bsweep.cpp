@@ -13,6 +13,7 @@
 #include "brellies/btiles.h"
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qrandom.h"
 
 TTIMER* HOOPTIMER = nullptr;
@@ -152,7 +153,7 @@ Outcome paddle_test(int b, int bx, int by, int px, int py) {
     BALLY[b] = PADDLEY - 12;
     if (BALLHELD[b] == 0 && std::fabs(BALLYV[b]) < 0.8 && std::fabs(BALLXV[b]) < 0.2) {
       BALLHELD[b] = 1;
-      BLX[b] = trunc_position(std::nearbyint(BALLX[b])) - PADDLEX;
+      BLX[b] = trunc_position(round_half_even(BALLX[b])) - PADDLEX;
     }
   }
   return Outcome::Stop;
@@ -183,7 +184,7 @@ MZINTEGER trunc_position(double v) {
   constexpr double kLimit = 1e8;
   if (!(v > -kLimit)) return MZINTEGER(-kLimit);
   if (!(v < kLimit)) return MZINTEGER(kLimit);
-  return MZINTEGER(v);
+  return trunc_to_int(v);
 }
 
 void CHECK() {
@@ -202,7 +203,7 @@ void PLAYPADDLESOUND() {
   if (timer->GETELAPSED() < 0.2 && a < PADDLESOUNDA) return;
   PADDLESOUNDA = a;
   if (BALLHELD0[BALL] == 0 && a > 2.0) {
-    const double v = std::nearbyint(5.0 * std::min(a, 1000.0));
+    const double v = round_half_even(5.0 * std::min(a, 1000.0));
     rule_sound(PADDLESOUND, MZINTEGER(std::clamp(v, 25.0, 93.0)));
   }
   timer->RESTART();

@@ -1,4 +1,4 @@
-// Rounding helpers: round halves to the even neighbour, truncate toward zero.
+// Rounding helpers: round halves to the even neighbour or up, truncate toward zero.
 #pragma once
 
 #include <cmath>
@@ -20,6 +20,9 @@ inline T saturate(double v) {
 inline double round_half_even(double x) { return std::nearbyint(x); }
 inline int32_t round_to_int(double x) { return mzround_detail::saturate<int32_t>(std::nearbyint(x)); }
 inline int64_t round_to_int64(double x) { return mzround_detail::saturate<int64_t>(std::nearbyint(x)); }
+
+// Nearest integer, halves up (2.5 -> 3, -2.5 -> -2).
+inline int32_t round_half_up_to_int(double x) { return mzround_detail::saturate<int32_t>(std::floor(x + 0.5)); }
 
 // Integer part, toward zero (-2.7 -> -2).
 inline int32_t trunc_to_int(double x) { return mzround_detail::saturate<int32_t>(std::trunc(x)); }

@@ -11,6 +11,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qedit.h"
@@ -36,7 +37,6 @@ constexpr double FRATIO = 1.1;
 constexpr MZINTEGER EV_SCROLL = 66, EV_CLOSE = 997, EV_CROSS = 998;
 
 // The nearest integer, a product ending in exactly .5 going up.
-MZINTEGER round_up_half(double v) { return MZINTEGER(std::floor(v + 0.5)); }
 
 // The TFONT behind a selector other than -1.
 TFONT* font_of_selector(MZINTEGER EFONT) {
@@ -57,8 +57,8 @@ CharMapGrid charmap_grid(MZINTEGER WW, MZINTEGER WH, MZINTEGER TEXTW, MZINTEGER 
   CharMapGrid g;
   g.VW = WW - 60;
   g.VH = WH - 130;
-  g.CW = std::max<MZINTEGER>(1, round_up_half(TEXTW * FRATIO));
-  g.CH = std::max<MZINTEGER>(1, round_up_half(TEXTH * FRATIO));
+  g.CW = std::max<MZINTEGER>(1, round_half_up_to_int(TEXTW * FRATIO));
+  g.CH = std::max<MZINTEGER>(1, round_half_up_to_int(TEXTH * FRATIO));
   // A cell wider than the view still gets a column of its own, clipped at the view's edge.
   g.PERROW = std::max<MZINTEGER>(1, g.VW / g.CW);
   g.ROWS = 255 / g.PERROW + 1;
@@ -212,8 +212,8 @@ class CharacterMap {
     if (SELECTTEXTWIDTH > max_size) scale = SELECTTEXTWIDTH / max_size;
     if (SELECTTEXTHEIGHT > max_size && SELECTTEXTHEIGHT / max_size > scale) scale = SELECTTEXTHEIGHT / max_size;
     if (scale > 1) {
-      SELECTTEXTWIDTH = MZINTEGER(std::nearbyint(SELECTTEXTWIDTH / scale));
-      SELECTTEXTHEIGHT = MZINTEGER(std::nearbyint(SELECTTEXTHEIGHT / scale));
+      SELECTTEXTWIDTH = round_to_int(SELECTTEXTWIDTH / scale);
+      SELECTTEXTHEIGHT = round_to_int(SELECTTEXTHEIGHT / scale);
     }
     if (TEXTCHANGEP) TEXTCHANGEP();
   }

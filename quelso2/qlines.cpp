@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -159,7 +160,7 @@ void MYSHAPELINE(TIMAGE* DST, double RRX, double RRY, double RRX2, double RRY2, 
     double g = coverage(p, d);
     if (g < 0) return false;
     if (thread) g *= std::sin((1 - d / (p.r + 0.5)) * std::numbers::pi / 2);
-    MZINTEGER c = MZINTEGER(std::nearbyint(std::min(g, 1.0) * 255));
+    MZINTEGER c = round_to_int(std::min(g, 1.0) * 255);
     if (red_of(DST->GETPIXEL(px, py)) < c) DST->PUTPIXEL(px, py, video_rgb(c, c, c));
     return true;
   });

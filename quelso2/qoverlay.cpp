@@ -9,6 +9,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
@@ -166,15 +167,14 @@ void bounce(double& level, MZINTEGER& dir, double s, double low, double high) {
   }
 }
 
-MZINTEGER rounded(double v) { return MZINTEGER(std::nearbyint(v)); }
 
 uint8_t channel(MZINTEGER v) { return uint8_t(std::clamp<MZINTEGER>(v, 0, 255)); }
 
 void marker_colours_from_levels() {
-  MARKERCOLOR2 = rounded(MARKERCOLOR2R);
-  MARKERCOLORR = rounded(MARKERCOLORRR);
-  MARKERCOLORG = rounded(MARKERCOLORGR);
-  MARKERCOLORB = rounded(MARKERCOLORBR);
+  MARKERCOLOR2 = round_to_int(MARKERCOLOR2R);
+  MARKERCOLORR = round_to_int(MARKERCOLORRR);
+  MARKERCOLORG = round_to_int(MARKERCOLORGR);
+  MARKERCOLORB = round_to_int(MARKERCOLORBR);
   if (!VIDEO123) return;
   const uint8_t v = channel(MARKERCOLOR2), r = channel(MARKERCOLORR), g = channel(MARKERCOLORG),
                 b = channel(MARKERCOLORB);

@@ -9,6 +9,7 @@
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mzround.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qfill.h"
@@ -38,12 +39,6 @@ class CallReports {
  private:
   std::vector<const char*> shown_;
 };
-
-// Nearest integer, halves to even, held inside the 32-bit range.
-MZINTEGER round_int(double v) {
-  if (!(v == v)) return 0;
-  return MZINTEGER(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-}
 
 struct PenOffset {
   MZINTEGER dx, dy;
@@ -112,7 +107,7 @@ void MYSHAPE(TIMAGE* DST, PLINEREC LP0, MZINTEGER LPW, MZINTEGER LPH, MZINTEGER 
       const double x1 = map_x(r.ENDX, plain_margin), y1 = map_y(r.ENDY, plain_margin);
       const double x2 = map_x(r.ENDX2, plain_margin), y2 = map_y(r.ENDY2, plain_margin);
       if (!narrow && (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0)) reports.report("below", "here");
-      DST->LINE(round_int(x1), round_int(y1), round_int(x2), round_int(y2), TCOLOUR(uint32_t(COL)));
+      DST->LINE(round_to_int(x1), round_to_int(y1), round_to_int(x2), round_to_int(y2), TCOLOUR(uint32_t(COL)));
     }
   }
   if (AA == 1) EXPANDDRAWWIDTH(DST, 0);
@@ -125,10 +120,10 @@ void MYSHAPE(TIMAGE* DST, PLINEREC LP0, MZINTEGER LPW, MZINTEGER LPH, MZINTEGER 
     if (AA == 0) {
       double x = map_x(r.ENDX, aa_margin), y = map_y(r.ENDY, aa_margin);
       if (DST->MYWIDTH > 5 && DST->MYHEIGHT > 5) GETLOWESTPIXEL(DST, x, y, radius);
-      MYSHAPEFILL(DST, round_int(x), round_int(y), uint32_t(COL));
+      MYSHAPEFILL(DST, round_to_int(x), round_to_int(y), uint32_t(COL));
     } else if ((AA == 1 || AA == 2) && DRAWWIDTH >= 0 && DRAWWIDTH <= 7) {
       const double margin = DRAWWIDTH <= 4 ? DRAWWIDTH + 1.0 : 2.0 * (DRAWWIDTH - 4) + 1;
-      MYSHAPEFILL(DST, round_int(map_x(r.ENDX, margin)), round_int(map_y(r.ENDY, margin)), uint32_t(COL));
+      MYSHAPEFILL(DST, round_to_int(map_x(r.ENDX, margin)), round_to_int(map_y(r.ENDY, margin)), uint32_t(COL));
     }
   }
 }
@@ -164,7 +159,7 @@ void EXPANDDRAWWIDTH(TIMAGE*& SHAPEIMAGE, MZINTEGER N) {
         if (N == 0) {
           SHAPEIMAGE->PUTPIXEL(x, y, QWHITE);
         } else if (N == 1 && e > 0 && e * 255 > green_of(SHAPEIMAGE->GETPIXEL(x, y))) {
-          const MZINTEGER v = round_int(e * 255);
+          const MZINTEGER v = round_to_int(e * 255);
           SHAPEIMAGE->PUTPIXEL(x, y, video_rgb(v, v, v));
         }
       }
@@ -173,11 +168,11 @@ void EXPANDDRAWWIDTH(TIMAGE*& SHAPEIMAGE, MZINTEGER N) {
 }
 
 void CIRCLEXOR(MZINTEGER X, MZINTEGER Y, double R, MZINTEGER C) {
-  const MZINTEGER r = round_int(R);
+  const MZINTEGER r = round_to_int(R);
   SETXLINE(X, MZINTEGER(int64_t(Y) + r));
   const int64_t n = int64_t(r) + 8;
   for (int64_t i = 1; i <= n; ++i) {
     const double a = 6.2831 * double(i) / double(n);
-    XLINE(round_int(X + R * std::sin(a)), round_int(Y + R * std::cos(a)), C);
+    XLINE(round_to_int(X + R * std::sin(a)), round_to_int(Y + R * std::cos(a)), C);
   }
 }
