@@ -118,11 +118,7 @@ PBUTTON QBUTTON(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER 
   return b;
 }
 
-PBUTTON QBUTTONOF(MZINTEGER J) {
-  for (PBUTTON b = BUTTONLIST; b; b = b->NEXT)
-    if (b->I == QINSTANCE && b->EVENT == J) return b;
-  return nullptr;
-}
+PBUTTON QBUTTONOF(MZINTEGER J) { return level_widget_of(BUTTONLIST, J); }
 
 ButtonStyleScope::ButtonStyleScope()
     : caption_colour_(QCOLOR),
@@ -245,18 +241,10 @@ void QCLEARBUTTONS() {
     QBUTTONPASTEIMAGE(KEYDOWN);
     KEYDOWNSTATE = 0;
   }
-  PBUTTON b = BUTTONLIST;
-  while (b) {
-    PBUTTON next = b->NEXT;
-    if (b->I == QINSTANCE) QCLEARBUTTON(b);
-    b = next;
-  }
+  clear_level_widgets(BUTTONLIST, QCLEARBUTTON);
 }
 
-void QMOVEBUTTONS(MZINTEGER MX, MZINTEGER MY) {
-  for (PBUTTON b = BUTTONLIST; b; b = b->NEXT)
-    if (b->I == QINSTANCE) b->X += MX, b->Y += MY;
-}
+void QMOVEBUTTONS(MZINTEGER MX, MZINTEGER MY) { move_level_widgets(BUTTONLIST, MX, MY); }
 
 // ---------------------------------------------------------------- press loops
 

@@ -360,11 +360,7 @@ PEDIT QEDIT(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER W, M
   return e;
 }
 
-PEDIT QEDITOF(MZINTEGER J) {
-  for (PEDIT e = EDITLIST; e; e = e->NEXT)
-    if (e->I == QINSTANCE && e->EVENT == J) return e;
-  return nullptr;
-}
+PEDIT QEDITOF(MZINTEGER J) { return level_widget_of(EDITLIST, J); }
 
 namespace {
 
@@ -404,27 +400,13 @@ void QCLEAREDIT(PEDIT P) {
   QRUNTIMEERROR("qClearEdit/nthe pointer was not part of editList/np = " + handle_text(P));
 }
 
-void QCLEAREDITS() {
-  PEDIT e = EDITLIST;
-  while (e) {
-    PEDIT next = e->NEXT;
-    if (e->I == QINSTANCE) QCLEAREDIT(e);
-    e = next;
-  }
-}
+void QCLEAREDITS() { clear_level_widgets(EDITLIST, QCLEAREDIT); }
 
-void QMOVEEDITS(MZINTEGER MX, MZINTEGER MY) {
-  for (PEDIT e = EDITLIST; e; e = e->NEXT)
-    if (e->I == QINSTANCE) {
-      e->X += MX;
-      e->Y += MY;
-    }
-}
+void QMOVEEDITS(MZINTEGER MX, MZINTEGER MY) { move_level_widgets(EDITLIST, MX, MY); }
 
 MZBOOLEAN ISEDIT(PEDIT E) {
   if (!E) return false;
-  for (PEDIT e = EDITLIST; e; e = e->NEXT)
-    if (e == E) return true;
+  if (walk_widgets(EDITLIST, [E](const TEDIT* e) { return e == E; })) return true;
   QRUNTIMEERROR("this is not an edit/ne = " + handle_text(E));
   return false;
 }
@@ -514,9 +496,7 @@ void QEDITACTIVATE(PEDIT E) { activate(E, false); }
 void QEDITACTIVATEALL(PEDIT E) { activate(E, true); }
 
 void ACTIVATENEXTEDIT() {
-  bool any = false;
-  for (PEDIT e = EDITLIST; e && !any; e = e->NEXT) any = eligible(e);
-  if (!any) return;
+  if (!walk_widgets(EDITLIST, eligible)) return;
   PEDIT e = EACTIVE ? EACTIVE->NEXT : EDITLIST;
   for (;;) {
     if (!e) e = EDITLIST;

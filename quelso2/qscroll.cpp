@@ -251,11 +251,7 @@ PSCROLL QSCROLL(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER 
   return s;
 }
 
-PSCROLL QSCROLLOF(MZINTEGER J) {
-  for (PSCROLL s = SCROLLLIST; s; s = s->NEXT)
-    if (s->I == QINSTANCE && s->EVENT == J) return s;
-  return nullptr;
-}
+PSCROLL QSCROLLOF(MZINTEGER J) { return level_widget_of(SCROLLLIST, J); }
 
 void QSCROLLREFRESH(PSCROLL S) {
   if (!S) return;
@@ -355,13 +351,7 @@ void ENDOFDOSCROLL(PSCROLL S) {
   }
 }
 
-void QMOVESCROLLS(MZINTEGER MX, MZINTEGER MY) {
-  for (PSCROLL s = SCROLLLIST; s; s = s->NEXT)
-    if (s->I == QINSTANCE) {
-      s->X += MX;
-      s->Y += MY;
-    }
-}
+void QMOVESCROLLS(MZINTEGER MX, MZINTEGER MY) { move_level_widgets(SCROLLLIST, MX, MY); }
 
 void QCLEARSCROLL(PSCROLL P) {
   if (!SCROLLLIST || !P) return;
@@ -388,14 +378,7 @@ void QCLEARSCROLL(PSCROLL P) {
                 I2S(int64_t(reinterpret_cast<uintptr_t>(P))));
 }
 
-void QCLEARSCROLLS() {
-  PSCROLL s = SCROLLLIST;
-  while (s) {
-    PSCROLL next = s->NEXT;
-    if (s->I == QINSTANCE) QCLEARSCROLL(s);
-    s = next;
-  }
-}
+void QCLEARSCROLLS() { clear_level_widgets(SCROLLLIST, QCLEARSCROLL); }
 
 void CLEARQSTATE() {
   QSTATE = 0;

@@ -27,15 +27,52 @@ struct WidgetKind {
 extern const WidgetKind* EDIT_KIND;
 extern const WidgetKind* SCROLL_KIND;
 
+// Walks a list of widgets from HEAD on, calling VISIT on each until it returns true, and returns
+// the widget it stopped at (nil: none). The next widget is taken before each visit, so VISIT may
+// unlink and free the one it is given.
+template <class Widget, class Visit>
+Widget* walk_widgets(Widget* HEAD, Visit&& VISIT) {
+  for (Widget* w = HEAD; w;) {
+    Widget* next = w->NEXT;
+    if (VISIT(w)) return w;
+    w = next;
+  }
+  return nullptr;
+}
+
+// The first widget of the current level with event J; nil none.
+template <class Widget>
+Widget* level_widget_of(Widget* HEAD, MZINTEGER J) {
+  return walk_widgets(HEAD, [J](const Widget* w) { return w->I == QINSTANCE && w->EVENT == J; });
+}
+
+// Every widget of the current level moved by (MX, MY).
+template <class Widget>
+void move_level_widgets(Widget* HEAD, MZINTEGER MX, MZINTEGER MY) {
+  walk_widgets(HEAD, [MX, MY](Widget* w) {
+    if (w->I == QINSTANCE) w->X += MX, w->Y += MY;
+    return false;
+  });
+}
+
+// Every widget of the current level handed to REMOVE, which unlinks and frees it.
+template <class Widget>
+void clear_level_widgets(Widget* HEAD, void (*REMOVE)(Widget*)) {
+  walk_widgets(HEAD, [REMOVE](Widget* w) {
+    if (w->I == QINSTANCE) REMOVE(w);
+    return false;
+  });
+}
+
 // Frees every widget of a list from HEAD on, with the image each one owns; HEAD ends nil.
 template <class Widget, class Image>
 void free_widget_list(Widget*& HEAD, Image* Widget::*OWNED) {
-  while (HEAD) {
-    Widget* next = HEAD->NEXT;
-    delete (HEAD->*OWNED);
-    delete HEAD;
-    HEAD = next;
-  }
+  walk_widgets(HEAD, [OWNED](Widget* w) {
+    delete (w->*OWNED);
+    delete w;
+    return false;
+  });
+  HEAD = nullptr;
 }
 
 void QMOVEOBJECTS(MZINTEGER MX, MZINTEGER MY);
