@@ -56,7 +56,7 @@ void FLUSHKEY(uint32_t, const MZSTRING&) {}
 
 MZINTEGER SETWALLPAPER(const MZSTRING&, MZINTEGER, MZINTEGER) { return 0; }
 
-MZSTRING I2S(MZINTEGER SI) { return MZSTRING(std::to_string(SI)); }
+MZSTRING I2S(MZINTEGER SI) { return I2S(int64_t{SI}); }
 
 namespace {
 

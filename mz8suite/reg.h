@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "mz8suite/convert.h"
 #include "mz8suite/mz8types.h"
 
 extern MZSTRING MAINDIR;          // the program's folder, with its trailing "\"
@@ -38,6 +39,7 @@ uint32_t GETWINREGDWORD(uint32_t H, const MZSTRING& PATH, const MZSTRING& NAME);
 void SETWINREGSTR(uint32_t H, const MZSTRING& PATH, const MZSTRING& NAME, const MZSTRING& DATA);
 void FLUSHKEY(uint32_t H, const MZSTRING& PATH);
 MZINTEGER SETWALLPAPER(const MZSTRING& PATH, MZINTEGER TILE, MZINTEGER STYLE);
+// The 32-bit form of convert.h's I2S, beside it so that a call picks one by its argument's type.
 MZSTRING I2S(MZINTEGER SI);
 
 // The unit's start-up: the program folder, the folders, then the desktop mode.
