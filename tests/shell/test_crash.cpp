@@ -172,17 +172,23 @@ class CrashChild : public ::testing::Test {
 
   bool marker_exists() const { return fs::exists(home_ / "error" / "stop.f"); }
 
+  // In a child: the platform started on the null backend, the library's units at their start
+  // values and the program folder taken from BRELLIES_HOME (the fixture's folder). Exits with 3
+  // when the platform does not start.
+  void start_child() const {
+    ::setenv("BRELLIES_HOME", home_.c_str(), 1);
+    ::setenv("BRELLIES_PLATFORM", "null", 1);
+    if (!platform::init()) std::_Exit(3);
+    platform::null::reset();
+    mz8suite_reset();
+    reg_startup();
+  }
+
   // Runs body inside the program's guarded run on the null backend; the box
   // shown and the exit code are written to stderr by the exit hook.
   ChildResult crash(const std::function<void()>& body) {
-    const std::string home = home_.string();
     return run_in_child([&] {
-      ::setenv("BRELLIES_HOME", home.c_str(), 1);
-      ::setenv("BRELLIES_PLATFORM", "null", 1);
-      if (!platform::init()) std::_Exit(3);
-      platform::null::reset();
-      mz8suite_reset();
-      reg_startup();  // the program folder from BRELLIES_HOME
+      start_child();
       platform::set_exit_hook([](int code) {
         const auto& shown = platform::null::shown_messages();
         if (!shown.empty())
@@ -353,11 +359,8 @@ TEST_F(CrashChild, ExceptionEscapingOutsideTheGuardReachesTheTerminateHandler) {
 }
 
 TEST_F(CrashChild, OrderlyEndDeletesTheMarkerAndReturnsTheResult) {
-  const std::string home = home_.string();
   const ChildResult r = run_in_child([&] {
-    ::setenv("BRELLIES_HOME", home.c_str(), 1);
-    if (!platform::init()) std::_Exit(3);
-    reg_startup();
+    start_child();
     std::_Exit(mz8_run_guarded([] { return 7; }));
   });
   EXPECT_EQ(r.code, 7) << r.err;
@@ -365,11 +368,8 @@ TEST_F(CrashChild, OrderlyEndDeletesTheMarkerAndReturnsTheResult) {
 }
 
 TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsWithTheCrashCode) {
-  const std::string home = home_.string();
   const ChildResult r = run_in_child([&] {
-    ::setenv("BRELLIES_HOME", home.c_str(), 1);
-    if (!platform::init()) std::_Exit(3);
-    reg_startup();
+    start_child();
     mz8error_startup();
     PROGRAMNAME = "Brellies";  // named after start-up, as the game does
     volatile uintptr_t address = 16;
@@ -393,11 +393,8 @@ TEST_F(CrashChild, SegmentationFaultWritesATraceAndEndsWithTheCrashCode) {
 }
 
 TEST_F(CrashChild, AbortIsReportedToo) {
-  const std::string home = home_.string();
   const ChildResult r = run_in_child([&] {
-    ::setenv("BRELLIES_HOME", home.c_str(), 1);
-    if (!platform::init()) std::_Exit(3);
-    reg_startup();
+    start_child();
     mz8error_startup();
     std::abort();
   });
