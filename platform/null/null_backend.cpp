@@ -58,25 +58,30 @@ bool g_frames_read = false;
 struct Capture {
   std::string dir;       // host folder; empty: no capture
   long long every = 0;   // every Nth frame as frame-NNNNNN.bmp; 0: only last.bmp
+  long long limit = 0;   // frame files written at most, so a run cannot fill the disk
+  long long written = 0; // frame files written so far
   bool at_exit = false;  // the exit handler is installed
 };
 Capture g_capture;
+constexpr long long kDefaultCaptureLimit = 2000;
 
 // Exit statuses of a headless run that ends by itself.
 constexpr int kExitStuck = 3;          // still running after the Close posted at the script's end
 constexpr int kExitCaptureFailed = 4;  // a captured frame could not be written
 
-// A run on a BRELLIES_INPUT script ends by itself: once the script is used up with
-// no Close among its events, Close is posted close_after frames later, and a
-// program still running kStuckFrames frames after that is ended.
+// A run on a BRELLIES_INPUT script ends by itself: once the script is used up
+// (whether or not a Close was among its events: a window may have taken that one),
+// Close is posted close_after frames later and again every kRepostFrames frames, and
+// a program still running kStuckFrames frames after the first posted one is ended.
 struct ScriptEnd {
   std::string path;             // the script; empty: no end (tests load their own)
   long long close_after = 0;    // frames from the script's end to the posted Close
   long long used_up = -1;       // the frame its last event was delivered in
-  long long posted = -1;        // the frame the Close was posted in
-  bool closed = false;          // the script delivered a Close
+  long long posted = -1;        // the frame the first Close was posted in
+  long long reposted = -1;      // the frame the latest Close was posted in
 };
 constexpr long long kDefaultCloseAfter = 6000;  // 100 s at 60 frames a second
+constexpr long long kRepostFrames = 60;
 constexpr long long kStuckFrames = 300;
 ScriptEnd g_end;
 
@@ -128,11 +133,19 @@ void capture_write(const std::string& name) {
 void capture_presented(long long number) {
   if (g_capture.dir.empty()) return;
   g.capture_pending = true;
-  if (g_capture.every > 0 && number % g_capture.every == 0) {
-    char name[40];
-    std::snprintf(name, sizeof name, "frame-%06lld.bmp", number);
-    capture_write(name);
+  if (g_capture.every <= 0 || number % g_capture.every != 0) return;
+  if (g_capture.written >= g_capture.limit) {
+    if (g_capture.written++ == g_capture.limit)
+      std::fprintf(stderr,
+                   "BRELLIES_CAPTURE: %lld frame files written, the limit (BRELLIES_CAPTURE_LIMIT); "
+                   "no more are written, last.bmp still is\n",
+                   g_capture.limit);
+    return;
   }
+  ++g_capture.written;
+  char name[40];
+  std::snprintf(name, sizeof name, "frame-%06lld.bmp", number);
+  capture_write(name);
 }
 
 // Writes last.bmp once per frame presented since it was last written.
@@ -145,18 +158,28 @@ void capture_last() {
 bool capture_start() {
   const char* dir = std::getenv("BRELLIES_CAPTURE");
   const char* every = std::getenv("BRELLIES_CAPTURE_EVERY");
+  const char* limit = std::getenv("BRELLIES_CAPTURE_LIMIT");
   g_capture.dir.clear();
   g_capture.every = 0;
+  g_capture.written = 0;
   if (!dir || !*dir) {
-    if (every && *every) {
-      std::fprintf(stderr, "BRELLIES_CAPTURE_EVERY needs BRELLIES_CAPTURE (the folder to write to)\n");
-      return false;
+    for (const char* name : {"BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT"}) {
+      const char* v = std::getenv(name);
+      if (v && *v) {
+        std::fprintf(stderr, "%s needs BRELLIES_CAPTURE (the folder to write to)\n", name);
+        return false;
+      }
     }
     return true;
   }
   long long n = 0;
   if (every && *every && (!detail::parse_int(every, n) || n < 1 || n > 1000000000)) {
     std::fprintf(stderr, "BRELLIES_CAPTURE_EVERY=%s: not a frame count from 1 up\n", every);
+    return false;
+  }
+  long long most = kDefaultCaptureLimit;
+  if (limit && *limit && (!detail::parse_int(limit, most) || most < 0 || most > 1000000000)) {
+    std::fprintf(stderr, "BRELLIES_CAPTURE_LIMIT=%s: not a file count from 0 up\n", limit);
     return false;
   }
   std::error_code ec;
@@ -169,6 +192,7 @@ bool capture_start() {
   g_capture.dir = std::filesystem::absolute(dir, ec).string();
   if (ec) g_capture.dir = dir;
   g_capture.every = n;
+  g_capture.limit = most;
   if (!g_capture.at_exit) {
     g_capture.at_exit = true;
     std::atexit(capture_last);  // a program that ends without shutdown
@@ -231,12 +255,18 @@ bool script_end_start(const char* input) {
 
 // Called on each poll with the events of the frame delivered.
 void script_end_poll(long long frame) {
-  if (g_end.path.empty() || g_end.closed || g_end.posted >= 0 || g.next_event < g.script.size()) return;
+  if (g_end.path.empty() || g.next_event < g.script.size()) return;
   if (g_end.used_up < 0) g_end.used_up = frame;
   if (frame < g_end.used_up + g_end.close_after) return;
-  g_end.posted = frame;
-  std::fprintf(stderr, "input script %s: used up without Close; Close posted at frame %lld\n",
-               g_end.path.c_str(), frame);
+  if (g_end.posted >= 0 && frame < g_end.reposted + kRepostFrames) return;
+  if (g_end.posted < 0) {
+    g_end.posted = frame;
+    std::fprintf(stderr,
+                 "input script %s: used up; Close posted at frame %lld, and again every %lld frames "
+                 "while the program runs\n",
+                 g_end.path.c_str(), frame, kRepostFrames);
+  }
+  g_end.reposted = frame;
   Event e;
   e.type = EventType::Close;
   detail::queue_push(e);
@@ -340,14 +370,14 @@ UsableArea desktop_usable_area() {
 }
 std::vector<DisplayMode> display_modes() { return g.modes.empty() ? default_modes() : g.modes; }
 
-bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+// Takes the presented frame for its readers (last_frame, keep_frames, the capture).
+void take_frame(const uint32_t* px, int w, int h, int pitch, int first, int last, long long number) {
   // Like a window, the frame keeps its unchanged rows: only the changed ones
   // are taken, unless the frame's size is new.
   // Nothing reads the frame: no copy. The next frame that is read is then taken whole.
   if (!g_frames_read && !g.keep && g_capture.dir.empty()) {
     g.last_w = g.last_h = 0;
-    if (g.present_observer) g.present_observer();
-    return true;
+    return;
   }
   if (g.last_w != w || g.last_h != h || g.last.size() != (size_t)w * (size_t)h) {
     g.last.assign((size_t)w * (size_t)h, 0);
@@ -362,8 +392,13 @@ bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   g.last_w = w;
   g.last_h = h;
   if (g.keep) g.kept.push_back(g.last);
-  capture_presented(detail::frames_presented() + 1);
-  script_end_presented(detail::frames_presented() + 1);
+  capture_presented(number);
+}
+
+bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+  const long long number = detail::frames_presented() + 1;  // this frame's, counted from 1
+  take_frame(px, w, h, pitch, first, last, number);
+  script_end_presented(number);  // whether or not anything reads the frame
   if (g.present_observer) g.present_observer();
   return true;
 }
@@ -372,7 +407,6 @@ void pump() {
   long long frame = detail::frames_presented();
   while (g.next_event < g.script.size() && g.script[g.next_event].frame <= frame) {
     const Event& e = g.script[g.next_event].event;
-    if (e.type == EventType::Close) g_end.closed = true;
     apply(e);
     detail::queue_push(e);
     ++g.next_event;
@@ -439,9 +473,17 @@ bool clipboard_set_text(std::string_view utf8) {
 }
 std::string clipboard_text() { return g.clipboard; }
 
+// There is no display to show a box on: one that no script or test answers goes to
+// stderr, as on the sdl backend without a display (the crash report among them), and
+// takes its first button.
 int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon) {
-  int answer = g.next_answer < g.answers.size() ? g.answers[g.next_answer++]
-                                                : detail::default_answer(b);
+  int answer = 0;
+  if (g.next_answer < g.answers.size()) {
+    answer = g.answers[g.next_answer++];
+  } else {
+    detail::message_to_stderr(caption, text);
+    answer = detail::default_answer(b);
+  }
   g.messages.push_back({std::string(caption), std::string(text), answer});
   return answer;
 }

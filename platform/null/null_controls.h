@@ -40,7 +40,7 @@ const std::vector<PlayedSound>& played_sounds();
 // Renders the mixer's output for the given frame count (44100 Hz stereo).
 void mix(int16_t* out, size_t frames);
 // Message boxes shown, and the answers queued for the next ones (the default
-// answer when the queue is empty).
+// answer when the queue is empty; such a box is also written to stderr).
 struct ShownMessage { std::string caption, text; int answer; };
 const std::vector<ShownMessage>& shown_messages();
 void queue_answer(int answer);

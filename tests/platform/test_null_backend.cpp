@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -335,33 +336,49 @@ TEST(NullCapture, TheLastFrameIsWrittenWhenTheProgramEndsWithoutShutdown) {
 }
 
 // A small program on the null backend in a child process: started with the given
-// variables, it presents a frame and polls each turn, and ends on Close when it
-// honours it (exit 0). kNoEnd frames without an end fail the run (exit 9), so a
-// watchdog that does not fire fails the test instead of hanging it.
+// variables, it presents a frame and polls each turn, writes "Close at frame F" for
+// each Close it gets, and ends on the Close numbered TAKES (exit 0); with TAKES 0 it
+// takes none, as a window that answers every close itself. Nothing reads its frames
+// unless READS says so (the test main turns reading on for the whole test program).
+// kNoEnd frames without an end fail the run (exit 9), so a watchdog that does not
+// fire fails the test instead of hanging it.
 constexpr long long kNoEnd = 20000;
 using Vars = std::vector<std::pair<std::string, std::string>>;
 
-ChildResult run_headless(const Vars& vars, bool honours_close) {
+ChildResult run_headless(const Vars& vars, int takes, bool reads = false) {
   return run_in_child([&] {
     shutdown();
     for (const char* name : {"BRELLIES_INPUT", "BRELLIES_INPUT_CLOSE_AFTER", "BRELLIES_CAPTURE",
-                             "BRELLIES_CAPTURE_EVERY"})
+                             "BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT"})
       ::unsetenv(name);
     for (const auto& [name, value] : vars) ::setenv(name.c_str(), value.c_str(), 1);
+    null::read_frames(reads);
     if (!init()) std::_Exit(5);
     std::vector<uint32_t> px(4 * 3, 0x102030);
+    int closes = 0;
     for (long long f = 0; f < kNoEnd; ++f) {
       Event e;
-      while (poll_event(e))
-        if (e.type == EventType::Close && honours_close) {
-          std::fprintf(stderr, "closed after %lld frames\n", null::frame_count());
+      while (poll_event(e)) {
+        if (e.type != EventType::Close) continue;
+        std::fprintf(stderr, "Close at frame %lld\n", null::frame_count());
+        if (++closes == takes) {
           shutdown();
           std::_Exit(0);
         }
+      }
       present(px.data(), 4, 3, 16);
     }
     std::_Exit(9);
   });
+}
+
+// The frames of the "Close at frame F" lines, in order.
+std::vector<long long> close_frames(const std::string& err) {
+  std::vector<long long> out;
+  const std::string mark = "Close at frame ";
+  for (size_t at = err.find(mark); at != std::string::npos; at = err.find(mark, at + 1))
+    out.push_back(std::stoll(err.substr(at + mark.size())));
+  return out;
 }
 
 TEST(NullScriptEnd, ARunWhoseScriptIsUsedUpEndsByItself) {
@@ -369,33 +386,49 @@ TEST(NullScriptEnd, ARunWhoseScriptIsUsedUpEndsByItself) {
   ASSERT_TRUE(dir.ok());
   const std::string open_ended = dir.write("open.txt", "frame 2\nMouseMove x=1 y=1\n").string();
   const std::string closing = dir.write("close.txt", "frame 2\nMouseMove x=1 y=1\nframe 50\nClose\n").string();
+  const std::string stuck = "the program was still running 300 frames after the Close posted at frame ";
   struct Case {
     const char* name;
     std::string script;
     const char* close_after;  // nullptr: the default
-    bool honours_close;
+    int takes;                // the Close the program ends on; 0: none
+    bool reads;               // something reads the presented frames
     int code;
-    const char* err;  // a part of stderr
+    std::vector<long long> closes;  // the frames the Close events came in
+    std::string err;                // a part of stderr
   } cases[] = {
       // Used up at frame 2: Close comes close_after frames later.
-      {"posted close", open_ended, "40", true, 0, "closed after 42 frames"},
-      {"posted at once", open_ended, "0", true, 0, "closed after 2 frames"},
-      {"default: 100 s of frames", open_ended, nullptr, true, 0, "closed after 6002 frames"},
-      {"the script's own close", closing, "5", true, 0, "closed after 50 frames"},
-      // A program that does not end on the Close is ended 300 frames later.
-      {"stuck", open_ended, "10", false, 3, "the program was still running 300 frames after the Close posted at frame 12"},
+      {"posted close", open_ended, "40", 1, false, 0, {42}, ""},
+      {"posted at once", open_ended, "0", 1, false, 0, {2}, ""},
+      {"default: 100 s of frames", open_ended, nullptr, 1, false, 0, {6002}, ""},
+      {"the script's own close", closing, "5", 1, false, 0, {50}, ""},
+      // A window took the script's Close: the end still comes, as for any script.
+      {"the script's close taken by a window", closing, "5", 2, false, 0, {50, 55}, ""},
+      // Posted again every 60 frames while the program runs.
+      {"the first posted close taken too", closing, "5", 3, false, 0, {50, 55, 115}, ""},
+      {"the last posted close", open_ended, "10", 5, false, 0, {12, 72, 132, 192, 252}, ""},
+      // A program that takes no Close is ended 300 frames after the first posted one,
+      // whether or not anything reads its frames.
+      {"stuck", open_ended, "10", 0, false, 3, {12, 72, 132, 192, 252}, stuck + "12"},
+      {"stuck, frames read", open_ended, "10", 0, true, 3, {12, 72, 132, 192, 252}, stuck + "12"},
+      {"stuck after the script's close", closing, "5", 0, false, 3, {50, 55, 115, 175, 235, 295},
+       stuck + "55"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vars vars = {{"BRELLIES_INPUT", c.script}};
     if (c.close_after) vars.push_back({"BRELLIES_INPUT_CLOSE_AFTER", c.close_after});
-    ChildResult r = run_headless(vars, c.honours_close);
+    ChildResult r = run_headless(vars, c.takes, c.reads);
     ASSERT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(close_frames(r.err), c.closes) << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("Close posted") == std::string::npos, c.script == closing) << r.err;
+    const bool posted = c.closes.back() != 50;
+    EXPECT_EQ(r.err.find("input script " + c.script + ": used up; Close posted at frame ") != std::string::npos,
+              posted)
+        << r.err;
     if (c.code != 0) {
-      EXPECT_NE(r.err.find("input script " + c.script), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("input script " + c.script + ": " + c.err + "; ended"), std::string::npos) << r.err;
     }
   }
 }
@@ -410,9 +443,71 @@ TEST(NullScriptEnd, ABadFrameCountStopsTheStart) {
       {{"BRELLIES_INPUT_CLOSE_AFTER", "10"}},  // nothing to follow
   };
   for (const Vars& vars : cases) {
-    ChildResult r = run_headless(vars, true);
+    ChildResult r = run_headless(vars, 1);
     EXPECT_TRUE(r.exited && r.code == 5) << r.code << " " << r.err;
     EXPECT_NE(r.err.find("BRELLIES_INPUT_CLOSE_AFTER"), std::string::npos) << r.err;
+  }
+}
+
+TEST(NullCapture, FrameFilesStopAtTheLimitAndTheRunGoesOn) {
+  const std::string said = "BRELLIES_CAPTURE: ";
+  struct Case {
+    const char* limit;  // nullptr: the default
+    int frames;         // the run ends on the script's Close after them
+    int files;          // frame files written: frame-000001.bmp on
+  } cases[] = {{"3", 10, 3}, {"0", 5, 0}, {"20", 10, 10}, {nullptr, 2010, 2000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit ? c.limit : "default");
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string script = dir.write("s.txt", "frame " + std::to_string(c.frames) + "\nClose\n").string();
+    const std::filesystem::path shots = dir.path() / "shots";
+    Vars vars = {{"BRELLIES_INPUT", script}, {"BRELLIES_CAPTURE", shots.string()}, {"BRELLIES_CAPTURE_EVERY", "1"}};
+    if (c.limit) vars.push_back({"BRELLIES_CAPTURE_LIMIT", c.limit});
+    ChildResult r = run_headless(vars, 1);
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(close_frames(r.err), std::vector<long long>{c.frames}) << "the run went on to its end";
+    long long files = 0;
+    std::string newest;
+    for (const auto& e : std::filesystem::directory_iterator(shots)) {
+      const std::string name = e.path().filename().string();
+      if (name == "last.bmp") continue;
+      ++files;
+      newest = std::max(newest, name);
+    }
+    EXPECT_EQ(files, c.files);
+    if (c.files > 0) {
+      char name[40];
+      std::snprintf(name, sizeof name, "frame-%06d.bmp", c.files);
+      EXPECT_EQ(newest, name);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots / "last.bmp"));
+    const bool limited = c.files < c.frames;
+    const size_t at = r.err.find(said + std::to_string(c.files) + " frame files written, the limit");
+    EXPECT_EQ(at != std::string::npos, limited) << r.err;
+    if (limited) {
+      EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "said once\n" << r.err;
+    }
+  }
+}
+
+TEST(NullCapture, ABadLimitStopsTheStart) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string shots = (dir.path() / "shots").string();
+  struct Case {
+    Vars vars;
+    const char* message;
+  } cases[] = {
+      {{{"BRELLIES_CAPTURE", shots}, {"BRELLIES_CAPTURE_LIMIT", "-1"}}, "BRELLIES_CAPTURE_LIMIT=-1: not a file count"},
+      {{{"BRELLIES_CAPTURE", shots}, {"BRELLIES_CAPTURE_LIMIT", "5x"}}, "BRELLIES_CAPTURE_LIMIT=5x: not a file count"},
+      {{{"BRELLIES_CAPTURE_LIMIT", "5"}}, "BRELLIES_CAPTURE_LIMIT needs BRELLIES_CAPTURE"},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = run_headless(c.vars, 1);
+    EXPECT_TRUE(r.exited && r.code == 5) << r.code << " " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 }
 

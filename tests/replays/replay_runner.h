@@ -89,8 +89,10 @@ class Replay : public gameprogram::GameProgram {
   // Runs SCRIPT on a fresh program folder holding LEVELS; the state the run left.
   ReplayState replay(const std::string& script, const std::vector<LevelToWrite>& levels = {});
 
- private:
+  // A fresh program folder over the generated data tree, holding LEVELS.
   void prepare_folder(const std::vector<LevelToWrite>& levels);
+
+ private:
   ReplayState collect();
 };
 

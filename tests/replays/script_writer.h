@@ -151,4 +151,11 @@ class ScriptWriter {
   int frame_ = 1, written_ = 0;
 };
 
+// A new level "trial" from the main menu with one block painted in column 7, row 8: the
+// editor holds an unsaved level.
+inline void new_level_with_a_block(ScriptWriter& w) {
+  w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel).enter_text("trial").wait(60);
+  w.click(300, 170).wait(5);
+}
+
 }  // namespace replays

@@ -51,12 +51,6 @@ int level_tile(const std::string& level, int x, int y) {
                                      int(uint8_t(level[at + 2])) << 8 | int(uint8_t(level[at + 3]));
 }
 
-// A new level "trial" from the main menu with one block painted in column 7, row 8.
-void new_level_with_a_block(ScriptWriter& w) {
-  w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel).enter_text("trial").wait(60);
-  w.click(300, 170).wait(5);
-}
-
 struct Scenario {
   const char* name;
   std::vector<LevelToWrite> levels;

@@ -253,6 +253,20 @@ TEST_F(CrashChild, UncaughtFatalShowsTheReportAndExitsWith217) {
   EXPECT_FALSE(marker_exists());
 }
 
+// No display shows the box on the null backend: the whole report goes to stderr, as on
+// the sdl backend without a display, before the exit.
+TEST_F(CrashChild, TheReportIsWrittenToStderrOnTheNullBackend) {
+  const ChildResult r = crash([] { FATAL("M"); });
+  EXPECT_EQ(r.code, 217) << r.err;
+  const size_t box = r.err.find("BOX[Brellies - ERROR OCCURED]\n");
+  ASSERT_NE(box, std::string::npos) << r.err;
+  const size_t text = box + std::string("BOX[Brellies - ERROR OCCURED]\n").size();
+  const std::string report = r.err.substr(text, r.err.find("END\n", text) - text);
+  const size_t printed = r.err.find("Brellies - ERROR OCCURED: " + report);
+  EXPECT_NE(printed, std::string::npos) << r.err;
+  EXPECT_LT(printed, box) << "written when the box was shown, not at the exit";
+}
+
 TEST_F(CrashChild, StandardExceptionIsQuotedWithItsAddress) {
   const ChildResult r = crash([] { throw std::runtime_error("boom"); });
   EXPECT_EQ(r.code, 217) << r.err;
