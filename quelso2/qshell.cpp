@@ -4,6 +4,7 @@
 #include "quelso2/qshell.h"
 
 #include <cstring>
+#include <string>
 
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8win32.h"
@@ -13,6 +14,7 @@
 #include "quelso2/qglobals.h"
 #include "quelso2/qos.h"
 #include "quelso2/qreset.h"
+#include "quelso2/qvideo_globals.h"
 
 MZSTRING HELPFILE;
 MZSTRING LICENCEFILE;
@@ -45,9 +47,21 @@ MZSTRING default_program_folder() { return MAINDIR.empty() ? MZSTRING(platform::
 void default_halt() { platform::exit_process(0); }
 void default_close_graphics() { CLOSEGRAPHICS(); }
 
+// The error box's caption and text as the message window's markup.
+MZSTRING html_error_markup() {
+  std::string m = std::string("/h") + HTMLERROR_CAPTION + "/n";
+  for (const char* c = HTMLERROR_TEXT; *c; ++c) m += *c == '\n' ? std::string("/n") : std::string(1, *c);
+  return MZSTRING(m);
+}
+// As the toolkit's process step takes it: locked unless it already is.
+void default_take_screen() {
+  if (VIDEOACTIVE() && !VIDEO()->GETDISPLAYLOCK()) VIDEOLOCK();
+}
+
 const QShellServices kDefaultServices = {
     .present = nullptr,
     .release_screen = VIDEOUNLOCK,
+    .take_screen = default_take_screen,
     .update_screen = VIDEOUPDATE,
     .pump = default_pump,
     .close_graphics = default_close_graphics,
@@ -70,6 +84,7 @@ void toggle_cursor() { call(QSHELLSERVICES.toggle_system_cursor); }
 
 // The steps around a started program: present and release the screen, show
 // the system pointer, minimise when asked, open, then put the pointer back.
+// A failed open shows the error window on the way.
 void open_with_steps(const MZSTRING& S, bool minimise) {
   call(QSHELLSERVICES.present);
   call(QSHELLSERVICES.release_screen);
@@ -129,12 +144,22 @@ void LICENCEAGREEMENT() {
 }
 
 void HTMLERROR() {
+  // The player is told in the game's own window: brought back from the task bar
+  // when the open minimised it (the pumps below wait while it is), its screen taken
+  // back, the toolkit's message window.
+  const bool game_window = VIDEOACTIVE() && platform::window_exists();
+  if (game_window && platform::window_minimized()) platform::window_restore();
   BEFOREWINBOX();
   std::strncpy(MESSAGETEXT1, HTMLERROR_TEXT, MESSAGETEXT_SIZE - 1);
   MESSAGETEXT1[MESSAGETEXT_SIZE - 1] = 0;
-  // A box that cannot be shown is no reason to stop: the platform writes the
-  // text to stderr instead.
-  QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
+  if (game_window) {
+    call(QSHELLSERVICES.take_screen);
+    QMESSAGEWND5(-1, -1, html_error_markup(), "", "", "", "");
+  } else {
+    // No game screen to show it in: the system box, which is no reason to stop
+    // when it cannot be shown either (the platform writes the text to stderr).
+    QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
+  }
   AFTERWINBOX();
 }
 

@@ -28,7 +28,8 @@ extern MZSTRING HELPFILE;
 extern MZSTRING LICENCEFILE;
 extern MZBOOLEAN MINIMIZEONCANCELMODE;
 
-// The caption and text of the error box.
+// The caption and text of the error: the toolkit's message window shows them in
+// the game's window, the system box where there is no game screen.
 extern const char* const HTMLERROR_CAPTION;
 extern const char* const HTMLERROR_TEXT;
 
@@ -38,6 +39,7 @@ extern const char* const HTMLERROR_TEXT;
 struct QShellServices {
   void (*present)();               // the toolkit's present step
   void (*release_screen)();        // unlock the screen image
+  void (*take_screen)();           // lock it again
   void (*update_screen)();         // present the screen image
   void (*pump)();                  // dispatch the window's messages
   void (*close_graphics)();

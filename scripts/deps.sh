@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa fonts-league-spartan fonts-bebas-neue
   xvfb xauth imagemagick sox
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,8 @@
 // The level-editor menu: new level names, edit and copy through the level list, the way back into
 // the editor after a test level, and the menu's own screen.
+#include <cstdlib>
+#include <filesystem>
+
 #include "brellies/bconfig.h"
 #include "brellies/beditmenu.h"
 #include "brellies/beditor.h"
@@ -12,6 +15,7 @@
 #include "quelso2/qstrlist.h"
 #include "quelso2/quelso2.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace editortest;
 
@@ -92,6 +96,46 @@ TEST_F(EditMenu, CreateEditAndBack) {
   EXPECT_TRUE(MAPFILENAME2.empty());
   EXPECT_FALSE(std::filesystem::exists(host("data/Brellies/levels/Fresh.qlev"))) << "nothing was saved";
   EXPECT_EQ(QREBOOT, 0) << "both loops ended on Esc, not on the closing request";
+}
+
+// BROWSE LEVEL FILES hands the levels folder to the desktop; where that fails (no xdg-open
+// on the PATH, or one that fails) the toolkit's own window says so in the game's window, with
+// no system box, and the menu goes on to its Esc.
+TEST_F(EditMenu, BrowseLevelFilesThatCannotOpenSaysSoInTheGamesWindow) {
+  TempDir bin;
+  ASSERT_TRUE(bin.ok());
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct Case {
+    const char* name;
+    const char* opener;  // the stand-in xdg-open's status; nullptr: none on the PATH
+    int messages;
+  } cases[] = {{"no opener", nullptr, 1}, {"the opener fails", "exit 4", 1}, {"the folder opens", "exit 0", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t opened = platform::null::opened_targets().size();
+    responder_.plug();
+    responder_.when_empty(2);
+    responder_.answer(1);  // OK
+    if (c.opener) {
+      bin.write("xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+      std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    ::setenv("PATH", c.opener ? bin.host().c_str() : "/nonexistent", 1);
+    platform::null::set_real_opener(true);
+    script(click(3, 320, 332) + esc(60));
+    LEVELEDITOR();
+    platform::null::set_real_opener(false);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
+    EXPECT_EQ(platform::null::opened_targets().back(), std::filesystem::canonical(host("data/Brellies/levels")).string() + "/");
+    EXPECT_EQ(asked("/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can "
+                    "view this page."),
+              c.messages);
+    EXPECT_EQ(MessageResponder::texts().size(), size_t(c.messages));
+    EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
+    EXPECT_FALSE(platform::window_minimized());
+    EXPECT_EQ(QREBOOT, 0) << "the menu ended on its Esc";
+  }
 }
 
 TEST_F(EditMenu, NoLevelsToEditOrCopy) {

@@ -1,6 +1,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
@@ -212,6 +213,43 @@ TEST_F(MainMenu, OptionsAndWebsiteButtons) {
   winshell_minimised_wait_hook = nullptr;
   EXPECT_EQ(SHOWDEBRI, 0);
   EXPECT_EQ(platform::null::opened_targets(), std::vector<std::string>{"https://brellies.example.org/"});
+  EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
+}
+
+// VISIT WEBSITE where the desktop cannot open the address (no xdg-open on the PATH): the
+// window comes back from the task bar with its screen, and the toolkit's own window there
+// tells the player; no system box, and the menu goes on.
+TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
+  WEBSITENAME = "https://brellies.example.org/";
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", "/nonexistent", 1);
+  platform::null::set_real_opener(true);
+  static bool minimised = true, screen_held = false;
+  on_window = [] {
+    minimised = platform::window_minimized();
+    screen_held = VIDEO()->GETDISPLAYLOCK();
+  };
+  answers = {{1, {}}};  // OK
+  // A pump on a minimised window waits for the player to bring it back.
+  static bool waited = false;
+  winshell_minimised_wait_hook = [] {
+    waited = true;
+    platform::window_restore();
+  };
+  const MZINTEGER result = run(Script().click(2, kColumnX, kWebsiteY).esc(80));
+  winshell_minimised_wait_hook = nullptr;
+  platform::null::set_real_opener(false);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(platform::null::opened_targets(), std::vector<std::string>{"https://brellies.example.org/"});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.");
+  EXPECT_FALSE(waited) << "the game brought its window back by itself";
+  EXPECT_FALSE(minimised) << "the window was back when the message opened";
+  EXPECT_TRUE(screen_held) << "and its screen taken back";
+  EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
+  EXPECT_TRUE(runtime_error_log().empty());
   EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
 }
 
