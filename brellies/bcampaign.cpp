@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bflow.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bplayer.h"
@@ -41,7 +42,7 @@ void draw_cell(MZINTEGER A) {
     write(TTF[18], kTextLeft, top + 56, I2S(int64_t(wins)) + (wins == 1 ? " VICTORY" : " VICTORIES"), rgb(90, 40, 40));
   else
     write(TTF[18], kTextLeft, top + 56, "NOT WON", rgb(40, 90, 40));
-  TIMAGE* thumb = load_screen_picture(MAINDIR + "data\\Brellies\\thumbs\\lev" + I2S(int64_t(N)) + ".jpg");
+  TIMAGE* thumb = load_screen_picture(MAINDIR + thumbnails_folder() + thumbnail_file(N));
   if (!thumb) return;
   if (!attained) thumb->TINT(0, 0, thumb->MYWIDTH - 1, thumb->MYHEIGHT - 1, DESKTOPCOLOR, 100);
   UNBUTTONWH(1, kCellLeft + 2, top + 2, thumb->MYWIDTH + 2, thumb->MYHEIGHT + 2);

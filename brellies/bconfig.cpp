@@ -1,6 +1,7 @@
 // The game's configuration file data\Brellies\acfg.cfg: the settings, read at start-up and rewritten whole.
 #include "brellies/bconfig.h"
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgamefile.h"
 #include "brellies/breset.h"
 #include "mz8suite/mz8win32.h"
@@ -84,7 +85,7 @@ void read_settings(FieldFile& fi) {
 
 }  // namespace
 
-MZSTRING config_file_name() { return MAINDIR + "data\\Brellies\\acfg.cfg"; }
+MZSTRING config_file_name() { return MAINDIR + settings_file(); }
 MZSTRING reset_marker_name() { return MAINDIR + "first time.txt"; }
 
 MZINTEGER LOADCONFIG() {

@@ -2,6 +2,7 @@
 // background lists, Clear All, the layer visibility and help.
 #include "brellies/beditcmds.h"
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bdropdown.h"
 #include "brellies/bextragames.h"
 #include "mz8suite/mz8types.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const char* const kBuiltinFolder = "data\\Brellies\\builtin\\";
-const char* const kImageFolder = "data\\Brellies\\images\\";
 // The user's pictures, listed pattern by pattern in this order.
 const char* const kImagePatterns[] = {"*.jpg", "*.qtg", "*.jpeg", "*.jpe", "*.jfif", "*.jif", "*.bmp", "*.gif", "*.pcx"};
 
@@ -85,7 +84,7 @@ void run_options_item(MZINTEGER ITEM) {
   switch (ITEM) {
     case 1:
     case 2: choose_background(ITEM); break;
-    case 3: SHOWFILE(MAINDIR + kImageFolder); break;
+    case 3: SHOWFILE(MAINDIR + images_folder()); break;
     case 4: clear_all(); break;
     case 501: HIDELAYER[4] = !HIDELAYER[4]; break;
     case 502: HIDELAYER[2] = !HIDELAYER[2]; break;
@@ -102,7 +101,7 @@ void choose_background(MZINTEGER ITEM) {
   STRLIST = &list;
   LISTBOXLOCATION = -1;
   AA = 0;
-  const MZSTRING folder = MAINDIR + (ITEM == 1 ? kBuiltinFolder : kImageFolder);
+  const MZSTRING folder = MAINDIR + (ITEM == 1 ? builtin_folder() : images_folder());
   if (ITEM == 1) {
     FIND(folder, "*.qtg");
   } else {
@@ -161,8 +160,8 @@ void MENUITEMTESTLEVEL() {
   TESTLEVEL = 1;
   MAPFILENAMES = MAPFILENAME;
   MAPPATHS = MAPPATH;
-  MAPPATH = MAINDIR + "data\\Brellies\\";
-  MAPFILENAME = "test.qfx";
+  MAPPATH = MAINDIR + game_data_folder();
+  MAPFILENAME = test_level_file();
   if (SAVEMAP() != 0) {
     // No test file to play: stay on the edited file.
     MAPFILENAME = MAPFILENAMES;

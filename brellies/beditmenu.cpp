@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
 #include "brellies/bextragames.h"
@@ -55,7 +56,6 @@ namespace {
 const UnitState menu_state(brellies_units(), STARTEDITOR);
 
 constexpr MZINTEGER kBack = 9999;
-const char* const kLevelsFolder = "data\\Brellies\\levels\\";
 
 // The title picture, kept from one build of the screen to the next.
 TIMAGE* VID3 = nullptr;
@@ -91,7 +91,7 @@ MZSTRING choose_level(MZINTEGER EVENT, const char* none) {
 void edit_level() {
   const MZSTRING name = choose_level(2, "/hEdit a Level/nThere are no levels to edit./nPress 'Create a New Level' to create a new level.");
   if (name.empty()) return;
-  MAPPATH = MAINDIR + kLevelsFolder;
+  MAPPATH = MAINDIR + levels_folder();
   MAPFILENAME = name + ".qlev";
   MAPFILENAME2 = MZSTRING();
   LASTMAPFILENAME = MAPFILENAME;
@@ -102,7 +102,7 @@ void edit_level() {
 void copy_level() {
   const MZSTRING name = choose_level(3, "/hCopy a Level/nThere are no levels to copy./nPress 'Create a New Level' to create a new level.");
   if (name.empty()) return;
-  MAPPATH2 = MAINDIR + kLevelsFolder;
+  MAPPATH2 = MAINDIR + levels_folder();
   MAPFILENAME2 = name + ".qlev";
   LASTMAPFILENAME = MAPFILENAME;
   CREATENEWLEVELNAME();
@@ -118,7 +118,7 @@ void CREATENEWLEVELNAME() {
     const MZSTRING ask = MZSTRING("/hEnter Level Name/nPlease enter a name for the new level:/e*/b&Ok#") + char(VK_RETURN) +
                          "/b&Cancel#" + char(VK_ESCAPE);
     if (QMESSAGEWND(-3, -1, ask) != 1) return;
-    MAPPATH = MAINDIR + kLevelsFolder;
+    MAPPATH = MAINDIR + levels_folder();
     MAPFILENAME = WEDIT[1];
     FILENAMENAME = "Map names";
     if (RIGHTSTR(MAPFILENAME, 5) != ".qlev") MAPFILENAME += ".qlev";
@@ -149,7 +149,7 @@ void build_level_editor_menu() {
   DRAWBACK();
 
   free_title();
-  VID3 = load_screen_picture(MAINDIR + "data\\Brellies\\title1.bmq");
+  VID3 = load_screen_picture(MAINDIR + title_logo_file());
   // A missing or unreadable picture is left out.
   if (VID3 && VID3->MYWIDTH > 0 && VID3->MYHEIGHT > 0) {
     VID3->TRANSPARENT = VID3->GETPIXEL(0, 0);
@@ -211,7 +211,7 @@ void LEVELEDITOR() {
           break;
         case 2: edit_level(); break;
         case 3: copy_level(); break;
-        case 4: SHOWFILE(MAINDIR + kLevelsFolder); break;
+        case 4: SHOWFILE(MAINDIR + levels_folder()); break;
         default: break;
       }
     if (STARTEDITOR) {

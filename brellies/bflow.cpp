@@ -1,6 +1,7 @@
 // The game flow: main menu, level menu, a level's set-up and its frames, and the routing after a level.
 #include "brellies/bflow.h"
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
 #include "brellies/bframe.h"
@@ -45,8 +46,8 @@ void take_command_line_level() {
   PARAMMODE = 0;
   PLAYERNAME = MZSTRING();
   PLAYERNAME2 = MZSTRING();
-  PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
-  PLAYERFILENAME = ".qpla";
+  PLAYERPATH = MAINDIR + players_folder();
+  PLAYERFILENAME = player_file(MZSTRING());
   GAMELEVELMODE = MODE_TEST_LEVEL;
   LEVEL = 0;
 }

@@ -1,6 +1,7 @@
 // What the front end's screens share: the request codes read after each toolkit step.
 #include "brellies/bfrontscreen.h"
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bplayer.h"
 #include "quelso2/qfiles.h"
@@ -37,18 +38,17 @@ void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
 }
 
 MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(VK_RETURN) + "/b&Cancel#" + char(VK_ESCAPE); }
-MZSTRING players_folder() { return MAINDIR + "data\\Brellies\\players\\"; }
 bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING) {
   PLAYERNAME = NAME;
-  PLAYERPATH = players_folder();
-  PLAYERFILENAME = PLAYERNAME + ".qpla";
+  PLAYERPATH = MAINDIR + players_folder();
+  PLAYERFILENAME = player_file(PLAYERNAME);
   FILENAMENAME = "Game names";
   if (PLAYERNAME.empty()) {
     QMESSAGEWND(-1, -1, MZSTRING("/h") + EMPTYHEADING + "/nYou must enter a name.");
     return false;
   }
   if (CHECKFILENAME(PLAYERNAME)) return false;
-  if (FILEEXISTS(players_folder() + PLAYERNAME + ".qpla")) {
+  if (FILEEXISTS(MAINDIR + players_folder() + player_file(PLAYERNAME))) {
     QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
     return false;
   }

@@ -19,8 +19,6 @@ ScreenRequest take_screen_request();
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);
 // The Ok (Enter) and Cancel (Esc) buttons of the name and password windows, as markup.
 MZSTRING ok_cancel_buttons();
-// The players folder, MAINDIR + "data\Brellies\players\".
-MZSTRING players_folder();
 // Names the current player NAME (PLAYERNAME, PLAYERPATH, PLAYERFILENAME) and writes its file,
 // unless the name is empty (the message headed EMPTYHEADING), is changed by the file-name check,
 // names an existing player file, or the save fails, each with its message. True when written.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgamefile.h"
 #include "brellies/bmodes.h"
 #include "brellies/breset.h"
@@ -26,18 +27,15 @@ constexpr int kColumns = 16, kRows = 15;
 // A failed load clears this many rows of the play area's columns.
 constexpr int kClearedRows = 21;
 
-constexpr std::string_view kBuiltinFolder = "data\\Brellies\\builtin\\";
-constexpr std::string_view kImagesFolder = "data\\Brellies\\images\\";
-
 TLEVELLAYER* const kLayers[4] = {&SPOT, &SPOT2, &SPOT3, &SPOT4};
 
 void default_background() {
   if (GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) {
     BACKGROUNDFILENAME = "shoot1.qtg";
-    BACKGROUNDPATH = MAINDIR + kBuiltinFolder;
+    BACKGROUNDPATH = MAINDIR + builtin_folder();
   } else {
     BACKGROUNDFILENAME = "sea.jpg";
-    BACKGROUNDPATH = MAINDIR + kImagesFolder;
+    BACKGROUNDPATH = MAINDIR + images_folder();
   }
 }
 
@@ -79,7 +77,7 @@ void take_background(const MZSTRING& name, const MZSTRING& folder) {
     return;
   }
   if (plain_name(name)) {
-    for (std::string_view own : {kBuiltinFolder, kImagesFolder})
+    for (std::string_view own : {builtin_folder(), images_folder()})
       if (ends_in_folder(folder, own)) {
         BACKGROUNDFILENAME = name;
         BACKGROUNDPATH = MAINDIR + own;
@@ -142,8 +140,8 @@ void LOADSAVEALL() {
   struct LevelFolder {
     std::string_view folder, mask;
   };
-  for (const LevelFolder& lf : {LevelFolder{"data\\Brellies\\camp\\", "*.qfx"},
-                                LevelFolder{"data\\Brellies\\levels\\", "*.qlev"}}) {
+  for (const LevelFolder& lf : {LevelFolder{campaign_folder(), "*.qfx"},
+                                LevelFolder{levels_folder(), "*.qlev"}}) {
     MZSTRING dir = MAINDIR + lf.folder;
     for (const std::string& name : os_list_names(dir.view(), lf.mask, false)) {
       MAPPATH = dir;

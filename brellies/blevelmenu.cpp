@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bcampaign.h"
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
@@ -233,8 +234,8 @@ class LevelMenu {
   }
 
   bool campaign_level(MZINTEGER N) {
-    MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
-    MAPFILENAME = "level" + I2S(int64_t(N)) + ".qfx";
+    MAPPATH = MAINDIR + campaign_folder();
+    MAPFILENAME = campaign_level_file(N);
     if (ENTRYFEE[N] > SCORE2) {
       QMESSAGEWND(-3, -1, "/hEntry Level Not Attained/nYou have not attained entry to level " +
                               COMMAINT(ENTRYFEE[N]) + ".");
@@ -254,7 +255,7 @@ class LevelMenu {
     const MZINTEGER choice = QLISTBOX(b ? b->X : 430, b ? b->Y + b->H : 165, b ? b->W : 170, 24,
                                       VIDEO123->MYHEIGHT / 42, count, &list);
     if (choice < 1 || choice > count) return false;
-    MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+    MAPPATH = MAINDIR + levels_folder();
     MAPFILENAME = list.GETSTR(choice) + ".qlev";
     LASTMAPFILENAME = MAPFILENAME;
     GAMELEVELMODE = MODE_CUSTOM_LEVEL;
@@ -271,8 +272,8 @@ class LevelMenu {
     const MZINTEGER choice = QLISTBOX(430, 185, 140, 24, VIDEO123->MYHEIGHT / 42, CAMPAIGNLEVELS, &list);
     if (choice < 1 || choice > CAMPAIGNLEVELS) return false;
     LASTLISTLOCATION = choice - 1;
-    MAPPATH = MAINDIR + "data\\Brellies\\camp\\";
-    MAPFILENAME = "level" + I2S(int64_t(choice)) + ".qfx";
+    MAPPATH = MAINDIR + campaign_folder();
+    MAPFILENAME = campaign_level_file(choice);
     ENTEREDITMODE(3);
     return !build();
   }
@@ -322,7 +323,7 @@ MZINTEGER FINDLEVELS(TSTRLIST& LIST) {
   LISTBOXLOCATION = -1;
   const MZSTRING last = LEFTSTR(LASTMAPFILENAME, MZINTEGER(LASTMAPFILENAME.size()) - 5);
   MZINTEGER n = 0;
-  for (const MZSTRING& name : listed_names(MAINDIR + "data\\Brellies\\levels\\", "*.qlev")) {
+  for (const MZSTRING& name : listed_names(MAINDIR + levels_folder(), "*.qlev")) {
     LIST.SETSTR(++n, name);
     if (name == last) LISTBOXLOCATION = n - 1;
   }

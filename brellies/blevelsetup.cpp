@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bkinds.h"
@@ -55,7 +56,7 @@ void SETUPLEVEL() {
 }
 
 void GETRANDOMLEVEL() {
-  MAPPATH = MAINDIR + "data\\Brellies\\levels\\";
+  MAPPATH = MAINDIR + levels_folder();
   const std::vector<std::string> names = level_files(MAPPATH);
   if (names.empty()) {
     // Nothing to choose from: the empty level, under a name no file has (an

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
 #include "brellies/beditmenu.h"
@@ -66,7 +67,7 @@ void blend_title(TIMAGE* picture) {
 class MainMenu {
  public:
   MZINTEGER run() {
-    SPRITEFILENAME = "data\\Brellies\\blocks.qsp";
+    SPRITEFILENAME = sprite_sheet_file();
     ++QINSTANCE;
     if (build()) loop();
     QCLEAROBJECTS();
@@ -90,7 +91,7 @@ class MainMenu {
     }
     SCENE = 8;
     LOADGRAPHICS();
-    TIMAGE* vid2 = load_screen_picture(MAINDIR + "data\\Brellies\\brelltitle2.qtg");
+    TIMAGE* vid2 = load_screen_picture(MAINDIR + title_backdrop_file());
     blend_title(vid2);
     delete vid2;
     QUELSOCURSOR(0);
@@ -102,7 +103,7 @@ class MainMenu {
     DRAWHELP = false;
     DRAWEXIT();
     delete vid3_;
-    vid3_ = load_screen_picture(MAINDIR + "data\\Brellies\\title1.bmq");
+    vid3_ = load_screen_picture(MAINDIR + title_logo_file());
     if (vid3_) {
       vid3_->TRANSPARENT = vid3_->GETPIXEL(0, 0);
       vid3_->SETFLAG(IMAGE_TRANSPARENT, true);
@@ -176,7 +177,7 @@ class MainMenu {
           break;
         case kWebsite: VISITWEBSITE(0, WEBSITENAME); break;
         case kExit: result_ = 1; return;
-        case kPlayersFolder: SHOWFILE(players_folder()); break;
+        case kPlayersFolder: SHOWFILE(MAINDIR + players_folder()); break;
         case kHighScores: QMESSAGEWND(-3, -1, "/hHigh Scores/nHigh scores are not implemented yet."); break;
         default: break;
       }
@@ -220,8 +221,8 @@ class MainMenu {
     const MZINTEGER top = b ? b->Y + b->H : 235;
     const MZINTEGER choice = QLISTBOX(X1 - 20, top, 220, 24, VIDEO123->MYHEIGHT / 42, count, &list);
     if (choice < 1 || choice > count) return false;
-    PLAYERPATH = players_folder();
-    PLAYERFILENAME = list.GETSTR(choice) + ".qpla";
+    PLAYERPATH = MAINDIR + players_folder();
+    PLAYERFILENAME = player_file(list.GETSTR(choice));
     if (LOADPLAYER() != 0) return false;
     if (PLAYERNAME2.empty()) {
       result_ = 0;
@@ -251,7 +252,7 @@ class MainMenu {
 MZINTEGER FINDPLAYERS(TSTRLIST& LIST) {
   LISTBOXLOCATION = -1;
   MZINTEGER n = 0;
-  for (const MZSTRING& name : listed_names(players_folder(), "*.qpla")) {
+  for (const MZSTRING& name : listed_names(MAINDIR + players_folder(), "*.qpla")) {
     LIST.SETSTR(++n, name);
     if (name == PLAYERNAME) LISTBOXLOCATION = n - 1;
   }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgamefile.h"
 #include "brellies/breset.h"
 #include "mz8suite/reg.h"
@@ -208,8 +209,8 @@ MZINTEGER LOADPLAYER() {
 void make_empty_player() {
   PLAYERNAME = MZSTRING();
   PLAYERNAME2 = MZSTRING();
-  PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
-  PLAYERFILENAME = ".qpla";
+  PLAYERPATH = MAINDIR + players_folder();
+  PLAYERFILENAME = player_file(MZSTRING());
   SCORE = 0;
   SCORE2 = 1;
   SCOREDISPLAY = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bflow.h"
 #include "brellies/bpickups.h"
@@ -96,25 +97,25 @@ bool absolute_path(const std::string& s) {
 
 const std::vector<GameSound>& game_sounds() {
   static const std::vector<GameSound> sounds = {
-      {1, "data\\Brellies\\sounds\\Atomic_B-Tarnip-8470.wav"},
-      {2, "data\\Brellies\\sounds\\Laser-Public_D-33.wav"},
-      {3, "data\\Brellies\\sounds\\zongbeat-vel_orra-652.wav"},
-      {4, "data\\Brellies\\sounds\\dark_sma-quinbalt-438.wav"},
-      {5, "data\\Brellies\\sounds\\Dramatic-Public_D-25.wav"},
-      {6, "data\\Brellies\\sounds\\Space_ga-Feldo_K-195.wav"},
-      {7, "data\\Brellies\\sounds\\Space_Sh-RL_Marsk-322.wav"},
-      {8, "data\\Brellies\\sounds\\Laser-Public_D-321.wav"},
-      {9, "data\\Brellies\\sounds\\Beep_sig-ZAP_Lume-1379.wav"},
-      {12, "data\\Brellies\\sounds\\stamp-Brannu_T-65.wav"},
-      {13, "data\\Brellies\\sounds\\boing.wav"},
-      {14, "data\\Brellies\\sounds\\Window_s-Public_d-187.wav"},
-      {15, "data\\Brellies\\sounds\\Rocket.wav"},
-      {16, "data\\Brellies\\sounds\\Microstu-Gosti_PX-7535.wav"},
-      {17, "data\\Brellies\\sounds\\Bell_but-vq-105.wav"},
-      {18, "data\\Brellies\\sounds\\Moral_Ko-TR_Lumen-2296.wav"},
-      {DUCKSOUND, "data\\Brellies\\sounds\\duck.wav"},
-      {20, "data\\Brellies\\sounds\\Button_N-Feldo_K-234.wav"},
-      {21, "data\\Brellies\\sounds\\buhzingw-Public_D-129.wav"},
+      {1, "Atomic_B-Tarnip-8470.wav"},
+      {2, "Laser-Public_D-33.wav"},
+      {3, "zongbeat-vel_orra-652.wav"},
+      {4, "dark_sma-quinbalt-438.wav"},
+      {5, "Dramatic-Public_D-25.wav"},
+      {6, "Space_ga-Feldo_K-195.wav"},
+      {7, "Space_Sh-RL_Marsk-322.wav"},
+      {8, "Laser-Public_D-321.wav"},
+      {9, "Beep_sig-ZAP_Lume-1379.wav"},
+      {12, "stamp-Brannu_T-65.wav"},
+      {13, "boing.wav"},
+      {14, "Window_s-Public_d-187.wav"},
+      {15, "Rocket.wav"},
+      {16, "Microstu-Gosti_PX-7535.wav"},
+      {17, "Bell_but-vq-105.wav"},
+      {18, "Moral_Ko-TR_Lumen-2296.wav"},
+      {DUCKSOUND, "duck.wav"},
+      {20, "Button_N-Feldo_K-234.wav"},
+      {21, "buhzingw-Public_D-129.wav"},
   };
   return sounds;
 }
@@ -172,7 +173,7 @@ void make_program_timers() {
 }
 
 void load_game_sounds() {
-  for (const GameSound& s : game_sounds()) LOADSOUND(s.slot, MAINDIR + s.file);
+  for (const GameSound& s : game_sounds()) LOADSOUND(s.slot, MAINDIR + sounds_folder() + s.file);
 }
 
 void program_startup(int argc, char** argv) {

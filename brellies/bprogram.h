@@ -32,7 +32,7 @@ extern TTIMER* INVINCIBLEPADDLETIMER;
 // The game's sound files by slot (19 is the ducks').
 struct GameSound {
   MZINTEGER slot;
-  const char* file;  // under MAINDIR
+  const char* file;  // in sounds_folder()
 };
 const std::vector<GameSound>& game_sounds();
 

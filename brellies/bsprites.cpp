@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/breset.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
@@ -20,14 +21,14 @@ uint8_t SPRITEW[SPRITEMAX + 1] = {}, SPRITEH[SPRITEMAX + 1] = {};
 MZINTEGER SPRITEX1[SPRITEMAX + 1] = {}, SPRITEY1[SPRITEMAX + 1] = {};
 MZINTEGER SPRITEX2[SPRITEMAX + 1] = {}, SPRITEY2[SPRITEMAX + 1] = {};
 MZINTEGER SPRITEN = 0;
-MZSTRING SPRITEFILENAME = "data\\Brellies\\blocks.qsp";
+MZSTRING SPRITEFILENAME = sprite_sheet_file();
 
 TIMAGE* FONTP[FONTMAX + 1] = {};
 uint8_t FONTW[FONTMAX + 1] = {}, FONTH[FONTMAX + 1] = {};
 TIMAGE* FONT2P[FONTMAX + 1] = {};
 uint8_t FONT2W[FONTMAX + 1] = {}, FONT2H[FONTMAX + 1] = {};
 
-const char* const GLYPHFILENAME = "data\\Brellies\\abc.qsp";
+const char* const GLYPHFILENAME = glyph_sheet_file();
 
 namespace {
 

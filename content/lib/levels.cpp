@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bkinds.h"
 
 namespace content {
@@ -176,7 +177,7 @@ bool traffic_light(int32_t k) { return in(k, TILE_TRAFFIC_LIGHT1, TILE_TRAFFIC_L
 bool brown_switch(int32_t k) { return in(k, TILE_BROWN_SWITCH1, TILE_BROWN_SWITCH3); }
 
 std::string Level::file_name() const {
-  return campaign ? "level" + std::to_string(campaign) + ".qfx" : name + ".qlev";
+  return campaign ? campaign_level_file(campaign).str() : name + ".qlev";
 }
 
 std::string Level::background_name() const { return background.substr(background.rfind('/') + 1); }
@@ -184,7 +185,7 @@ std::string Level::background_name() const { return background.substr(background
 std::string Level::background_folder() const {
   size_t slash = background.rfind('/');
   if (slash == std::string::npos) return std::string();
-  return "data\\Brellies\\" + background.substr(0, slash) + "\\";
+  return game_data_folder() + background.substr(0, slash) + "\\";
 }
 
 bool parse_levels(const std::string& text, std::vector<Level>& out, std::string& error) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "brellies/bdatapaths.h"
 #include "content/lib/autopilot.h"
 #include "content/lib/game_session.h"
 #include "mz8suite/mz8os.h"
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
     int level;
   };
   std::vector<Entry> entries;
-  const std::string camp = MAINDIR.str() + "data\\Brellies\\camp\\";
-  for (int n = 1; n <= 50; ++n) entries.push_back({camp, "level" + std::to_string(n) + ".qfx", n});
-  const std::string custom = MAINDIR.str() + "data\\Brellies\\levels\\";
+  const std::string camp = MAINDIR.str() + campaign_folder();
+  for (int n = 1; n <= 50; ++n) entries.push_back({camp, campaign_level_file(n).str(), n});
+  const std::string custom = MAINDIR.str() + levels_folder();
   std::vector<std::string> found = os_list_names(custom, "*.qlev", false);
   std::sort(found.begin(), found.end());
   for (const std::string& name : found) entries.push_back({custom, name, 10});

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
@@ -115,9 +116,9 @@ int main(int argc, char** argv) {
   if (problems) fail(std::to_string(problems) + " problems in the levels");
 
   if (!start_game_headless(root, kSeed)) fail("the platform does not start");
-  const std::string camp = MAINDIR.str() + "data\\Brellies\\camp\\";
-  const std::string custom_folder = MAINDIR.str() + "data\\Brellies\\levels\\";
-  const std::string thumbs = MAINDIR.str() + "data\\Brellies\\thumbs\\";
+  const std::string camp = MAINDIR.str() + campaign_folder();
+  const std::string custom_folder = MAINDIR.str() + levels_folder();
+  const std::string thumbs = MAINDIR.str() + thumbnails_folder();
   for (const std::string& f : {camp, custom_folder, thumbs}) make_folder(f.substr(0, f.size() - 1));
   for (const Level& l : levels) {
     MAPPATH = MZSTRING(l.campaign ? camp : custom_folder);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     if (!load_map(MAPPATH, MAPFILENAME) || !grid_matches(l)) fail(l.file_name() + " does not read back");
     if (BACKGROUNDFILENAME.view() != l.background_name())
       fail(l.file_name() + ": its background does not resolve");
-    if (l.campaign) write_thumbnail(thumbs + "lev" + std::to_string(l.campaign) + ".jpg");
+    if (l.campaign) write_thumbnail(thumbs + thumbnail_file(l.campaign).str());
   }
   std::printf("make_campaign: %d campaign levels, %d custom levels, %d thumbnails\n", int(numbers.size()), custom,
               int(numbers.size()));

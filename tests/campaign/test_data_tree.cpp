@@ -1,7 +1,8 @@
 // The campaign as the build leaves it in the data tree: every level file loads
 // through the game's loader, passes the checks and finds its background; the
 // thumbnails are there, of the board's size, and differ; the campaign holds
-// every tile kind of the legend; the autopilot's report shows every level cleared.
+// every tile kind of the legend; the autopilot's report shows every level cleared; every
+// folder and file of the game's data paths is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "brellies/bdatapaths.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/blevelfile.h"
+#include "brellies/bprogram.h"
 #include "brellies/breset.h"
 #include "content/lib/levels.h"
 #include "mz8suite/mz8image.h"
@@ -24,6 +27,7 @@
 #include "mz8suite/reg.h"
 #include "quelso2/myjpeg.h"
 #include "quelso2/qfiles.h"
+#include "quelso2/qfolders.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/data_tree.h"
@@ -87,6 +91,22 @@ std::vector<LevelFile> all_level_files() {
 }
 
 }  // namespace
+
+// The game's data paths name what the build writes: the folders it reads, its sheets and
+// pictures, the first and last campaign level with their thumbnails, and each sound it loads.
+TEST_F(CampaignData, TheTreeHoldsEveryPathTheGameReads) {
+  for (const char* folder :
+       {game_data_folder(), levels_folder(), campaign_folder(), thumbnails_folder(), builtin_folder(), images_folder(),
+        sounds_folder()})
+    EXPECT_TRUE(DIREXISTS(MAINDIR + folder)) << folder;
+  for (const char* file : {sprite_sheet_file(), glyph_sheet_file(), title_logo_file(), title_backdrop_file()})
+    EXPECT_TRUE(FILEEXISTS(MAINDIR + file)) << file;
+  for (MZINTEGER n : {1, 50}) {
+    EXPECT_TRUE(FILEEXISTS(MAINDIR + campaign_folder() + campaign_level_file(n))) << n;
+    EXPECT_TRUE(FILEEXISTS(MAINDIR + thumbnails_folder() + thumbnail_file(n))) << n;
+  }
+  for (const GameSound& s : game_sounds()) EXPECT_TRUE(FILEEXISTS(MAINDIR + sounds_folder() + s.file)) << s.file;
+}
 
 // Every tile kind the level source's legend offers is in some campaign level.
 TEST_F(CampaignData, TheCampaignHoldsEveryTileKind) {
