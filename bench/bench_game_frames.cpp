@@ -15,14 +15,13 @@
 #include "bench/bench_game_common.h"
 #include "brellies/bflow.h"
 #include "brellies/bframe.h"
-#include "brellies/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
-#include "quelso2/quelso2.h"
-#include "quelso2/qvideo_globals.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
 
 namespace {
 

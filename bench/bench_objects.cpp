@@ -17,7 +17,6 @@
 #include "brellies/bobjects.h"
 #include "brellies/bobjpass.h"
 #include "brellies/bplaystate.h"
-#include "brellies/bprogram.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"

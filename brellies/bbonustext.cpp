@@ -5,7 +5,6 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bmodes.h"
 #include "brellies/bplaystate.h"
-#include "brellies/bprogram.h"
 #include "brellies/bsprites.h"
 #include "brellies/bsweep.h"
 #include "mz8suite/convert.h"

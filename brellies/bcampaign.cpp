@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "brellies/bdatapaths.h"
-#include "brellies/bflow.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bplayer.h"
-#include "brellies/bprogram.h"
+#include "brellies/breset.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
@@ -20,7 +20,11 @@
 #include "quelso2/qimgload.h"
 #include "quelso2/quelso2.h"
 
+MZINTEGER SCRSIZ = 4, SCRM = 50;
+
 namespace {
+
+const UnitState campaign_state(brellies_units(), SCRSIZ, SCRM);
 
 constexpr MZINTEGER kCellLeft = 20, kCellWidth = 330, kCellHeight = 78, kTextLeft = 125;
 

@@ -4,6 +4,8 @@
 
 #include "mz8suite/mz8types.h"
 
+extern MZINTEGER SCRSIZ, SCRM;  // campaign board rows shown, campaign levels
+
 // The board position brought into 0 .. SCRM - SCRSIZ, as the scroll bar keeps it (a damaged
 // player file can hold anything).
 void clamp_board_position();

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "brellies/bbonustext.h"
-#include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
@@ -16,7 +15,6 @@
 #include "brellies/bpickups.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bpoolqueries.h"
-#include "brellies/bprogram.h"
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
 #include "brellies/bshots.h"

@@ -1,45 +1,40 @@
 // The game flow: main menu, level menu, a level's set-up and its frames, and the routing after a level.
 #include "brellies/bflow.h"
 
+#include "brellies/bcampaign.h"
 #include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
 #include "brellies/bextragames.h"
 #include "brellies/bframe.h"
-#include "brellies/bmodes.h"
-#include "brellies/bpickups.h"
-#include "brellies/blevelsetup.h"
-#include "brellies/bsweep.h"
-#include "brellies/btiles.h"
-#include "mz8suite/mz8types.h"
-#include "quelso2/qmsgwnd.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelmenu.h"
+#include "brellies/blevelsetup.h"
 #include "brellies/bmainmenu.h"
+#include "brellies/bmodes.h"
+#include "brellies/bpickups.h"
 #include "brellies/bplaydisplay.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
 #include "brellies/breset.h"
 #include "brellies/bsprites.h"
+#include "brellies/bsweep.h"
+#include "brellies/btiles.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
+#include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qmsgwnd.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/quelso2.h"
 
-MZINTEGER GAMETIMERMODE = 0;
-MZINTEGER BALLS0 = 0;
-MZINTEGER SCRSIZ = 4, SCRM = 50;
-
 namespace {
-
-const UnitState flow_state(brellies_units(), GAMETIMERMODE, BALLS0, SCRSIZ, SCRM);
 
 // The command line's level, played without a player.
 void take_command_line_level() {

@@ -3,9 +3,6 @@
 
 #include "mz8suite/mz8types.h"
 
-extern MZINTEGER GAMETIMERMODE;  // 0 normal, 1 the game-over wait, 2 the final wait
-extern MZINTEGER BALLS0;         // spare balls when the hoop round began
-extern MZINTEGER SCRSIZ, SCRM;   // campaign board rows shown, campaign levels
 
 // The places the flow continues from.
 enum class FlowEntry { MainMenu, LevelMenu, NextLevel, Redraw, Reload };

@@ -5,6 +5,9 @@
 
 #include "mz8suite/mz8types.h"
 
+class TFONT;
+class TTIMER;
+
 // The game mode: one of the modes of brellies/bmodes.h.
 extern MZINTEGER GAMELEVELMODE;
 
@@ -24,6 +27,24 @@ constexpr MZINTEGER WINSCOREMAX = 200;
 extern int64_t WINSCORE[WINSCOREMAX + 1];
 // The points unit of the current level; 0 for a level outside the table.
 int64_t level_points_unit();
+
+// The campaign: level slots and levels; the entry level won by clearing campaign
+// level i, and the entry level it needs (filled at start-up).
+constexpr MZINTEGER CAMPAIGNMAX = 200, CAMPAIGNLEVELS = 50;
+extern int64_t WINPRIZE[CAMPAIGNMAX + 1], ENTRYFEE[CAMPAIGNMAX + 1];
+
+extern TFONT* FONT1;              // the display font (nil when it cannot be loaded)
+extern double BUTTONDELAY;        // seconds results screens wait before a click counts
+extern MZINTEGER INVINCIBLETIME;  // seconds a restored paddle stays invincible
+extern MZINTEGER LASTLISTLOCATION;  // the level list's place when it last closed
+extern MZINTEGER TESTLEVEL;       // 1 while the editor's test level is played
+
+// The program's own stopwatches, made at start-up with the rules' ones.
+extern TTIMER* CBT;
+extern TTIMER* GAMETIMER;
+extern TTIMER* SHIPTIMER;
+extern TTIMER* BEATTIMER;
+extern TTIMER* INVINCIBLEPADDLETIMER;
 
 // Ships: the speed in percent that new ships copy, and the extras' difficulty 1 to 3.
 extern MZINTEGER SHIPSPEED, SHIPDIFFICULTY;

@@ -9,14 +9,8 @@
 #include "brellies/bcampaign.h"
 #include "brellies/bconfig.h"
 #include "brellies/bdropdown.h"
-#include "brellies/bflow.h"
 #include "brellies/beditor.h"
 #include "brellies/bextragames.h"
-#include "mz8suite/mz8types.h"
-#include "platform/vkeys.h"
-#include "quelso2/qheadbar.h"
-#include "quelso2/qhelpwnd.h"
-#include "quelso2/qplacement.h"
 #include "brellies/bfrontscreen.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
@@ -26,7 +20,6 @@
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
-#include "brellies/bprogram.h"
 #include "brellies/bscore.h"
 #include "brellies/bshots.h"
 #include "mz8suite/convert.h"
@@ -34,16 +27,21 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
+#include "platform/vkeys.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
 #include "quelso2/qlistbox.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
+#include "quelso2/qplacement.h"
 #include "quelso2/qvideo_globals.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qscroll.h"
@@ -318,17 +316,6 @@ class LevelMenu {
 };
 
 }  // namespace
-
-MZINTEGER FINDLEVELS(TSTRLIST& LIST) {
-  LISTBOXLOCATION = -1;
-  const MZSTRING last = LEFTSTR(LASTMAPFILENAME, MZINTEGER(LASTMAPFILENAME.size()) - 5);
-  MZINTEGER n = 0;
-  for (const MZSTRING& name : listed_names(MAINDIR + levels_folder(), "*.qlev")) {
-    LIST.SETSTR(++n, name);
-    if (name == last) LISTBOXLOCATION = n - 1;
-  }
-  return n;
-}
 
 void SHOWMENU() {
   LevelMenu menu;

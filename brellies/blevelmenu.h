@@ -4,11 +4,6 @@
 
 #include "mz8suite/mz8types.h"
 
-class TSTRLIST;
-
 // The menu's modal loop. It leaves its outcome in LEVEL, GAMELEVELMODE and the chosen game's
 // settings; the player file is written on entry and on leaving, unless the player retired.
 void SHOWMENU();
-// Fills LIST with the custom level names, sorted, and highlights the last one chosen
-// (LISTBOXLOCATION); the number of names.
-MZINTEGER FINDLEVELS(TSTRLIST& LIST);

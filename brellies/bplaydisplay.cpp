@@ -12,7 +12,6 @@
 #include "brellies/bpickups.h"
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
-#include "brellies/bprogram.h"
 #include "brellies/breset.h"
 #include "brellies/bscore.h"
 #include "brellies/bsprites.h"

@@ -41,6 +41,8 @@ extern double SPEEDLASTTIME;
 extern MZINTEGER LEVELMODE, FORCEBONUSROUND;
 extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE;
 extern MZINTEGER DEADPADDLEMODE, INVINCIBLEPADDLE;
+extern MZINTEGER GAMETIMERMODE;  // 0 normal, 1 the game-over wait, 2 the final wait
+extern MZINTEGER BALLS0;         // spare balls when the hoop round began
 // The level's frame counter.
 extern MZINTEGER TIME;
 

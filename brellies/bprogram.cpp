@@ -37,18 +37,7 @@
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 
-int64_t WINPRIZE[CAMPAIGNMAX + 1] = {}, ENTRYFEE[CAMPAIGNMAX + 1] = {};
 MZINTEGER PARAMMODE = 0;
-TFONT* FONT1 = nullptr;
-double BUTTONDELAY = 1.4;
-MZINTEGER INVINCIBLETIME = 3;
-MZINTEGER LASTLISTLOCATION = -1;
-MZINTEGER TESTLEVEL = 0;
-TTIMER* CBT = nullptr;
-TTIMER* GAMETIMER = nullptr;
-TTIMER* SHIPTIMER = nullptr;
-TTIMER* BEATTIMER = nullptr;
-TTIMER* INVINCIBLEPADDLETIMER = nullptr;
 
 namespace {
 
@@ -76,8 +65,7 @@ void free_program_timers() {
 }
 
 const UnitReset program_teardown(brellies_units(), free_program_timers);
-const UnitState program_state(brellies_units(), WINPRIZE, ENTRYFEE, PARAMMODE, BUTTONDELAY, INVINCIBLETIME,
-                              LASTLISTLOCATION, TESTLEVEL);
+const UnitState program_state(brellies_units(), PARAMMODE);
 
 // Whether S ends in EXT (given in upper case), letter case ignored.
 bool ends_with_ext(const std::string& s, const char* ext) {

@@ -10,24 +10,8 @@
 class TFONT;
 class TTIMER;
 
-constexpr MZINTEGER CAMPAIGNMAX = 200, CAMPAIGNLEVELS = 50;
-// Entry level won by clearing campaign level i, and the entry level it needs.
-extern int64_t WINPRIZE[CAMPAIGNMAX + 1], ENTRYFEE[CAMPAIGNMAX + 1];
-
 // What the command line asked for: 0 nothing, 1 play MAPPATH, 2 load PLAYERFILENAME.
 extern MZINTEGER PARAMMODE;
-extern TFONT* FONT1;              // the display font (nil when it cannot be loaded)
-extern double BUTTONDELAY;        // seconds results screens wait before a click counts
-extern MZINTEGER INVINCIBLETIME;  // seconds a restored paddle stays invincible
-extern MZINTEGER LASTLISTLOCATION;
-extern MZINTEGER TESTLEVEL;       // 1 while the editor's test level is played
-
-// The program's own stopwatches (the rules' ones are made with them).
-extern TTIMER* CBT;
-extern TTIMER* GAMETIMER;
-extern TTIMER* SHIPTIMER;
-extern TTIMER* BEATTIMER;
-extern TTIMER* INVINCIBLEPADDLETIMER;
 
 // The game's sound files by slot (19 is the ducks').
 struct GameSound {

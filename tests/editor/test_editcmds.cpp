@@ -4,10 +4,10 @@
 
 #include "brellies/beditcmds.h"
 #include "brellies/beditor.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelfile.h"
 #include "brellies/bmodes.h"
-#include "brellies/bprogram.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/editor/editor_fixture.h"
 

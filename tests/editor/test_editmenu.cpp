@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "brellies/bconfig.h"
+#include "brellies/bdropdown.h"
 #include "brellies/beditmenu.h"
 #include "brellies/beditor.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
-#include "brellies/blevelmenu.h"
 #include "brellies/bmainmenu.h"
 #include "brellies/bmodes.h"
-#include "brellies/bprogram.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/quelso2.h"

@@ -1,12 +1,7 @@
 #include <sodium.h>
 
 #include "brellies/bcampaign.h"
-#include "brellies/bflow.h"
 #include "brellies/bextragames.h"
-#include "mz8suite/mz8types.h"
-#include "quelso2/qheadbar.h"
-#include "quelso2/qhelpwnd.h"
-#include "quelso2/qplacement.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/blevelmenu.h"
@@ -17,8 +12,12 @@
 #include "brellies/bscore.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qheadbar.h"
+#include "quelso2/qhelpwnd.h"
+#include "quelso2/qplacement.h"
 #include "quelso2/qsaveimg.h"
 #include "quelso2/qwidgets.h"
 

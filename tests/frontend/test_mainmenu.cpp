@@ -6,7 +6,6 @@
 #include "brellies/bgameglobals.h"
 #include "brellies/bgraphics.h"
 #include "brellies/bmainmenu.h"
-#include "brellies/bprogram.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8win32.h"

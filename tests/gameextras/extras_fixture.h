@@ -7,7 +7,6 @@
 
 #include "brellies/bextragames.h"
 #include "brellies/bmodes.h"
-#include "brellies/bprogram.h"
 #include "tests/gameextras/typed_keys.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 

@@ -1,7 +1,7 @@
 // The hoop round: its set-up, a throw costing a ball, baskets, and the round ending once the last ball has landed.
-#include "brellies/bflow.h"
 #include "brellies/bframe.h"
 #include "brellies/bmodes.h"
+#include "brellies/bplaystate.h"
 #include "brellies/bsweep.h"
 #include "tests/gameextras/extras_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "brellies/bbonustext.h"
 #include "brellies/bextragames.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/blaunch.h"
 #include "brellies/bmodes.h"
 #include "brellies/bplaydisplay.h"

@@ -3,12 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "brellies/bconfig.h"
 #include "brellies/bcheats.h"
+#include "brellies/bconfig.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelend.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
+#include "brellies/bplaystate.h"
 #include "brellies/bsprites.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/gameplay/play_fixture.h"

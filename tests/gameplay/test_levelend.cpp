@@ -2,11 +2,13 @@
 #include <vector>
 
 #include "brellies/bbonustext.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/blaunch.h"
 #include "brellies/blevelend.h"
 #include "brellies/bmodes.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplayer.h"
+#include "brellies/bplaystate.h"
 #include "brellies/bscore.h"
 #include "brellies/bsweep.h"
 #include "quelso2/qmsgwnd.h"

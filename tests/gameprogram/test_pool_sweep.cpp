@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "brellies/bclearbang.h"
+#include "brellies/bgameglobals.h"
 #include "brellies/bobjects.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bpoolqueries.h"
@@ -10,8 +11,8 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qcolour.h"
-#include "quelso2/qvideo_globals.h"
 #include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
 #include "tests/gameprogram/program_fixture.h"
 
 using namespace gameprogram;
