@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "brellies/bdatapaths.h"
 #include "brellies/bconfig.h"
@@ -164,7 +165,29 @@ void load_game_sounds() {
   for (const GameSound& s : game_sounds()) LOADSOUND(s.slot, MAINDIR + sounds_folder() + s.file);
 }
 
+namespace {
+
+// Temporaries that saves of a copy of the game ended mid-way left beside the files it saves; those
+// of a copy still saving stay.
+void remove_stale_save_temporaries() {
+  struct Saved {
+    const char *folder, *ending;
+  };
+  for (const Saved& s : {Saved{"data\\Brellies\\", "acfg.cfg"}, Saved{"data\\Brellies\\", ".qfx"},
+                         Saved{"data\\Brellies\\players\\", ".qpla"}, Saved{"data\\Brellies\\levels\\", ".qlev"},
+                         Saved{"data\\Brellies\\camp\\", ".qfx"}})
+    platform::remove_stale_temporaries((MAINDIR + s.folder).view(), s.ending);
+}
+
+}  // namespace
+
 void program_startup(int argc, char** argv) {
+  // The game's own longest path below its folder (a level of the longest name the editor takes, a
+  // sound) must fit in the system's 255 characters.
+  constexpr size_t kLongestProgramFolder = 191;
+  if (MAINDIR.size() > kLongestProgramFolder)
+    FATAL("The path of the game's folder is too long: at most " + std::to_string(kLongestProgramFolder) +
+          " characters fit. Please move the game to a folder with a shorter path.");
   // The toolkit's defaults and timers (its windows, lists and menus time their animations).
   QUELSO2_INIT();
   platform::set_arguments(argc, argv);
@@ -182,6 +205,7 @@ void program_startup(int argc, char** argv) {
   DONT_CLOSE = true;
   NORESIZEWINDOW = true;
   WINSHELL(PROGRAMNAME);
+  remove_stale_save_temporaries();
   LOADCONFIG();
   if (!open_game_screen()) FATAL("the screen cannot be opened, in a window or full screen");
   CHECKWINDOWONSCREEN();

@@ -129,6 +129,11 @@ class Run {
   static void add_backslash(MZSTRING& p) {
     if (!p.empty() && p[p.size() - 1] != '\\') p += "\\";
   }
+  void path_not_found() {
+    hatch_from_path_field();
+    QMESSAGEWND5(X() + 5, Y() + 70, "/hPath Not Found/nPath not found:/n/n ", FORMESSAGE(rec.PATH),
+                 "/n/nMaybe there is no disk in the drive/nor the path does not exists.", "", "");
+  }
 
   void layout();
   void draw_controls();
@@ -264,14 +269,15 @@ void Run::read_folder() {
   if (rec.PATH.empty()) rec.PATH = MZSTRING(platform::working_folder());
   add_backslash(rec.PATH);
   if (!SETCURRENTDIR(rec.PATH)) {
-    hatch_from_path_field();
-    QMESSAGEWND5(X() + 5, Y() + 70, "/hPath Not Found/nPath not found:/n/n ", FORMESSAGE(rec.PATH),
-                 "/n/nMaybe there is no disk in the drive/nor the path does not exists.", "", "");
+    path_not_found();
     rec.PATH = d.CPATH;
     SETCURRENTDIR(rec.PATH);
     refresh_path();
   }
   add_backslash(rec.PATH);
+  // Held as the disk spells it, also when reached through a typed name: the listed entries are
+  // then acted on exactly as listed.
+  rec.PATH = MZSTRING(platform::disk_spelling(rec.PATH.view()));
   if (d.BACKLIST->GETSTR(d.BACKINT) != rec.PATH || d.BACKINT == 0) {
     ++d.BACKINT;
     while (d.BACKLIST->STRN >= d.BACKINT) d.BACKLIST->CHOPENDOFF();
@@ -397,8 +403,19 @@ void Run::accept() {
         redisplay();
         return;
       }
+      // The file written over is the one listed, in the folder as listed: when that folder has
+      // gone meanwhile, nothing spelled like it in other letter case is touched.
+      if (!platform::file_info(rec.PATH.view(), platform::Spelling::Exact).is_dir) {
+        path_not_found();
+        return;
+      }
+      const bool listed = d.FILEP2 >= 0 && d.FILEP2 < d.FILECOUNT && !d.is_parent_entry(d.FILEP2);
+      MZSTRING target = full;
+      if (listed && join_path(rec.PATH, d.entry_name(d.FILEP2), target) &&
+          CHECKFORREADONLY(target, "File", "overwrite", platform::Spelling::Exact))
+        return;
+      if (!listed && CHECKFORREADONLY(full, "File", "overwrite")) return;
     }
-    if (CHECKFORREADONLY(full, "File", "overwrite")) return;
   } else {
     if (!join_path(rec.PATH, rec.FILENAME, full)) {
       path_too_long_message();

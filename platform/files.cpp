@@ -10,7 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -33,20 +36,28 @@ bool host_is_dir(const std::string& p) {
 
 // The entry of folder dir whose name equals want (Windows-1252) ignoring case.
 // Several matches: the smallest by bytes, so the choice does not depend on the
-// order of the folder.
+// order of the folder. A name with no Windows-1252 spelling is found by the one a
+// listing shows for it, with '?' for each character that has none, when it is the
+// only name shown so.
 std::optional<std::string> find_folded(const std::string& dir, std::string_view want) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return std::nullopt;
-  std::optional<std::string> best;
+  std::optional<std::string> best, shown;
+  int shown_so = 0;
   while (dirent* ent = ::readdir(d)) {
     std::string_view name = ent->d_name;
     if (name == "." || name == "..") continue;
     std::string internal = detail::utf8_to_cp1252(name);
-    // Names with no Windows-1252 spelling cannot be the one asked for.
-    if (detail::cp1252_to_utf8(internal) != name) continue;
-    if (same_folded(internal, want) && (!best || name < *best)) best = std::string(name);
+    if (!same_folded(internal, want)) continue;
+    if (detail::cp1252_to_utf8(internal) != name) {
+      ++shown_so;
+      shown = std::string(name);
+    } else if (!best || name < *best) {
+      best = std::string(name);
+    }
   }
   ::closedir(d);
+  if (!best && shown_so == 1) return shown;
   return best;
 }
 
@@ -89,25 +100,103 @@ bool write_all(int fd, const void* data, size_t bytes) {
 
 std::vector<std::string> g_arguments;
 
-// The temporary files of BASE's atomic writer left in DIR by a process that died before its
-// rename: ".BASE." and the six letters or digits mkostemp puts in place of "XXXXXX".
-void remove_leftover_temporaries(const std::string& dir, const std::string& base) {
+// Stand-in spellings of the host names on the program folder's path that have no Windows-1252
+// spelling, by the host path of the folder holding each: '_' for each character without one. The
+// boundary takes a stand-in back to its host name, so the program folder and the folders above it
+// are reached, listed and shown like any folder, whatever their host names hold; the stand-in
+// holds no wildcard, so the system's path rules see a plain name.
+struct StandIn {
+  std::string internal, host;
+};
+std::map<std::string, std::vector<StandIn>> g_stand_ins;
+
+void keep_stand_ins(std::string_view host) {
+  if (host.empty() || host[0] != '/') return;
+  std::string folder = "/";
+  for (size_t i = 0; i < host.size();) {
+    const size_t j = std::min(host.find('/', i), host.size());
+    const std::string_view name = host.substr(i, j - i);
+    i = j + 1;
+    if (name.empty() || name == "." || name == "..") continue;
+    std::string internal = detail::utf8_to_cp1252(name, '_');
+    std::replace(internal.begin(), internal.end(), '\\', '_');
+    if (detail::cp1252_to_utf8(internal) != name) {
+      std::vector<StandIn>& here = g_stand_ins[folder];
+      if (std::none_of(here.begin(), here.end(), [&](const StandIn& s) { return s.host == name; }))
+        here.push_back({std::move(internal), std::string(name)});
+    }
+    folder += (folder.size() > 1 ? "/" : "") + std::string(name);
+  }
+}
+
+// The stand-in kept for NAME (host) in FOLDER (host, no trailing '/'), or for NAME (internal)
+// when INTERNAL; null when none.
+const StandIn* stand_in(const std::string& folder, std::string_view name, bool internal, bool any_case = false) {
+  if (g_stand_ins.empty()) return nullptr;
+  auto it = g_stand_ins.find(folder);
+  if (it == g_stand_ins.end()) return nullptr;
+  for (const StandIn& s : it->second) {
+    if (!internal && s.host == name) return &s;
+    if (internal && (s.internal == name || (any_case && same_folded(s.internal, name)))) return &s;
+  }
+  return nullptr;
+}
+
+// The base of a temporary file of the atomic writer: NAME is "." BASE "." and the six letters or
+// digits mkostemp puts in place of "XXXXXX". Empty when NAME is no such name.
+std::string_view temporary_base(std::string_view name) {
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return {};
+  if (!std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      }))
+    return {};
+  return name.substr(1, name.size() - 8);
+}
+
+// Removes the temporary files in DIR whose base OF_BASE takes, left by saves whose process ended
+// before the rename. A save holds a lock on its temporary until the rename: a temporary that is
+// locked is being written by a running program and stays.
+void remove_leftover_temporaries(const std::string& dir, const std::function<bool(std::string_view)>& of_base) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
-  const std::string prefix = "." + base + ".";
   const int dfd = ::dirfd(d);
   while (dirent* ent = ::readdir(d)) {
-    const std::string_view name = ent->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!std::all_of(name.begin() + (std::ptrdiff_t)prefix.size(), name.end(), [](char c) {
-          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        }))
-      continue;
-    struct stat st;
-    if (::fstatat(dfd, ent->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    const std::string_view base = temporary_base(ent->d_name);
+    struct stat held, named;
+    if (base.empty() || !of_base(base)) continue;
+    if (::fstatat(dfd, ent->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
+    const int fd = ::openat(dfd, ent->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Removed only while locked here, and only when the name is still that file.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, ent->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
       ::unlinkat(dfd, ent->d_name, 0);
+    ::close(fd);
   }
   ::closedir(d);
+}
+
+// A new temporary file from the pattern NAME, locked; -1 when none can be made.
+int make_locked_temporary(std::vector<char>& name) {
+  const std::vector<char> pattern = name;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    name = pattern;
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // A file system without locks still saves; its leftovers then stay.
+    if (locked != 0) return fd;
+    // A sweep by another program may have taken the file between its making and the lock.
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::stat(name.data(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -128,15 +217,8 @@ std::optional<std::string> to_host_path(std::string_view internal, Spelling spel
     if (c == '\\') c = '/';
   if (!s.empty() && s[0] == '/') absolute = true;
   bool trailing = !s.empty() && s.back() == '/';
-  // Where the last component starts: an exact spelling is never matched by case.
-  size_t last_start = std::string::npos;
-  if (spelling == Spelling::Exact) {
-    size_t end = s.find_last_not_of('/');
-    if (end != std::string::npos) {
-      size_t slash = s.rfind('/', end);
-      last_start = slash == std::string::npos ? 0 : slash + 1;
-    }
-  }
+  // An exact spelling is never matched by case, in any part.
+  const bool exact = spelling == Spelling::Exact;
 
   // Split into Windows-1252 components and resolve each against the disk.
   std::string out = absolute ? "/" : "";
@@ -147,14 +229,17 @@ std::optional<std::string> to_host_path(std::string_view internal, Spelling spel
     size_t j = s.find('/', i);
     if (j == std::string::npos) j = s.size();
     std::string_view comp(s.data() + i, j - i);
-    const bool last = i == last_start;
     i = j + 1;
     if (comp.empty()) continue;
-    std::string name = detail::cp1252_to_utf8(comp);
-    std::string candidate = out + (first || out == "/" ? "" : "/") + name;
-    if (resolving && !last && comp != "." && comp != ".." && !host_exists(candidate)) {
-      if (auto m = find_folded(out, comp)) {
-        candidate = out + (first || out == "/" ? "" : "/") + *m;
+    const std::string prefix = out + (first || out == "/" ? "" : "/");
+    const StandIn* kept = absolute && resolving ? stand_in(out, comp, true) : nullptr;
+    std::string name = kept ? kept->host : detail::cp1252_to_utf8(comp);
+    std::string candidate = prefix + name;
+    if (resolving && !exact && comp != "." && comp != ".." && !host_exists(candidate)) {
+      if (const StandIn* folded = absolute ? stand_in(out, comp, true, true) : nullptr) {
+        candidate = prefix + folded->host;
+      } else if (auto m = find_folded(out, comp)) {
+        candidate = prefix + *m;
       } else {
         resolving = false;
       }
@@ -168,10 +253,31 @@ std::optional<std::string> to_host_path(std::string_view internal, Spelling spel
 }
 
 std::string from_host_path(std::string_view host) {
-  std::string s = detail::utf8_to_cp1252(host);
+  std::string s;
+  if (g_stand_ins.empty() || host.empty() || host[0] != '/') {
+    s = detail::utf8_to_cp1252(host);
+  } else {
+    // Part by part, the parts on the program folder's path in their stand-in spelling.
+    std::string folder = "/";
+    size_t i = 0;
+    while (i < host.size()) {
+      const size_t j = std::min(host.find('/', i), host.size());
+      const std::string_view name = host.substr(i, j - i);
+      const StandIn* kept = name.empty() ? nullptr : stand_in(folder, name, false);
+      s += kept ? kept->internal : detail::utf8_to_cp1252(name);
+      if (j < host.size()) s += '/';
+      if (!name.empty()) folder += (folder.size() > 1 ? "/" : "") + std::string(name);
+      i = j + 1;
+    }
+  }
   for (char& c : s)
     if (c == '/') c = '\\';
   return s;
+}
+
+std::string disk_spelling(std::string_view internal) {
+  auto host = to_host_path(internal);
+  return host ? from_host_path(*host) : std::string(internal);
 }
 
 // ---------------------------------------------------------------- queries
@@ -197,6 +303,9 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
   if (!host) return false;
   DIR* d = ::opendir(host->c_str());
   if (!d) return false;
+  // A folder on the program folder's path lists the next part of it in its stand-in spelling.
+  std::string folder = *host;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   int dfd = ::dirfd(d);
   while (dirent* ent = ::readdir(d)) {
     std::string_view name = ent->d_name;
@@ -204,6 +313,10 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
     DirEntry e;
     e.name = detail::utf8_to_cp1252(name);
     e.exact = name.find('\\') == std::string_view::npos && detail::cp1252_to_utf8(e.name) == name;
+    if (const StandIn* kept = stand_in(folder, name, false)) {
+      e.name = kept->internal;
+      e.exact = true;
+    }
     struct stat st;
     if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
       e.is_dir = S_ISDIR(st.st_mode);
@@ -257,10 +370,11 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
   std::string base = slash == std::string::npos ? *host : host->substr(slash + 1);
   std::string tmpl = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".XXXXXX";
   // A longer name is cut in the pattern, which may then be another file's: its leftovers stay.
-  if (base.size() <= 200) remove_leftover_temporaries(dir, base);
+  if (base.size() <= 200)
+    remove_leftover_temporaries(dir, [&base](std::string_view of) { return of == base; });
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  int fd = make_locked_temporary(name);
   if (fd < 0) return false;
   mode_t mode = existed ? (st.st_mode & 07777) : 0666;
   if (!existed) {
@@ -269,18 +383,25 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
     mode &= ~mask;
   }
   bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  // Renamed while still locked, so that no sweep takes it first; the bytes are on disk already.
   if (ok) ok = ::rename(name.data(), host->c_str()) == 0;
-  if (!ok) {
-    ::unlink(name.data());
-    return false;
-  }
+  if (!ok) ::unlink(name.data());
+  ::close(fd);
+  if (!ok) return false;
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+void remove_stale_temporaries(std::string_view folder, std::string_view ending) {
+  auto host = to_host_path(folder);
+  if (!host) return;
+  remove_leftover_temporaries(*host, [ending](std::string_view base) {
+    return base.size() >= ending.size() && same_folded(base.substr(base.size() - ending.size()), ending);
+  });
 }
 
 // ---------------------------------------------------------------- File
@@ -492,6 +613,7 @@ std::string program_folder() {
       host = ".";
     }
   }
+  keep_stand_ins(host);
   return folder_internal(host);
 }
 

@@ -89,9 +89,9 @@ bool shared_key_held(int vk);
 bool shared_key_toggled(int vk);
 void shared_pointer_position(int& x, int& y, int& buttons);
 
-// Windows-1252 <-> UTF-8. Unmappable characters and malformed bytes become '?'.
+// Windows-1252 <-> UTF-8. Unmappable characters and malformed bytes become STAND_IN.
 std::string cp1252_to_utf8(std::string_view s);
-std::string utf8_to_cp1252(std::string_view s);
+std::string utf8_to_cp1252(std::string_view s, char stand_in = '?');
 
 // The default answer of a box with these buttons (its first button).
 int default_answer(MessageButtons b);

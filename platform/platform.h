@@ -187,14 +187,17 @@ int compare_folded(std::string_view a, std::string_view b);
 // Windows-1252 to UTF-8, and, where the exact name does not exist, the
 // case-insensitive match of each component. Refuses (nullopt) a name holding a
 // NUL byte or longer than 255 bytes.
-// How the last component of a path is found: AnyCase takes the case-insensitive match when the
-// exact name is missing (names a user typed); Exact only the name as spelled (deleting, renaming
-// or changing an entry a listing showed, so that a vanished entry never means another one).
+// How the parts of a path are found: AnyCase takes the case-insensitive match of a part whose
+// exact name is missing (names a user typed); Exact every part only as spelled (deleting, renaming
+// or changing an entry a listing showed, so that a vanished entry or folder never means another).
 enum class Spelling { AnyCase, Exact };
 std::optional<std::string> to_host_path(std::string_view internal, Spelling spelling = Spelling::AnyCase);
 // Host path (UTF-8, "/") to internal form (Windows-1252, "\"); characters with
 // no Windows-1252 byte become '?'.
 std::string from_host_path(std::string_view host);
+// PATH as the disk spells it: each part found as AnyCase finds it, in internal form; a part that
+// is missing stays as written.
+std::string disk_spelling(std::string_view internal);
 
 struct FileInfo {
   bool exists = false, is_dir = false, read_only = false;
@@ -222,8 +225,14 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out);
 bool read_file(std::string_view path, std::vector<uint8_t>& out);
 // Atomic save: a temporary file in the same folder, fsync, rename over the old
 // one. On failure the old file is untouched and the temporary file removed. The temporary files
-// an earlier save of the same file left (a process ended before its rename) are removed first.
+// an earlier save of the same file left (a process ended before its rename) are removed first;
+// those of a save still running are kept.
 bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
+// Removes from FOLDER the temporary files that saves of files whose names end in ENDING (letter
+// case ignored) left when their program ended before the rename. A save holds its temporary
+// locked until the rename: the temporary of a save still running, here or in another program,
+// stays.
+void remove_stale_temporaries(std::string_view folder, std::string_view ending);
 
 // A file opened for byte-level access.
 class File {

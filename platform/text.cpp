@@ -46,7 +46,7 @@ std::string cp1252_to_utf8(std::string_view s) {
   return out;
 }
 
-std::string utf8_to_cp1252(std::string_view s) {
+std::string utf8_to_cp1252(std::string_view s, char stand_in) {
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
@@ -58,8 +58,8 @@ std::string utf8_to_cp1252(std::string_view s) {
     else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
     else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
     else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else { out += '?'; ++i; continue; }
-    if (i + len > s.size()) { out += '?'; ++i; continue; }
+    else { out += stand_in; ++i; continue; }
+    if (i + len > s.size()) { out += stand_in; ++i; continue; }
     bool ok = true;
     for (int k = 1; k < len; ++k) {
       uint8_t t = (uint8_t)s[i + k];
@@ -68,9 +68,9 @@ std::string utf8_to_cp1252(std::string_view s) {
     }
     // Overlong forms are malformed too.
     static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || c < kMin[len]) { out += '?'; ++i; continue; }
+    if (!ok || c < kMin[len]) { out += stand_in; ++i; continue; }
     int byte = code_to_byte(c);
-    out += byte < 0 ? '?' : (char)byte;
+    out += byte < 0 ? stand_in : (char)byte;
     i += len;
   }
   return out;

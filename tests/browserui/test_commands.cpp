@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "browser/browsedialog.h"
 #include "browser/browsewnd.h"
 #include "mz8suite/reg.h"
+#include "platform/platform.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
@@ -326,44 +329,58 @@ TEST_F(Controls, OkCaptionsAndQuality) {
   EXPECT_FALSE(quality_shown);
 }
 
-// Delete and rename act on the entry exactly as listed: when it has gone while the question was
-// open, the failure is reported and an entry spelled in other letter case is left alone.
+// Delete and rename act on the entry exactly as listed, its folder included: when the entry, or the
+// folder it was listed in, has gone while the question was open, the failure is reported and an
+// entry or folder spelled in other letter case is left alone.
 TEST_F(Operations, AVanishedEntryNeverMeansAnotherSpelling) {
   struct Case {
-    std::string listed, other;  // the entry chosen (removed while asked) and its case twin
+    std::string listed, other;  // the entry chosen and its case twin, below the folder browsed
     bool is_folder, twin_read_only, rename;
     std::string error;          // the message shown instead
+    std::string goes = "";      // what another program renames away while asked; "" the entry goes
   } cases[] = {
       {"photo.bmp", "PHOTO.BMP", false, false, false, "Could not delete file"},
       {"photo.bmp", "PHOTO.BMP", false, true, false, "Could not delete file"},
       {"pics", "PICS", true, false, false, "Could not delete the folder"},
       {"photo.bmp", "PHOTO.BMP", false, false, true, "/hError Renaming File"},
       {"pics", "PICS", true, false, true, "/hError Renaming File"},
+      {"Pics/photo.bmp", "PICS/photo.bmp", false, false, false, "Could not delete file", "Pics"},
+      {"Pics/photo.bmp", "PICS/photo.bmp", false, true, false, "Could not delete file", "Pics"},
+      {"Pics/album", "PICS/album", true, false, false, "Could not delete the folder", "Pics"},
+      {"Pics/photo.bmp", "PICS/photo.bmp", false, false, true, "/hError Renaming File", "Pics"},
+      {"Pics/album", "PICS/album", true, false, true, "/hError Renaming File", "Pics"},
   };
-  static std::filesystem::path vanishing;
+  static std::filesystem::path vanishing, moved_to;
   for (const Case& c : cases) {
     TempDir fresh;
     for (const std::string& n : {c.listed, c.other}) {
       if (c.is_folder)
-        std::filesystem::create_directory(fresh.path() / n);
+        std::filesystem::create_directories(fresh.path() / n);
       else
         fresh.write(n, "x");
     }
     const auto twin = fresh.path() / c.other;
     if (c.twin_read_only) std::filesystem::permissions(twin, std::filesystem::perms::owner_read);
+    const std::filesystem::path listed(c.listed);
+    const std::string folder = listed.has_parent_path() ? listed.parent_path().string() + "\\" : "";
+    const std::string name = listed.filename().string();
     TBROWSEWND r;
-    r.INIT("*", MZSTRING(fresh.internal()), "");
+    r.INIT("*", MZSTRING(fresh.internal() + folder), "");
     BrowseDialog d;
     d.WNDREC = &r;
     windows().clear();
-    vanishing = fresh.path() / c.listed;
-    // Another program removes the entry while the question is open; the user says Yes (or
-    // types a new name), and OK to anything else.
+    vanishing = fresh.path() / (c.goes.empty() ? c.listed : c.goes);
+    moved_to = c.goes.empty() ? std::filesystem::path() : fresh.path() / "Gone";
+    // Another program removes the entry (or renames its folder away) while the question is open;
+    // the user says Yes (or types a new name), and OK to anything else.
     MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
       windows().push_back(text.str());
       const std::string t = text.str();
       if (t.rfind("/hDelete", 0) == 0 || t.rfind("/hRename", 0) == 0) {
-        std::filesystem::remove(vanishing);
+        if (moved_to.empty())
+          std::filesystem::remove(vanishing);
+        else
+          std::filesystem::rename(vanishing, moved_to);
         if (t.rfind("/hRename", 0) == 0) WEDIT[1] = "renamed";
         return 1;
       }
@@ -371,10 +388,11 @@ TEST_F(Operations, AVanishedEntryNeverMeansAnotherSpelling) {
     };
     const std::string what = c.listed + (c.rename ? " renamed" : " deleted");
     if (c.rename) {
-      EXPECT_EQ(d.MYRENAMEFILE(MZSTRING(c.listed), c.is_folder ? KIND_FOLDER : 141).str(), c.listed) << what;
-      EXPECT_FALSE(std::filesystem::exists(fresh.path() / (c.is_folder ? "renamed" : "renamed.bmp"))) << what;
+      EXPECT_EQ(d.MYRENAMEFILE(MZSTRING(name), c.is_folder ? KIND_FOLDER : 141).str(), name) << what;
+      EXPECT_FALSE(std::filesystem::exists(twin.parent_path() / (c.is_folder ? "renamed" : "renamed.bmp"))) << what;
     } else {
-      EXPECT_EQ(d.MYDELETEFILE(MZSTRING(fresh.internal() + c.listed), c.is_folder ? KIND_FOLDER : 141), 1) << what;
+      EXPECT_EQ(d.MYDELETEFILE(MZSTRING(fresh.internal() + folder + name), c.is_folder ? KIND_FOLDER : 141), 1)
+          << what;
     }
     EXPECT_TRUE(std::filesystem::exists(twin)) << what;
     EXPECT_EQ((std::filesystem::status(twin).permissions() & std::filesystem::perms::owner_write) ==
@@ -384,6 +402,48 @@ TEST_F(Operations, AVanishedEntryNeverMeansAnotherSpelling) {
     ASSERT_EQ(windows().size(), 2u) << what;  // the question, then the failure: no read-only question
     EXPECT_NE(windows()[1].find(c.error), std::string::npos) << what << ": " << windows()[1];
   }
+}
+
+// A folder reached through a typed name is held as the disk spells it, so that its entries are
+// deleted as listed.
+TEST_F(Operations, ATypedFolderIsHeldInTheDiskSpelling) {
+  file("Pics/photo.bmp");
+  rec.INIT("*", inside("pICS\\"), "photo.bmp");
+  answer(1);  // Yes, delete
+  std::string path_shown;
+  run("load", {{5, del()}}, [&](BrowseDialog& d, long long f) {
+    if (f == 3) path_shown = d.WNDREC->PATH.str();
+  }, 20);
+  EXPECT_EQ(path_shown, inside("Pics\\").str());
+  ASSERT_FALSE(windows().empty());
+  EXPECT_EQ(windows()[0].rfind("/hDelete File", 0), 0u) << windows()[0];
+  EXPECT_FALSE(exists("Pics/photo.bmp"));
+}
+
+// Saving over a listed file whose folder another program renamed away while the overwrite question
+// was open: the folder is reported gone, and a read-only file of the same name in a folder spelled
+// in other letter case is neither asked about nor changed.
+TEST_F(Operations, AnOverwriteInAVanishedFolderLeavesTheCaseTwinAlone) {
+  file("Pics/photo.bmp");
+  file("PICS/photo.bmp");
+  const auto twin = dir.path() / "PICS" / "photo.bmp";
+  std::filesystem::permissions(twin, std::filesystem::perms::owner_read);
+  static std::filesystem::path vanishing;
+  vanishing = dir.path() / "Pics";
+  MESSAGERESPONDERP = [](const MZSTRING& text) -> MZINTEGER {
+    windows().push_back(text.str());
+    if (text.str().rfind("/hFile Already Exists", 0) == 0)
+      std::filesystem::rename(vanishing, vanishing.parent_path() / "Gone");
+    return 1;
+  };
+  rec.INIT("*", inside("Pics\\"), "photo.bmp");
+  run("save", {{5, enter()}, {8, enter()}}, {}, 30);
+  ASSERT_EQ(windows().size(), 2u);
+  EXPECT_EQ(windows()[0].rfind("/hFile Already Exists", 0), 0u) << windows()[0];
+  EXPECT_EQ(windows()[1].rfind("/hPath Not Found", 0), 0u) << windows()[1];
+  EXPECT_EQ(rec.RESULT1, 1) << "the dialog stayed open until cancelled";
+  EXPECT_EQ(std::filesystem::status(twin).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
 }
 
 // A read-only folder that still holds files: the user agrees to delete it, the delete fails, and
@@ -404,4 +464,47 @@ TEST_F(Operations, AFailedDeleteKeepsTheReadOnlyMark) {
   EXPECT_TRUE(std::filesystem::exists(locked / "inside.bmp"));
   EXPECT_EQ(std::filesystem::status(locked).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}
+
+// The program folder below a folder whose name has no Windows-1252 spelling: the browser lists that
+// folder under its stand-in, opens it and goes on inside it; a file whose name has such characters
+// is listed with its stand-in, and choosing it says the name cannot be used, naming it.
+TEST_F(Operations, FoldersNamedOutsideWindows1252AreBrowsedByTheirStandIn) {
+  const std::string downloads = "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438";  // 8 letters
+  folder(downloads + "/Brellies");
+  file(downloads + "/\u0424\u043e\u0442\u043e.bmp");
+  ::setenv("BRELLIES_HOME", (dir.path() / downloads / "Brellies").c_str(), 1);
+  const MZSTRING program(platform::program_folder());
+  ::unsetenv("BRELLIES_HOME");
+  ASSERT_EQ(program.str(), inside("________\\Brellies\\").str());
+  struct Case {
+    MZSTRING path, name;
+    std::string opened;                 // the folder shown after Enter
+    std::vector<std::string> listing;   // its entries
+    std::string window;                 // the start of a message shown, "" none
+  } cases[] = {
+      {root(), "________", inside("________\\").str(), {"..", "Brellies", "????.bmp"}, ""},
+      {inside("________\\"), "Brellies", program.str(), {".."}, ""},
+      {inside("________\\"), "????.bmp", inside("________\\").str(), {"..", "Brellies", "????.bmp"},
+       "/hError. Name Not Usable/nThe name/n/n ????.bmp"},
+  };
+  for (const Case& c : cases) {
+    rec.INIT("*", c.path, c.name);
+    windows().clear();
+    std::string path;
+    std::vector<std::string> entries;
+    run("load", {{5, enter()}}, [&](BrowseDialog& d, long long f) {
+      if (f < 15) return;
+      path = d.WNDREC->PATH.str();
+      entries = listing(d);
+    }, 20);
+    EXPECT_EQ(path, c.opened) << c.name.str();
+    EXPECT_EQ(entries, c.listing) << c.name.str();
+    if (c.window.empty()) {
+      EXPECT_TRUE(windows().empty()) << c.name.str() << ": " << windows()[0];
+    } else {
+      ASSERT_FALSE(windows().empty()) << c.name.str();
+      EXPECT_EQ(windows()[0].rfind(c.window, 0), 0u) << windows()[0];
+    }
+  }
 }

@@ -93,11 +93,11 @@ class GameProgram : public NullClockTest {
     NullClockTest::TearDown();
   }
 
-  // The generated data tree under the program folder: shared files linked, the
-  // game's own folder real, so settings are written here only.
-  void link_data_tree() {
+  // The generated data tree under the program folder (the test's folder, or the folder BELOW in
+  // it): shared files linked, the game's own folder real, so settings are written here only.
+  void link_data_tree(const std::string& below = "") {
     const fs::path built(BRELLIES_BINARY_DIR);
-    const fs::path home = home_.path();
+    const fs::path home = below.empty() ? home_.path() : home_.path() / below;
     fs::create_directories(home / "data" / "Brellies" / "levels");
     fs::create_directories(home / "data" / "Brellies" / "players");
     fs::create_symlink(built / "fonts", home / "fonts");
@@ -105,7 +105,7 @@ class GameProgram : public NullClockTest {
     fs::create_symlink(built / "data" / "sounds", home / "data" / "sounds");
     for (const char* name : {"blocks.qsp", "abc.qsp", "sounds", "images", "builtin"})
       fs::create_symlink(built / "data" / "Brellies" / name, home / "data" / "Brellies" / name);
-    MAINDIR = MZSTRING(home_.internal());
+    MAINDIR = MZSTRING(home_.internal() + (below.empty() ? "" : below + "\\"));
   }
 
   // The toolkit started in a window on the linked data tree, as the start-up leaves it.

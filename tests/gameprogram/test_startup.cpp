@@ -1,4 +1,8 @@
 // The game program's start-up: campaign tables, the command line, a headless run on the generated data tree, and F4.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "brellies/bconfig.h"
@@ -16,6 +20,7 @@
 #include "quelso2/qmsgwnd.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8error.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qsound.h"
@@ -112,6 +117,53 @@ TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
   link_data_tree();
   EXPECT_EQ(run_program({}, "frame 3\nClose\n"), 0);
   EXPECT_TRUE(fs::exists(host("data/Brellies/acfg.cfg")));
+}
+
+// Temporaries of saves that a copy of the game ended mid-way: the start removes those of every
+// file the game saves, and keeps one that another running copy holds while it writes, and files
+// the game does not save.
+TEST_F(Startup, TheStartRemovesStaleSaveTemporariesButNotAHeldOne) {
+  link_data_tree();
+  fs::create_directories(host("data/Brellies/camp"));
+  const std::vector<std::string> stale = {
+      "data/Brellies/.acfg.cfg.a1B2c3",     "data/Brellies/.test.qfx.Zz9yX8",
+      "data/Brellies/players/.Ann.qpla.q1w2e3", "data/Brellies/levels/.trial.qlev.u7i8o9",
+      "data/Brellies/camp/.level3.qfx.k4L5m6"};
+  const std::vector<std::string> kept = {"data/Brellies/players/.notes.txt.a1b2c3", "data/Brellies/players/Ann.qpla",
+                                         "data/Brellies/levels/.trial.qlev.tmp"};
+  for (const std::string& f : stale) home_.write(f, "half");
+  for (const std::string& f : kept) home_.write(f, "keep");
+  const std::string held = "data/Brellies/players/.Bob.qpla.h3Ld00";
+  home_.write(held, "writing");
+  const int fd = ::open(host(held).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as the other copy holds it until its rename
+  EXPECT_EQ(run_program({}, "frame 3\nClose\n"), 0);
+  for (const std::string& f : stale) EXPECT_FALSE(fs::exists(host(f))) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(fs::exists(host(f))) << f;
+  EXPECT_TRUE(fs::exists(host(held)));
+  ::close(fd);
+}
+
+// The game's own files must fit below its folder within the system's path length: a folder of up
+// to 191 characters starts, a longer one is refused at the start with a message that says why.
+TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
+  const std::string base = home_.internal();
+  const std::string deep = std::string(191 - base.size() - 1, 'd');
+  link_data_tree(deep);
+  ASSERT_EQ(MAINDIR.size(), 191u);
+  const MZSTRING longest = MAINDIR;
+  MAINDIR = MZSTRING(base + deep + "x\\");
+  try {
+    run_program({}, "frame 3\nClose\n");
+    ADD_FAILURE() << "a folder of 192 characters started";
+  } catch (const EMZ8EXCEPTION& e) {
+    EXPECT_NE(std::string(e.what()).find("too long: at most 191 characters"), std::string::npos) << e.what();
+  }
+  reset_all_units();
+  MAINDIR = longest;
+  EXPECT_EQ(run_program({}, "frame 3\nClose\n"), 0);
+  EXPECT_TRUE(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"));
 }
 
 TEST_F(Startup, F4FlipsFullScreenAndASecondF4RestoresTheWindow) {

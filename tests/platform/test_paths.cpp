@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +124,73 @@ TEST(PathBoundary, RefusesNulAndOverlongNamesRatherThanCutting) {
   EXPECT_FALSE(write_file_atomic(too_long, "x", 1));
   File f;
   EXPECT_FALSE(f.open(with_nul, File::Write));
+}
+
+// A name with no Windows-1252 spelling is listed with '?' for each such character (and marked as
+// not the entry's exact name); opened by that spelling it is found when no other name is listed
+// so, and never by a wildcard match. Acting on it by its exact spelling reaches nothing.
+TEST_F(Scratch, NamesWithoutAWindows1252SpellingAreListedWithAStandInAndOpen) {
+  put("\u65e5\u672c.txt", "japan");
+  put("\u0423\u0440\u043e\u0432.qlev", "level");
+  put("ab.txt", "plain");
+  put("\u0416\u0416.dat", "one");
+  put("\u042f\u042f.dat", "two");
+  std::vector<DirEntry> list;
+  ASSERT_TRUE(list_dir(".", list));
+  std::vector<std::pair<std::string, bool>> names;
+  for (const DirEntry& e : list) names.push_back({e.name, e.exact});
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, bool>>{
+                       {"??.dat", false}, {"??.dat", false}, {"??.txt", false}, {"????.qlev", false}, {"ab.txt", true}}));
+  struct Case {
+    const char* internal;
+    const char* content;  // "" not found
+  } cases[] = {{"??.txt", "japan"}, {"????.QLEV", "level"}, {"??.dat", ""}, {"a?.txt", ""}, {"ab.txt", "plain"}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(read_file(c.internal, bytes), *c.content != 0) << c.internal;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.internal;
+  }
+  EXPECT_FALSE(remove_file("??.txt", Spelling::Exact));
+  EXPECT_TRUE(fs::exists(root / "\u65e5\u672c.txt"));
+}
+
+// A program folder below folders whose names have no Windows-1252 spelling: each such name has a
+// stand-in of '_' for each such character, which the boundary takes back to the host name, so that
+// the folder is reached, listed, entered and shown as any folder is, by either spelling.
+TEST_F(Scratch, TheProgramFolderPathKeepsItsHostNames) {
+  const fs::path host = root / "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438" / "\u30b2\u30fc\u30e0 2";
+  fs::create_directories(host / "data");
+  put("\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438/notes.txt", "n");
+  setenv("BRELLIES_HOME", host.c_str(), 1);
+  const std::string pf = program_folder();
+  unsetenv("BRELLIES_HOME");
+  const std::string above = internal_root() + "________\\";
+  EXPECT_EQ(pf, above + "___ 2\\");
+  EXPECT_EQ(from_host_path(host.string()), above + "___ 2");
+  EXPECT_EQ(from_host_path((host / "data" / "x.qpla").string()), pf + "data\\x.qpla");
+  EXPECT_EQ(to_host_path(pf + "data\\x.qpla"), (host / "data" / "x.qpla").string());
+  EXPECT_EQ(to_host_path(pf + "DATA\\", Spelling::Exact), (host / "DATA").string() + "/") << "exact: as spelled";
+  EXPECT_EQ(to_host_path(internal_root() + "________\\___ 2\\DATA\\"), (host / "data").string() + "/");
+
+  ASSERT_TRUE(write_file_atomic(pf + "data\\x.qpla", "player", 6));
+  EXPECT_EQ(slurp(host / "data" / "x.qpla"), "player");
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(read_file(above + "notes.txt", bytes)) << "the folder above, by its stand-in";
+  ASSERT_TRUE(set_working_folder(pf));
+  EXPECT_EQ(working_folder(), pf);
+  EXPECT_EQ(disk_spelling(pf + "DATA\\X.QPLA"), pf + "data\\x.qpla");
+  std::vector<DirEntry> list;
+  ASSERT_TRUE(list_dir(internal_root(), list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, "________");
+  EXPECT_TRUE(list[0].exact);
+  ASSERT_TRUE(list_dir(above, list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "___ 2");
+  EXPECT_TRUE(list[0].exact);
+  EXPECT_TRUE(remove_file(pf + "data\\x.qpla", Spelling::Exact));
+  EXPECT_FALSE(fs::exists(host / "data" / "x.qpla"));
+  ASSERT_TRUE(set_working_folder(internal_root()));
 }
 
 TEST_F(Scratch, Windows1252NamesAreUtf8OnDiskAndComeBack) {
@@ -245,8 +316,61 @@ TEST_F(Scratch, ASaveRemovesOnlyItsOwnLeftoverTemporaries) {
   EXPECT_TRUE(fs::is_directory(root / ".save.dat.q1w2e3"));
 }
 
-// An exact spelling reaches only the entry spelled so: with "photo.bmp" gone, "PHOTO.BMP" is never
-// removed, renamed or changed in its place. Folders on the way are still found whatever the case.
+// A temporary that a save holds locked belongs to a save still running (here a lock held by the
+// test stands for another copy of the program): neither a save's sweep nor the start's removes it,
+// and once its lock is gone it is a stale one like the others.
+TEST_F(Scratch, AHeldTemporaryOutlivesEverySweepAndGoesOnceFree) {
+  put(".save.dat.a1B2c3", "half");
+  put(".save.dat.h3Ld00", "writing");
+  put(".Ann.qpla.q1w2e3", "half");
+  put(".Ann.QPLA.r4t5y6", "half");
+  put(".Ann.qlev.q1w2e3", "level");
+  const int fd = ::open((root / ".save.dat.h3Ld00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  ASSERT_TRUE(write_file_atomic("save.dat", "new", 3));
+  EXPECT_FALSE(fs::exists(root / ".save.dat.a1B2c3"));
+  EXPECT_EQ(slurp(root / ".save.dat.h3Ld00"), "writing");
+  remove_stale_temporaries(internal_root(), ".dat");
+  EXPECT_EQ(slurp(root / ".save.dat.h3Ld00"), "writing");
+  remove_stale_temporaries(internal_root(), ".qpla");  // the ending in any letter case
+  EXPECT_FALSE(fs::exists(root / ".Ann.qpla.q1w2e3"));
+  EXPECT_FALSE(fs::exists(root / ".Ann.QPLA.r4t5y6"));
+  EXPECT_EQ(slurp(root / ".Ann.qlev.q1w2e3"), "level");
+  ::close(fd);
+  remove_stale_temporaries(internal_root(), ".dat");
+  EXPECT_FALSE(fs::exists(root / ".save.dat.h3Ld00"));
+  EXPECT_EQ(slurp(root / "save.dat"), "new");
+}
+
+// Two programs saving the same file over and over, each save sweeping the other's leftovers and
+// one of them sweeping between its saves: no save loses its temporary to the other's sweep.
+TEST_F(Scratch, TwoProgramsSavingTheSameFileNeverTakeEachOthersTemporary) {
+  const std::string mine(200000, 'p'), theirs(200000, 'c');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failed = 0;
+    for (int i = 0; i < 150; ++i) failed += !write_file_atomic("shared.dat", theirs.data(), theirs.size());
+    ::_exit(failed > 0 ? 1 : 0);
+  }
+  int failed = 0, status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    failed += !write_file_atomic("shared.dat", mine.data(), mine.size());
+    remove_stale_temporaries(internal_root(), "shared.dat");
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a save of the other program failed";
+  EXPECT_EQ(failed, 0);
+  const std::string last = slurp(root / "shared.dat");
+  EXPECT_TRUE(last == mine || last == theirs);
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().rfind(".shared.dat.", 0), std::string::npos) << e.path();
+}
+
+// An exact spelling reaches only the entry spelled so, in every part: with "pics\photo.bmp"
+// gone, "Pics\PHOTO.BMP" is never removed, renamed or changed in its place, whether the name or
+// a folder on the way was spelled in other letter case.
 TEST_F(Scratch, AnExactSpellingNeverReachesAnotherEntry) {
   const auto setup = [&] {
     fs::remove_all(root / "Pics");
@@ -255,27 +379,46 @@ TEST_F(Scratch, AnExactSpellingNeverReachesAnotherEntry) {
   };
   struct Case {
     const char* what;
-    std::function<bool(Spelling)> op;
+    std::function<bool(const std::string&, Spelling)> op;
+    const char* exact;  // the spelling on disk
   } cases[] = {
-      {"remove_file", [](Spelling s) { return remove_file("pics\\photo.bmp", s); }},
-      {"remove_dir", [](Spelling s) { return remove_dir("pics\\album\\", s); }},
-      {"rename_path", [](Spelling s) { return rename_path("pics\\photo.bmp", "pics\\new.bmp", s); }},
-      {"set_read_only", [](Spelling s) { return set_read_only("pics\\photo.bmp", true, s); }},
-      {"file_info", [](Spelling s) { return file_info("pics\\album", s).exists; }},
+      {"remove_file", [](const std::string& p, Spelling s) { return remove_file(p, s); }, "Pics\\PHOTO.BMP"},
+      {"remove_dir", [](const std::string& p, Spelling s) { return remove_dir(p, s); }, "Pics\\ALBUM\\"},
+      {"rename_path", [](const std::string& p, Spelling s) { return rename_path(p, "Pics\\new.bmp", s); },
+       "Pics\\PHOTO.BMP"},
+      {"set_read_only", [](const std::string& p, Spelling s) { return set_read_only(p, true, s); },
+       "Pics\\PHOTO.BMP"},
+      {"file_info", [](const std::string& p, Spelling s) { return file_info(p, s).exists; }, "Pics\\ALBUM"},
   };
   for (const Case& c : cases) {
+    const std::string on_disk = c.exact, folder = on_disk.substr(0, 5), name = on_disk.substr(5);
+    std::string lower_name = name;
+    for (char& ch : lower_name) ch = char(std::tolower(uint8_t(ch)));
+    for (const std::string& other : {"PICS\\" + name, folder + lower_name, "pics\\" + lower_name}) {
+      const std::string what = std::string(c.what) + " " + other;
+      setup();
+      EXPECT_FALSE(c.op(other, Spelling::Exact)) << what;
+      EXPECT_EQ(slurp(root / "Pics/PHOTO.BMP"), "other") << what;
+      EXPECT_EQ(fs::status(root / "Pics/PHOTO.BMP").permissions() & fs::perms::owner_write, fs::perms::owner_write)
+          << what;
+      EXPECT_TRUE(fs::is_directory(root / "Pics/ALBUM")) << what;
+      EXPECT_FALSE(fs::exists(root / "Pics/new.bmp")) << what;
+      // Names a user typed still find the entry whatever the case.
+      EXPECT_TRUE(c.op(other, Spelling::AnyCase)) << what;
+    }
     setup();
-    EXPECT_FALSE(c.op(Spelling::Exact)) << c.what;
-    EXPECT_EQ(slurp(root / "Pics/PHOTO.BMP"), "other") << c.what;
-    EXPECT_EQ(fs::status(root / "Pics/PHOTO.BMP").permissions() & fs::perms::owner_write, fs::perms::owner_write)
-        << c.what;
-    EXPECT_TRUE(fs::is_directory(root / "Pics/ALBUM")) << c.what;
-    EXPECT_FALSE(fs::exists(root / "Pics/new.bmp")) << c.what;
-    // Names a user typed still find the entry whatever the case.
-    EXPECT_TRUE(c.op(Spelling::AnyCase)) << c.what;
+    EXPECT_TRUE(c.op(on_disk, Spelling::Exact)) << c.what;
   }
-  setup();
-  EXPECT_TRUE(remove_file("PICS\\PHOTO.BMP", Spelling::Exact)) << "the folder found by case, the name exact";
+}
+
+// The disk's own spelling of a typed path: every part found by case, a missing part as written.
+TEST_F(Scratch, DiskSpellingFollowsTheDisk) {
+  put("Pics/Album/a.bmp", "x");
+  const std::string r = internal_root();
+  EXPECT_EQ(disk_spelling(r + "pics\\ALBUM\\A.BMP"), r + "Pics\\Album\\a.bmp");
+  EXPECT_EQ(disk_spelling(r + "PICS\\album\\"), r + "Pics\\Album\\");
+  EXPECT_EQ(disk_spelling(r + "pics\\gone\\A.BMP"), r + "Pics\\gone\\A.BMP");
+  EXPECT_EQ(disk_spelling("pics\\album"), "Pics\\Album");  // from the working folder
 }
 
 TEST_F(Scratch, FoldersListCreateRenameRemove) {

@@ -174,10 +174,22 @@ void keep_script(const std::string& name, const std::string& script) {
   std::ofstream(fs::path(dir) / (name + ".script")) << script;
 }
 
+fs::path Replay::program_path() const { return parents_.empty() ? home_.path() : home_.path() / parents_ / "Brellies"; }
+
+MZSTRING Replay::program_internal() const {
+  if (parents_.empty()) return MZSTRING(home_.internal());
+  // As the game takes it at its start.
+  ::setenv("BRELLIES_HOME", program_path().c_str(), 1);
+  const MZSTRING folder(platform::program_folder());
+  ::unsetenv("BRELLIES_HOME");
+  return folder;
+}
+
 void Replay::prepare_folder(const std::vector<LevelToWrite>& levels) {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(home_.path())) fs::remove_all(e.path(), ec);
-  const fs::path built(BRELLIES_BINARY_DIR), home = home_.path();
+  const fs::path built(BRELLIES_BINARY_DIR), home = program_path();
+  fs::create_directories(home);
   // Everything the game only reads is linked; the folders it writes are real.
   fs::create_symlink(built / "fonts", home / "fonts");
   fs::create_directories(home / "data" / "Brellies");
@@ -190,7 +202,7 @@ void Replay::prepare_folder(const std::vector<LevelToWrite>& levels) {
       fs::create_symlink(e.path(), home / "data" / "Brellies" / name);
   }
   for (const char* folder : {"levels", "players", "camp"}) fs::create_directories(home / "data" / "Brellies" / folder);
-  MAINDIR = MZSTRING(home_.internal());
+  MAINDIR = program_internal();
   for (const LevelToWrite& level : levels) {
     SPOT = SPOT2 = SPOT3 = SPOT4 = TLEVELLAYER();
     for (const LevelCell& c : level.cells) {
@@ -206,15 +218,19 @@ void Replay::prepare_folder(const std::vector<LevelToWrite>& levels) {
 }
 
 ReplayState Replay::replay(const std::string& script, const std::vector<LevelToWrite>& levels) {
-  ReplayState state;
   gameprogram::reset_all_units();
+  prepare_folder(levels);
+  return run(script);
+}
+
+ReplayState Replay::run(const std::string& script) {
+  ReplayState state;
   platform::null::reset();
   platform::null::set_display_modes({{1024, 768, 32, 60}, {640, 480, 32, 60}});
   now_ = 100.0;
   platform::null::set_time(now_);
-  prepare_folder(levels);
-  gameprogram::reset_all_units();  // the level writing leaves nothing behind
-  MAINDIR = MZSTRING(home_.internal());
+  gameprogram::reset_all_units();  // the level writing, or the run before, leaves nothing behind
+  MAINDIR = program_internal();
   install_toolkit_windows();
   ::setenv("BRELLIES_SEED", "20261215", 1);  // every run draws the same random numbers
   MessageResponder responder;  // records each window's text; the script's input answers it
@@ -238,7 +254,7 @@ ReplayState Replay::replay(const std::string& script, const std::vector<LevelToW
 
 ReplayState Replay::collect() {
   ReplayState s;
-  const fs::path game = home_.path() / "data" / "Brellies";
+  const fs::path game = program_path() / "data" / "Brellies";
   for (const fs::directory_entry& e : fs::directory_iterator(game / "players")) {
     const std::optional<PlayerFile> p = read_player_file(read_bytes(e.path()));
     EXPECT_TRUE(p) << e.path() << " is no whole player file";
@@ -249,7 +265,7 @@ ReplayState Replay::collect() {
   s.settings.present = fs::exists(game / "acfg.cfg");
   if (!s.settings.present) return s;
   gameprogram::reset_all_units();
-  MAINDIR = MZSTRING(home_.internal());
+  MAINDIR = program_internal();
   LOADCONFIG();
   s.settings = {true,           int(SHOWDEBRI),  int(SHOWSCOREBONUS),    int(BLACKOUTLINE),
                 int(GRAVITYSWITCH), int(SHIPMODE), int(SOUNDOPTION),    int(SNDN),

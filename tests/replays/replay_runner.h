@@ -88,11 +88,19 @@ class Replay : public gameprogram::GameProgram {
  protected:
   // Runs SCRIPT on a fresh program folder holding LEVELS; the state the run left.
   ReplayState replay(const std::string& script, const std::vector<LevelToWrite>& levels = {});
+  // Runs SCRIPT on the program folder as the run before left it (the game started again).
+  ReplayState run(const std::string& script);
+
+  // Folders between the test's folder and a program folder "Brellies" below them, found as the
+  // game finds its folder at its start; empty: the program folder is the test's folder itself.
+  fs::path parents_;
 
   // A fresh program folder over the generated data tree, holding LEVELS.
   void prepare_folder(const std::vector<LevelToWrite>& levels);
 
  private:
+  fs::path program_path() const;
+  MZSTRING program_internal() const;
   ReplayState collect();
 };
 
