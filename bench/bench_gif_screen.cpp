@@ -40,8 +40,11 @@ void read_beside_memset(int w, int h) {
   const size_t bytes = size_t(w) * size_t(h) * 4;
   const double ref = best_ns(
       [&] {
+        // A value the compiler cannot see, so that malloc and memset are not folded into calloc.
+        volatile int zero = 0;
         auto* p = static_cast<uint8_t*>(std::malloc(bytes));
-        std::memset(p, 0, bytes);
+        std::memset(p, zero, bytes);
+        asm volatile("" : : "r"(p) : "memory");  // the zeroed buffer is used: keep the memset
         bench_sink = p[bytes / 2];
         std::free(p);
       },
@@ -61,6 +64,7 @@ void read_beside_memset(int w, int h) {
 
 // Time and peak memory of one LOADBACKGROUND of PATH, in a child process.
 void background_in_child(const char* what, const std::string& path) {
+  std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
     BACKGROUNDFILENAME = "b.gif";
