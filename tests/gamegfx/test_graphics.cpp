@@ -81,7 +81,7 @@ TEST_F(Graphics, BackgroundsLoadResampledAndDarkened) {
       {"folder.bmp", 150, 160, 170, 0},
       {"pipe.bmp", 150, 160, 170, 0},     // never opened: it would block
       {"huge.gif", 150, 160, 170, 0},     // refused from its header
-      {"large.gif", 0, 0, 0, 0},          // within the limit: resampled, its red pixel averaged away
+      {"large.gif", 0, 0, 0, 4},          // within the limit: resampled, its one red pixel averaged in
       {"small.bmp", 100, 50, 25, 0},      // resampled to the screen's size
       {"bright.bmp", 170, 85, 0, 1},      // brightest 255: towards black with opacity 85
       {"dim.bmp", 170, 170, 170, 0},      // brightest 170: as it is
