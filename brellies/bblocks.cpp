@@ -26,22 +26,6 @@ bool in_grid(MZINTEGER x, MZINTEGER y) {
   return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
 }
 
-void paste_sprite(MZINTEGER kind, MZINTEGER x, MZINTEGER y) {
-  if (VIDEO123_2 && kind >= 0 && kind <= SPRITEMAX && SPRITEP[kind])
-    SPRITEP[kind]->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
-}
-
-// The cell's tile and then its visible pickup, as the full redraw draws them.
-void draw_cell(MZINTEGER x, MZINTEGER y) {
-  if (drawable_tile(SPOT[x][y])) paste_sprite(SPOT[x][y], x, y);
-  if (SPOT3[x][y] == 0 && drawable_pickup(SPOT2[x][y])) paste_sprite(SPOT2[x][y], x, y);
-}
-
-void draw_outline(MZINTEGER x, MZINTEGER y) {
-  if (VIDEO123_2 && drawable_tile(SPOT[x][y]))
-    VIDEO123_2->BOX(kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH, QBLACK);
-}
-
 void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
   if (!in_grid(x, y) || SPOT[x][y] != key) return;
   IX = x;
@@ -73,38 +57,20 @@ MZINTEGER successor_tile(MZINTEGER KIND) {
   }
 }
 
-void restore_cell(MZINTEGER X, MZINTEGER Y) {
-  if (!VIDEO123_1 || !VIDEO123_2 || !RBACK) return;
-  VIDEO123_1->PASTE(RBACK, -kCellW * X, -kCellH * Y);
-  RBACK->PASTE(VIDEO123_2, kCellW * X, kCellH * Y);
-}
-
 void CLEARBLOCK(MZINTEGER N) {
   const MZINTEGER x = IX, y = IY;
   if (!in_grid(x, y)) return;
+  // What the cell drew before the change: its sprites may be larger than the cell, and the
+  // outline lies in the neighbours.
+  const PlayfieldArea before = cell_area(x, y);
   if (N == 1) {
     SPOT[x][y] = 0;
     SPOT2[x][y] = 0;
   } else if (N == 2) {
     SPOT[x][y] = 0;
   }
-  restore_cell(x, y);
   SPOT[x][y] = successor_tile(SPOT[x][y]);
-  if (BLACKOUTLINE == 0) {
-    draw_cell(x, y);
-    return;
-  }
-  // Outlines reach one pixel into the neighbours, and the restore took theirs
-  // out of this cell: redraw the neighbourhood as the full redraw draws it.
-  for (MZINTEGER cy = y - 1; cy <= y + 1; ++cy)
-    for (MZINTEGER cx = x - 1; cx <= x + 1; ++cx)
-      if (in_grid(cx, cy)) restore_cell(cx, cy);
-  for (MZINTEGER cy = y - 2; cy <= y + 2; ++cy)
-    for (MZINTEGER cx = x - 2; cx <= x + 2; ++cx)
-      if (in_grid(cx, cy)) draw_outline(cx, cy);
-  for (MZINTEGER cy = y - 3; cy <= y + 3; ++cy)
-    for (MZINTEGER cx = x - 3; cx <= x + 3; ++cx)
-      if (in_grid(cx, cy)) draw_cell(cx, cy);
+  redraw_area(united(before, cell_area(x, y)));
 }
 
 void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {

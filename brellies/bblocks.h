@@ -8,7 +8,7 @@ extern MZBOOLEAN EXPLODINGAT;
 
 // On the cell IX, IY: N = 1 clears tile and pickup, N = 2 the tile, any other N
 // nothing; then the tile becomes its successor (or empty) and the static
-// playfield is redrawn around it as the full redraw would draw it.
+// playfield is redrawn where the cell drew, before and after, as the full redraw draws it.
 void CLEARBLOCK(MZINTEGER N);
 // N2 rounds of hits in heat on cell (X, Y), and its four neighbours when N > 0,
 // each with an explosion object. IX, IY, FLAMEMODE and EXPLOSIVEMODE are kept.
@@ -22,5 +22,3 @@ void CLEARKEYS(MZINTEGER KEY);
 
 // The tile that an advance turns KIND into (0 for every kind without a successor).
 MZINTEGER successor_tile(MZINTEGER KIND);
-// Copies cell (X, Y) of the clean backdrop into the static playfield through RBACK.
-void restore_cell(MZINTEGER X, MZINTEGER Y);

@@ -1,6 +1,8 @@
 // The game's screen images: level backgrounds, graphics set-up and the static playfield redraw.
 #include "brellies/bgraphics.h"
 
+#include <algorithm>
+
 #include "brellies/bconfig.h"
 #include "brellies/bhues.h"
 #include "brellies/blevelfile.h"
@@ -122,21 +124,74 @@ void LOADGRAPHICS() {
   make_health_frame();
 }
 
-void REFRESHVIEW() {
-  if (!VIDEO123_2) return;
+namespace {
+
+bool is_empty(const PlayfieldArea& a) { return a.x2 < a.x1 || a.y2 < a.y1; }
+
+bool overlap(const PlayfieldArea& a, const PlayfieldArea& b) {
+  return !is_empty(a) && !is_empty(b) && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+PlayfieldArea outline_area(MZINTEGER x, MZINTEGER y) {
+  if (BLACKOUTLINE != 1 || !drawable_tile(SPOT[x][y])) return {};
+  return {kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH};
+}
+
+// The sprites cell (x, y) pastes: its tile's, then its visible pickup's (nil where none).
+struct CellSprites {
+  TIMAGE* tile;
+  TIMAGE* pickup;
+};
+CellSprites cell_sprites(MZINTEGER x, MZINTEGER y) {
+  const MZINTEGER tile = SPOT[x][y], pickup = SPOT2[x][y];
+  return {drawable_tile(tile) ? SPRITEP[tile] : nullptr,
+          SPOT3[x][y] == 0 && drawable_pickup(pickup) ? SPRITEP[pickup] : nullptr};
+}
+
+PlayfieldArea sprite_area(const TIMAGE* sprite, MZINTEGER x, MZINTEGER y) {
+  if (!sprite) return {};
+  return {kCellW * x, kCellH * y, kCellW * x + sprite->MYWIDTH - 1, kCellH * y + sprite->MYHEIGHT - 1};
+}
+
+}  // namespace
+
+PlayfieldArea united(const PlayfieldArea& A, const PlayfieldArea& B) {
+  if (is_empty(A)) return B;
+  if (is_empty(B)) return A;
+  return {std::min(A.x1, B.x1), std::min(A.y1, B.y1), std::max(A.x2, B.x2), std::max(A.y2, B.y2)};
+}
+
+PlayfieldArea cell_area(MZINTEGER X, MZINTEGER Y) {
+  const CellSprites s = cell_sprites(X, Y);
+  return united(outline_area(X, Y), united(sprite_area(s.tile, X, Y), sprite_area(s.pickup, X, Y)));
+}
+
+void redraw_area(const PlayfieldArea& AREA) {
+  if (!VIDEO123_2 || is_empty(AREA)) return;
+  // Every drawing below is clipped to the area, so what the grid draws elsewhere stays as it is.
+  MZINTEGER cx1, cy1, cx2, cy2;
+  VIDEO123_2->GETCLIPREGION(cx1, cy1, cx2, cy2);
+  const PlayfieldArea clip{std::max(cx1, AREA.x1), std::max(cy1, AREA.y1), std::min(cx2, AREA.x2),
+                           std::min(cy2, AREA.y2)};
+  if (is_empty(clip)) return;
+  VIDEO123_2->CLIPREGION(clip.x1, clip.y1, clip.x2, clip.y2);
   if (VIDEO123_1) VIDEO123_1->PASTE(VIDEO123_2, 0, 0);
-  if (BLACKOUTLINE == 1)
-    for (MZINTEGER y = 0; y < kRows; ++y)
-      for (MZINTEGER x = 0; x < kColumns; ++x)
-        if (drawable_tile(SPOT[x][y]))
-          VIDEO123_2->BOX(kCellW * x - 1, kCellH * y - 1, kCellW * x + kCellW, kCellH * y + kCellH, QBLACK);
   for (MZINTEGER y = 0; y < kRows; ++y)
     for (MZINTEGER x = 0; x < kColumns; ++x) {
-      const MZINTEGER tile = SPOT[x][y];
-      if (drawable_tile(tile) && SPRITEP[tile]) SPRITEP[tile]->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
-      const MZINTEGER pickup = SPOT2[x][y];
-      if (SPOT3[x][y] == 0 && drawable_pickup(pickup)) SPRITEP[pickup]->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
+      const PlayfieldArea box = outline_area(x, y);
+      if (overlap(box, clip)) VIDEO123_2->BOX(box.x1, box.y1, box.x2, box.y2, QBLACK);
     }
+  for (MZINTEGER y = 0; y < kRows; ++y)
+    for (MZINTEGER x = 0; x < kColumns; ++x) {
+      const CellSprites s = cell_sprites(x, y);
+      if (s.tile && overlap(sprite_area(s.tile, x, y), clip)) s.tile->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
+      if (s.pickup && overlap(sprite_area(s.pickup, x, y), clip)) s.pickup->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
+    }
+  VIDEO123_2->CLIPREGION(cx1, cy1, cx2, cy2);
+}
+
+void REFRESHVIEW() {
+  if (VIDEO123_2) redraw_area({0, 0, VIDEO123_2->MYWIDTH - 1, VIDEO123_2->MYHEIGHT - 1});
 }
 
 void free_graphics() {

@@ -20,8 +20,22 @@ void LOADGRAPHICS();
 // resampled to 640 x 480; a plain (150, 160, 170) image when it does not load.
 // Only a regular file is opened.
 void LOADBACKGROUND(TIMAGE*& DST, const MZSTRING& LOCATION);
-// Redraws VIDEO123_2 from VIDEO123_1 and the level grid.
+// Redraws VIDEO123_2 from VIDEO123_1 and the level grid: the outlines of the tiles (BLACKOUTLINE
+// on), then each cell's tile and visible pickup in grid order, later cells over earlier ones.
 void REFRESHVIEW();
+
+// A rectangle of VIDEO123_2, both corners included; empty when x2 < x1 or y2 < y1.
+struct PlayfieldArea {
+  MZINTEGER x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+// The smallest rectangle holding both.
+PlayfieldArea united(const PlayfieldArea& A, const PlayfieldArea& B);
+// What cell (X, Y) draws in VIDEO123_2 as the grid holds it now: its tile's outline (BLACKOUTLINE
+// on), its tile's sprite and its visible pickup's sprite, which may be larger than the cell.
+PlayfieldArea cell_area(MZINTEGER X, MZINTEGER Y);
+// Redraws AREA of VIDEO123_2 as REFRESHVIEW draws it there; every pixel outside it stays. A cell
+// redraw passes the areas its cell drew before and after the change.
+void redraw_area(const PlayfieldArea& AREA);
 
 // Whether KIND is a tile kind drawn on the playfield.
 bool drawable_tile(MZINTEGER KIND);

@@ -225,9 +225,9 @@ void release() {
   // A value from the level file that names no pickup makes nothing.
   if (releasable_pickup(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
   const bool shown = SPOT2[IX][IY] != 0 && SPOT3[IX][IY] == 0;
+  // Its picture goes with it: the empty cell's pickup cleared and redrawn where it was drawn.
+  if (shown) CLEARBLOCK(1);
   SPOT2[IX][IY] = 0;
-  // Its picture goes with it (the empty cell is redrawn).
-  if (shown) CLEARBLOCK(0);
 
   const MZINTEGER ship = SPOT4[IX][IY];
   MZINTEGER sound = 0, volume = 60;

@@ -165,9 +165,9 @@ void TIMAGE::INITMEMORY() {
     MEMORY->RESET();
     return;
   }
-  if (!MEMORY->MALLOC(MYTOTALSIZE))
+  // Zeroed by the allocator: a large picture's pages cost nothing until they are drawn on.
+  if (!MEMORY->MALLOCZEROED(MYTOTALSIZE))
     FATALCODE("Memory Allocation Size: " + std::to_string(MYTOTALSIZE), MZERROR_MEM_ALLOCFAILED);
-  std::memset(MEMORY->GETDIRECTPTR(), 0, size_t(MYTOTALSIZE));
 }
 
 void TIMAGE::RESIZE(MZINTEGER XSIZE, MZINTEGER YSIZE) {

@@ -47,10 +47,15 @@ void TMEMORY::RESET() {
   MEMSETUP(0, nullptr, 0, MEM_NONE);
 }
 
-MZBOOLEAN TMEMORY::MALLOC(MZINTEGER amount) {
+MZBOOLEAN TMEMORY::MALLOC(MZINTEGER amount) { return allocate(amount, false); }
+
+MZBOOLEAN TMEMORY::MALLOCZEROED(MZINTEGER amount) { return allocate(amount, true); }
+
+MZBOOLEAN TMEMORY::allocate(MZINTEGER amount, bool zeroed) {
   RESET();
   // A request for 0 bytes gives an owned block of size 0.
-  void* p = amount >= 0 ? std::malloc(amount > 0 ? static_cast<size_t>(amount) : 1) : nullptr;
+  const size_t bytes = amount > 0 ? static_cast<size_t>(amount) : 1;
+  void* p = amount < 0 ? nullptr : zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
   if (!p) {
     if (MZ8MEM_OUTOFMEMORYERROR)
       FATALCODE("Memory Allocation Size: " + XSTR(amount), MZERROR_MEM_ALLOCFAILED);

@@ -88,6 +88,9 @@ class TMEMORY : public TMZCLASS {
 
   void RESET();
   MZBOOLEAN MALLOC(MZINTEGER amount);
+  // MALLOC of zero bytes. A large block comes as fresh pages the system has zeroed, so its
+  // pages cost nothing until they are written (a picture's wide empty screen).
+  MZBOOLEAN MALLOCZEROED(MZINTEGER amount);
   // Resizes an owned block keeping its leading bytes and the stream cursor.
   MZBOOLEAN MALLOCGROW(MZINTEGER newsize);
   void MASSIGN(void* from, MZINTEGER amount);
@@ -138,6 +141,7 @@ class TMEMORY : public TMZCLASS {
 
  private:
   void MEMSETUP(MZUINT16 selector, MZUINT8* point, MZINTEGER amount, MZINTEGER mtype);
+  MZBOOLEAN allocate(MZINTEGER amount, bool zeroed);
   // Raises unless offset .. offset + amount - 1 lies inside the block.
   void check_range(MZINTEGER offset, MZINTEGER amount, const char* what) const;
 };

@@ -72,8 +72,7 @@ class MarkupReader {
           add(c);
           continue;
         }
-        // "//" is a literal "/" inside the item: the item goes on, so that a button is measured
-        // with its whole caption.
+        // "//" is a literal "/" inside the item: the item goes on.
         if (i + 1 < s.size() && s[i + 1] == '/') {
           add('/');
           ++i;
@@ -85,7 +84,6 @@ class MarkupReader {
         switch (d) {
           case 'b':
             m_.buttons.emplace_back();
-            button_counted_.push_back(false);
             current(Kind::Button, m_.buttons.size() - 1);
             break;
           case 'e':
@@ -112,6 +110,13 @@ class MarkupReader {
       }
     }
     end_item();
+    // Each button enters the row once, with its whole caption as drawn: an item end inside a
+    // caption (a dropped pair, the end of a string) does not finish it. Every button widens the
+    // row, so the widest row is the whole one.
+    for (const MZSTRING& caption : m_.buttons) {
+      m_.R += button_width(caption) + 10;
+      m_.W = std::max(m_.W, m_.R + 40);
+    }
   }
 
  private:
@@ -159,13 +164,7 @@ class MarkupReader {
         l.top = m_.H - 42 - MESSAGEEDITHEIGHT;
         break;
       }
-      case Kind::Button:
-        if (!button_counted_[index_]) {
-          button_counted_[index_] = true;
-          m_.R += button_width(m_.buttons[index_]) + 10;
-        }
-        m_.W = std::max(m_.W, m_.R + 40);
-        break;
+      case Kind::Button: break;  // measured once the whole markup is read
     }
   }
 
@@ -173,7 +172,6 @@ class MarkupReader {
   MZINTEGER lh_;
   Kind kind_ = Kind::None;
   size_t index_ = 0;
-  std::vector<bool> button_counted_;
 };
 
 MZSTRING upper_prefix(const MZSTRING& s, int n) { return ANSIUPPERCASE(s.substr1(1, n)); }

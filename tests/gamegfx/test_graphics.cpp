@@ -67,6 +67,10 @@ TEST_F(Graphics, BackgroundsLoadResampledAndDarkened) {
   write("pics/huge.gif", GifBuilder(8192, 8192, {rgb(0, 0, 0), rgb(255, 0, 0)})
                              .image(0, 0, 1, 1, gif_lzw({1}, 2), 2)
                              .done());
+  // The largest screen taken: 4096 x 4096 of black around one red pixel.
+  write("pics/large.gif", GifBuilder(4096, 4096, {rgb(0, 0, 0), rgb(255, 0, 0)})
+                              .image(0, 0, 1, 1, gif_lzw({1}, 2), 2)
+                              .done());
   struct Case {
     const char* file;
     uint8_t r, g, b;
@@ -77,6 +81,7 @@ TEST_F(Graphics, BackgroundsLoadResampledAndDarkened) {
       {"folder.bmp", 150, 160, 170, 0},
       {"pipe.bmp", 150, 160, 170, 0},     // never opened: it would block
       {"huge.gif", 150, 160, 170, 0},     // refused from its header
+      {"large.gif", 0, 0, 0, 4},          // within the limit: resampled, its one red pixel averaged in
       {"small.bmp", 100, 50, 25, 0},      // resampled to the screen's size
       {"bright.bmp", 170, 85, 0, 1},      // brightest 255: towards black with opacity 85
       {"dim.bmp", 170, 170, 170, 0},      // brightest 170: as it is

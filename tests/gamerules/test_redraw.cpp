@@ -1,4 +1,5 @@
-// The playfield kept by the cell redraws matches a full redraw, pixel for pixel, on random grids hit at random.
+// The playfield kept by the cell redraws matches a full redraw, pixel for pixel, on random grids hit at random,
+// also with pickup-layer values naming sprites larger than a cell.
 #include <cstring>
 #include <vector>
 
@@ -34,7 +35,8 @@ class Redraw : public Rules {
   static MZINTEGER pick(std::initializer_list<MZINTEGER> from) {
     return *(from.begin() + RANDOM(MZINTEGER(from.size())));
   }
-  static void random_grid() {
+  // A random grid; a pickup-layer value is one of PICKUPS.
+  static void random_grid(const std::vector<MZINTEGER>& pickups) {
     clear_grid();
     for (int x = 0; x <= 15; ++x)
       for (int y = 0; y <= 14; ++y) {
@@ -42,7 +44,7 @@ class Redraw : public Rules {
           SPOT[x][y] = pick({16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 103, 104, 105, 106,
                              107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 174, 175, 176, 1001, 1006,
                              1012, 500});
-        if (RANDOM(4) == 0) SPOT2[x][y] = pick({85, 89, 90, 95, 97, 190, 205, 50, 3000, -5, 2001});
+        if (RANDOM(4) == 0) SPOT2[x][y] = pickups[size_t(RANDOM(MZINTEGER(pickups.size())))];
         SPOT3[x][y] = RANDOM(2);
         if (RANDOM(10) == 0) SPOT4[x][y] = pick({57, 139, 141, 152});
       }
@@ -70,6 +72,29 @@ class Redraw : public Rules {
     kept.UNLOCK();
     return found;
   }
+  // Hits random cells of the grid REFRESHVIEW drew, each a cell redraw (a tile advanced or
+  // removed, a pickup released), and compares the playfield with a full redraw after each.
+  static void hit_and_compare(const std::string& grid, int hits) {
+    REFRESHVIEW();
+    for (int hit = 0; hit < hits; ++hit) {
+      COUNTLEFT();
+      REDKEY = RANDOM(2);
+      GREENKEY = RANDOM(2);
+      BLUEKEY = RANDOM(2);
+      FLAMEMODE = RANDOM(3) == 0;
+      EXPLOSIVEMODE = RANDOM(8) == 0;
+      if (RANDOM(2)) quiet();
+      IX = RANDOM(16);
+      IY = RANDOM(15);
+      const MZINTEGER kind = SPOT[IX][IY], pickup = SPOT2[IX][IY];
+      const int hx = IX, hy = IY;
+      CHECKSPOT(RANDOM(7) - 3, RANDOM(7) - 3);
+      clear_objects();
+      const std::string diff = difference();
+      ASSERT_EQ(diff, "") << grid << " hit " << hit << " on " << kind << " with pickup " << pickup << " at " << hx
+                          << "," << hy;
+    }
+  }
 };
 
 TEST_F(Redraw, CellRedrawsMatchAFullRedraw) {
@@ -77,25 +102,32 @@ TEST_F(Redraw, CellRedrawsMatchAFullRedraw) {
     BLACKOUTLINE = outline;
     for (int round = 0; round < 12; ++round) {
       RANDSEED = uint32_t(1000 + round * 31 + outline);
-      random_grid();
-      REFRESHVIEW();
-      for (int hit = 0; hit < 40; ++hit) {
-        COUNTLEFT();
-        REDKEY = RANDOM(2);
-        GREENKEY = RANDOM(2);
-        BLUEKEY = RANDOM(2);
-        FLAMEMODE = RANDOM(3) == 0;
-        EXPLOSIVEMODE = RANDOM(8) == 0;
-        if (RANDOM(2)) quiet();
-        IX = RANDOM(16);
-        IY = RANDOM(15);
-        const MZINTEGER kind = SPOT[IX][IY];
-        const int hx = IX, hy = IY;
-        CHECKSPOT(RANDOM(7) - 3, RANDOM(7) - 3);
-        clear_objects();
-        const std::string diff = difference();
-        ASSERT_EQ(diff, "") << "outline " << outline << " round " << round << " hit " << hit << " on " << kind << " at " << hx << "," << hy;
-      }
+      random_grid({85, 89, 90, 95, 97, 190, 205, 50, 3000, -5, 2001});
+      hit_and_compare("outline " + std::to_string(outline) + " round " + std::to_string(round), 40);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Sprites larger than a cell in the pickup layer (levels made by hand hold them) reach into the
+// cells right of and below theirs, and the later cells of the grid are pasted over them.
+TEST_F(Redraw, LargeSpritesInThePickupLayerMatchAFullRedraw) {
+  std::vector<MZINTEGER> pickups = {85, 90, 97};
+  size_t large = 0;
+  for (MZINTEGER k = 1; k <= SPRITEMAX; ++k)
+    if (SPRITEP[k] && (SPRITEP[k]->MYWIDTH > 40 || SPRITEP[k]->MYHEIGHT > 20)) {
+      pickups.push_back(k);
+      ++large;
+    }
+  ASSERT_GE(large, 10u) << "the sheet holds sprites larger than a cell";
+  const uint32_t seeds[] = {7, 1234, 99991, 31337, 4242, 600613};
+  for (MZINTEGER outline : {0, 1}) {
+    BLACKOUTLINE = outline;
+    for (uint32_t seed : seeds) {
+      RANDSEED = seed;
+      random_grid(pickups);
+      hit_and_compare("outline " + std::to_string(outline) + " seed " + std::to_string(seed), 60);
+      if (HasFatalFailure()) return;
     }
   }
 }

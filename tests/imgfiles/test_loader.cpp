@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "mz8suite/features/mz8_bmp.h"
+#include "mz8suite/features/mz8_gif.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8imgload.h"
 #include "mz8suite/mz8state.h"
@@ -134,6 +135,41 @@ TEST_F(Loader, FailuresAndTheirCodes) {
   Bytes cut = small_gif(false);
   cut.resize(cut.size() - 6);
   expect_error(put("cut.gif", cut), MZERROR_UNKNOWN, "GIF file truncated");
+}
+
+TEST_F(Loader, AScreenLargerThanItsFrameIsBlackAroundIt) {
+  // Colour 0 of the table is not black: the screen around the frame is the resize's zero, not a
+  // table colour; an image that held a picture before keeps none of it.
+  const std::vector<uint32_t> table = {rgb(9, 8, 7), rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
+  const std::vector<uint8_t> frame = {1, 2, 3, 0, 3, 2};
+  struct Case {
+    int w, h, x, y;
+  };
+  const Case cases[] = {{40, 30, 10, 20}, {40, 30, 37, 28}, {4096, 4096, 2000, 4094}, {6425, 6440, 6422, 0}};
+  for (const Case& c : cases) {
+    Bytes gif = GifBuilder(c.w, c.h, table).image(c.x, c.y, 3, 2, gif_lzw(frame, 2), 2).done();
+    TMEMORY mem;
+    mem.MASSIGN(gif.data(), MZINTEGER(gif.size()));
+    TIMAGE img(c.w, c.h);
+    if (c.w <= 100) img.CLS(img.RGB(255, 255, 255));
+    DECODEGIF(&mem, &img, 1);
+    ASSERT_EQ(img.MYWIDTH, c.w);
+    ASSERT_EQ(img.MYHEIGHT, c.h);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(rgb_at(&img, c.x + i % 3, c.y + i / 3), table[frame[size_t(i)]]) << c.w << " pixel " << i;
+    // Small screens pixel by pixel; large ones at the corners and on the ring around the frame.
+    std::vector<std::pair<int, int>> around = {{0, 0}, {c.w - 1, 0}, {0, c.h - 1}, {c.w - 1, c.h - 1}};
+    if (c.w <= 100)
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) around.push_back({x, y});
+    for (int x = c.x - 1; x <= c.x + 3; ++x) around.insert(around.end(), {{x, c.y - 1}, {x, c.y + 2}});
+    around.insert(around.end(), {{c.x - 1, c.y}, {c.x - 1, c.y + 1}, {c.x + 3, c.y}, {c.x + 3, c.y + 1}});
+    for (auto [x, y] : around) {
+      const bool in_frame = x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 2;
+      if (x < 0 || y < 0 || x >= c.w || y >= c.h || in_frame) continue;
+      ASSERT_EQ(rgb_at(&img, x, y), rgb(0, 0, 0)) << c.w << " at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(Loader, MemoryImageSaveAndAlpha) {

@@ -72,6 +72,25 @@ TEST_F(Message, MarkupTable) {
     EXPECT_EQ(one.R, -10 + std::max<MZINTEGER>(bf->TEXTWIDTH(MZSTRING(caption)) + 26, 40) + 10) << caption;
     EXPECT_EQ(one.W, one.R + 40) << caption;
   }
+  // A dropped pair, a "//" or a string's end inside a caption does not end the button: each
+  // button enters the row once, with its whole caption as drawn.
+  struct Row {
+    std::vector<std::string> texts, captions, drawn;
+  };
+  const Row rows[] = {
+      {{"/b&Cancel/xMore"}, {"&CancelMore"}, {"CancelMore"}},
+      {{"/b&Save/q and//or/z quit/bNo"}, {"&Save and/or quit", "No"}, {"Save and/or quit", "No"}},
+      {{"/bKeep/", " going", "/b&OK/"}, {"Keep going", "&OK"}, {"Keep going", "OK"}},
+      {{"/b&Retry/x~Try it/x again/bA/xB"}, {"&Retry~Try it again", "AB"}, {"Retry", "AB"}},
+  };
+  for (const Row& r : rows) {
+    const MessageLayout m = layout(r.texts);
+    EXPECT_EQ(buttons(m), r.captions) << r.texts[0];
+    MZINTEGER row = -10;
+    for (const std::string& d : r.drawn) row += std::max<MZINTEGER>(bf->TEXTWIDTH(MZSTRING(d)) + 26, 40) + 10;
+    EXPECT_EQ(m.R, row) << r.texts[0];
+    EXPECT_EQ(m.W, row + 40) << r.texts[0];
+  }
   // A caption wider than the 40-pixel minimum: its width in the button font plus 26.
   const MessageLayout wide = layout({"/b&Ignore this message"});
   ASSERT_GT(bf->TEXTWIDTH("Ignore this message") + 26, 40);
@@ -148,6 +167,18 @@ TEST_F(Message, TheBuiltRowHasItsWidthsFillsAndTheNarrowWindowsMinimum) {
     }
   }
   EXPECT_NE(uint32_t(OKCOLOR), uint32_t(CANCELCOLOR));
+
+  // A caption with a dropped pair is drawn whole, in a row measured with it: the window holds
+  // the row (a button past its edge is a clipping error).
+  const MZSTRING more[] = {"/hAsk", "/b&Cancel/xMore than that"};
+  const MessageLayout m = layout_message(more, 2);
+  QMESSAGEWND5(-1, -1, more[0], more[1], "", "", "");
+  ASSERT_EQ(built().size(), 1u);
+  const MZINTEGER W = std::max(m.W, MZINTEGER(120)), WX = (640 - W) / 2;
+  EXPECT_EQ(built()[0].w, std::max(bf->TEXTWIDTH("CancelMore than that") + 26, MZINTEGER(40)));
+  EXPECT_GE(built()[0].x, WX);
+  EXPECT_LE(built()[0].x + built()[0].w, WX + W);
+  EXPECT_EQ(built()[0].fill, uint32_t(CANCELCOLOR));
   MESSAGERESPONDERP = nullptr;
   EXPECT_TRUE(errors().empty());
 }
