@@ -4,7 +4,14 @@
 // run. Each mode runs in a child process of its own, on its own program folder over the built data tree,
 // three times (BENCH_MODES_REPEATS sets how often): each mode's line gives the median of its runs, so a
 // run disturbed by the machine's other work does not decide. Each line gives the mode's verdict against
-// the aims, the last line the verdict of the modes run (`bench_modes MODE` runs one mode only).
+// the aims, the last line the verdict of the modes run (`bench_modes MODE` runs one mode only,
+// `bench_modes sdl` the figures on the sdl backend only).
+// Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080): the peak memory of a session that
+// makes a player with a password and logs in again beside the same session without a password, and the
+// first main-menu frame of the game's executable timed from its exec, beside the start-up's busy-wait
+// calibration timed in a process of its own.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
+#include "bench/bench_xvfb.h"
 #include "brellies/bconfig.h"
 #include "brellies/beditor.h"
 #include "brellies/bextragames.h"
@@ -34,13 +42,19 @@
 #include "brellies/bplayer.h"
 #include "brellies/bplaystate.h"
 #include "brellies/bprogram.h"
+#include "mz8suite/mz8cpu.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8timer.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
+
+#if BENCH_HAVE_X11
+#include "bench/x11_first_picture.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -53,13 +67,18 @@ constexpr int kWarmup = 30;    // frames left out first: the screen's build and 
 // the first main-menu frame from the start.
 constexpr double kAimMedianMs = 0.25, kAimP99Ms = 0.5, kAimPeakMb = 40, kAimStartMs = 300;
 
-// The peak resident memory of this process so far (VmHWM), in MB.
+// The peak resident memory of this process so far (VmHWM), in MB; read with plain system calls, so that a
+// signal handler may ask too.
 double peak_rss_mb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-  return 0;
+  char buf[8192];
+  const int fd = open("/proc/self/status", O_RDONLY);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  buf[n] = 0;
+  const char* at = std::strstr(buf, "VmHWM:");
+  return at ? std::atof(at + 6) / 1024.0 : 0;
 }
 
 // ---------------------------------------------------------------- scripts
@@ -177,8 +196,8 @@ fs::path make_program_folder() {
   return home;
 }
 
-void start_program(const fs::path& home) {
-  setenv("BRELLIES_PLATFORM", "null", 1);
+void start_program(const fs::path& home, const char* backend = "null") {
+  setenv("BRELLIES_PLATFORM", backend, 1);
   setenv("BRELLIES_HOME", home.c_str(), 1);
   if (!platform::init()) _exit(1);
   if (std::getenv("BENCH_MODES_SHOTS")) platform::null::read_frames(true);
@@ -192,11 +211,13 @@ void start_program(const fs::path& home) {
                      const MZSTRING&) -> MZINTEGER { return 1; };
 }
 
-// A new player with a password, written (the password hashed) and read back.
-void new_player() {
+constexpr const char* kPassword = "pass word";
+
+// A new player with PASSWORD (empty: none), written (a password hashed) and read back.
+void new_player(const char* password = kPassword) {
   make_empty_player();
   PLAYERNAME = "Bench";
-  PLAYERNAME2 = "pass word";
+  PLAYERNAME2 = password;
   PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
   PLAYERFILENAME = "Bench.qpla";
   if (SAVEPLAYER() != 0 || LOADPLAYER() != 0) {
@@ -267,7 +288,7 @@ const Mode kModes[] = {
      }},
     {"password_player",  // the menus loaded first, then a player made with a password: its peak memory
      [] {
-       g_timing.after_warmup = new_player;
+       g_timing.after_warmup = [] { new_player(); };
        time_frames(wander_script(kWarmup + kFrames + 10));
        for (;;) SHOWMAINMENU();
      }},
@@ -295,21 +316,17 @@ const Mode kModes[] = {
      }},
 };
 
-// Runs one mode in a child; its report line, or empty when it failed.
-std::string run_child(const Mode& mode) {
-  const fs::path home = make_program_folder();
+// Runs BODY in a child process and reads its standard output whole; in STATUS its wait status.
+template <class Body>
+std::string child_output(const Body& body, int& status) {
+  status = -1;
   int out[2];
-  if (home.empty() || pipe(out) != 0) return {};
+  if (pipe(out) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(out[0]);
     dup2(out[1], STDOUT_FILENO);
-    alarm(300);  // a mode that stops presenting frames ends here
-    g_timing.mode = mode.name;
-    g_timing.start = wall_ms();
-    g_timing.start_cpu = cpu_ms();
-    start_program(home);
-    mode.run();
+    body();
     _exit(1);
   }
   close(out[1]);
@@ -317,8 +334,25 @@ std::string run_child(const Mode& mode) {
   char buf[4096];
   for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
   close(out[0]);
-  int status = 0;
   waitpid(pid, &status, 0);
+  return text;
+}
+
+// Runs RUN in a child on BACKEND, after the program's start; its report line, or empty when it failed.
+std::string run_child(const char* name, void (*run)(), const char* backend = "null") {
+  const fs::path home = make_program_folder();
+  if (home.empty()) return {};
+  int status = 0;
+  const std::string text = child_output(
+      [&] {
+        alarm(300);  // a mode that stops presenting frames ends here
+        g_timing.mode = name;
+        g_timing.start = wall_ms();
+        g_timing.start_cpu = cpu_ms();
+        start_program(home, backend);
+        run();
+      },
+      status);
   std::error_code ec;
   fs::remove_all(home, ec);
   const size_t at = text.rfind("mode ");
@@ -352,21 +386,135 @@ bool frames_met(const Figures& f) {
   return f.median_ms <= kAimMedianMs && f.p99_ms <= kAimP99Ms && f.peak_mb <= kAimPeakMb;
 }
 
+// ---------------------------------------------------------------- on the sdl backend, under Xvfb
+
+// A session's end: its peak memory reported from the alarm that ends its main menu.
+void end_session(int) {
+  char line[200];
+  const int n = std::snprintf(line, sizeof line, "mode %s peak_rss_mb=%.1f\n", g_timing.mode, peak_rss_mb());
+  if (n > 0 && write(STDOUT_FILENO, line, size_t(n)) < 0) _exit(1);
+  _exit(0);
+}
+
+// After the start: a player made with PASSWORD (empty: none), written and read back, logged in again as
+// the menus check a typed password, then the main menu for two seconds.
+[[noreturn]] void sdl_session(const char* password) {
+  new_player(password);
+  if (*password && !player_password_matches(password)) {
+    std::fprintf(stderr, "the player's password did not match\n");
+    _exit(1);
+  }
+  signal(SIGALRM, end_session);
+  alarm(2);
+  for (;;) SHOWMAINMENU();
+}
+
+std::vector<double> session_peaks(const char* name, void (*run)(), int repeats) {
+  std::vector<double> peaks;
+  for (int r = 0; r < repeats; ++r) {
+    const std::string line = run_child(name, run, "sdl");
+    if (line.empty()) return {};
+    peaks.push_back(field(line, "peak_rss_mb"));
+  }
+  return peaks;
+}
+
+#if BENCH_HAVE_X11
+// The game's executable started as a player starts it (no variables but its program folder) on the
+// Xvfb X: ms from its exec to the first window shown with a drawn picture, -1 when none came within 20 s.
+double first_frame_from_exec_ms(const XServer& x) {
+  const fs::path home = make_program_folder();
+  if (home.empty()) return -1;
+  const double t0 = wall_ms();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", x.name().c_str(), 1);
+    setenv("BRELLIES_HOME", home.c_str(), 1);
+    for (const char* v : {"BRELLIES_PLATFORM", "BRELLIES_INPUT", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) unsetenv(v);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    execl(BRELLIES_BINARY_DIR "/brellies", "brellies", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const double seen = first_picture_ms(x.name().c_str(), pid, 20000);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return seen < 0 ? -1 : seen - t0;
+}
+#endif
+
+// The start-up's busy-wait calibration (the processor's clock rated, the time-stamp counter measured),
+// timed in a new process of this program; ms, -1 when it failed.
+double calibration_ms() {
+  int status = 0;
+  const std::string text = child_output(
+      [] { execl("/proc/self/exe", "bench_modes", "--calibration", static_cast<char*>(nullptr)); }, status);
+  return text.empty() ? -1 : std::atof(text.c_str());
+}
+
+void sdl_figures(int repeats, double null_start_ms) {
+  XServer x = start_xvfb(1920, 1080);
+  if (x.display < 0) {
+    std::printf("sdl: Xvfb did not start; the sdl sessions and the start from exec are not measured\n");
+    return;
+  }
+  setenv("DISPLAY", x.name().c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  const std::vector<double> with = session_peaks("sdl_password_player", [] { sdl_session(kPassword); }, repeats);
+  const std::vector<double> without = session_peaks("sdl_player", [] { sdl_session(""); }, repeats);
+  if (with.empty() || without.empty())
+    std::printf("sdl sessions failed\n");
+  else
+    std::printf("sdl session (Xvfb 1920 x 1080, %d runs, median): a player made with a password and logged in "
+                "again peak_rss_mb=%.1f, the same session without a password peak_rss_mb=%.1f (+%.1f MB)\n",
+                repeats, median(with), median(without), median(with) - median(without));
+#if BENCH_HAVE_X11
+  std::vector<double> starts, calibrations;
+  for (int r = 0; r < repeats; ++r) {
+    starts.push_back(first_frame_from_exec_ms(x));
+    calibrations.push_back(calibration_ms());
+  }
+  const double start = median(starts), calibration = median(calibrations);
+  std::printf("sdl start from exec (Xvfb 1920 x 1080, %d runs, median): first main-menu frame %.1f ms, of which "
+              "the start-up's busy-wait calibration %.1f ms (timed in a process of its own), %.1f ms without it",
+              repeats, start, calibration, start - calibration);
+  if (null_start_ms >= 0) std::printf("; from fork on the null backend above %.1f ms", null_start_ms);
+  std::printf("\n");
+#else
+  (void)null_start_ms;
+  std::printf("sdl start from exec: not measured (built without Xlib)\n");
+#endif
+  unsetenv("DISPLAY");
+  stop_xvfb(x);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc > 1 && std::strcmp(argv[1], "--calibration") == 0) {
+    const double t0 = wall_ms();
+    CPUINFO();
+    mz8timer_startup();
+    std::printf("%.1f\n", wall_ms() - t0);
+    return 0;
+  }
+  const bool sdl_only = argc > 1 && std::strcmp(argv[1], "sdl") == 0;
   const char* repeats_text = std::getenv("BENCH_MODES_REPEATS");
   const int repeats = std::max(1, repeats_text ? std::atoi(repeats_text) : 3);
   double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, start_cpu_ms = -1, memcpy_ref = 0;
   int failed = 0, ran = 0;
   bool met = true, main_menu_ran = false;
   for (const Mode& mode : kModes) {
-    if (argc > 1 && std::strcmp(argv[1], mode.name) != 0) continue;
+    if (sdl_only || (argc > 1 && std::strcmp(argv[1], mode.name) != 0)) continue;
     ++ran;
     std::vector<std::string> lines;
     for (int r = 0; r < repeats; ++r) {
-      const std::string line = run_child(mode);
+      const std::string line = run_child(mode.name, mode.run);
       if (line.empty()) break;
       lines.push_back(line);
     }
@@ -393,6 +541,10 @@ int main(int argc, char** argv) {
     peak = std::max(peak, f.peak_mb);
     memcpy_ref = std::max(memcpy_ref, f.memcpy_ms);
   }
+  if (sdl_only) {
+    sdl_figures(repeats, -1);
+    return 0;
+  }
   if (ran == 0) {
     std::fprintf(stderr, "no mode named %s\n", argc > 1 ? argv[1] : "");
     return 2;
@@ -404,5 +556,6 @@ int main(int argc, char** argv) {
               "start_cpu_ms=%.1f failed=%d aims=%s (median <= %.2f ms, p99 <= %.2f ms, peak <= %.0f MB%s)\n",
               worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed, met ? "met" : "missed",
               kAimMedianMs, kAimP99Ms, kAimPeakMb, start_aim.c_str());
+  if (argc == 1) sdl_figures(repeats, start_ms);
   return failed == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The object pass at scale on the null backend: 20, 200 and 2,001 live objects of each kind
-// (floating texts, shots among ships, pickups, ships, dust) and a mix played in whole frames
-// with six balls, each figure beside a memcpy of the frame from the same run and judged
-// against the aims (200 texts at most 0.5 ms a pass, a full pool of any kind at most 5 ms).
+// (floating texts, shots among ships, pickups, ships, dust, and a mix with six balls), each crowd
+// timed in whole frames of play and in its object pass alone, beside a memcpy of the frame from
+// the same run, the frames judged against the aims (200 texts at most 0.35 ms a frame, a full pool
+// of texts at most 3 ms, a full pool of any other kind at most 5 ms).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +103,14 @@ void crowd_member(const std::string& kind, MZINTEGER n, MZINTEGER count) {
 struct Figure {
   std::string kind;
   int count;
-  double median_ms, p99_ms;
+  double pass_ms, frame_ms, frame_p99_ms;  // medians, and the frames' 99th percentile
 };
+
+// The aim for a whole frame with COUNT live objects of KIND in ms, 0 for none.
+double frame_aim_ms(const std::string& kind, int count) {
+  if (kind == "texts") return count == 200 ? 0.35 : count == BITMAX + 1 ? 3.0 : 0;
+  return count == BITMAX + 1 ? 5.0 : 0;
+}
 
 }  // namespace
 
@@ -114,7 +121,7 @@ int main() {
   std::ofstream(level, std::ios::binary) << bench_level_bytes();
   if (!bench_start_level(level)) return 1;
   std::string script;
-  for (int f = 1; f <= 400; ++f) script += "frame " + std::to_string(f) + "\nMouseMove x=320 y=440\n";
+  for (int f = 1; f <= 1500; ++f) script += "frame " + std::to_string(f) + "\nMouseMove x=320 y=440\n";
   platform::null::load_script_text(script);
   game_frame();
   QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
@@ -124,13 +131,13 @@ int main() {
   std::vector<Figure> figures;
   const int kPasses = 60;
   for (const char* kind : {"texts", "shots", "pickups", "ships", "dust", "mix with six balls"}) {
-    const bool whole_frames = std::string(kind) == "mix with six balls";
+    const bool six_balls = std::string(kind) == "mix with six balls";
     for (int count : {20, 200, BITMAX + 1}) {
       clear_objects();
       RANDSEED = 99;
       BITN = BITMAX;
       for (MZINTEGER n = 0; n < count; ++n) crowd_member(kind, n, count);
-      if (whole_frames)
+      if (six_balls)
         for (int b = 0; b <= BALLMAX; ++b) {
           BALLX[b] = 100 + 80 * b;
           BALLY[b] = 250 + 10 * b;
@@ -140,38 +147,41 @@ int main() {
         }
       Snapshot start;
       start.take();
-      std::vector<double> times;
+      std::vector<double> passes, frames;
       for (int pass = 0; pass < kPasses; ++pass) {
         start.put_back();
         RANDSEED = 99 + pass;
         const double c0 = cpu_ms();
-        if (whole_frames) {
-          if (game_frame() != FrameOutcome::Next || IQUIT == 1) {
-            IQUIT = 0;
-            start_level();
-            reload_playfield();
-          }
-        } else {
-          SETBITS();
-        }
-        times.push_back(cpu_ms() - c0);
+        SETBITS();
+        passes.push_back(cpu_ms() - c0);
       }
-      figures.push_back({kind, count, percentile(times, 0.5), percentile(times, 0.99)});
+      for (int frame = 0; frame < kPasses; ++frame) {
+        start.put_back();
+        RANDSEED = 99 + frame;
+        const double c0 = cpu_ms();
+        const bool on = game_frame() == FrameOutcome::Next && IQUIT != 1;
+        frames.push_back(cpu_ms() - c0);
+        if (!on) {
+          IQUIT = 0;
+          start_level();
+          reload_playfield();
+        }
+      }
+      figures.push_back({kind, count, percentile(passes, 0.5), percentile(frames, 0.5), percentile(frames, 0.99)});
     }
   }
 
-  std::printf("object pass, cpu ms per pass (mix: per whole frame); memcpy of the frame %.4f ms in the same run\n",
+  std::printf("cpu ms per whole frame of play and per object pass alone; memcpy of the frame %.4f ms in the same "
+              "run\n",
               memcpy_ms);
   bool all_met = true;
   for (const Figure& f : figures) {
-    double aim = 0;
-    if (f.count == BITMAX + 1) aim = 5.0;
-    if (f.kind == "texts" && f.count == 200) aim = 0.5;
-    const bool met = aim == 0 || f.median_ms <= aim;
+    const double aim = frame_aim_ms(f.kind, f.count);
+    const bool met = aim == 0 || f.frame_ms <= aim;
     all_met = all_met && met;
-    std::printf("%-20s %5d live  median %8.3f ms  p99 %8.3f ms  = %7.1f memcpys", f.kind.c_str(), f.count,
-                f.median_ms, f.p99_ms, memcpy_ms > 0 ? f.median_ms / memcpy_ms : 0.0);
-    if (aim > 0) std::printf("  aim <= %.1f ms: %s", aim, met ? "met" : "MISSED");
+    std::printf("%-20s %5d live  frame median %7.3f ms  p99 %7.3f ms  = %6.1f memcpys   pass %7.3f ms", f.kind.c_str(),
+                f.count, f.frame_ms, f.frame_p99_ms, memcpy_ms > 0 ? f.frame_ms / memcpy_ms : 0.0, f.pass_ms);
+    if (aim > 0) std::printf("  aim <= %.2f ms a frame: %s", aim, met ? "met" : "MISSED");
     std::printf("\n");
   }
   std::printf("verdict: %s\n", all_met ? "every aim met" : "an aim missed");

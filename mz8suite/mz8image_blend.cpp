@@ -57,8 +57,13 @@ struct AlphaTint {
            int64_t& hi) const {
     int64_t k = 0;
     if constexpr (DEPTH == 1) {
-      // A byte of the map at a time: clear bits are skipped together, set ones
-      // store the colour.
+      if (size == 4) {
+        int64_t first, last;
+        k = row_loops().alpha_tint1(p, arow, col, n, col_value(), first, last);
+        widen(first, last, i, lo, hi);
+      }
+      // Then a byte of the map at a time: clear bits are skipped together, set
+      // ones store the colour.
       while (k < n) {
         const int64_t x = col + k;
         const int bit = int(x & 7);
@@ -77,7 +82,12 @@ struct AlphaTint {
       return;
     }
     if (plain && size == 4) {
-      if constexpr (DEPTH == 8) k = row8_wide(p, arow + col, n, lo, hi, i);
+      int64_t first, last;
+      if constexpr (DEPTH == 8)
+        k = row_loops().alpha_tint8(p, arow + col, n, this->col, r, g, b, first, last);
+      else
+        k = row_loops().alpha_tint4(p, arow, col, n, this->col, r, g, b, first, last);
+      widen(first, last, i, lo, hi);
       for (; k < n; k++) {
         const uint32_t a = alpha_at<DEPTH>(arow, col + k);
         if (a == 0) continue;
@@ -104,16 +114,13 @@ struct AlphaTint {
   }
   uint32_t col_value() const { return col; }
 
-  // 32-bit true colour through an 8-bit map, whole vectors at a time; the
-  // count done.
-  int64_t row8_wide(uint8_t* p, const uint8_t* a, int64_t n, int64_t& lo, int64_t& hi, int64_t i) const {
-    int64_t first, last;
-    const int64_t done = row_loops().alpha_tint8(p, a, n, col, r, g, b, first, last);
+  // LO and HI take in the first and last index a row loop stored, from P's
+  // index I in its row (none when FIRST is -1).
+  static void widen(int64_t first, int64_t last, int64_t i, int64_t& lo, int64_t& hi) {
     if (first >= 0) {
       lo = std::min(lo, i + first);
       hi = std::max(hi, i + last);
     }
-    return done;
   }
 };
 
@@ -269,7 +276,8 @@ void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, 
       // negative ones read 0.
       const MZINTEGER ay = MZINTEGER(int64_t(y) - Y1 + AY1);
       if (ay < 0) continue;
-      const uint8_t* arow = abase + int64_t(ALPHAMAP->MYPITCH) * (ay % ah);
+      // (A division only where the map repeats: glyphs are drawn a row at a time.)
+      const uint8_t* arow = abase + int64_t(ALPHAMAP->MYPITCH) * (ay < ah ? ay : ay % ah);
       const MZINTEGER ax = MZINTEGER(int64_t(cx1) - X1 + AX1);
       // The pixels whose map column is 0 or more: I from FIRST to LAST.
       const int64_t first = ax < 0 ? -int64_t(ax) : 0;
@@ -277,7 +285,8 @@ void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, 
       if (first > last) continue;
       uint8_t* row = base + MEMOFFSET(cx1, y);
       int64_t stored_lo = INT64_MAX, stored_hi = -1;
-      int64_t col = (int64_t(ax) + first) % aw;
+      int64_t col = int64_t(ax) + first;
+      if (col >= aw) col %= aw;
       for (int64_t i = first; i <= last;) {
         const int64_t n = std::min(last - i + 1, aw - col);  // up to the map's right edge
         uint8_t* p = row + i * MYPIXELSIZE;

@@ -1,6 +1,7 @@
-// Images: the row loops of tint, translucent copy, alpha tint and keyed paste on 32-bit true colour, per vector width.
+// Images: the row loops of tint, translucent copy, alpha tint (8-, 4- and 1-bit maps) and keyed paste on 32-bit true colour, per vector width.
 #include "mz8suite/mz8image_rows.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -94,6 +95,41 @@ template <int B>
   return i;
 }
 
+// R (1 to 16) bits of a 1-bit map row from column X, in the top bits of a
+// 32-bit word; only the bytes they lie in are read.
+[[gnu::always_inline]] inline uint32_t map_bits(const uint8_t* arow, int64_t x, int r) {
+  const uint8_t* q = arow + (x >> 3);
+  const int bit = int(x & 7);
+  uint32_t w = uint32_t(q[0]) << 24;
+  if (bit + r > 8) w |= uint32_t(q[1]) << 16;
+  if (bit + r > 16) w |= uint32_t(q[2]) << 8;
+  return (w << bit) & (~0u << (32 - r));
+}
+
+// Each pixel's lane selects its bit: the vector's first pixel the word's top bit.
+template <int B>
+[[gnu::always_inline]] inline int64_t alpha_tint1_wide(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n,
+                                                       uint32_t col, int64_t& first, int64_t& last) {
+  using W = Wide<B>;
+  typename W::u32 sel;
+  for (int j = 0; j < W::P; j++) sel[j] = 0x80000000u >> j;
+  const typename W::u32 colv = typename W::u32{} + col;
+  first = last = -1;
+  int64_t k = 0;
+  for (; k + W::P <= n; k += W::P) {
+    const uint32_t bits = map_bits(arow, x + k, W::P);
+    if (!bits) continue;
+    if (first < 0) first = k + __builtin_clz(bits);
+    last = k + 31 - __builtin_ctz(bits);
+    typename W::u32 dv;
+    std::memcpy(&dv, p + k * 4, B);
+    const auto set = (typename W::u32)(((typename W::u32{} + bits) & sel) != 0u);
+    dv = (colv & set) | (dv & ~set);
+    std::memcpy(p + k * 4, &dv, B);
+  }
+  return k;
+}
+
 // ---------------------------------------------------------------- portable
 
 // Red and blue share one 32-bit multiplication (their sums cannot carry into
@@ -157,6 +193,17 @@ int64_t alpha_tint8_portable(uint8_t*, const uint8_t*, int64_t, uint32_t, uint8_
   return 0;
 }
 
+int64_t alpha_tint1_portable(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n, uint32_t col, int64_t& first,
+                             int64_t& last) {
+  return alpha_tint1_wide<16>(p, arow, x, n, col, first, last);
+}
+
+int64_t alpha_tint4_portable(uint8_t*, const uint8_t*, int64_t, int64_t, uint32_t, uint8_t, uint8_t, uint8_t,
+                             int64_t& first, int64_t& last) {
+  first = last = -1;
+  return 0;
+}
+
 void copy_keyed_portable(uint8_t* d, const uint8_t* s, int64_t n, uint32_t key) {
   for (int64_t i = copy_keyed_wide<16>(d, s, n, key); i < n; i++) {
     uint32_t v;
@@ -166,7 +213,8 @@ void copy_keyed_portable(uint8_t* d, const uint8_t* s, int64_t n, uint32_t key) 
   }
 }
 
-const RowLoops kPortableLoops = {tint_portable, translucent_portable, alpha_tint8_portable, copy_keyed_portable};
+const RowLoops kPortableLoops = {tint_portable,        translucent_portable, alpha_tint8_portable,
+                                 alpha_tint1_portable, alpha_tint4_portable, copy_keyed_portable};
 
 #if defined(__x86_64__)
 // ---------------------------------------------------------------- x86-64 paths
@@ -254,7 +302,80 @@ void nonzero_span(const uint8_t* a, int64_t n, int64_t& first, int64_t& last) {
   last = j - 1;
 }
 
-// A path's four loops: the vectors of B bytes, then the portable loops for the
+// The bits of a byte in the other order: map bits run from each byte's top
+// bit, lane masks from bit 0.
+constexpr auto kReversed = [] {
+  struct {
+    uint8_t v[256];
+  } t{};
+  for (int i = 0; i < 256; i++)
+    for (int b = 0; b < 8; b++)
+      if (i & (1 << b)) t.v[i] |= uint8_t(0x80 >> b);
+  return t;
+}();
+
+// COL stored to the lanes of P's vector whose bits are set in LANES (bit 0
+// the first pixel); the others are neither read nor written.
+__attribute__((target("avx2"))) inline void store_lanes(Wide<32>, uint8_t* p, uint32_t lanes, uint32_t col) {
+  const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(lanes)), bit), bit);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), m, _mm256_set1_epi32(int(col)));
+}
+__attribute__((target("avx2,avx512f,avx512bw"))) inline void store_lanes(Wide<64>, uint8_t* p, uint32_t lanes,
+                                                                          uint32_t col) {
+  _mm512_mask_storeu_epi32(p, __mmask16(lanes), _mm512_set1_epi32(int(col)));
+}
+
+// The whole run through masked stores, its last vector a partial one: glyphs
+// are mostly narrower than a vector.
+template <int B>
+[[gnu::always_inline]] inline int64_t alpha_tint1_masked(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n,
+                                                         uint32_t col, int64_t& first, int64_t& last) {
+  constexpr int P = Wide<B>::P;
+  first = last = -1;
+  for (int64_t k = 0; k < n; k += P) {
+    const uint32_t bits = map_bits(arow, x + k, int(std::min<int64_t>(P, n - k)));
+    if (!bits) continue;
+    if (first < 0) first = k + __builtin_clz(bits);
+    last = k + 31 - __builtin_ctz(bits);
+    store_lanes(Wide<B>{}, p + k * 4, kReversed.v[bits >> 24] | uint32_t(kReversed.v[(bits >> 16) & 255]) << 8, col);
+  }
+  return n;
+}
+
+// 4-bit coverage widened to 8 bits a stretch of whole vectors at a time, then
+// the 8-bit loop: a nibble's coverage is never 255, so every set one mixes.
+template <int B>
+[[gnu::always_inline]] inline int64_t alpha_tint4_wide(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n,
+                                                       uint32_t col, uint8_t r, uint8_t g, uint8_t b, int64_t& first,
+                                                       int64_t& last) {
+  constexpr int64_t kStretch = 64, P = Wide<B>::P;
+  uint8_t cov[kStretch];
+  first = last = -1;
+  int64_t k = 0;
+  while (n - k >= P) {
+    const int64_t m = std::min(kStretch, (n - k) / P * P);
+    const uint8_t* q = arow + ((x + k) >> 1);
+    int64_t j = 0;
+    if ((x + k) & 1) cov[j++] = uint8_t(*q++ << 4);
+    for (; j + 2 <= m; j += 2, q++) {
+      cov[j] = *q & 0xF0;
+      cov[j + 1] = uint8_t(*q << 4);
+    }
+    if (j < m) cov[j] = *q & 0xF0;
+    alpha_tint8_wide<B>(p + k * 4, cov, m, col, r, g, b);
+    int64_t f, l;
+    nonzero_span(cov, m, f, l);
+    if (f >= 0) {
+      if (first < 0) first = k + f;
+      last = k + l;
+    }
+    k += m;
+  }
+  return k;
+}
+
+// A path's loops: the vectors of B bytes, then the portable loops for the
 // pixels left over; everything inlined into functions that enable the width.
 #define MZ8_ROW_LOOPS(NAME, B, TARGET)                                                                              \
   TARGET void tint_##NAME(uint8_t* p, int64_t n, uint32_t weight, uint32_t crb, uint32_t cg) {                      \
@@ -271,11 +392,23 @@ void nonzero_span(const uint8_t* a, int64_t n, int64_t& first, int64_t& last) {
     nonzero_span(a, k, first, last);                                                                                \
     return k;                                                                                                       \
   }                                                                                                                 \
+  TARGET int64_t alpha_tint1_##NAME(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n, uint32_t col,            \
+                                    int64_t& first, int64_t& last) {                                                \
+    if constexpr (B == 16)                                                                                          \
+      return alpha_tint1_wide<B>(p, arow, x, n, col, first, last);                                                  \
+    else                                                                                                            \
+      return alpha_tint1_masked<B>(p, arow, x, n, col, first, last);                                                \
+  }                                                                                                                 \
+  TARGET int64_t alpha_tint4_##NAME(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n, uint32_t col, uint8_t r, \
+                                    uint8_t g, uint8_t b, int64_t& first, int64_t& last) {                          \
+    return alpha_tint4_wide<B>(p, arow, x, n, col, r, g, b, first, last);                                           \
+  }                                                                                                                 \
   TARGET void copy_keyed_##NAME(uint8_t* d, const uint8_t* s, int64_t n, uint32_t key) {                            \
     const int64_t k = copy_keyed_wide<B>(d, s, n, key);                                                             \
     copy_keyed_portable(d + k * 4, s + k * 4, n - k, key);                                                          \
   }                                                                                                                 \
-  const RowLoops k_##NAME##_loops = {tint_##NAME, translucent_##NAME, alpha_tint8_##NAME, copy_keyed_##NAME};
+  const RowLoops k_##NAME##_loops = {tint_##NAME,        translucent_##NAME, alpha_tint8_##NAME,                   \
+                                     alpha_tint1_##NAME, alpha_tint4_##NAME, copy_keyed_##NAME};
 
 MZ8_ROW_LOOPS(sse2, 16, __attribute__((flatten)))
 MZ8_ROW_LOOPS(avx2, 32, __attribute__((target("avx2"), flatten)))

@@ -1,4 +1,4 @@
-// Images: the row loops of tint, translucent copy, alpha tint and keyed paste on 32-bit true colour, per vector width.
+// Images: the row loops of tint, translucent copy, alpha tint (8-, 4- and 1-bit maps) and keyed paste on 32-bit true colour, per vector width.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,14 @@ struct RowLoops {
   // first and last index with a non-zero coverage among them (-1: none).
   int64_t (*alpha_tint8)(uint8_t* p, const uint8_t* a, int64_t n, uint32_t col, uint8_t r, uint8_t g, uint8_t b,
                          int64_t& first, int64_t& last);
+  // The same through 1-bit coverage, the bits of map columns X.. of AROW from
+  // each byte's top bit: a set bit stores COL, a clear one keeps the pixel.
+  int64_t (*alpha_tint1)(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n, uint32_t col, int64_t& first,
+                         int64_t& last);
+  // The same through 4-bit coverage, map columns X.. of AROW two to a byte
+  // (the high nibble first): nibble v mixes as the 8-bit coverage v * 16.
+  int64_t (*alpha_tint4)(uint8_t* p, const uint8_t* arow, int64_t x, int64_t n, uint32_t col, uint8_t r, uint8_t g,
+                         uint8_t b, int64_t& first, int64_t& last);
   // N pixels copied with their top byte cleared, except those whose low 24
   // bits equal KEY.
   void (*copy_keyed)(uint8_t* d, const uint8_t* s, int64_t n, uint32_t key);

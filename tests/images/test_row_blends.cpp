@@ -185,6 +185,43 @@ TEST_P(RowBlends, AlphaTintMatchesThePerPixelForm) {
   }
 }
 
+// Glyph-like drawing through 1- and 4-bit maps on 32-bit true colour: a map row
+// read from each bit of its first byte, run widths around every path's vector
+// and the 4-bit loop's 64-pixel stretch, pixel starts off any vector's
+// alignment, and clips that cut the run's start or end inside a map byte.
+TEST_P(RowBlends, NarrowMapsMatchThePerPixelFormAtEveryBitOffset) {
+  Rng rng(4321);
+  const MZINTEGER kMapW = 200, kImageW = 220;
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 63, 64, 65, 67, 128, 129, 190};
+  struct Clip {
+    const char* what;
+    MZINTEGER cut_left, cut_right;  // pixels of the run left out at each end
+  } clips[] = {{"unclipped", 0, 0}, {"start cut", 3, 0}, {"end cut", 0, 5}, {"both cut", 9, 2}};
+  for (MZINTEGER depth : {1, 4}) {
+    TALPHAMAP map(kMapW, 2, depth);
+    auto* bytes = static_cast<uint8_t*>(map.MYMEMORY->GETDIRECTPTR());
+    // Every byte value but mostly clear and full bytes, as around glyphs.
+    for (int64_t i = 0; i < map.MYTOTALSIZE; i++) bytes[i] = pick(rng, 0, 2) ? uint8_t(pick(rng, 0, 255)) : 0;
+    for (int w : widths)
+      for (MZINTEGER ax = 0; ax < 8; ax++)
+        for (MZINTEGER x = 0; x < 3; x++)
+          for (const Clip& c : clips) {
+            if (ax + w > kMapW || c.cut_left + c.cut_right >= w) continue;
+            Images t = twin_images(kTrue32, kImageW, 2, rng);
+            for (TIMAGE* img : {t.fast.get(), t.plain.get()}) {
+              img->CLIPREGION(x + c.cut_left, 0, x + w - 1 - c.cut_right, 1);
+              img->FOOTPRINTCLEAR();
+            }
+            const TCOLOUR col = random_colour(t.fast.get(), rng);
+            t.fast->ALPHA_TINT(x, 0, x + w - 1, 1, &map, ax, 0, col);
+            plain_alpha_tint(t.plain.get(), x, 0, x + w - 1, 1, &map, ax, 0, col);
+            expect_same(t, "depth " + std::to_string(depth) + " width " + std::to_string(w) + " map column " +
+                               std::to_string(ax) + " x " + std::to_string(x) + " " + c.what);
+            if (HasFatalFailure()) return;
+          }
+  }
+}
+
 TEST_P(RowBlends, TintMatchesThePerPixelForm) {
   Rng rng(99);
   const PixelFormat* formats[] = {&kTrue32, &kTrue24, &k565, &k555};
