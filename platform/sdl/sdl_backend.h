@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/internal.h"
+#include "platform/sdl/sdl_scale.h"
 
 #include <SDL.h>
 
@@ -18,6 +19,13 @@ struct SdlState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int tex_w = 0, tex_h = 0;
+  // Without a renderer the picture goes into the window surface through our own maps; the
+  // window shows a whole new picture when its size or mode changed or it was exposed.
+  bool own_surface = false;
+  bool repaint = true;
+  Scaler scaler;
+  ChangedParts changed;
+  std::vector<SDL_Rect> rects;  // the window parts a present shows
   int width = 0, height = 0;  // the logical picture
   bool fullscreen = false;
   bool minimized = false;
@@ -52,6 +60,7 @@ extern Replay g_replay;
 bool ensure_video();
 void destroy_window();
 SDL_Rect to_window(SDL_Rect r);
+void window_to_picture(int& x, int& y);
 void apply_confine();
 bool window_open(std::string_view title, int w, int h, bool fs, int x, int y);
 void window_close();

@@ -45,9 +45,10 @@ int button_of(Uint8 sdl_button) {
   return 0;
 }
 
-// Pointer positions are in the picture; in full screen the letterbox bars lie
-// outside it.
-void clamp_to_picture(int& x, int& y) {
+// Pointer positions are in the picture (window points mapped as the picture is drawn); in
+// full screen the letterbox bars lie outside it.
+void to_picture_point(int& x, int& y) {
+  window_to_picture(x, y);
   if (!s.fullscreen) return;
   x = std::clamp(x, 0, std::max(0, s.width - 1));
   y = std::clamp(y, 0, std::max(0, s.height - 1));
@@ -77,6 +78,7 @@ void on_moved() {
 }
 
 void on_size_changed() {
+  s.repaint = true;
   Event e;
   e.type = EventType::Resize;
   e.width = s.width;
@@ -96,7 +98,10 @@ void on_restored() {
 }
 
 void on_close() { push_type(EventType::Close); }
-void on_exposed() { push_type(EventType::Expose); }
+void on_exposed() {
+  s.repaint = true;
+  push_type(EventType::Expose);
+}
 void on_leave() { push_type(EventType::MouseLeave); }
 
 // The window events the system reports; the others are not passed on.
@@ -198,7 +203,7 @@ void on_motion(const SDL_Event& ev) {
   e.type = EventType::MouseMove;
   e.x = ev.motion.x;
   e.y = ev.motion.y;
-  clamp_to_picture(e.x, e.y);
+  to_picture_point(e.x, e.y);
   e.buttons = buttons_of(ev.motion.state);
   push(e);
 }
@@ -210,7 +215,7 @@ void on_button(const SDL_Event& ev) {
   Event e;
   e.x = ev.button.x;
   e.y = ev.button.y;
-  clamp_to_picture(e.x, e.y);
+  to_picture_point(e.x, e.y);
   e.button = b;
   if (down) s.buttons |= b;
   else s.buttons &= ~b;

@@ -30,12 +30,30 @@ void destroy_window() {
   s.renderer = nullptr;
   s.window = nullptr;
   s.tex_w = s.tex_h = 0;
+  s.own_surface = false;
+  s.repaint = true;
   s.confined = false;
 }
 
+namespace {
+
+// The maps for the window as it is now: the picture fitted into it.
+const Scaler& fitted() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  s.scaler.set(s.width, s.height, ww, wh);
+  return s.scaler;
+}
+
+}  // namespace
+
 // Maps a rectangle of the logical picture to window pixels (full screen scales
-// and letterboxes the picture).
+// and letterboxes the picture): through our maps where we draw, else as the renderer scales.
 SDL_Rect to_window(SDL_Rect r) {
+  if (s.own_surface && s.window) {
+    const FitRect o = fitted().to_output(r.x, r.y, r.w, r.h);
+    return SDL_Rect{o.x, o.y, o.w, o.h};
+  }
   if (!s.fullscreen || s.width <= 0 || s.height <= 0) return r;
   int ww, wh;
   SDL_GetWindowSize(s.window, &ww, &wh);
@@ -43,6 +61,11 @@ SDL_Rect to_window(SDL_Rect r) {
   double ox = (ww - s.width * scale) / 2, oy = (wh - s.height * scale) / 2;
   return SDL_Rect{(int)(ox + r.x * scale), (int)(oy + r.y * scale),
                   std::max(1, (int)(r.w * scale)), std::max(1, (int)(r.h * scale))};
+}
+
+// A window point as a picture point where we draw the picture (a renderer maps its own).
+void window_to_picture(int& x, int& y) {
+  if (s.own_surface && s.window) fitted().to_picture(x, y);
 }
 
 // While the window is active the pointer is held in the confine rectangle, and
@@ -99,16 +122,19 @@ void restyle(bool fullscreen) {
     place_window(s.win_x, s.win_y);
   }
   s.fullscreen = fullscreen;
+  s.repaint = true;
   if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
   apply_confine();
 }
 
 // How the picture reaches the window. With a renderer named by SDL_RENDER_DRIVER, SDL's
-// own choice; else the software renderer over the window surface wherever drawing
-// through a graphics card would be drawn by the processor anyway: no render device, no
-// accelerated renderer, or an OpenGL that is a software rasteriser. There the software
-// renderer's two copies cost a fraction of the rasteriser's work, its libraries and its
-// threads. A real graphics card takes the picture as a texture and scales it in full screen.
+// own choice; else the window surface wherever drawing through a graphics card would be
+// drawn by the processor anyway: no render device, no accelerated renderer, or an OpenGL
+// that is a software rasteriser. There our own row loops write the changed rows straight
+// into the surface, scaled by nearest neighbour in full screen, at a fraction of the
+// rasteriser's work, its libraries and its threads (SDL's software renderer stands in for a
+// surface of another pixel format). A real graphics card takes the picture as a texture
+// and scales it in full screen.
 enum class Path { Unknown, Sdl, Software, Accelerated };
 Path g_path = Path::Unknown;
 
@@ -144,6 +170,11 @@ bool software_gl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether a window surface holds pixels as the picture does (32-bit, 0x00RRGGBB).
+bool takes_our_pixels(const SDL_Surface* surface) {
+  return surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 Path first_path() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (hint && *hint) return Path::Sdl;
@@ -163,6 +194,10 @@ bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, i
     if (!s.window) {
       std::fprintf(stderr, "cannot make the window: %s\n", SDL_GetError());
       return false;
+    }
+    if (g_path == Path::Software && takes_our_pixels(SDL_GetWindowSurface(s.window))) {
+      s.own_surface = true;
+      return true;
     }
     const Uint32 flags = g_path == Path::Software      ? SDL_RENDERER_SOFTWARE
                          : g_path == Path::Accelerated ? SDL_RENDERER_ACCELERATED
@@ -188,6 +223,20 @@ bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, i
   }
 }
 
+// The window all black, until the first picture.
+void show_black() {
+  if (s.renderer) {
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderPresent(s.renderer);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(s.window);
+}
+
 }  // namespace
 
 bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
@@ -211,15 +260,15 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y) {
   }
   if (!make_window_and_renderer(utf8.c_str(), fs, x, y, w, h)) return false;
   if (!fs) place_window(x, y);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RenderSetLogicalSize(s.renderer, w, h);
+  if (s.renderer) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(s.renderer, w, h);
+  }
   s.fullscreen = false;
   s.minimized = false;
   if (fs) restyle(true);
   set_cursor_shape(s.cursor);  // a shape chosen before the window existed
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
-  SDL_RenderPresent(s.renderer);
+  show_black();
   return true;
 }
 
@@ -308,7 +357,37 @@ std::vector<DisplayMode> display_modes() {
   return out;
 }
 
+namespace {
+
+// The parts of rows first..last that differ from the picture shown, into the window surface
+// through the maps, and only those parts shown; a window whose size or mode changed or that was
+// exposed is shown whole, its borders cleared once.
+bool present_to_surface(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!takes_our_pixels(surface)) return false;
+  const bool whole = s.repaint || !s.scaler.holds(w, h, surface->w, surface->h);
+  s.scaler.set(w, h, surface->w, surface->h);
+  if (whole) s.changed.reset();
+  const std::vector<FitRect>& parts = s.changed.take(px, w, h, pitch, first, last);
+  if (parts.empty()) return true;  // the window shows this picture already
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* out = static_cast<uint32_t*>(surface->pixels);
+  if (whole) s.scaler.clear_borders(out, surface->pitch);
+  s.rects.clear();
+  for (const FitRect& part : parts) {
+    const FitRect o = s.scaler.draw(px, pitch, part, out, surface->pitch);
+    if (o.w > 0 && o.h > 0) s.rects.push_back(SDL_Rect{o.x, o.y, o.w, o.h});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  s.repaint = false;
+  if (whole) return SDL_UpdateWindowSurface(s.window) == 0;
+  return s.rects.empty() || SDL_UpdateWindowSurfaceRects(s.window, s.rects.data(), (int)s.rects.size()) == 0;
+}
+
+}  // namespace
+
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
+  if (s.window && s.own_surface) return present_to_surface(px, w, h, pitch, first, last);
   if (!s.window || !s.renderer) return false;
   // A new texture holds nothing yet: it takes the whole picture.
   if (!(s.texture && s.tex_w == w && s.tex_h == h)) {

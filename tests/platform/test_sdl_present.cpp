@@ -1,28 +1,24 @@
-// How the sdl backend presents: under a virtual X server with no graphics card, through
-// SDL's software renderer without loading any OpenGL, unless SDL_RENDER_DRIVER names
-// another renderer; the window and full screen present on each path.
+// How the sdl backend presents: under a virtual X server with no graphics card, into the
+// window surface with no SDL renderer and without loading any OpenGL, unless
+// SDL_RENDER_DRIVER names a renderer; the window and full screen present on each path.
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
+#include "tests/support/virtual_display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-// The renderer of the program's one window, as SDL names it.
+// The renderer of the program's one window, as SDL names it ("" where it has none).
 std::string renderer_name() {
   for (Uint32 id = 1; id < 1000; ++id) {
     SDL_Window* w = SDL_GetWindowFromID(id);
@@ -66,50 +62,17 @@ void present_on_each_screen(const char* want, bool gl_wanted) {
   _exit(ok && name == want && gl == gl_wanted ? 0 : 1);
 }
 
-// A virtual X server (Xvfb) for the test's life; none where it is not installed.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    for (int n = 180 + (int)(getpid() % 500); n < 1200 && !pid_; n += 7) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      const std::string display = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              (char*)nullptr);
-        _exit(127);
-      }
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (std::filesystem::exists(socket)) display_ = display;
-    }
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
 TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
   VirtualDisplay x;
   struct Case {
     const char* video;
     const char* render_driver;  // nullptr: none given
-    const char* want;
+    const char* want;  // the renderer; "": none, the picture goes into the window surface
     bool gl;
   };
   const Case cases[] = {
-      {"dummy", nullptr, "software", false},
-      {"x11", nullptr, "software", false},  // no graphics card: no OpenGL at all
+      {"dummy", nullptr, "", false},
+      {"x11", nullptr, "", false},  // no graphics card: no OpenGL at all
       {"x11", "opengl", "opengl", true},    // a renderer given is the one used
   };
   for (const Case& c : cases) {

@@ -1,0 +1,92 @@
+// A virtual X server (Xvfb) of a given size on a free display number, for one test's life,
+// optionally with its screen kept as a file to read back what it shows.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+class VirtualDisplay {
+ public:
+  // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
+  // its screen there as an XWD image (Xvfb -fbdir), which screen() reads.
+  explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "") : fbdir_(std::move(fbdir)) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    for (int n = 180 + (int)(getpid() % 500); n < 1200 && !pid_; n += 7) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      const std::string display = ":" + std::to_string(n);
+      pid_ = fork();
+      if (pid_ == 0) {
+        if (fbdir_.empty())
+          execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                (char*)nullptr);
+        else
+          execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                "-fbdir", fbdir_.c_str(), (char*)nullptr);
+        _exit(127);
+      }
+      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (std::filesystem::exists(socket)) display_ = display;
+    }
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& display() const { return display_; }
+
+  // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread).
+  struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[(size_t)y * (size_t)width + (size_t)x]; }
+  };
+  Screen screen() const {
+    Screen out;
+    std::ifstream in(fbdir_ + "/Xvfb_screen0", std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The XWD header: 25 big-endian 32-bit fields, then the name and the colour table.
+    auto field = [&](size_t i) -> uint32_t {
+      if (file.size() < 4 * i + 4) return 0;
+      const unsigned char* p = file.data() + 4 * i;
+      return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+    };
+    const uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const uint32_t bits = field(11), pitch = field(12), colours = field(19);
+    const size_t start = (size_t)header + (size_t)colours * 12;
+    if (bits != 32 || width == 0 || file.size() < start + (size_t)pitch * height) return out;
+    out.width = (int)width;
+    out.height = (int)height;
+    out.pixels.resize((size_t)width * height);
+    for (size_t y = 0; y < height; ++y) {
+      uint32_t* row = &out.pixels[y * width];
+      std::memcpy(row, file.data() + start + y * pitch, (size_t)width * 4);
+      for (size_t x = 0; x < width; ++x)
+        row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
+    }
+    return out;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+  std::string fbdir_;
+};
