@@ -1,6 +1,7 @@
-// The real backend under SDL's dummy driver: a frame drawn into the screen image reaches SDL's renderer.
+// The real backend under SDL's dummy driver: a frame drawn into the screen image reaches the window.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/support/child_process.h"
@@ -14,18 +15,37 @@ SDL_Window* find_window() {
   return nullptr;
 }
 
-// Reads one pixel of what the renderer shows, as 0xRRGGBB; 0xFFFFFFFF when it cannot.
+// The place of picture point (X, Y) in an output of OW x OH: the picture fitted, aspect kept, centred.
+SDL_Point fitted(int x, int y, int ow, int oh) {
+  const double s = std::min(ow / 640.0, oh / 480.0);
+  const int left = int((ow - 640 * s) / 2), top = int((oh - 480 * s) / 2);
+  return {left + int(x * s), top + int(y * s)};
+}
+
+// Reads one pixel of what the window shows, as 0xRRGGBB: from the renderer where the
+// window has one, else from the window surface the software path draws into;
+// 0xFFFFFFFF when it cannot.
 uint32_t rendered_pixel(int x, int y) {
   SDL_Window* w = find_window();
-  SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
-  if (!r) return 0xFFFFFFFFu;
-  int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return 0xFFFFFFFFu;
-  // The picture may be scaled to the output: read at the matching place.
-  SDL_Rect at{x * ow / 640, y * oh / 480, 1, 1};
-  uint32_t px = 0;
-  if (SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_XRGB8888, &px, 4) != 0) return 0xFFFFFFFFu;
-  return px & 0xFFFFFF;
+  if (!w) return 0xFFFFFFFFu;
+  if (SDL_Renderer* r = SDL_GetRenderer(w)) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return 0xFFFFFFFFu;
+    const SDL_Point p = fitted(x, y, ow, oh);
+    SDL_Rect at{p.x, p.y, 1, 1};
+    uint32_t px = 0;
+    if (SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_XRGB8888, &px, 4) != 0) return 0xFFFFFFFFu;
+    return px & 0xFFFFFF;
+  }
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  if (!s || s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return 0xFFFFFFFFu;
+  const SDL_Point p = fitted(x, y, s->w, s->h);
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0xFFFFFFFFu;
+  const uint32_t raw = static_cast<const uint32_t*>(s->pixels)[p.y * (s->pitch / 4) + p.x];
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(raw, s->format, &r, &g, &b);
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
 TEST(SdlPresent, ScreenPixelsReachTheRenderer) {
