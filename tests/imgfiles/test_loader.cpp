@@ -133,7 +133,7 @@ TEST_F(Loader, FailuresAndTheirCodes) {
   EXPECT_EQ(JPEG_MY_ERROR_BUFFER, "16 bitdepth is not supported");
   // The GIF reader's own failures pass on unchanged.
   Bytes cut = small_gif(false);
-  cut.resize(cut.size() - 6);
+  cut.erase(cut.end() - 6, cut.end());  // not resize(size() - 6): the sanitizer build warns of a wrap there
   expect_error(put("cut.gif", cut), MZERROR_UNKNOWN, "GIF file truncated");
 }
 
