@@ -41,7 +41,16 @@ class VirtualDisplay {
       }
       for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (std::filesystem::exists(socket)) display_ = display;
+      // The socket may be another test's server that took the number at the same moment:
+      // ours then ends at once, finding the number in use. Keep the number only while ours runs.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (std::filesystem::exists(socket) && waitpid(pid_, nullptr, WNOHANG) == 0) {
+        display_ = display;
+        break;
+      }
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = 0;
     }
   }
   ~VirtualDisplay() {
