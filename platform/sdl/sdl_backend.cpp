@@ -44,6 +44,7 @@ void stop() {
   if (s.joystick) SDL_JoystickClose(s.joystick);
   s = SdlState{};
   g_replay = Replay{};
+  forget_video_path();
   SDL_Quit();
 }
 

@@ -59,6 +59,8 @@ extern Replay g_replay;
 // Video and window (sdl_video.cpp).
 bool ensure_video();
 void destroy_window();
+// The way the picture reaches the window chosen again at the next window.
+void forget_video_path();
 SDL_Rect to_window(SDL_Rect r);
 void window_to_picture(int& x, int& y);
 void apply_confine();

@@ -405,4 +405,7 @@ bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   return true;
 }
 
+// A new start chooses the way to the window afresh (a test's child after its parent's run).
+void forget_video_path() { g_path = Path::Unknown; }
+
 }  // namespace platform::sdl
