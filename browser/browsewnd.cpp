@@ -1,6 +1,5 @@
-// The browse window: opening and layout, reading a folder, the passes of the modal loop with
-// every command of the window (pointer, clicks, keys, fields, typed paths, buttons and pop-up
-// menus), and accepting or cancelling.
+// The browse window and its loop: opening and layout, reading a folder, each pass, and accepting
+// or cancelling; the commands a pass runs are in browsecmds.cpp.
 #include "browser/browsewnd.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "browser/breset.h"
 #include "browser/browsedialog.h"
+#include "browser/browserun.h"
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8fonts.h"
@@ -54,9 +54,6 @@ namespace {
 
 const UnitState browse_state(browser_units(), QFILEEVENT, GETDSTCOLOURSP, BROWSEPASSHOOK, ACTIVEBROWSE);
 
-// Extended key numbers of the list keys.
-constexpr uint8_t XK_HOME = 71, XK_UP = 72, XK_PGUP = 73, XK_END = 79, XK_DOWN = 80, XK_PGDN = 81, XK_DEL = 83;
-
 MZINTEGER screen_w() { return VIDEO123 ? VIDEO123->MYWIDTH : 640; }
 MZINTEGER screen_h() { return VIDEO123 ? VIDEO123->MYHEIGHT : 480; }
 
@@ -85,91 +82,20 @@ std::vector<std::string> extensions_of(const MZSTRING& list) {
   return out;
 }
 
+}  // namespace
+
+namespace browse_run {
+
 void name_not_usable(const MZSTRING& name) {
   QMESSAGEWND5(-3, -1, "/hError. Name Not Usable/nThe name/n/n ", FORMESSAGE(name),
                "/n/nholds characters that this program cannot spell./nPlease rename it with another program.", "",
                "");
 }
 
-// One dialog run: the steps of the window that share its state.
-class Run {
- public:
-  Run(BrowseDialog& d, TBROWSEWND& rec) : d(d), rec(rec) {}
-  void go();
-
- private:
-  BrowseDialog& d;
-  TBROWSEWND& rec;
-  bool done = false;
-  bool path_entered = false;  // the path field was just entered with another folder
-
-  MZINTEGER X() const { return d.WND.WX; }
-  MZINTEGER Y() const { return d.WND.WY; }
-  MZINTEGER W() const { return d.WND.WW; }
-  MZINTEGER H() const { return d.WND.WH; }
-
-  void arm(double delay) {
-    d.COUNT2PREV = delay;
-    if (BROWSERTIMER) BROWSERTIMER->RESTART();
-    d.COUNT2PREVBOOL = true;
-  }
-  void hatch_from_path_field() {
-    if (!d.E1) return;
-    HATCHX1 = d.E1->X;
-    HATCHY1 = d.E1->Y;
-    HATCHX2 = d.E1->X + d.E1->W - 1;
-    HATCHY2 = d.E1->Y + d.E1->H - 1;
-  }
-  void refresh_path() {
-    if (d.E1) QEDITREFRESH(d.E1);
-  }
-  void refresh_name() {
-    if (d.E2) QEDITREFRESH(d.E2);
-  }
-  static void add_backslash(MZSTRING& p) {
-    if (!p.empty() && p[p.size() - 1] != '\\') p += "\\";
-  }
-  void path_not_found() {
-    hatch_from_path_field();
-    QMESSAGEWND5(X() + 5, Y() + 70, "/hPath Not Found/nPath not found:/n/n ", FORMESSAGE(rec.PATH),
-                 "/n/nMaybe there is no disk in the drive/nor the path does not exists.", "", "");
-  }
-
-  void layout();
-  void draw_controls();
-  void read_folder();
-  void history_controls();
-  void redisplay();
-  void list_redraw();
-  void rebuild();
-  void accept();
-  void cancel();
-  void leave();
-  void pass();
-  void dispatch();
-  void ok();
-  void new_folder(MZINTEGER event);
-  bool typed_path();
-  void path_menu();
-  void type_menu();
-  bool list_keys();  // true when it redisplayed or read the folder
-  void row_click();
-  void open_folder(const MZSTRING& name);
-  // The selected entry, when it can be acted on: in the listing, named, not the parent entry.
-  bool selected_entry(MZSTRING& name, MZINTEGER& kind) const;
-  bool entry_path(const MZSTRING& name, MZSTRING& full);
-  void delete_entry(const MZSTRING& name, MZINTEGER kind);
-  void rename_entry(const MZSTRING& name, MZINTEGER kind);
-  // The pop-up items a file and a folder share: 2 renames, 3 deletes (true: the entry was
-  // acted on), 4 asks for a new folder.
-  bool shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind);
-};
-
-bool Run::shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind) {
-  if (item == 2) rename_entry(name, kind);
-  if (item == 3) delete_entry(name, kind);
-  if (item == 4) QEVENT = 11;
-  return item == 2 || item == 3;
+void Run::path_not_found() {
+  hatch_from_path_field();
+  QMESSAGEWND5(X() + 5, Y() + 70, "/hPath Not Found/nPath not found:/n/n ", FORMESSAGE(rec.PATH),
+               "/n/nMaybe there is no disk in the drive/nor the path does not exists.", "", "");
 }
 
 void Run::layout() {
@@ -444,359 +370,6 @@ void Run::accept() {
   leave();
 }
 
-bool Run::selected_entry(MZSTRING& name, MZINTEGER& kind) const {
-  if (d.FILEP2 < 0 || d.FILEP2 >= d.FILECOUNT || d.is_parent_entry(d.FILEP2)) return false;
-  name = d.entry_name(d.FILEP2);
-  kind = d.entry_kind(d.FILEP2);
-  return !name.empty();
-}
-
-// The entry's full path in the open folder; false, after saying why, when it has none.
-bool Run::entry_path(const MZSTRING& name, MZSTRING& full) {
-  if (!d.mappable(name)) {
-    name_not_usable(name);
-    return false;
-  }
-  if (!join_path(rec.PATH, name, full)) {
-    path_too_long_message();
-    return false;
-  }
-  return true;
-}
-
-void Run::delete_entry(const MZSTRING& name, MZINTEGER kind) {
-  MZSTRING full;
-  if (!entry_path(name, full)) return;
-  if (d.MYDELETEFILE(full, kind) == 0) read_folder();
-}
-
-void Run::rename_entry(const MZSTRING& name, MZINTEGER kind) {
-  MZSTRING full;
-  if (!entry_path(name, full)) return;
-  const MZSTRING now = d.MYRENAMEFILE(name, kind);
-  if (now == name) return;
-  const MZSTRING old_ext = EXTRACTFILEEXT(rec.FILENAME);
-  rec.FILENAME = now;
-  if (ANSIUPPERCASE(old_ext) != ANSIUPPERCASE(EXTRACTFILEEXT(now))) d.PREVLAST = "";
-  read_folder();
-}
-
-void Run::open_folder(const MZSTRING& name) {
-  MZSTRING next;
-  if (!d.mappable(name)) {
-    name_not_usable(name);
-    return;
-  }
-  if (!join_path(rec.PATH, name + "\\", next) || name.size() + 1 > 255) {
-    path_too_long_message();
-    return;
-  }
-  rec.PATH = next;
-  d.FILEVIEWY = 0;
-  read_folder();
-}
-
-void Run::ok() {
-  if (d.FILEP2 == -1) d.FINDFILEPOS();
-  const bool in_listing = d.FILEP2 >= 0 && d.FILEP2 < d.FILECOUNT;
-  d.CURRENTVIEWFILE = in_listing ? d.entry_name(d.FILEP2) : MZSTRING("");
-  d.CURRENTVIEWFILETYPE = in_listing ? d.entry_kind(d.FILEP2) : 0;
-  if (in_listing && d.is_parent_entry(d.FILEP2)) {
-    d.PATHUP();
-    read_folder();
-    return;
-  }
-  if (d.CURRENTVIEWFILETYPE == KIND_FOLDER && !d.CURRENTVIEWFILE.empty()) {
-    open_folder(d.CURRENTVIEWFILE);
-    return;
-  }
-  d.SHOWPREVIEW(1);
-  rec.RESULT1 = 0;
-  if (!rec.FILENAME.empty() && rec.FILENAME != "." && rec.FILENAME != "..")
-    accept();
-  else
-    rec.FILENAME = "";
-}
-
-void Run::new_folder(MZINTEGER event) {
-  if (event == 11) {
-    CLEARWEDITS();
-    if (QMESSAGEWND(-3, -1,
-                    MZSTRING("/hCreate Folder.../nEnter the name of the new folder/e^/bCreate &Folder/b&Cancel#") +
-                        char(VK_ESCAPE)) != 1)
-      return;
-  }
-  SETCURRENTDIR(rec.PATH);
-  const MZSTRING typed = WEDIT[1];
-  // A name is made inside the folder shown; a typed path names its folder whole.
-  MZSTRING target;
-  bool usable = true;
-  if (event == -11) {
-    target = typed;
-  } else {
-    usable = !typed.empty() && typed != "." && typed != ".." && typed.pos("\\") == 0 && typed.pos("/") == 0;
-    if (usable && !join_path(rec.PATH, typed, target)) {
-      path_too_long_message();
-      return;
-    }
-  }
-  if (usable && platform::file_exists(target.view())) {
-    QMESSAGEWND(-3, -1, "/hCreate Folder.../nThe folder already exists.");
-    d.FINDFOLDER = typed;
-    read_folder();
-    return;
-  }
-  if (!usable || !CREATEDIR(target)) {
-    QMESSAGEWND5(-3, -1, "/hError Creating Folder/nCould not create the folder/n/n ", FORMESSAGE(typed),
-                 "/n/nmaybe the full path name was too long,", "/nor maybe the disk is write-protected.", "");
-    rec.PATH = d.CPATH;
-    read_folder();
-    return;
-  }
-  d.FINDFOLDER = event == -11 ? EXTRACTFILENAME(MZSTRING(target.view().substr(0, target.size() - 1))) : typed;
-  if (event == -11) rec.PATH = target;
-  read_folder();
-}
-
-// A typed path: either separator, the root alone when empty; valid when it begins with the root.
-// Returns true when the pass goes straight to the dispatch (the create-folder answer).
-bool Run::typed_path() {
-  for (size_t i = 0; i < rec.PATH.size(); ++i)
-    if (rec.PATH[i] == '/') rec.PATH[i] = '\\';
-  if (rec.PATH.empty()) rec.PATH = ROOTDIR.empty() ? MZSTRING("\\") : ROOTDIR;
-  if (rec.PATH[0] != '\\') {
-    hatch_from_path_field();
-    QMESSAGEWND5(X() + 5, Y() + 70, "/hInvalid Path/nthe path you entered:/n/n ", FORMESSAGE(rec.PATH),
-                 "/n/nis an invalid path. Please enter a valid path where your files are located./neg:   "
-                 "\\home\\ann\\my images/n        \\media\\ann\\disk\\/n        \\tmp\\photos\\/nor press the "
-                 "path dropdown button.",
-                 "", "");
-    rec.PATH = d.CPATH;
-  }
-  refresh_path();
-  add_backslash(rec.PATH);
-  refresh_path();
-  if (!DIREXISTS(rec.PATH) && rec.PATH.size() > 1) {
-    hatch_from_path_field();
-    const MZINTEGER a = QMESSAGEWND5(X() + 5, Y() + 70, "/hPath not found/nThe folder/n/n  ", FORMESSAGE(rec.PATH),
-                                     MZSTRING("/n/ndoes not exist. Would you like to create it?/bCreate "
-                                              "&Folder/b&Cancel#") +
-                                         char(VK_ESCAPE),
-                                     "", "");
-    if (a == 1) {
-      WEDIT[1] = rec.PATH;
-      QEVENT = -11;
-      return true;
-    }
-    rec.PATH = d.CPATH;
-    refresh_path();
-  }
-  MZSTRING shown;
-  if (join_path(rec.PATH, rec.FILENAME, shown) && d.PREVLAST != shown) {
-    d.CLEARPREVIEW(1);
-    if (platform::file_exists(shown.view())) arm(5.0 / 17.0);
-  }
-  return false;
-}
-
-void Run::path_menu() {
-  d.GETPATHSFORMENU();
-  if (!d.E1) return;
-  QMENUFORCEWIDTH = d.E1->W + 20;
-  MENUBUTTON = 13;
-  d.MENUHEIGHT0 = MENUHEIGHT;
-  MENUHEIGHT = 22;
-  const MZINTEGER A = QMENU2(1, d.E1->X - 1, d.E1->Y + d.E1->H + 1, PATHSTRLIST);
-  MENUHEIGHT = d.MENUHEIGHT0;
-  if (A < 1 || A > DRIVESUPTO || PATHLIST[A] == rec.PATH) return;
-  MZSTRING chosen = PATHLIST[A];
-  add_backslash(chosen);
-  if (chosen == rec.PATH) return;
-  d.CLEARPREVIEW(1);
-  rec.PATH = PATHLIST[A];
-  d.FILEVIEWY = 0;
-  read_folder();
-}
-
-void Run::type_menu() {
-  if (!d.E3) return;
-  QMENUFORCEWIDTH = d.E3->W + 20;
-  MENUBUTTON = 3;
-  MENUSTARTATBOTTON = 1;
-  const MZINTEGER A = QMENU2(1, d.E3->X - 1, -d.E3->Y, &d.MENUSTR);
-  MENUSTARTATBOTTON = 0;
-  if (A < 1 || A == rec.EXTC) return;
-  const MZINTEGER last = d.save_mode() ? d.EXTN : d.EXTN + 1;
-  if (A > last) return;
-  // SETFILETYPE reads the listing; the window then shows it.
-  d.SETFILETYPE(A);
-  refresh_name();
-  read_folder();
-}
-
-bool Run::list_keys() {
-  if (QKEY == 0) {
-    switch (QKEY2) {
-      case XK_HOME:
-        d.FILEVIEWY = 0;
-        d.FILEP2 = d.FILECOUNT > 0 ? 0 : -1;
-        break;
-      case XK_END:
-        d.FILEVIEWY = std::max(d.FILECOUNT - d.FILESSHOWN, MZINTEGER(0));
-        d.FILEP2 = d.FILECOUNT - 1;
-        break;
-      case XK_UP: d.UPFILE(1); break;
-      case XK_DOWN: d.DOWNFILE(1); break;
-      case XK_PGUP: d.UPFILE(d.FILESSHOWN - 1); break;
-      case XK_PGDN: d.DOWNFILE(d.FILESSHOWN - 1); break;
-      case XK_DEL: {
-        MZSTRING name;
-        MZINTEGER kind = 0;
-        const MZSTRING path = rec.PATH;
-        const MZINTEGER count = d.FILECOUNT;
-        if (selected_entry(name, kind)) delete_entry(name, kind);
-        return path != rec.PATH || count != d.FILECOUNT;
-      }
-      default: return false;
-    }
-    redisplay();
-    return true;
-  }
-  if (QKEY == KEY_ENTER || QKEY == NO_KEY) return false;
-  if (d.FINDFILEATKEY(QKEY) != 1) return false;
-  redisplay();
-  return true;
-}
-
-void Run::row_click() {
-  const MZINTEGER row = d.FILEP;
-  const MZSTRING name = d.VIEWFILE[row];
-  const MZINTEGER kind = d.VIEWFILETYPE[row];
-  const MZINTEGER index = row + d.FILEVIEWY;
-  const MZINTEGER list_w = d.FILESRECT.R - d.FILESRECT.L + 1;
-  const MZINTEGER menu_x = d.FILESRECT.L, menu_y = d.FILESRECT.T + (row + 1) * d.FILESSIZE;
-  if (kind == KIND_FOLDER) {
-    const bool parent = d.is_parent_entry(index);
-    if (parent && QEVENT == 1) {
-      d.PATHUP();
-      read_folder();
-      return;
-    }
-    const MZINTEGER old_row = d.FILEP2 - d.FILEVIEWY;
-    d.FILEP2 = index;
-    d.PRINTFILE(1, old_row);
-    d.PRINTFILE(1, row);
-    MZINTEGER item = 0;
-    if (QMB == 2) {
-      refresh_name();
-      WAITBUTTONRELEASED();
-      if (parent) {
-        const MZINTEGER A = QMENU1(1, menu_x, menu_y, "&Up One Folder Level/-/&Create a New Folder");
-        if (A == 1) {
-          d.PATHUP();
-          read_folder();
-          return;
-        }
-        if (A == 2) QEVENT = 11;
-      } else {
-        QMENUFORCEWIDTH = list_w;
-        TSTRLIST menu;
-        append_menu_text(menu, "&Open Folder (" + menu_literal(name) +
-                                   ")/&Rename Folder/&Delete Folder/-/&Create a New Folder");
-        item = QMENU2(1, menu_x, menu_y, &menu);
-        if (shared_menu_item(item, name, KIND_FOLDER)) return;
-      }
-    }
-    if (!parent && (item == 1 || QEVENT == 1)) {
-      QEVENT = 0;
-      open_folder(name);
-      return;
-    }
-  } else {
-    rec.FILENAME = name;
-    const MZINTEGER old_row = d.FILEP2 - d.FILEVIEWY;
-    d.FILEP2 = index;
-    d.PRINTFILE(1, old_row);
-    d.PRINTFILE(1, row);
-    d.PRINTFILE(3, row);
-    arm(5.0 / 17.0);
-    if (QMB == 2) {
-      d.SHOWPREVIEW(1);
-      refresh_name();
-      WAITBUTTONRELEASED();
-      QMENUFORCEWIDTH = list_w;
-      d.DRAWOKCANCEL();
-      TSTRLIST menu;
-      append_menu_text(menu, d.OPENSTRING.str() + " (" + menu_literal(rec.FILENAME) +
-                                 ")/&Rename/&Delete/-/&Create a New Folder");
-      const MZINTEGER A = QMENU2(1, menu_x, menu_y, &menu);
-      if (A == 1 && !rec.FILENAME.empty()) QEVENT = 1;
-      if (shared_menu_item(A, name, kind)) return;
-    } else {
-      WAITBUTTONRELEASED();
-    }
-  }
-  if (QEVENT == 0) {
-    refresh_name();
-    list_redraw();
-    return;
-  }
-  dispatch();
-}
-
-void Run::dispatch() {
-  if (QHELPPRESSED == 3 || QHELPPRESSED == 4 || QHELPPRESSED == 5 || QHELPPRESSED == 13) QEVENT = QHELPPRESSED;
-  d.EVENT = QEVENT;
-  QEVENT = 0;
-  switch (d.EVENT) {
-    case 1: ok(); break;
-    case 2:
-    case 999: cancel(); break;
-    case 3:
-    case 5: type_menu(); break;
-    case 4: d.QUALITYMENU(); break;
-    case 10:
-      d.PATHUP();
-      read_folder();
-      break;
-    case 11:
-    case -11: new_folder(d.EVENT); break;
-    case 12:
-      rec.PATH = DESKDIR;
-      d.FILEVIEWY = 0;
-      d.CLEARPREVIEW(1);
-      read_folder();
-      break;
-    case 13: path_menu(); break;
-    case 14:
-      SHOWFILE(rec.PATH);
-      WINSHELL_PROCESS();
-      break;
-    case 15:
-      if (d.BACKINT > 1) {
-        --d.BACKINT;
-        rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
-        read_folder();
-      }
-      break;
-    case 16:
-      if (d.BACKINT < d.BACKLIST->STRN) {
-        ++d.BACKINT;
-        rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
-        read_folder();
-      }
-      break;
-    case PALETTE_PROFILE_EVENT:
-      if (GETDSTCOLOURSP) GETDSTCOLOURSP();
-      break;
-    case 1000:
-      QMB = 0;
-      redisplay();
-      break;
-    default: break;
-  }
-}
-
 void Run::pass() {
   INCMARKERCOLOR(1);
   QMPT = 0;
@@ -942,7 +515,8 @@ void Run::go() {
   QEVENT = 0;
 }
 
-}  // namespace
+}  // namespace browse_run
+
 
 std::string menu_literal(const MZSTRING& TEXT) {
   std::string out;
@@ -974,7 +548,7 @@ MZINTEGER TBROWSEWND::DOMODAL(const MZSTRING& MODE) {
   d.EMODE = MODE;
   BrowseDialog* outer = ACTIVEBROWSE;
   ACTIVEBROWSE = &d;
-  Run run(d, *this);
+  browse_run::Run run(d, *this);
   try {
     run.go();
   } catch (...) {
