@@ -17,6 +17,7 @@
 # BUILD=folder takes another build folder; SIZES="WxH ..." other desktops.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/program_home.sh
 seconds=${1:-10}
 runs=${2:-5}
 build=${BUILD:-build}
@@ -37,20 +38,10 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
-# The program folder: the built data linked in, with levels, players and settings of its own.
+# The program folder (scripts/lib/program_home.sh) with the level the runs play.
 make_home() {
-  local home=$1
-  rm -rf "$home"
-  mkdir -p "$home/data/Brellies/levels" "$home/data/Brellies/players"
-  ln -s "$(realpath "$build/fonts")" "$home/fonts"
-  local f
-  for f in "$build"/data/*; do
-    [ "$(basename "$f")" = Brellies ] || ln -s "$(realpath "$f")" "$home/data/$(basename "$f")"
-  done
-  for f in "$build"/data/Brellies/*; do
-    case "$(basename "$f")" in levels | players | *.cfg) ;; *) ln -s "$(realpath "$f")" "$home/data/Brellies/$(basename "$f")" ;; esac
-  done
-  cp "$build/data/Brellies/camp/level1.qfx" "$home/data/Brellies/levels/bench.qlev"
+  make_program_home "$build" "$1"
+  cp "$build/data/Brellies/camp/level1.qfx" "$1/data/Brellies/levels/bench.qlev"
 }
 
 # The input: F4 pressed at frame 60 when asked, then the paddle swept from side to side,

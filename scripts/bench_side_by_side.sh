@@ -28,6 +28,7 @@
 # only, and when the peer cannot be installed the script says so and measures the game alone.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/program_home.sh
 seconds=${1:-20}
 build=${BUILD:-build}
 program="$build/brellies"
@@ -73,16 +74,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program folder: the built data linked in, players, levels and settings of its own.
+# The program folder (scripts/lib/program_home.sh).
 home="$work/home"
-mkdir -p "$home/data/Brellies/levels" "$home/data/Brellies/players"
-ln -s "$(realpath "$build/fonts")" "$home/fonts"
-for f in "$build"/data/*; do
-  [ "$(basename "$f")" = Brellies ] || ln -s "$(realpath "$f")" "$home/data/$(basename "$f")"
-done
-for f in "$build"/data/Brellies/*; do
-  case "$(basename "$f")" in levels | players | *.cfg) ;; *) ln -s "$(realpath "$f")" "$home/data/Brellies/$(basename "$f")" ;; esac
-done
+make_program_home "$build" "$home"
 
 # The level: the first campaign level as a level file, played from the command line.
 level="$home/data/Brellies/levels/side.qlev"
