@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "brellies/bflow.h"
 #include "brellies/bgameglobals.h"
 #include "brellies/bmodes.h"
 #include "brellies/bplaystate.h"
