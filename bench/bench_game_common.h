@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bflow.h"
-#include "brellies/bprogram.h"
+#include "brellies/program/bflow.h"
+#include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
-#include "brellies/bflow.h"
-#include "brellies/bframe.h"
+#include "brellies/program/bflow.h"
+#include "brellies/play/bframe.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"

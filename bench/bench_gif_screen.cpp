@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench_image_common.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
 #include "mz8suite/features/mz8_gif.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mem.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
-#include "brellies/bflow.h"
-#include "brellies/bframe.h"
-#include "brellies/bobjects.h"
-#include "brellies/bobjpass.h"
-#include "brellies/bplaystate.h"
+#include "brellies/program/bflow.h"
+#include "brellies/play/bframe.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/objects/bobjpass.h"
+#include "brellies/play/bplaystate.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_xvfb.h"
-#include "brellies/bscreenmode.h"
+#include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8win32.h"

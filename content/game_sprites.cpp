@@ -3,7 +3,7 @@
 // game recolours by hue (16, 25, 4-15, 162-173, 64-66) are drawn saturated.
 #include "content/game_content.h"
 
-#include "brellies/bkinds.h"
+#include "brellies/core/bkinds.h"
 #include "content/lib/noise.h"
 
 #include <algorithm>

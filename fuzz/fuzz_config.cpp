@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "brellies/bconfig.h"
+#include "brellies/files/bconfig.h"
 #include "fuzz_gamefiles_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "brellies/beditor.h"
-#include "brellies/bflow.h"
-#include "brellies/bframe.h"
-#include "brellies/bgameglobals.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/program/bflow.h"
+#include "brellies/play/bframe.h"
+#include "brellies/core/bgameglobals.h"
 #include "fuzz/fuzz_program.h"
 #include "fuzz/fuzz_scratch.h"
 #include "platform/null/null_controls.h"

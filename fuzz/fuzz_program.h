@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "brellies/bprogram.h"
-#include "brellies/breset.h"
+#include "brellies/program/bprogram.h"
+#include "brellies/core/breset.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8state.h"

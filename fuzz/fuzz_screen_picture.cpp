@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
 #include "fuzz/fuzz_program.h"
 #include "fuzz/fuzz_scratch.h"
 #include "mz8suite/mz8image.h"

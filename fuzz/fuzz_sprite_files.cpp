@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "brellies/bsprites.h"
+#include "brellies/files/bsprites.h"
 #include "fuzz/fuzz_program.h"
 #include "fuzz/fuzz_scratch.h"
 #include "mz8suite/mz8image.h"

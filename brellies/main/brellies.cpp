@@ -1,7 +1,7 @@
 // The game's executable: the start-up, then the game flow until the program ends.
 #include <cstdio>
 
-#include "brellies/bprogram.h"
+#include "brellies/program/bprogram.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"

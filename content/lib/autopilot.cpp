@@ -9,17 +9,17 @@
 #include <random>
 #include <vector>
 
-#include "brellies/bflow.h"
-#include "brellies/bframe.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bkinds.h"
-#include "brellies/blevelfile.h"
-#include "brellies/blevelsetup.h"
-#include "brellies/bmodes.h"
-#include "brellies/bobjects.h"
-#include "brellies/bpickups.h"
-#include "brellies/bplaystate.h"
-#include "brellies/btiles.h"
+#include "brellies/program/bflow.h"
+#include "brellies/play/bframe.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/core/bkinds.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/play/blevelsetup.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/rules/btiles.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 

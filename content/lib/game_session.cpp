@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "brellies/bprogram.h"
+#include "brellies/program/bprogram.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/quelso2.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "brellies/bdatapaths.h"
-#include "brellies/bkinds.h"
+#include "brellies/core/bdatapaths.h"
+#include "brellies/core/bkinds.h"
 
 namespace content {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bdatapaths.h"
+#include "brellies/core/bdatapaths.h"
 #include "content/lib/autopilot.h"
 #include "content/lib/game_session.h"
 #include "mz8suite/mz8os.h"

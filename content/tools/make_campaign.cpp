@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "brellies/bdatapaths.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
+#include "brellies/core/bdatapaths.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
 #include "content/lib/game_session.h"
 #include "content/lib/levels.h"
 #include "mz8suite/mz8image.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bgameglobals.h"
-#include "brellies/blevelfile.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/files/blevelfile.h"
 #include "content/lib/autopilot.h"
 #include "content/lib/game_session.h"
 #include "content/lib/levels.h"

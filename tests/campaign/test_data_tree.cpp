@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bdatapaths.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bprogram.h"
-#include "brellies/breset.h"
+#include "brellies/core/bdatapaths.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/program/bprogram.h"
+#include "brellies/core/breset.h"
 #include "content/lib/levels.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8os.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "brellies/beditor.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/blevelfile.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/files/blevelfile.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/reg.h"

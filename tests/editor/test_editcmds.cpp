@@ -2,12 +2,12 @@
 // the layers, Reload, Save and Back with names in markup, the test-level round trip and failed saves.
 #include <filesystem>
 
-#include "brellies/beditcmds.h"
-#include "brellies/beditor.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bmodes.h"
+#include "brellies/editor/beditcmds.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/core/bmodes.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/editor/editor_fixture.h"
 

@@ -1,8 +1,8 @@
 // The editor's help page: closed by Esc or EXIT, a close request left for the editor, a screen
 // change rebuilding the page, and the editor drawn again afterwards.
-#include "brellies/bedithelp.h"
-#include "brellies/beditor.h"
-#include "brellies/bgraphics.h"
+#include "brellies/editor/bedithelp.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/play/bgraphics.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qupdate.h"

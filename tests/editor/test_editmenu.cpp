@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "brellies/bconfig.h"
-#include "brellies/bdropdown.h"
-#include "brellies/beditmenu.h"
-#include "brellies/beditor.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bgraphics.h"
-#include "brellies/bmainmenu.h"
-#include "brellies/bmodes.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/screens/bdropdown.h"
+#include "brellies/editor/beditmenu.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/menus/bmainmenu.h"
+#include "brellies/core/bmodes.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/quelso2.h"

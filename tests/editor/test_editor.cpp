@@ -2,12 +2,12 @@
 // values, the Back question with the bytes it saves, close requests and held keys.
 #include <algorithm>
 
-#include "brellies/beditcmds.h"
-#include "brellies/beditor.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bplaystate.h"
-#include "brellies/bsprites.h"
+#include "brellies/editor/beditcmds.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "tests/editor/editor_fixture.h"

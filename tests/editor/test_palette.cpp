@@ -1,8 +1,8 @@
 // The tile palette: the kind boxes, the palettes' geometry, a choice by click, and what closes a
 // palette without one (a press outside it passed through to the editor).
-#include "brellies/beditor.h"
-#include "brellies/bgraphics.h"
-#include "brellies/bpalette.h"
+#include "brellies/editor/beditor.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/editor/bpalette.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbuttons.h"

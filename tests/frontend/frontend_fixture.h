@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bconfig.h"
-#include "brellies/bplayer.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/files/bplayer.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qupdate.h"

@@ -1,4 +1,4 @@
-#include "brellies/bdropdown.h"
+#include "brellies/screens/bdropdown.h"
 #include "frontend_fixture.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qwidgets.h"

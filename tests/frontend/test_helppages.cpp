@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "brellies/bfrontscreen.h"
-#include "brellies/bgraphics.h"
-#include "brellies/bhelppages.h"
+#include "brellies/screens/bfrontscreen.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/screens/bhelppages.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/mz8fonts.h"

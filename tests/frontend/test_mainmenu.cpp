@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "brellies/bgameglobals.h"
-#include "brellies/bgraphics.h"
-#include "brellies/bmainmenu.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/menus/bmainmenu.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8win32.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "brellies/bextragames.h"
-#include "brellies/bmodes.h"
+#include "brellies/play/bextragames.h"
+#include "brellies/core/bmodes.h"
 #include "tests/gameextras/typed_keys.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 

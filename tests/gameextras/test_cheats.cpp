@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bcheats.h"
+#include "brellies/rules/bcheats.h"
 #include "tests/gameextras/extras_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <map>
 #include <set>
 
-#include "brellies/bmodes.h"
-#include "brellies/bpoolqueries.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bpoolqueries.h"
 #include "tests/gameextras/extras_fixture.h"
 
 namespace gameextras {

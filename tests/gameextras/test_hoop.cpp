@@ -1,8 +1,8 @@
 // The hoop round: its set-up, a throw costing a ball, baskets, and the round ending once the last ball has landed.
-#include "brellies/bframe.h"
-#include "brellies/bmodes.h"
-#include "brellies/bplaystate.h"
-#include "brellies/bsweep.h"
+#include "brellies/play/bframe.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/play/bsweep.h"
 #include "tests/gameextras/extras_fixture.h"
 
 namespace gameextras {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "brellies/bcheats.h"
+#include "brellies/rules/bcheats.h"
 
 namespace gameextras {
 

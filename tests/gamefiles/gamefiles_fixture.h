@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bconfig.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bplayer.h"
-#include "brellies/breset.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/files/bplayer.h"
+#include "brellies/core/breset.h"
 #include "mz8suite/mz8state.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"

@@ -1,5 +1,5 @@
 #include "gamefiles_fixture.h"
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 
 namespace gamefiles {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "brellies/breset.h"
-#include "brellies/bsprites.h"
+#include "brellies/core/breset.h"
+#include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "tests/tkres/tkres_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "brellies/bconfig.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
 #include "mz8suite/features/mz8_bmp.h"
 #include "quelso2/myjpeg.h"
 #include "quelso2/qvideo_globals.h"

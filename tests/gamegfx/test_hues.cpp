@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "brellies/bconfig.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bhues.h"
-#include "brellies/bobjects.h"
-#include "brellies/bobjpass.h"
-#include "brellies/bpickups.h"
-#include "brellies/bplaystate.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/rules/bhues.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/objects/bobjpass.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/play/bplaystate.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qeffects.h"

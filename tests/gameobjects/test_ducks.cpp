@@ -2,7 +2,7 @@
 #include <set>
 
 #include "tests/gameobjects/gameobjects_fixture.h"
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 
 namespace gameobjects {
 namespace {

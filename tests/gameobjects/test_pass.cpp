@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brellies/bkinds.h"
+#include "brellies/core/bkinds.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {

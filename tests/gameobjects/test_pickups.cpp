@@ -1,7 +1,7 @@
 // Falling pickups: the catch boxes with strict edges, the gun sight, a dead paddle, and the effect of every kind.
 #include <functional>
 
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "tests/gameobjects/gameobjects_fixture.h"
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 
 namespace gameobjects {
 namespace {

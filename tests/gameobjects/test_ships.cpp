@@ -1,7 +1,7 @@
 // Enemy ships: each family's movement on scripted draws, ramming by mode and setting, freeze, the screen edges and the bottom line.
 #include <cmath>
 
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {

@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "brellies/bcheats.h"
-#include "brellies/bconfig.h"
-#include "brellies/blaunch.h"
-#include "brellies/blevelend.h"
-#include "brellies/bmodes.h"
-#include "brellies/bobjects.h"
-#include "brellies/bplaystate.h"
-#include "brellies/bsprites.h"
+#include "brellies/rules/bcheats.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/play/blaunch.h"
+#include "brellies/play/blevelend.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/files/bsprites.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/gameplay/play_fixture.h"
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "brellies/bbonustext.h"
-#include "brellies/blaunch.h"
-#include "brellies/bmodes.h"
-#include "brellies/bplayer.h"
-#include "brellies/bscore.h"
-#include "brellies/bsweep.h"
+#include "brellies/play/bbonustext.h"
+#include "brellies/play/blaunch.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/files/bplayer.h"
+#include "brellies/rules/bscore.h"
+#include "brellies/play/bsweep.h"
 #include "quelso2/qrandom.h"
 #include "tests/gameplay/play_fixture.h"
 

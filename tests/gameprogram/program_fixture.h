@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "brellies/bprogram.h"
-#include "brellies/breset.h"
-#include "brellies/bscreenmode.h"
+#include "brellies/program/bprogram.h"
+#include "brellies/core/breset.h"
+#include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/quelso2.h"

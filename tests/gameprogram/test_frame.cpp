@@ -1,13 +1,13 @@
 // The frame loop's own steps: walls, the stall jolt, the safety line, held balls, paddle history, power-up expiry and pause, ball speed limits.
 #include <cmath>
 
-#include "brellies/bconfig.h"
-#include "brellies/bframe.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bmodes.h"
-#include "brellies/bpickups.h"
-#include "brellies/bplaystate.h"
-#include "brellies/bprogram.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/play/bframe.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/program/bprogram.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qrandom.h"
 #include "tests/gameprogram/program_fixture.h"

@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "brellies/bflow.h"
-#include "brellies/bframe.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/blevelfile.h"
-#include "brellies/blevelsetup.h"
-#include "brellies/bmodes.h"
-#include "brellies/bobjects.h"
-#include "brellies/bprogram.h"
+#include "brellies/program/bflow.h"
+#include "brellies/play/bframe.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/play/blevelsetup.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/program/bprogram.h"
 #include "quelso2/qsound.h"
 #include "tests/gameprogram/program_fixture.h"
 

@@ -1,12 +1,12 @@
 // Object-pool queries and the level-cleared sweep.
 #include <cmath>
 
-#include "brellies/bclearbang.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bobjects.h"
-#include "brellies/bplaystate.h"
-#include "brellies/bpoolqueries.h"
-#include "brellies/bprogram.h"
+#include "brellies/play/bclearbang.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/objects/bpoolqueries.h"
+#include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8timer.h"

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "brellies/bgraphics.h"
-#include "brellies/bmodes.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/core/bmodes.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/gamerules/rules_fixture.h"

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "mz8suite/mz8timer.h"
-#include "brellies/bmodes.h"
-#include "brellies/bsprites.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "quelso2/qframe.h"
 #include "tests/gamerules/rules_fixture.h"

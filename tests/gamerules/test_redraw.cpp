@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "brellies/bgraphics.h"
-#include "brellies/bsprites.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
 #include "tests/gamerules/rules_fixture.h"

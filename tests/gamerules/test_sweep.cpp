@@ -4,7 +4,7 @@
 
 #include "mz8suite/mz8timer.h"
 #include "tests/gamerules/rules_fixture.h"
-#include "brellies/bmodes.h"
+#include "brellies/core/bmodes.h"
 
 namespace gamerules {
 namespace {

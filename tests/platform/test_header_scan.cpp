@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -153,6 +154,82 @@ TEST(HeaderScan, TheLayerRuleFindsUpwardIncludesInATree) {
     if (f.upward) want.push_back(std::string(f.path) + ":1: " + f.line);
   }
   std::vector<std::string> got = upward_includes(tree.path());
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
+
+// The game's group folders under brellies/, by rank: a folder includes its own rank and those
+// below it. rules/, objects/ and play/ share a rank, as the game's rules join them both ways;
+// main/ (the executable) stands above them all.
+const std::vector<std::pair<std::string, int>> kGameGroups = {
+    {"core", 0},   {"files", 1},  {"rules", 2}, {"objects", 2}, {"play", 2},
+    {"screens", 3}, {"editor", 4}, {"menus", 5}, {"program", 6}, {"main", 7}};
+// The edges the rules force against that order: F1 in play opens the help pages.
+const std::set<std::pair<std::string, std::string>> kForcedUpward = {
+    {"brellies/play/blaunch.cpp", "brellies/screens/bhelppages.h"}};
+
+int game_group_rank(const std::string& path) {  // path: "brellies/<group>/...", else -1
+  if (path.rfind("brellies/", 0) != 0) return -1;
+  const size_t slash = path.find('/', 9);
+  if (slash == std::string::npos) return -1;
+  const std::string group = path.substr(9, slash - 9);
+  for (const auto& [name, rank] : kGameGroups)
+    if (name == group) return rank;
+  return -1;
+}
+
+// The game's includes under root that break the group order: a unit outside the group
+// folders, or one naming a game header of a higher rank (or outside the groups) that is not a
+// forced edge.
+std::vector<std::string> game_group_breaks(const fs::path& root) {
+  std::vector<std::string> found;
+  for_each_include(root, kAboveAll, [&](const std::string& top, const std::string& where,
+                                        const std::string& header) {
+    if (top != "brellies") return;
+    const std::string file = where.substr(0, where.find(':'));
+    const int from = game_group_rank(file);
+    if (header.rfind("brellies/", 0) != 0) {
+      if (from < 0) found.push_back(where);
+      return;
+    }
+    const int to = game_group_rank(header);
+    if (from < 0 || to < 0 || (to > from && !kForcedUpward.count({file, header}))) found.push_back(where);
+  });
+  return found;
+}
+
+TEST(HeaderScan, TheGameGroupsIncludeOnlyTheirOwnRankAndThoseBelow) {
+  for (const auto& o : game_group_breaks(BRELLIES_SOURCE_DIR)) ADD_FAILURE() << o;
+}
+
+TEST(HeaderScan, TheGroupRuleFindsBreaksInATree) {
+  struct File { const char* path; const char* line; bool breaks; };
+  const File files[] = {
+      {"brellies/core/a.cpp", "#include \"brellies/files/b.h\"", true},
+      {"brellies/rules/c.cpp", "#include \"brellies/screens/d.h\"", true},
+      {"brellies/play/e.cpp", "#include \"brellies/screens/d.h\"", true},
+      {"brellies/loose.cpp", "#include \"brellies/core/a.h\"", true},
+      {"brellies/menus/f.cpp", "#include \"brellies/loose.h\"", true},
+      {"brellies/screens/g.cpp", "#include \"brellies/attic/h.h\"", true},
+      {"brellies/play/blaunch.cpp", "#include \"brellies/screens/bhelppages.h\"", false},
+      {"brellies/rules/i.cpp", "#include \"brellies/objects/j.h\"", false},
+      {"brellies/objects/j.cpp", "#include \"brellies/play/k.h\"", false},
+      {"brellies/play/k.cpp", "#include \"brellies/rules/i.h\"", false},
+      {"brellies/program/l.cpp", "#include \"brellies/core/a.h\"", false},
+      {"brellies/main/m.cpp", "#include \"brellies/program/l.h\"", false},
+      {"brellies/core/n.cpp", "#include \"quelso2/qglobals.h\"", false},
+      {"brellies/core/o.cpp", "#include <vector>", false},
+      {"tests/game/t.cpp", "#include \"brellies/loose.h\"", false},
+  };
+  TempDir tree;
+  ASSERT_TRUE(tree.ok());
+  std::vector<std::string> want;
+  for (const File& f : files) {
+    tree.write(f.path, std::string(f.line) + "\n");
+    if (f.breaks) want.push_back(std::string(f.path) + ":1: " + f.line);
+  }
+  std::vector<std::string> got = game_group_breaks(tree.path());
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);

@@ -7,13 +7,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "brellies/bconfig.h"
-#include "brellies/bgameglobals.h"
-#include "brellies/bgraphics.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bpickups.h"
-#include "brellies/bplayer.h"
-#include "brellies/bplaystate.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/files/bplayer.h"
+#include "brellies/play/bplaystate.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qerrwnd.h"
 #include "quelso2/qpresent.h"

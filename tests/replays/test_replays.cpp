@@ -5,7 +5,7 @@
 #include <functional>
 #include <ostream>
 
-#include "brellies/bcheats.h"
+#include "brellies/rules/bcheats.h"
 #include "tests/replays/replay_runner.h"
 #include "tests/replays/script_writer.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "brellies/bconfig.h"
-#include "brellies/blevelfile.h"
-#include "brellies/bplayer.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/files/bplayer.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"

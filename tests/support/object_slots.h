@@ -2,7 +2,7 @@
 // crowd without the rules that make objects.
 #pragma once
 
-#include "brellies/bobjects.h"
+#include "brellies/objects/bobjects.h"
 #include "mz8suite/mz8types.h"
 
 // A live object of KIND in slot N at (X, Y) moving by (XV, YV) a frame, every other field cleared.

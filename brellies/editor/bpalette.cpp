@@ -1,0 +1,207 @@
+// The level editor's tile palette: the three kind boxes and their drop-down palettes of sprites.
+#include "brellies/editor/bpalette.h"
+
+#include <cmath>
+
+#include "brellies/editor/beditor.h"
+#include "brellies/files/bsprites.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8timer.h"
+#include "mz8suite/mz8win32.h"
+#include "platform/vkeys.h"
+#include "quelso2/qbevel.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qfonts.h"
+#include "quelso2/qframe.h"
+#include "quelso2/qmenu.h"
+#include "quelso2/qpresent.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/quelso2.h"
+#include "quelso2/qwidgets.h"
+
+namespace {
+
+constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kUnrollSteps = 70;
+
+bool layer_edited(MZINTEGER WHICH) {
+  switch (WHICH) {
+    case 802: return EDITOBSTACLES != 0;
+    case 803: return EDITPICKUPS != 0;
+    case 804: return EDITSHIPS != 0;
+    default: return false;
+  }
+}
+
+const char* box_caption(MZINTEGER WHICH) {
+  switch (WHICH) {
+    case 802: return "Select Obstacle:";
+    case 803: return "Select Pickup:";
+    default: return "Select Ship:";
+  }
+}
+
+bool in_palette(const std::vector<std::vector<MZINTEGER>>& columns, MZINTEGER kind) {
+  for (const auto& column : columns)
+    for (MZINTEGER k : column)
+      if (k == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH) {
+  static const std::vector<std::vector<MZINTEGER>> obstacles = {
+      {19, 107, 22, 23, 24, 111, 112, 113},
+      {16, 25, 1001, 1002, 1003, 1004, 1005, 1006},
+      {1007, 1008, 1009, 1010, 1011, 1012},
+      {18, 30, 31, 104, 105, 106, 108, 109, 110},
+      {28, 114, 29, 115, 27, 116, 174, 175, 176}};
+  static const std::vector<std::vector<MZINTEGER>> pickups = {
+      {85, 86, 87, 88, 89, 90, 91}, {92, 93, 94, 95, 96, 97}, {190, 191, 192}};
+  static const std::vector<std::vector<MZINTEGER>> ships = {{141, 139, 152, 57}};
+  return WHICH == 0 ? obstacles : WHICH == 1 ? pickups : ships;
+}
+
+PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY) {
+  PaletteGeometry g;
+  switch (WHICH) {
+    case 0:
+      g.W = 2 * MENUBORDER + 244;
+      g.H = 2 * MENUBORDER + 256;
+      g.item_h = 22;
+      g.pitch = 28;
+      break;
+    case 1:
+      g.W = 190;
+      g.H = 2 * MENUBORDER + 270;
+      g.item_h = 32;
+      g.pitch = 38;
+      g.centred = true;
+      break;
+    default:
+      g.W = 190;
+      g.H = 2 * MENUBORDER + 156;
+      g.item_h = 32;
+      g.pitch = 38;
+      g.centred = true;
+      break;
+  }
+  g.X = BOXX;
+  g.Y = BOXY - g.H;
+  return g;
+}
+
+void palette_item_place(const PaletteGeometry& G, MZINTEGER C, MZINTEGER R, MZINTEGER& X, MZINTEGER& Y) {
+  X = G.X + MENUBORDER + 5 + kColumnPitch * C;
+  Y = G.Y + MENUBORDER + 5 + R * G.pitch;
+}
+
+void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER BLOCK, MZINTEGER WHICH) {
+  if (!VIDEO123) return;
+  VIDEO123->BAR(X, Y, X + W - 1, Y + H - 1, DESKTOPCOLOR);
+  if (PBUTTON old = QBUTTONOF(WHICH)) QCLEARBUTTON(old);
+  if (!layer_edited(WHICH)) return;
+  BUTTONWH(1, X, Y, W, H);
+  if (TFONT* f = TTF[96]) f->WRITEIMAGE(VIDEO123, X + 5, Y + 5, box_caption(WHICH), QBLACK);
+  if (BLOCK >= 0 && BLOCK <= SPRITEMAX)
+    if (TIMAGE* img = SPRITEP[BLOCK]) img->PASTE(VIDEO123, X + W - img->MYWIDTH - 6, Y + (H - img->MYHEIGHT) / 2);
+  {
+    const ButtonStyleScope style;
+    BUTTONCOLOR = -1;
+    if (PBUTTON b = QBUTTON(WHICH, 0, X, Y, W, H, "")) b->BTYPE = BTYPE_PRESS;
+  }
+  UNBUTTONWH(1, X + 1, Y + 1, W - 2, H - 2);
+}
+
+void SELECTTILE(MZINTEGER WHICH) {
+  if (WHICH < 0 || WHICH > 2 || !VIDEO123) return;
+  MENUBUTTON = 802 + WHICH;
+  const PBUTTON box = QBUTTONOF(MENUBUTTON);
+  if (!box) {
+    MENUBUTTON = 0;
+    return;
+  }
+  const PaletteGeometry g = palette_geometry(WHICH, box->X, box->Y);
+  const PBUTTON opener = open_dropdown();
+  const MZINTEGER X = g.X, Y = g.Y, W = g.W, H = g.H;
+
+  FOCUSKILLED = 0;
+  QEVENT = 0;
+  MZINTEGER MEXIT = 0;
+  open_dropdown_level();
+  TIMAGE* MP = VIDEO123->PRESERVE(X, Y, X + W - 1, Y + H - 1);
+  auto* MIMAGE = new TIMAGE(W, H);
+  BARFADE(MIMAGE, 0, 0, W - 1, H - 1, 1, 2, MENUC1, MENUC2, MENUC3, MENUC4, MENUC5, MENUC6);
+
+  // The palette grows upward out of the kind box in a fixed time.
+  if (DROPDOWNTIMER) DROPDOWNTIMER->RESTART();
+  for (MZINTEGER A = 0; A < kUnrollSteps;) {
+    const MZINTEGER B = (kUnrollSteps - A) * H / kUnrollSteps;
+    MIMAGE->PASTE_REGION(VIDEO123, 0, B, W - 1, H - 1, X, Y + B);
+    if (B < H) VIDEO123->BOX(X, Y + B, X + W - 1, Y + H - 1, MENUBORDERDARKCOLOUR);
+    QUELSOPROCESS();
+    A = MZINTEGER(std::nearbyint((DROPDOWNTIMER ? DROPDOWNTIMER->GETELAPSED() : 1.0) * MENUSPEED));
+  }
+
+  QMB = 1;  // the press that opened the palette is not a new one
+  MIMAGE->PASTE(VIDEO123, X, Y);
+  VIDEO123->BOX(X, Y, X + W - 1, Y + H - 1, MENUBORDERDARKCOLOUR);
+  BUTTON(1, X + 1, Y + 1, X + W - 2, Y + H - 2);
+  UNBUTTON(1, X + MENUBORDER, Y + MENUBORDER, X + W - 1 - MENUBORDER, Y + H - 1 - MENUBORDER);
+
+  const auto& columns = palette_columns(WHICH);
+  {
+    const ButtonStyleScope style;
+    BUTTONCOLOR = -1;
+    BUTTONTYPE = BTYPE_RELEASE;
+    for (size_t c = 0; c < columns.size(); ++c)
+      for (size_t r = 0; r < columns[c].size(); ++r) {
+        const MZINTEGER kind = columns[c][r];
+        MZINTEGER ix, iy;
+        palette_item_place(g, MZINTEGER(c), MZINTEGER(r), ix, iy);
+        QBUTTON(kind + 100, 1, ix, iy, kItemW, g.item_h, "");
+        if (TIMAGE* img = SPRITEP[kind]) {
+          const MZINTEGER sx = g.centred ? ix + 1 + (kItemW - img->MYWIDTH) / 2 : ix + 1;
+          const MZINTEGER sy = g.centred ? iy + 1 + (g.item_h - img->MYHEIGHT) / 2 : iy + 1;
+          img->PASTE(VIDEO123, sx, sy);
+        }
+      }
+  }
+
+  for (;;) {
+    QMPT = 0;
+    UPDATEQUELSO();
+    if (QREBOOT != REQUEST_NONE) MEXIT = 1;
+    if (QEVENT == DROPDOWN_ESC) {
+      MEXIT = 2;
+      QEVENT = 0;
+    }
+    if (FOCUSKILLED > 0) MEXIT = 1;
+    if (key_newly_pressed(VK_MENU)) {
+      MEXIT = 3;
+      DONTOPENMENU = true;
+    }
+    if (key_newly_pressed(VK_CONTROL)) MEXIT = 4;
+    if (key_newly_pressed(VK_SHIFT)) MEXIT = 5;
+    if ((QMX != QMX0 || QMY != QMY0 || QMB != QMB0) && QMB != 0 && QMB != QMB0) {
+      const bool inside = QMX >= X && QMX < X + W && QMY >= Y && QMY < Y + H;
+      if (QMY >= Y && !inside) MEXIT = 7;
+      if (QMY < Y) MEXIT = 8;
+    }
+    if (QEVENT != 0 || MEXIT > 0) break;
+  }
+
+  if (QEVENT != 0 && in_palette(columns, QEVENT - 100)) {
+    MZINTEGER& current = WHICH == 0 ? BLOCK : WHICH == 1 ? BLOCK2 : BLOCK3;
+    current = QEVENT - 100;
+  }
+  MP->PASTE(VIDEO123, X, Y);
+  VIDEOMYUPDATE();
+  delete MP;
+  delete MIMAGE;
+  QCLEAROBJECTS();
+  QINSTANCE -= 1;
+  close_dropdown(opener);
+}

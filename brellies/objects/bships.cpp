@@ -1,0 +1,168 @@
+// Enemy ships: the four families' movement, ramming the paddle, the screen edges and the bottom line.
+#include "brellies/objects/bships.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brellies/objects/bfloaters.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/rules/bhues.h"
+#include "brellies/core/bkinds.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/objects/bobjpass.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/rules/bscore.h"
+#include "quelso2/qrandom.h"
+#include "quelso2/qsound.h"
+#include "mz8suite/mzround.h"
+
+namespace {
+
+enum class Family { Diving, Drifting, Hunting, Tumbling };
+
+Family family_of(MZINTEGER KIND) {
+  if (KIND == KIND_SHIP) return Family::Diving;
+  if (KIND < KIND_HUNTER) return Family::Drifting;
+  if (KIND <= KIND_SHIPS2_LAST) return Family::Hunting;
+  return Family::Tumbling;
+}
+
+MZINTEGER paddle_middle() { return PADDLEX + PADDLESIZE / 2; }
+
+void move_diving(MZINTEGER N) {
+  BITY[N] += BITYV[N] * BITA[N] / 100;
+  BITX[N] += (BITXV[N] - 10) * 0.5;
+  if (BITYV[N] < 2.5) BITYV[N] += 0.02;
+  BITXV[N] += BITZV[N];
+  if (BITZV[N] == 0 && RANDOM(12) == 0) {
+    if (BITX[N] + 15 < paddle_middle()) BITZV[N] = 0.2;
+    else if (BITX[N] + 15 > paddle_middle()) BITZV[N] = -0.2;
+  }
+  if (BITXV[N] > 15) {
+    BITXV[N] = 15;
+    BITZV[N] = 0;
+  }
+  if (BITXV[N] < 5) {
+    BITXV[N] = 5;
+    BITZV[N] = 0;
+  }
+}
+
+// Drifting and hunting ships sink to their top fall speed and steer sideways.
+void sink_and_slide(MZINTEGER N, double top_speed) {
+  if (BITYV[N] < top_speed) BITYV[N] += 0.02;
+  BITY[N] += BITYV[N] * BITA[N] / 100;
+  BITX[N] += BITXV[N];
+}
+
+void slide(MZINTEGER N) { BITXV[N] = std::clamp(BITXV[N] + BITZV[N], -2.0, 2.0); }
+
+void move_drifting(MZINTEGER N) {
+  sink_and_slide(N, 1.2);
+  if (RANDOM(50) == 0) BITZV[N] = (RANDOM(61) - 30) / 300.0;
+  slide(N);
+  BITZ[N] = BITXV[N] < 0 ? 139 : 140;
+}
+
+void move_hunting(MZINTEGER N) {
+  sink_and_slide(N, 2.0);
+  if (RANDOM(50) == 0) {
+    if (BITX[N] < paddle_middle()) BITZV[N] = (RANDOM(30) + 1) / 300.0;
+    else if (BITX[N] > paddle_middle()) BITZV[N] = (RANDOM(30) - 30) / 300.0;
+  }
+  slide(N);
+  BITZ[N] = BITXV[N] < 0 ? 141 + RANDOM(2) : 143 + RANDOM(2);
+}
+
+void move_tumbling(MZINTEGER N) {
+  if (BITYV[N] < 0.8) BITYV[N] += 0.02;
+  BITX[N] += BITXV[N];
+  BITY[N] += BITYV[N] * BITA[N] / 100;
+  BITZ[N] += BITZV[N];
+  if (RANDOM(50) == 0) BITXV[N] = (RANDOM(61) - 30) / 10.0;
+  if (bit_kind(N) > 161) BITZ[N] -= 10;
+}
+
+// The push back from an edge: toward the left when LEFTWARD.
+void push(MZINTEGER N, Family f, bool leftward) {
+  const double s = leftward ? -1 : 1;
+  switch (f) {
+    case Family::Diving: BITZV[N] = 0.2 * s; break;
+    case Family::Tumbling: BITXV[N] = 0.5 * s; break;
+    default: BITZV[N] = 0.1 * s; break;
+  }
+}
+
+// Damage, an explosion centred on the ship moving on with it, the sound, removal.
+void blow_up(MZINTEGER N, MZINTEGER KIND, Family f, MZINTEGER image) {
+  SHIPDAMAGE(ship_damage(KIND));
+  const double xv = f == Family::Diving ? (BITXV[N] - 10) * 0.5 : BITXV[N];
+  explode_centred(N, image, xv, BITYV[N]);
+  PLAYSOUND(1, 100);
+  remove_object(N);
+}
+
+bool paddle_can_be_hurt() { return DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0; }
+
+}  // namespace
+
+MZINTEGER ship_image(MZINTEGER N) {
+  if (bit_kind(N) == KIND_SHIP) return KIND_SHIP + trunc_to_int(BITXV[N] - 10);
+  return bit_kind(N);
+}
+
+MZINTEGER ship_damage(MZINTEGER KIND) {
+  switch (family_of(KIND)) {
+    case Family::Diving: return 40;
+    case Family::Drifting: return 30;
+    case Family::Hunting: return 60;
+    default: return 50;
+  }
+}
+
+void update_ship(MZINTEGER N, MZINTEGER KIND) {
+  const Family f = family_of(KIND);
+  if (FREEZEMODE == 0) {
+    switch (f) {
+      case Family::Diving: move_diving(N); break;
+      case Family::Drifting: move_drifting(N); break;
+      case Family::Hunting: move_hunting(N); break;
+      case Family::Tumbling: move_tumbling(N); break;
+    }
+    const MZINTEGER k = ship_image(N);
+    if (paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
+        box_overlaps(N, k, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT)) {
+      blow_up(N, KIND, f, k);
+      return;
+    }
+  }
+  const MZINTEGER k = ship_image(N);
+  const MZINTEGER w = sprite_w(k), h = sprite_h(k);
+  if (BITX[N] > 639 - w) {
+    BITX[N] = 639 - w;
+    push(N, f, true);
+  } else if (BITX[N] < 0) {
+    BITX[N] = 0;
+    push(N, f, false);
+  }
+  if (paddle_can_be_hurt() && GAMELEVELMODE >= MODE_TARGET_INVASION) {
+    if (std::trunc(BITY[N]) + h >= 460) {
+      blow_up(N, KIND, f, k);
+      return;
+    }
+  } else if (std::trunc(BITY[N]) >= 480) {
+    if (LEVELMODE != 0) {
+      remove_object(N);
+      return;
+    }
+    BITY[N] = -h;
+  }
+  if (f == Family::Drifting) {
+    const MZINTEGER variant = 901 + (k - 139) + 2 * trunc_to_int(BITAV[N]);
+    refresh_ship_hues(variant, variant);
+    paste_sprite(variant, BITX[N], BITY[N]);
+  } else
+    paste_sprite(k, BITX[N], BITY[N]);
+}

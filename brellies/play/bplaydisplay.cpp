@@ -1,0 +1,161 @@
+// The play display: balls, paddle, launcher, safety line, score, health bar, spare balls, power-ups, keys, hoop front, gun sight and the low-health heartbeat.
+#include "brellies/play/bplaydisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brellies/play/bframe.h"
+#include "brellies/core/bgameglobals.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/play/blevelend.h"
+#include "brellies/core/bmodes.h"
+#include "brellies/objects/bpickups.h"
+#include "brellies/files/bplayer.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/core/breset.h"
+#include "brellies/rules/bscore.h"
+#include "brellies/files/bsprites.h"
+#include "brellies/rules/btiles.h"
+#include "mz8suite/convert.h"
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8timer.h"
+#include "mz8suite/mzround.h"
+#include "quelso2/qcolour.h"
+#include "quelso2/qpresent.h"
+
+MZINTEGER SAFETYCOLOR = 0;
+MZINTEGER TINTVAL2 = 0, TINTDIR = 1, TINTA = 0;
+
+namespace {
+
+const UnitState playdisplay_state(brellies_units(), SAFETYCOLOR, TINTVAL2, TINTDIR, TINTA);
+
+double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
+
+void sprite(MZINTEGER kind, MZINTEGER x, MZINTEGER y) {
+  if (kind >= 0 && kind <= SPRITEMAX && SPRITEP[kind]) SPRITEP[kind]->PASTE(VIDEO123, x, y);
+}
+
+bool with_paddle_shown() { return DEADPADDLEMODE == 0 && (BALLS >= -1 || LEVELMODE > 0); }
+
+void safety_line() {
+  SAFETYCOLOR += 10;
+  if (SAFETYCOLOR > 255) SAFETYCOLOR -= 256;
+  if (SAFETYMODE != 1 || DEADPADDLEMODE != 0) return;
+  const MZINTEGER shade[] = {85, 170, 0, 64, 128, 192};
+  for (MZINTEGER k = 0; k < 6; ++k)
+    VIDEO123->LINE(0, 445 + k, 639, 445 + k, VIDEO123->RGB(uint8_t((SAFETYCOLOR + shade[k]) % 256), 0, 0));
+}
+
+// One timed power-up's line: its flag test, timer, duration, text and row.
+struct PowerUpLine {
+  bool (*on)();
+  TTIMER** timer;
+  MZINTEGER* duration;
+  const char* text;
+  MZINTEGER y;
+};
+
+const PowerUpLine kPowerUpLines[] = {
+    {[] { return RAPIDMODE == 1; }, &RAPIDTIMER, &RAPIDTIME, "RAPID FIRE ", 355},
+    {[] { return SAFETYMODE == 1; }, &SAFETYTIMER, &SAFETYTIME, "SAFETY ", 370},
+    {[] { return PADDLESIZE == 120; }, &PADDLESIZETIMER, &PADDLESIZETIME, "SIZE UP ", 385},
+    {[] { return FLAMEMODE == 1; }, &FLAMETIMER, &FLAMETIME, "HEAT ", 400},
+    {[] { return FREEZEMODE == 1; }, &FREEZETIMER, &FREEZETIME, "FREEZE ENEMIES ", 415},
+    {[] { return MULTIMODE == 1; }, &MULTITIMER, &MULTITIME, "MULTIPLIER ", 415},
+    {[] { return EXPLOSIVEMODE == 1; }, &EXPLOSIVETIMER, &EXPLOSIVETIME, "EXPLOSIVES ", 340},
+    {[] { return MISSILEMODE == 1; }, &MISSILETIMER, &MISSILETIME, "MISSILES ", 430},
+};
+
+}  // namespace
+
+bool paddle_visible() {
+  return INVINCIBLEPADDLE == 0 || std::lround(std::nearbyint(elapsed(INVINCIBLEPADDLETIMER) * 12)) % 2 == 1;
+}
+
+void draw_balls_and_paddle() {
+  if (!VIDEO123) return;
+  if (GAMELEVELMODE < MODE_ENEMY_INVASION)
+    for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
+      if (!(BALLX[b] > -99)) continue;
+      const MZINTEGER kind = FLAMEMODE == 1 ? (EXPLOSIVEMODE == 1 ? 33 : 1) : (EXPLOSIVEMODE == 1 ? 3 : 2);
+      sprite(kind, MZINTEGER(BALLX[b]), MZINTEGER(BALLY[b]));
+    }
+  const bool visible = paddle_visible();
+  if (GAMELEVELMODE < MODE_TARGET_INVASION && visible && with_paddle_shown())
+    sprite(PADDLESIZE == 120 ? 126 : 102, PADDLEX, PADDLEY);
+  if (GAMELEVELMODE == MODE_TARGET_INVASION) {
+    const MZINTEGER y = VIDEO123->MYHEIGHT - 20;
+    sprite(35, 0, y);
+    sprite(37, 210, y);
+    sprite(37, 320, y);
+    sprite(36, 430, y);
+  }
+  if (INVINCIBLEPADDLE == 1 && elapsed(INVINCIBLEPADDLETIMER) > INVINCIBLETIME) INVINCIBLEPADDLE = 0;
+  if (visible && DEADPADDLEMODE == 0 && MISSILEMODE == 1 && BALLS >= -1)
+    sprite(134, PADDLEX + (PADDLESIZE - 10) / 2, PADDLEY);
+  safety_line();
+}
+
+void draw_score_and_health() {
+  if (!VIDEO123) return;
+  SCOREDISPLAY = GAMELEVELMODE > MODE_CAMPAIGN ? QUICKSCORE : SCORE;
+  QFXTEXT(VIDEO123, 1, 10, 452, COMMAINT(SCOREDISPLAY), 1);
+  if (HEALTHSPRITE) HEALTHSPRITE->PASTE(VIDEO123, 350, 460);
+  if (PADDLEHEALTH > 0)
+    VIDEO123->BAR(353, 463, MZINTEGER(std::nearbyint(353 + PADDLEHEALTH * 93 / 100)), 472,
+                  TCOLOUR(REALTOVIDEO(REALHSV(std::nearbyint(PADDLEHEALTH), 80, 80))));
+  else
+    destroy_dead_paddle();
+  for (MZINTEGER i = 1; i <= std::min<MZINTEGER>(BALLS, 9); ++i)
+    sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? 32 : 2, 490 + 15 * i, 465);
+  for (const PowerUpLine& p : kPowerUpLines) {
+    if (!p.on()) continue;
+    const MZINTEGER left = trunc_to_int(*p.duration + 1 - elapsed(*p.timer));
+    QFXTEXT(VIDEO123, 2, 490, p.y, MZSTRING(p.text) + I2S(left), 1);
+  }
+  const struct {
+    MZINTEGER count;
+    const char* text;
+    MZINTEGER y;
+  } keys[] = {{REDKEY, " RED KEYS", 355}, {GREENKEY, " GREEN KEYS", 370}, {BLUEKEY, " BLUE KEYS", 385}};
+  for (const auto& k : keys)
+    if (k.count > 0) QFXTEXT(VIDEO123, 2, 50, k.y, I2S(k.count) + k.text, 1);
+}
+
+void draw_hoop_front_and_sight() {
+  if (!VIDEO123) return;
+  if (LEVELMODE == 1) sprite(39, 510, 280);
+  if ((GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) && paddle_visible() &&
+      with_paddle_shown())
+    sprite(GUNSIGHTKIND, PADDLEX, PADDLEY);
+}
+
+void heartbeat() {
+  if (LEVELMODE != 0) return;
+  TIMAGE* screen = VIDEO() ? static_cast<TIMAGE*>(VIDEO()) : VIDEO123;
+  if (screen) TINTCOLOR = screen->RGB(255, 0, 0);
+  if (PADDLEHEALTH <= 0)
+    PADDLEHEALTH = 0;
+  else if (PADDLEHEALTH < 100)
+    PADDLEHEALTH += 0.05;
+  TINTA = MZINTEGER(std::nearbyint(std::nearbyint(100 - PADDLEHEALTH) * elapsed(BEATTIMER) * 12)) % 511;
+  if (BEATTIMER) BEATTIMER->RESTART();
+  TINTVAL2 += TINTDIR * TINTA;
+  if (TINTVAL2 > 255) {
+    TINTVAL2 = 255;
+    TINTDIR = -1;
+  }
+  if (TINTVAL2 < 0) {
+    TINTVAL2 = 0;
+    TINTDIR = 1;
+  }
+  TINTVAL = PADDLEHEALTH < 65 ? MZINTEGER(std::nearbyint(65 - PADDLEHEALTH)) * TINTVAL2 / 65 : 0;
+}
+
+void restart_heartbeat() {
+  if (BEATTIMER) BEATTIMER->RESTART();
+  TINTDIR = 1;
+  TINTVAL2 = 0;
+}

@@ -1,0 +1,125 @@
+// Block operations: a cell advanced to its next stage or cleared with its picture redrawn, explosions over a cell and its neighbours, the detonators' chains and joined locks opened together.
+#include "brellies/rules/bblocks.h"
+
+#include "brellies/files/bconfig.h"
+#include "brellies/play/bgraphics.h"
+#include "brellies/core/bkinds.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/core/breset.h"
+#include "brellies/files/bsprites.h"
+#include "brellies/rules/btiles.h"
+#include "mz8suite/mz8image.h"
+#include "quelso2/quelso2.h"
+
+MZBOOLEAN EXPLODINGAT = false;
+
+namespace {
+
+const UnitState blocks_state(brellies_units(), EXPLODINGAT);
+
+constexpr MZINTEGER kCellW = 40, kCellH = 20;
+constexpr MZINTEGER kExplosionSound = 1;
+
+bool in_grid(MZINTEGER x, MZINTEGER y) {
+  return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
+}
+
+void clear_keys2(MZINTEGER key, MZINTEGER x, MZINTEGER y) {
+  if (!in_grid(x, y) || SPOT[x][y] != key) return;
+  IX = x;
+  IY = y;
+  CLEARBLOCK(0);
+  clear_keys2(key, x + 1, y);
+  clear_keys2(key, x - 1, y);
+  clear_keys2(key, x, y + 1);
+  clear_keys2(key, x, y - 1);
+}
+
+}  // namespace
+
+MZINTEGER successor_tile(MZINTEGER KIND) {
+  switch (KIND) {
+    case TILE_SOLID: return TILE_SOLID_DAMAGED1;
+    case TILE_SOLID_DAMAGED1: return TILE_SOLID_DAMAGED2;
+    case TILE_TRAFFIC_LIGHT1: return TILE_TRAFFIC_LIGHT2;
+    case TILE_TRAFFIC_LIGHT2: return TILE_TRAFFIC_LIGHT3;
+    case TILE_TRAFFIC_LIGHT3: return TILE_TRAFFIC_LIGHT1;
+    case TILE_BROWN_SWITCH1: return TILE_BROWN_SWITCH2;
+    case TILE_BROWN_SWITCH2: return TILE_BROWN_SWITCH3;
+    case TILE_BROWN_SWITCH3: return TILE_BROWN_SWITCH1;
+    case TILE_THREE_HIT1: return TILE_THREE_HIT2;
+    case TILE_THREE_HIT2: return TILE_THREE_HIT3;
+    case TILE_BELL1: return TILE_BELL2;
+    case TILE_BELL2: return TILE_BELL3;
+    default: return 0;
+  }
+}
+
+void CLEARBLOCK(MZINTEGER N) {
+  const MZINTEGER x = IX, y = IY;
+  if (!in_grid(x, y)) return;
+  // What the cell drew before the change: its sprites may be larger than the cell, and the
+  // outline lies in the neighbours.
+  const PlayfieldArea before = cell_area(x, y);
+  if (N == 1) {
+    SPOT[x][y] = 0;
+    SPOT2[x][y] = 0;
+  } else if (N == 2) {
+    SPOT[x][y] = 0;
+  }
+  SPOT[x][y] = successor_tile(SPOT[x][y]);
+  redraw_area(united(before, cell_area(x, y)));
+}
+
+void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
+  const MZINTEGER saved_explosive = EXPLOSIVEMODE, saved_flame = FLAMEMODE, saved_ix = IX, saved_iy = IY;
+  EXPLOSIVEMODE = 0;
+  FLAMEMODE = 1;
+  struct Step {
+    MZINTEGER dx, dy;
+  };
+  static constexpr Step kNeighbours[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (MZINTEGER round = 0; round < N2; ++round) {
+    EXPLODINGAT = true;
+    IX = X;
+    IY = Y;
+    CHECKSPOT(0, 0);
+    explosion_at_cell(X, Y);
+    EXPLODINGAT = false;
+    if (N <= 0) continue;
+    for (const Step& s : kNeighbours) {
+      IX = X + s.dx;
+      IY = Y + s.dy;
+      CHECKSPOT(0, 0);
+      explosion_at_cell(X + s.dx, Y + s.dy);
+    }
+  }
+  IX = saved_ix;
+  IY = saved_iy;
+  FLAMEMODE = saved_flame;
+  EXPLOSIVEMODE = saved_explosive;
+}
+
+void explosion_at_cell(MZINTEGER X, MZINTEGER Y) {
+  NEWOBJ(KIND_EXPLOSION, kCellW * X - 5, kCellH * Y - 15, 0, 0, 0);
+}
+
+void EXPLODEALLOF(MZINTEGER N) {
+  bool any = false;
+  for (MZINTEGER y = 0; y <= 14; ++y)
+    for (MZINTEGER x = 0; x <= 15; ++x)
+      if (SPOT[x][y] == N) {
+        EXPLODEAT(0, x, y, 1);
+        any = true;
+      }
+  if (any) rule_sound(kExplosionSound, 100);
+}
+
+void CLEARKEYS(MZINTEGER KEY) {
+  const MZINTEGER saved_ix = IX, saved_iy = IY;
+  clear_keys2(KEY, IX, IY);
+  IX = saved_ix;
+  IY = saved_iy;
+}

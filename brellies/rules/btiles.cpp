@@ -1,0 +1,279 @@
+// Tile hit responses: what a hit does to the cell IX, IY for every tile kind, the release of a cell's hidden pickup and ship, and the hit-sound family.
+#include "brellies/rules/btiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brellies/rules/bblocks.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/core/bkinds.h"
+#include "brellies/files/blevelfile.h"
+#include "brellies/play/blevelsetup.h"
+#include "brellies/objects/bobjects.h"
+#include "brellies/play/bplaystate.h"
+#include "brellies/core/breset.h"
+#include "brellies/play/bsweep.h"
+#include "mz8suite/mz8suite.h"
+#include "mz8suite/mz8timer.h"
+#include "quelso2/qrandom.h"
+#include "quelso2/qsound.h"
+
+MZINTEGER REDKEY = 0, GREENKEY = 0, BLUEKEY = 0;
+TTIMER* TRAFFICLIGHTTIMER = nullptr;
+TTIMER* BROWNSWITCHTIMER = nullptr;
+void (*rule_sound_hook)(MZINTEGER SLOT, MZINTEGER VOL) = nullptr;
+
+namespace {
+
+void free_tile_timers() {
+  MZFREECLASS(TRAFFICLIGHTTIMER);
+  MZFREECLASS(BROWNSWITCHTIMER);
+}
+
+const UnitReset tiles_teardown(brellies_units(), free_tile_timers);
+const UnitState tiles_state(brellies_units(), REDKEY, GREENKEY, BLUEKEY, rule_sound_hook);
+
+// Sound slots of the responses.
+constexpr MZINTEGER kExplosionSound = 1, kSolidSound = 3, kTrafficLightSound = 8, kSmashSound = 14,
+                    kBellSound = 17, kBrownSwitchSound = 18, kDetonatorSound = 20, kLockSound = 21;
+
+// round(F x speed) + 35, at most CAP; the speed held finite so the rounding is defined.
+MZINTEGER speed_volume(double XV, double YV, double F, MZINTEGER CAP) {
+  double s = std::sqrt(XV * XV + YV * YV);
+  if (!(s < 1000.0)) s = 1000.0;
+  return std::min<MZINTEGER>(CAP, MZINTEGER(std::nearbyint(F * s)) + 35);
+}
+
+// The response's building blocks, on the cell IX, IY.
+void advance() { CLEARBLOCK(0); }
+void remove_tile() { CLEARBLOCK(2); }
+void debris(MZINTEGER set, double XV, double YV) {
+  NEWBIT(set, XV, YV);
+  NEWBIT(set, XV, YV);
+}
+void dust(MZINTEGER set, uint8_t n, double XV, double YV) { NEWDUST(0, 0, XV, YV, set, n, true); }
+
+// A light or switch steps on only when none of its kind was hit in the last 0.1 s.
+void step_if_quiet(TTIMER*& slot) {
+  TTIMER* timer = rule_timer(slot);
+  if (timer->GETELAPSED() > 0.1) advance();
+  timer->RESTART();
+}
+
+MZINTEGER& key_count(MZINTEGER lock) {
+  if (lock == TILE_RED_LOCK) return REDKEY;
+  if (lock == TILE_GREEN_LOCK) return GREENKEY;
+  return BLUEKEY;
+}
+
+// The response of the cell's kind; true when the hitter bounces.
+bool respond(MZINTEGER kind, double XV, double YV) {
+  const bool heat = FLAMEMODE != 0;
+  switch (kind) {
+    case 0:  // an empty cell: only a pickup lying in it is released (below)
+      return false;
+    case 16: case 25: case 20: case 21: case 17: case 103: case 26: {
+      PLAYHITSOUND(XV, YV);
+      if (kind == 16) debris(0, XV, YV);
+      if (kind == 25) debris(1, XV, YV);
+      if (kind == 20) debris(2, XV, YV);
+      if (kind == 16 || kind == 25) dust(0, 4, XV, YV);
+      if (kind == 20 || kind == 21) dust(1, 4, XV, YV);
+      if (kind == 17) dust(2, 4, XV, YV);
+      if (kind == 103) dust(5, 4, XV, YV);
+      advance();
+      return !heat;
+    }
+    case TILE_THREE_HIT1:
+      PLAYSMASHSOUND(XV, YV);
+      advance();
+      if (heat) advance();
+      dust(4, 2, XV, YV);
+      return true;
+    case TILE_THREE_HIT2:
+      PLAYSMASHSOUND(XV, YV);
+      advance();
+      if (heat) {
+        advance();
+        dust(4, 4, XV, YV);
+      }
+      dust(4, 2, XV, YV);
+      return true;
+    case TILE_THREE_HIT3:
+      PLAYSMASHSOUND(XV, YV);
+      dust(4, 4, XV, YV);
+      advance();
+      return !heat;
+    case TILE_BELL1: case TILE_BELL2:
+      PLAYHITSOUND(XV, YV);
+      rule_sound(kBellSound, 75);
+      advance();
+      if (heat) {
+        advance();
+        if (kind == TILE_BELL2) dust(6, 4, XV, YV);
+      }
+      return true;
+    case TILE_BELL3:
+      PLAYHITSOUND(XV, YV);
+      rule_sound(kBellSound, 75);
+      dust(6, 4, XV, YV);
+      advance();
+      return !heat;
+    case TILE_SOLID:
+      if (heat) {
+        advance();
+        advance();
+        PLAYHITSOUND(XV, YV);
+      } else {
+        PLAYHITSOUND(XV, YV);
+        PLAYSOLIDSOUND(XV, YV);
+      }
+      return true;
+    case TILE_SOLID_DAMAGED1:
+      advance();
+      PLAYHITSOUND(XV, YV);
+      return true;
+    case TILE_SOLID_DAMAGED2:
+      advance();
+      PLAYHITSOUND(XV, YV);
+      return !heat;
+    case TILE_HAZARD:
+      if (heat) {
+        remove_tile();
+        PLAYHITSOUND(XV, YV);
+        return false;
+      }
+      if (BALL >= 0 && BALL <= BALLMAX)
+        NEWOBJ(KIND_EXPLOSION, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
+      if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
+      rule_sound(kExplosionSound, 100);
+      return true;
+    case TILE_BOMB:
+      PLAYHITSOUND(XV, YV);
+      rule_sound(kExplosionSound, 100);
+      advance();
+      EXPLODEAT(1, IX, IY, 3);
+      return !heat;
+    case TILE_TRAFFIC_LIGHT1: case TILE_TRAFFIC_LIGHT2: case TILE_TRAFFIC_LIGHT3:
+      if (heat) {
+        remove_tile();
+        PLAYHITSOUND(XV, YV);
+        return false;
+      }
+      PLAYTRAFFICLIGHTSSOUND(XV, YV);
+      step_if_quiet(TRAFFICLIGHTTIMER);
+      return true;
+    case TILE_BROWN_SWITCH1: case TILE_BROWN_SWITCH2: case TILE_BROWN_SWITCH3:
+      if (heat) {
+        remove_tile();
+        PLAYHITSOUND(XV, YV);
+        return false;
+      }
+      PLAYHITSOUND(XV, YV);
+      PLAYBROWNSWITCHSOUND(XV, YV);
+      step_if_quiet(BROWNSWITCHTIMER);
+      return true;
+    case TILE_DETONATOR1: case TILE_DETONATOR2: case TILE_DETONATOR3:
+      EXPLODEALLOF(kind - TILE_DETONATOR1 + TILE_CHARGE1);
+      rule_sound(kDetonatorSound, 60);
+      advance();
+      return !heat;
+    case TILE_CHARGE1: case TILE_CHARGE2: case TILE_CHARGE3:
+      if (EXPLODINGAT) {
+        remove_tile();
+        EXPLODEAT(0, IX, IY, 1);
+        PLAYHITSOUND(XV, YV);
+        return false;
+      }
+      PLAYHITSOUND(XV, YV);
+      return true;
+    case TILE_RED_LOCK: case TILE_GREEN_LOCK: case TILE_BLUE_LOCK: {
+      MZINTEGER& keys = key_count(kind);
+      if (keys == 0 && LEFT > 0) {
+        PLAYHITSOUND(XV, YV);
+        PLAYSOLIDSOUND(XV, YV);
+        return true;
+      }
+      --keys;  // also from 0 once no tile is left to break: the count may go below 0
+      PLAYHITSOUND(XV, YV);
+      rule_sound(kLockSound, 80);
+      CLEARKEYS(kind);
+      return !heat;
+    }
+    default:
+      if (kind >= TILE_COLOURED_FIRST && kind <= TILE_COLOURED_LAST) {
+        // The coloured blocks: debris and dust recoloured to the block's colour.
+        const MZINTEGER k = (kind - TILE_COLOURED_FIRST) / 2;
+        PLAYHITSOUND(XV, YV);
+        debris(kind % 2 == 0 ? 1013 + 12 * k : 1085 + 12 * k, XV, YV);
+        dust(1157 + 3 * k, 4, XV, YV);
+        advance();
+        return !heat;
+      }
+      return false;
+  }
+}
+
+// The cell is empty: its hidden pickup falls and its hidden ship takes off.
+void release() {
+  MZINTEGER pickup = SPOT2[IX][IY];
+  if (pickup == KIND_RANDOM_PICKUP) {
+    // One of the eleven kinds 85-88, 90-94, 96, 97: never 89 (Instant Death) or 95.
+    const MZINTEGER r = RANDOM(11);
+    pickup = r <= 3 ? 85 + r : r <= 8 ? 86 + r : 87 + r;
+  }
+  // A value from the level file that names no pickup makes nothing.
+  if (releasable_pickup(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
+  const bool shown = SPOT2[IX][IY] != 0 && SPOT3[IX][IY] == 0;
+  // Its picture goes with it: the empty cell's pickup cleared and redrawn where it was drawn.
+  if (shown) CLEARBLOCK(1);
+  SPOT2[IX][IY] = 0;
+
+  const MZINTEGER ship = SPOT4[IX][IY];
+  MZINTEGER sound = 0, volume = 60;
+  switch (ship) {
+    case KIND_SHIP: sound = 6; volume = 50; break;
+    case KIND_SHIPS2_FIRST: sound = 16; break;
+    case KIND_HUNTER: sound = 7; break;
+    case KIND_SHIPS3_FIRST: sound = 5; break;
+    default: break;
+  }
+  if (sound != 0 && SHIPMODE > SHIPS_NONE) {
+    rule_sound(sound, volume);
+    NEWOBJ(ship, 0, 0, 0, 0, 0);
+  }
+  SPOT4[IX][IY] = 0;
+}
+
+}  // namespace
+
+bool releasable_pickup(MZINTEGER KIND) { return pickup_kind(KIND); }
+
+void rule_sound(MZINTEGER SLOT, MZINTEGER VOL) {
+  if (rule_sound_hook)
+    rule_sound_hook(SLOT, VOL);
+  else
+    PLAYSOUND(SLOT, VOL);
+}
+
+void PLAYHITSOUND(double XV, double YV) { rule_sound(HITSOUND, speed_volume(XV, YV, 4.0, 73)); }
+void PLAYSOLIDSOUND(double XV, double YV) { rule_sound(kSolidSound, speed_volume(XV, YV, 3.0, 68)); }
+void PLAYSMASHSOUND(double XV, double YV) { rule_sound(kSmashSound, speed_volume(XV, YV, 4.0, 93)); }
+void PLAYTRAFFICLIGHTSSOUND(double XV, double YV) {
+  rule_sound(kTrafficLightSound, speed_volume(XV, YV, 4.0, 93));
+}
+void PLAYBROWNSWITCHSOUND(double, double) { rule_sound(kBrownSwitchSound, 65); }
+
+bool CHECKSPOT(double XV, double YV) {
+  if (IX < 0 || IX > 15 || IY < 0 || IY > 14) return false;
+  if (EXPLOSIVEMODE != 0) {
+    if (SPOT[IX][IY] == 0) return false;
+    rule_sound(kExplosionSound, 100);
+    EXPLODEAT(1, IX, IY, 1);
+    return FLAMEMODE == 0;
+  }
+  if (SPOT[IX][IY] != 0) SPAWNBALLS(BALL);
+  const bool bounce = respond(SPOT[IX][IY], XV, YV);
+  if (SPOT[IX][IY] == 0) release();
+  return bounce;
+}

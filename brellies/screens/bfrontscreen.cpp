@@ -1,0 +1,56 @@
+// What the front end's screens share: the request codes read after each toolkit step.
+#include "brellies/screens/bfrontscreen.h"
+
+#include "brellies/core/bdatapaths.h"
+#include "brellies/files/bconfig.h"
+#include "brellies/files/bplayer.h"
+#include "quelso2/qfiles.h"
+#include "quelso2/qmsgwnd.h"
+#include "quelso2/qvalidate.h"
+
+#include "mz8suite/mz8graph.h"
+#include "mz8suite/mz8image.h"
+#include "mz8suite/mz8win32.h"
+#include "mz8suite/reg.h"
+#include "platform/vkeys.h"
+#include "quelso2/qbuttons.h"
+#include "quelso2/qrecover.h"
+#include "quelso2/quelso2.h"
+
+ScreenRequest take_screen_request() {
+  if (leave_request_pending()) return ScreenRequest::Leave;
+  switch (QREBOOT) {
+    case REQUEST_REDRAW: QREBOOT = REQUEST_NONE; return ScreenRequest::Rebuild;
+    case REQUEST_MINIMISE:
+      QREBOOT = REQUEST_NONE;
+      MYMINIMIZE();
+      return ScreenRequest::None;
+    case REQUEST_HELP: QREBOOT = REQUEST_NONE; return ScreenRequest::Help;
+    default: return ScreenRequest::None;
+  }
+}
+
+void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
+  const ButtonStyleScope style;
+  BUTTONFONT = 14;
+  QCOLOR = VIDEO123->RGB(80, 30, 30);
+  QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(27));
+}
+
+MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(VK_RETURN) + "/b&Cancel#" + char(VK_ESCAPE); }
+bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING) {
+  PLAYERNAME = NAME;
+  PLAYERPATH = MAINDIR + players_folder();
+  PLAYERFILENAME = player_file(PLAYERNAME);
+  FILENAMENAME = "Game names";
+  if (PLAYERNAME.empty()) {
+    QMESSAGEWND(-1, -1, MZSTRING("/h") + EMPTYHEADING + "/nYou must enter a name.");
+    return false;
+  }
+  if (CHECKFILENAME(PLAYERNAME)) return false;
+  if (FILEEXISTS(MAINDIR + players_folder() + player_file(PLAYERNAME))) {
+    QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
+    return false;
+  }
+  return SAVEPLAYER() == 0;
+}
