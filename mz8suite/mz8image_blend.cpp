@@ -124,6 +124,27 @@ struct AlphaTint {
   }
 };
 
+// A glyph: a 1-bit map at most 64 wide, drawn on 32-bit pixels without wrapping: map columns COL0
+// to COL0 + SPAN - 1 of each map row from AROW on, to image rows Y1 to Y2 from column X1 at P.
+// Each row's bits are read whole and only the set ones visited, since with small glyphs the
+// work per row, not per pixel, is the cost. The same pixels and footprint as the general walk.
+void glyph_rows(uint8_t* p, int64_t pitch, const uint8_t* arow, int64_t apitch, int col0, int span, MZINTEGER X1,
+                MZINTEGER Y1, MZINTEGER Y2, uint32_t col, TFOOTPRINTROW* rows, MZINTEGER nrows) {
+  const int nbytes = (col0 + span + 7) >> 3;
+  const uint64_t keep = ~uint64_t(0) << (64 - span);
+  for (MZINTEGER y = Y1; y <= Y2; y++, p += pitch, arow += apitch) {
+    uint64_t bits = 0;
+    for (int b = 0; b < nbytes; b++) bits |= uint64_t(arow[b]) << (56 - 8 * b);
+    bits = (bits << col0) & keep;  // pixel i is bit 63 - i
+    if (!bits) continue;
+    for (uint64_t b = bits; b; b &= b - 1) std::memcpy(p + 4 * (63 - __builtin_ctzll(b)), &col, 4);
+    if (y >= 0 && y < nrows) {
+      rows[y].X1 = std::min(rows[y].X1, MZINTEGER(X1 + __builtin_clzll(bits)));
+      rows[y].X2 = std::max(rows[y].X2, MZINTEGER(X1 + 63 - __builtin_ctzll(bits)));
+    }
+  }
+}
+
 int64_t floor_mod(int64_t a, int64_t m) {
   int64_t r = a % m;
   return r < 0 ? r + m : r;
@@ -263,7 +284,14 @@ void TIMAGE::ALPHA_TINT(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, 
   uint8_t* base = pixels();
   const auto* abase = static_cast<const uint8_t*>(ALPHAMAP->MYMEMORY->GETDIRECTPTR());
   const int64_t aw = ALPHAMAP->MYWIDTH, ah = ALPHAMAP->MYHEIGHT;
-  if (base && abase && aw > 0 && ah > 0 && cx1 <= cx2) {
+  const int64_t ax1 = int64_t(cx1) - X1 + AX1, ay1 = int64_t(cy1) - Y1 + AY1;  // the map at cx1, cy1
+  const int64_t span = int64_t(cx2) - cx1 + 1;
+  if (base && abase && ALPHAMAP->MYDEPTH == 1 && MYPIXELSIZE == 4 && aw <= 64 && span > 0 && ax1 >= 0 &&
+      ax1 + span <= aw && cy1 <= cy2 && ay1 >= 0 && int64_t(cy2) - Y1 + AY1 < ah) {
+    TFOOTPRINTROW* rows = (MYIMAGEFLAGS & IMAGE_FOOTPRINT) ? footprint_rows() : nullptr;
+    glyph_rows(base + MEMOFFSET(cx1, cy1), MYPITCH, abase + ALPHAMAP->MYPITCH * ay1, ALPHAMAP->MYPITCH, int(ax1),
+               int(span), cx1, cy1, cy2, COL, rows, rows ? footprint_count() : 0);
+  } else if (base && abase && aw > 0 && ah > 0 && cx1 <= cx2) {
     const int depth = ALPHAMAP->MYDEPTH;
     const bool one_bit = depth == 1;
     const bool footprint = MYIMAGEFLAGS & IMAGE_FOOTPRINT;

@@ -222,6 +222,37 @@ TEST_P(RowBlends, NarrowMapsMatchThePerPixelFormAtEveryBitOffset) {
   }
 }
 
+// Glyphs: 1-bit maps up to 64 wide (beside 65, past the glyph walk) drawn whole or cut by the
+// clip at either side and in height, from each map column, onto 32-bit true colour.
+TEST_P(RowBlends, GlyphMapsMatchThePerPixelForm) {
+  Rng rng(777);
+  const MZINTEGER kImageW = 90, kImageH = 8;
+  struct Clip {
+    const char* what;
+    MZINTEGER left, right, top, bottom;  // pixels of the glyph left out at each side
+  } clips[] = {{"whole", 0, 0, 0, 0}, {"left cut", 2, 0, 0, 0}, {"right cut", 0, 3, 0, 0},
+               {"top and bottom cut", 0, 0, 1, 1}, {"all cut", 1, 1, 1, 1}};
+  for (MZINTEGER w : {1, 2, 5, 7, 8, 9, 13, 16, 17, 31, 32, 33, 47, 56, 63, 64, 65}) {
+    TALPHAMAP map(w, 5, 1);
+    scramble(static_cast<uint8_t*>(map.MYMEMORY->GETDIRECTPTR()), map.MYTOTALSIZE, rng);
+    for (MZINTEGER ax : {MZINTEGER(0), MZINTEGER(1), w / 2, w - 1})
+      for (const Clip& c : clips) {
+        const MZINTEGER gw = w - ax, x = pick(rng, 0, kImageW - gw), y = pick(rng, 0, 2);
+        if (c.left + c.right >= gw) continue;
+        Images t = twin_images(kTrue32, kImageW, kImageH, rng);
+        for (TIMAGE* img : {t.fast.get(), t.plain.get()}) {
+          img->CLIPREGION(x + c.left, y + c.top, x + gw - 1 - c.right, y + 4 - c.bottom);
+          img->FOOTPRINTCLEAR();
+        }
+        const TCOLOUR col = random_colour(t.fast.get(), rng);
+        t.fast->ALPHA_TINT(x, y, x + gw - 1, y + 4, &map, ax, 0, col);
+        plain_alpha_tint(t.plain.get(), x, y, x + gw - 1, y + 4, &map, ax, 0, col);
+        expect_same(t, "width " + std::to_string(w) + " map column " + std::to_string(ax) + " " + c.what);
+        if (HasFatalFailure()) return;
+      }
+  }
+}
+
 TEST_P(RowBlends, TintMatchesThePerPixelForm) {
   Rng rng(99);
   const PixelFormat* formats[] = {&kTrue32, &kTrue24, &k565, &k555};
