@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -70,8 +71,12 @@ class VirtualDisplay {
   };
   Screen screen() const {
     Screen out;
-    std::ifstream in(fbdir_ + "/Xvfb_screen0", std::ios::binary);
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole in one call: a 3840 x 2160 screen is 33 MB, too much to take a character at a time.
+    std::ifstream in(fbdir_ + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> file(in ? (size_t)std::max<std::streamoff>(in.tellg(), 0) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(file.data()), (std::streamsize)file.size());
+    file.resize((size_t)std::max<std::streamsize>(in.gcount(), 0));
     // The XWD header: 25 big-endian 32-bit fields, then the name and the colour table.
     auto field = [&](size_t i) -> uint32_t {
       if (file.size() < 4 * i + 4) return 0;
