@@ -48,8 +48,10 @@ constexpr bool waiting_pickup_kind(MZINTEGER k) {
   return k == KIND_POINTS || k == KIND_EXTRA_LIFE || k == KIND_RANDOM_PICKUP || k == KIND_BIG_POINTS;
 }
 
-// The tile kinds (the value of a cell of SPOT). The plain breakable blocks 16, 17, 20, 21,
-// 25, 26 and 103 break at one hit; the coloured ones come in pairs of one colour.
+// The tile kinds (the value of a cell of SPOT); their facts stand in the table of btilekinds.h.
+// The plain blocks: the gloss and the pillow block are drawn in the level's hue.
+constexpr MZINTEGER TILE_GLOSS_BLOCK = 16, TILE_BLUE_BLOCK = 17, TILE_GREEN_BLOCK = 20, TILE_PURPLE_BLOCK = 21,
+                    TILE_PILLOW_BLOCK = 25, TILE_GLASS_BLOCK = 26, TILE_GOLD_BLOCK = 103;
 constexpr MZINTEGER TILE_SOLID = 18, TILE_SOLID_DAMAGED1 = 30, TILE_SOLID_DAMAGED2 = 31;
 constexpr MZINTEGER TILE_HAZARD = 19;
 constexpr MZINTEGER TILE_BOMB = 107;
@@ -62,9 +64,3 @@ constexpr MZINTEGER TILE_DETONATOR1 = 27, TILE_DETONATOR2 = 28, TILE_DETONATOR3 
 constexpr MZINTEGER TILE_CHARGE1 = 114, TILE_CHARGE2 = 115, TILE_CHARGE3 = 116;
 constexpr MZINTEGER TILE_RED_LOCK = 174, TILE_GREEN_LOCK = 175, TILE_BLUE_LOCK = 176;
 constexpr MZINTEGER TILE_COLOURED_FIRST = 1001, TILE_COLOURED_LAST = 1012;
-// The tiles a level counts as still to break (LEFT): the breakable blocks, the three-hit
-// and bell blocks in every stage, the bomb and the coloured blocks.
-constexpr bool tile_to_break(MZINTEGER k) {
-  return k == 16 || k == 17 || k == 20 || k == 21 || k == 25 || k == 26 || (k >= 103 && k <= TILE_BELL3) ||
-         (k >= TILE_COLOURED_FIRST && k <= TILE_COLOURED_LAST);
-}

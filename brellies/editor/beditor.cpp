@@ -15,6 +15,7 @@
 #include "brellies/play/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"

@@ -5,6 +5,7 @@
 
 #include "brellies/editor/beditor.h"
 #include "brellies/files/bsprites.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -52,12 +53,17 @@ bool in_palette(const std::vector<std::vector<MZINTEGER>>& columns, MZINTEGER ki
 }  // namespace
 
 const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH) {
-  static const std::vector<std::vector<MZINTEGER>> obstacles = {
-      {19, 107, 22, 23, 24, 111, 112, 113},
-      {16, 25, 1001, 1002, 1003, 1004, 1005, 1006},
-      {1007, 1008, 1009, 1010, 1011, 1012},
-      {18, 30, 31, 104, 105, 106, 108, 109, 110},
-      {28, 114, 29, 115, 27, 116, 174, 175, 176}};
+  static const std::vector<std::vector<MZINTEGER>> obstacles = [] {
+    std::vector<std::vector<MZINTEGER>> columns;
+    for (const TileKind& t : kTileKinds) {
+      if (t.palette.column < 0) continue;
+      const size_t c = size_t(t.palette.column), r = size_t(t.palette.row);
+      if (columns.size() <= c) columns.resize(c + 1);
+      if (columns[c].size() <= r) columns[c].resize(r + 1);
+      columns[c][r] = t.kind;
+    }
+    return columns;
+  }();
   static const std::vector<std::vector<MZINTEGER>> pickups = {
       {85, 86, 87, 88, 89, 90, 91}, {92, 93, 94, 95, 96, 97}, {190, 191, 192}};
   static const std::vector<std::vector<MZINTEGER>> ships = {{141, 139, 152, 57}};

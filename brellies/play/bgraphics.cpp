@@ -8,6 +8,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
@@ -74,11 +75,6 @@ void make_health_frame() {
 }
 
 }  // namespace
-
-bool drawable_tile(MZINTEGER KIND) {
-  return (KIND >= 16 && KIND <= 31) || (KIND >= 103 && KIND <= 118) || (KIND >= 174 && KIND <= 189) ||
-         (KIND >= 1001 && KIND <= 1012);
-}
 
 bool drawable_pickup(MZINTEGER KIND) { return KIND > 0 && KIND <= SPRITEMAX && SPRITEP[KIND] != nullptr; }
 

@@ -37,8 +37,6 @@ PlayfieldArea cell_area(MZINTEGER X, MZINTEGER Y);
 // redraw passes the areas its cell drew before and after the change.
 void redraw_area(const PlayfieldArea& AREA);
 
-// Whether KIND is a tile kind drawn on the playfield.
-bool drawable_tile(MZINTEGER KIND);
 // Whether a pickup kind names a sprite that can be drawn (1 to 2000, a slot holding an image).
 bool drawable_pickup(MZINTEGER KIND);
 // Frees the images made here (the shutdown and the tests).

@@ -13,6 +13,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/play/bplaystate.h"
 #include "brellies/core/breset.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qfiles.h"
@@ -89,7 +90,6 @@ void COUNTLEFT() {
 }
 
 bool ISSOLID(MZINTEGER BLOCK) {
-  return BLOCK == TILE_SOLID || BLOCK == TILE_HAZARD ||
-         (BLOCK >= TILE_TRAFFIC_LIGHT1 && BLOCK <= TILE_TRAFFIC_LIGHT3) ||
-         (BLOCK >= TILE_BROWN_SWITCH1 && BLOCK <= TILE_CHARGE3);  // the switches and the charges
+  const TileKind* t = tile_kind(BLOCK);
+  return t && t->solid;
 }

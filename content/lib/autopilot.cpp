@@ -19,6 +19,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/play/bplaystate.h"
+#include "brellies/core/btilekinds.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"

@@ -9,6 +9,7 @@
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/btilekinds.h"
 
 namespace content {
 
@@ -19,13 +20,6 @@ struct Legend {
   int kind;
 };
 
-const Legend kTiles[] = {
-    {'a', 16},   {'b', 17},   {'c', 20},   {'d', 21},   {'e', 25},   {'f', 26},   {'g', 103},
-    {'A', 1001}, {'B', 1002}, {'C', 1003}, {'D', 1004}, {'E', 1005}, {'F', 1006}, {'G', 1007},
-    {'H', 1008}, {'I', 1009}, {'J', 1010}, {'K', 1011}, {'L', 1012}, {'h', 104},  {'k', 108},
-    {'#', 18},   {'%', 30},   {'x', 19},   {'*', 107},  {'1', 22},   {'2', 23},   {'3', 24},
-    {'4', 111},  {'5', 112},  {'6', 113},  {'7', 27},   {'8', 28},   {'9', 29},   {'+', 114},
-    {'=', 115},  {'~', 116},  {'(', 174},  {'[', 175},  {'{', 176}};
 const Legend kPickups[] = {{'$', 85}, {'m', 86}, {'s', 87}, {'h', 88},  {'!', 89},  {'f', 90},  {'z', 91}, {'M', 92},
                            {'F', 93}, {'+', 94}, {'?', 95}, {'X', 96}, {'W', 97}, {'r', 190}, {'g', 191}, {'b', 192}};
 const Legend kShips[] = {{'d', 57}, {'w', 139}, {'u', 141}, {'t', 152}};
@@ -40,10 +34,6 @@ int lookup(const Legend (&table)[N], char c) {
 
 bool in(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
-bool legal_tile(int32_t k) {
-  return k == 0 || in(k, 16, TILE_SOLID_DAMAGED2) || in(k, 103, TILE_CHARGE3) || in(k, TILE_RED_LOCK, TILE_BLUE_LOCK) ||
-         in(k, TILE_COLOURED_FIRST, TILE_COLOURED_LAST);
-}
 bool legal_pickup(int32_t k) {
   return k == 0 || in(k, KIND_PICKUP_FIRST, KIND_PICKUP_LAST) || in(k, KIND_RED_KEY, KIND_BLUE_KEY);
 }
@@ -168,7 +158,12 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-int tile_of(char c) { return lookup(kTiles, c); }
+int tile_of(char c) {
+  if (c == '.') return -1;
+  for (const TileKind& t : kTileKinds)
+    if (t.legend != 0 && t.legend == c) return int(t.kind);
+  return 0;
+}
 int pickup_of(char c) { return lookup(kPickups, c); }
 int ship_of(char c) { return lookup(kShips, c); }
 
@@ -277,7 +272,7 @@ std::vector<std::string> check_level(const Level& l) {
   for (int x = 0; x < kLevelColumns; ++x)
     for (int y = 0; y < kLevelRows; ++y) {
       const int32_t t = l.tile[x][y], p = l.pickup[x][y], h = l.hidden[x][y], s = l.ship[x][y];
-      if (!legal_tile(t)) say("tile " + std::to_string(t) + " at " + cell(x, y) + " is no tile kind");
+      if (!named_tile(t)) say("tile " + std::to_string(t) + " at " + cell(x, y) + " is no tile kind");
       if (!legal_pickup(p)) say("pickup " + std::to_string(p) + " at " + cell(x, y) + " is no pickup kind");
       if (h != 0 && h != 1) say("hidden flag " + std::to_string(h) + " at " + cell(x, y) + " is neither 0 nor 1");
       if (h == 1 && p == 0) say("a hidden flag at " + cell(x, y) + " hides no pickup");
