@@ -4,6 +4,7 @@
 #include "content/game_content.h"
 
 #include "brellies/core/bkinds.h"
+#include "brellies/core/btilekinds.h"
 #include "content/lib/noise.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 
 namespace content {
 
@@ -20,6 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 const Rgb kInk{10, 10, 10};
 const Rgb kWhite{250, 250, 250};
+const Rgb kRecoloured{255, 60, 40};  // drawn saturated: the game recolours it by hue
 
 // A glossy bevelled block filling a 40 x 20 cell.
 Canvas block(Rgb base, int style = 0) {
@@ -479,6 +482,46 @@ Canvas gem(Rgb col) {  // pickups without effect: small gems
   return c;
 }
 
+// The sheet's image of a tile kind, by its row: none for the empty cell and the coloured blocks,
+// which the game copies from the gloss and pillow blocks; the spare slots, in the order of their
+// rows, are plain blocks of turning hue.
+std::optional<Canvas> tile_art(const TileKind& t, int& spares) {
+  const Rgb red{220, 60, 50}, green{60, 200, 80}, blue{70, 120, 240};
+  switch (t.kind) {
+    case TILE_GLOSS_BLOCK: return block(kRecoloured, 0);
+    case TILE_PILLOW_BLOCK: return block(kRecoloured, 1);
+    case TILE_BLUE_BLOCK: return block({50, 100, 230}, 0);
+    case TILE_GREEN_BLOCK: return block({60, 180, 70}, 2);
+    case TILE_PURPLE_BLOCK: return block({150, 70, 200}, 1);
+    case TILE_GLASS_BLOCK: return block({90, 200, 230}, 3);
+    case TILE_GOLD_BLOCK: return block({230, 180, 40}, 1);
+    case TILE_SOLID: return metal_block(0);
+    case TILE_SOLID_DAMAGED1: return metal_block(1);
+    case TILE_SOLID_DAMAGED2: return metal_block(2);
+    case TILE_HAZARD: return hazard();
+    case TILE_TRAFFIC_LIGHT1: case TILE_TRAFFIC_LIGHT2: case TILE_TRAFFIC_LIGHT3:
+      return traffic_light(int(t.kind - TILE_TRAFFIC_LIGHT1));
+    case TILE_DETONATOR1: return detonator(red);
+    case TILE_DETONATOR2: return detonator(green);
+    case TILE_DETONATOR3: return detonator(blue);
+    case TILE_CHARGE1: return charge(red);
+    case TILE_CHARGE2: return charge(green);
+    case TILE_CHARGE3: return charge(blue);
+    case TILE_THREE_HIT1: case TILE_THREE_HIT2: case TILE_THREE_HIT3:
+      return three_hit(int(t.kind - TILE_THREE_HIT1));
+    case TILE_BOMB: return bomb_tile();
+    case TILE_BELL1: case TILE_BELL2: case TILE_BELL3: return bell_block(int(t.kind - TILE_BELL1));
+    case TILE_BROWN_SWITCH1: case TILE_BROWN_SWITCH2: case TILE_BROWN_SWITCH3:
+      return brown_switch(int(t.kind - TILE_BROWN_SWITCH1));
+    case TILE_RED_LOCK: return lock_tile({200, 40, 40});
+    case TILE_GREEN_LOCK: return lock_tile({40, 170, 60});
+    case TILE_BLUE_LOCK: return lock_tile({40, 80, 210});
+    default: break;
+  }
+  if (t.drawn && t.routine == TileRoutine::None) return block(hsv(15 + spares++ * 24.0, 0.5, 0.78), 0);
+  return std::nullopt;
+}
+
 Canvas small_placeholder() {
   Canvas c(4, 4);
   c.rect(0, 0, 3, 3, {90, 90, 100});
@@ -503,45 +546,16 @@ std::map<int, Canvas> game_sprites() {
     life.rect(3, 3, 10, 4, {60, 160, 255});
     s[32] = life;
   }
-  const Rgb sat{255, 60, 40};  // recoloured by hue later
   for (int j = 0; j < 12; ++j) {
-    s[4 + j] = shard(sat, j, 0);
+    s[4 + j] = shard(kRecoloured, j, 0);
     s[40 + j] = shard({160, 160, 170}, j, 1);
-    s[162 + j] = shard(sat, j, 2);
+    s[162 + j] = shard(kRecoloured, j, 2);
   }
-  s[16] = block(sat, 0);
-  s[25] = block(sat, 1);
-  s[17] = block({50, 100, 230}, 0);
-  s[20] = block({60, 180, 70}, 2);
-  s[21] = block({150, 70, 200}, 1);
-  s[26] = block({90, 200, 230}, 3);
-  s[103] = block({230, 180, 40}, 1);
-  s[18] = metal_block(0);
-  s[30] = metal_block(1);
-  s[31] = metal_block(2);
-  s[19] = hazard();
-  s[22] = traffic_light(0);
-  s[23] = traffic_light(1);
-  s[24] = traffic_light(2);
-  s[27] = detonator({220, 60, 50});
-  s[28] = detonator({60, 200, 80});
-  s[29] = detonator({70, 120, 240});
-  s[114] = charge({220, 60, 50});
-  s[115] = charge({60, 200, 80});
-  s[116] = charge({70, 120, 240});
-  s[104] = three_hit(0);
-  s[105] = three_hit(1);
-  s[106] = three_hit(2);
-  s[107] = bomb_tile();
-  s[108] = bell_block(0);
-  s[109] = bell_block(1);
-  s[110] = bell_block(2);
-  s[111] = brown_switch(0);
-  s[112] = brown_switch(1);
-  s[113] = brown_switch(2);
-  s[174] = lock_tile({200, 40, 40});
-  s[175] = lock_tile({40, 170, 60});
-  s[176] = lock_tile({40, 80, 210});
+  {
+    int spares = 0;
+    for (const TileKind& t : kTileKinds)
+      if (std::optional<Canvas> art = tile_art(t, spares)) s[int(t.kind)] = std::move(*art);
+  }
   s[34] = sight();
   s[35] = ground(210);
   s[36] = ground(210);
@@ -583,7 +597,7 @@ std::map<int, Canvas> game_sprites() {
   }
   // Dust sets: three frames each.
   struct DustSet { int first; Rgb col; int kind; };
-  const DustSet dusts[] = {{64, sat, 0},          {67, {200, 200, 200}, 0}, {98, {255, 230, 120}, 1},
+  const DustSet dusts[] = {{64, kRecoloured, 0},         {67, {200, 200, 200}, 0}, {98, {255, 230, 120}, 1},
                            {127, {120, 200, 255}, 1}, {136, {255, 150, 60}, 2}, {146, {160, 255, 140}, 1},
                            {149, {150, 130, 110}, 2}};
   for (const DustSet& d : dusts)
@@ -659,12 +673,6 @@ std::map<int, Canvas> game_sprites() {
     bad.line(4, 3, 36, 17, 2.0, {255, 220, 220});
     bad.line(4, 17, 36, 3, 2.0, {255, 220, 220});
     s[135] = bad;
-  }
-  // Tile slots that no rule names still draw as tiles: plain blocks.
-  {
-    int i = 0;
-    for (int k : {117, 118, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189})
-      s[k] = block(hsv(15 + i++ * 24.0, 0.5, 0.78), 0);
   }
   // Every slot up to the last holds a record.
   int last = s.rbegin()->first;
