@@ -13,6 +13,7 @@
 #include "brellies/play/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/play/bsweep.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8suite.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qrandom.h"
@@ -66,152 +67,179 @@ MZINTEGER& key_count(MZINTEGER lock) {
   return BLUEKEY;
 }
 
-// The response of the cell's kind; true when the hitter bounces.
-bool respond(MZINTEGER kind, double XV, double YV) {
-  const bool heat = FLAMEMODE != 0;
-  switch (kind) {
-    case 0:  // an empty cell: only a pickup lying in it is released (below)
-      return false;
-    case 16: case 25: case 20: case 21: case 17: case 103: case 26: {
-      PLAYHITSOUND(XV, YV);
-      if (kind == 16) debris(0, XV, YV);
-      if (kind == 25) debris(1, XV, YV);
-      if (kind == 20) debris(2, XV, YV);
-      if (kind == 16 || kind == 25) dust(0, 4, XV, YV);
-      if (kind == 20 || kind == 21) dust(1, 4, XV, YV);
-      if (kind == 17) dust(2, 4, XV, YV);
-      if (kind == 103) dust(5, 4, XV, YV);
-      advance();
-      return !heat;
-    }
+void play(TileSound sound, double XV, double YV) {
+  switch (sound) {
+    case TileSound::Hit: PLAYHITSOUND(XV, YV); break;
+    case TileSound::Smash: PLAYSMASHSOUND(XV, YV); break;
+    case TileSound::TrafficLight: PLAYTRAFFICLIGHTSSOUND(XV, YV); break;
+    case TileSound::None: break;
+  }
+}
+
+// The responses of the table's routines; true when the hitter bounces.
+bool hit_block(const TileKind& T, bool heat, double XV, double YV) {
+  play(T.sound, XV, YV);
+  if (T.debris >= 0) debris(T.debris, XV, YV);
+  if (T.dust >= 0) dust(T.dust, 4, XV, YV);
+  advance();
+  return !heat;
+}
+
+bool hit_three_hit(const TileKind& T, bool heat, double XV, double YV) {
+  play(T.sound, XV, YV);
+  switch (T.kind) {
     case TILE_THREE_HIT1:
-      PLAYSMASHSOUND(XV, YV);
       advance();
       if (heat) advance();
-      dust(4, 2, XV, YV);
+      dust(T.dust, 2, XV, YV);
       return true;
     case TILE_THREE_HIT2:
-      PLAYSMASHSOUND(XV, YV);
       advance();
       if (heat) {
         advance();
-        dust(4, 4, XV, YV);
+        dust(T.dust, 4, XV, YV);
       }
-      dust(4, 2, XV, YV);
+      dust(T.dust, 2, XV, YV);
       return true;
-    case TILE_THREE_HIT3:
-      PLAYSMASHSOUND(XV, YV);
-      dust(4, 4, XV, YV);
+    default:
+      dust(T.dust, 4, XV, YV);
       advance();
       return !heat;
-    case TILE_BELL1: case TILE_BELL2:
-      PLAYHITSOUND(XV, YV);
-      rule_sound(kBellSound, 75);
-      advance();
-      if (heat) {
-        advance();
-        if (kind == TILE_BELL2) dust(6, 4, XV, YV);
-      }
-      return true;
-    case TILE_BELL3:
-      PLAYHITSOUND(XV, YV);
-      rule_sound(kBellSound, 75);
-      dust(6, 4, XV, YV);
-      advance();
-      return !heat;
+  }
+}
+
+bool hit_bell(const TileKind& T, bool heat, double XV, double YV) {
+  play(T.sound, XV, YV);
+  rule_sound(kBellSound, 75);
+  if (T.kind == TILE_BELL3) {
+    dust(T.dust, 4, XV, YV);
+    advance();
+    return !heat;
+  }
+  advance();
+  if (heat) {
+    advance();
+    if (T.kind == TILE_BELL2) dust(T.dust, 4, XV, YV);
+  }
+  return true;
+}
+
+bool hit_solid(const TileKind& T, bool heat, double XV, double YV) {
+  switch (T.kind) {
     case TILE_SOLID:
       if (heat) {
         advance();
         advance();
-        PLAYHITSOUND(XV, YV);
+        play(T.sound, XV, YV);
       } else {
-        PLAYHITSOUND(XV, YV);
+        play(T.sound, XV, YV);
         PLAYSOLIDSOUND(XV, YV);
       }
       return true;
     case TILE_SOLID_DAMAGED1:
       advance();
-      PLAYHITSOUND(XV, YV);
+      play(T.sound, XV, YV);
       return true;
-    case TILE_SOLID_DAMAGED2:
-      advance();
-      PLAYHITSOUND(XV, YV);
-      return !heat;
-    case TILE_HAZARD:
-      if (heat) {
-        remove_tile();
-        PLAYHITSOUND(XV, YV);
-        return false;
-      }
-      if (BALL >= 0 && BALL <= BALLMAX)
-        NEWOBJ(KIND_EXPLOSION, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
-      if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
-      rule_sound(kExplosionSound, 100);
-      return true;
-    case TILE_BOMB:
-      PLAYHITSOUND(XV, YV);
-      rule_sound(kExplosionSound, 100);
-      advance();
-      EXPLODEAT(1, IX, IY, 3);
-      return !heat;
-    case TILE_TRAFFIC_LIGHT1: case TILE_TRAFFIC_LIGHT2: case TILE_TRAFFIC_LIGHT3:
-      if (heat) {
-        remove_tile();
-        PLAYHITSOUND(XV, YV);
-        return false;
-      }
-      PLAYTRAFFICLIGHTSSOUND(XV, YV);
-      step_if_quiet(TRAFFICLIGHTTIMER);
-      return true;
-    case TILE_BROWN_SWITCH1: case TILE_BROWN_SWITCH2: case TILE_BROWN_SWITCH3:
-      if (heat) {
-        remove_tile();
-        PLAYHITSOUND(XV, YV);
-        return false;
-      }
-      PLAYHITSOUND(XV, YV);
-      PLAYBROWNSWITCHSOUND(XV, YV);
-      step_if_quiet(BROWNSWITCHTIMER);
-      return true;
-    case TILE_DETONATOR1: case TILE_DETONATOR2: case TILE_DETONATOR3:
-      EXPLODEALLOF(kind - TILE_DETONATOR1 + TILE_CHARGE1);
-      rule_sound(kDetonatorSound, 60);
-      advance();
-      return !heat;
-    case TILE_CHARGE1: case TILE_CHARGE2: case TILE_CHARGE3:
-      if (EXPLODINGAT) {
-        remove_tile();
-        EXPLODEAT(0, IX, IY, 1);
-        PLAYHITSOUND(XV, YV);
-        return false;
-      }
-      PLAYHITSOUND(XV, YV);
-      return true;
-    case TILE_RED_LOCK: case TILE_GREEN_LOCK: case TILE_BLUE_LOCK: {
-      MZINTEGER& keys = key_count(kind);
-      if (keys == 0 && LEFT > 0) {
-        PLAYHITSOUND(XV, YV);
-        PLAYSOLIDSOUND(XV, YV);
-        return true;
-      }
-      --keys;  // also from 0 once no tile is left to break: the count may go below 0
-      PLAYHITSOUND(XV, YV);
-      rule_sound(kLockSound, 80);
-      CLEARKEYS(kind);
-      return !heat;
-    }
     default:
-      if (kind >= TILE_COLOURED_FIRST && kind <= TILE_COLOURED_LAST) {
-        // The coloured blocks: debris and dust recoloured to the block's colour.
-        const MZINTEGER k = (kind - TILE_COLOURED_FIRST) / 2;
-        PLAYHITSOUND(XV, YV);
-        debris(kind % 2 == 0 ? 1013 + 12 * k : 1085 + 12 * k, XV, YV);
-        dust(1157 + 3 * k, 4, XV, YV);
-        advance();
-        return !heat;
-      }
-      return false;
+      advance();
+      play(T.sound, XV, YV);
+      return !heat;
   }
+}
+
+// Heat burns a hazard, light or switch away at once.
+bool burn(bool heat, double XV, double YV) {
+  if (!heat) return false;
+  remove_tile();
+  PLAYHITSOUND(XV, YV);
+  return true;
+}
+
+bool hit_hazard(bool heat, double XV, double YV) {
+  if (burn(heat, XV, YV)) return false;
+  if (BALL >= 0 && BALL <= BALLMAX)
+    NEWOBJ(KIND_EXPLOSION, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
+  if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
+  rule_sound(kExplosionSound, 100);
+  return true;
+}
+
+bool hit_bomb(const TileKind& T, bool heat, double XV, double YV) {
+  play(T.sound, XV, YV);
+  rule_sound(kExplosionSound, 100);
+  advance();
+  EXPLODEAT(1, IX, IY, 3);
+  return !heat;
+}
+
+bool hit_traffic_light(const TileKind& T, bool heat, double XV, double YV) {
+  if (burn(heat, XV, YV)) return false;
+  play(T.sound, XV, YV);
+  step_if_quiet(TRAFFICLIGHTTIMER);
+  return true;
+}
+
+bool hit_brown_switch(const TileKind& T, bool heat, double XV, double YV) {
+  if (burn(heat, XV, YV)) return false;
+  play(T.sound, XV, YV);
+  PLAYBROWNSWITCHSOUND(XV, YV);
+  step_if_quiet(BROWNSWITCHTIMER);
+  return true;
+}
+
+bool hit_detonator(const TileKind& T, bool heat) {
+  EXPLODEALLOF(T.kind - TILE_DETONATOR1 + TILE_CHARGE1);
+  rule_sound(kDetonatorSound, 60);
+  advance();
+  return !heat;
+}
+
+bool hit_charge(const TileKind& T, double XV, double YV) {
+  if (EXPLODINGAT) {
+    remove_tile();
+    EXPLODEAT(0, IX, IY, 1);
+    PLAYHITSOUND(XV, YV);
+    return false;
+  }
+  play(T.sound, XV, YV);
+  return true;
+}
+
+bool hit_lock(const TileKind& T, bool heat, double XV, double YV) {
+  MZINTEGER& keys = key_count(T.kind);
+  if (keys == 0 && LEFT > 0) {
+    play(T.sound, XV, YV);
+    PLAYSOLIDSOUND(XV, YV);
+    return true;
+  }
+  --keys;  // also from 0 once no tile is left to break: the count may go below 0
+  play(T.sound, XV, YV);
+  rule_sound(kLockSound, 80);
+  CLEARKEYS(T.kind);
+  return !heat;
+}
+
+// The response of the cell's kind, through its row's routine; true when the hitter bounces.
+bool respond(MZINTEGER kind, double XV, double YV) {
+  const TileKind* t = tile_kind(kind);
+  if (!t) return false;
+  const bool heat = FLAMEMODE != 0;
+  switch (t->routine) {
+    case TileRoutine::None: return false;
+    case TileRoutine::Empty: return false;  // only a pickup lying in the cell is released (below)
+    case TileRoutine::Block: return hit_block(*t, heat, XV, YV);
+    case TileRoutine::ThreeHit: return hit_three_hit(*t, heat, XV, YV);
+    case TileRoutine::Bell: return hit_bell(*t, heat, XV, YV);
+    case TileRoutine::Solid: return hit_solid(*t, heat, XV, YV);
+    case TileRoutine::Hazard: return hit_hazard(heat, XV, YV);
+    case TileRoutine::Bomb: return hit_bomb(*t, heat, XV, YV);
+    case TileRoutine::TrafficLight: return hit_traffic_light(*t, heat, XV, YV);
+    case TileRoutine::BrownSwitch: return hit_brown_switch(*t, heat, XV, YV);
+    case TileRoutine::Detonator: return hit_detonator(*t, heat);
+    case TileRoutine::Charge: return hit_charge(*t, XV, YV);
+    case TileRoutine::Lock: return hit_lock(*t, heat, XV, YV);
+  }
+  return false;
 }
 
 // The cell is empty: its hidden pickup falls and its hidden ship takes off.
@@ -223,7 +251,7 @@ void release() {
     pickup = r <= 3 ? 85 + r : r <= 8 ? 86 + r : 87 + r;
   }
   // A value from the level file that names no pickup makes nothing.
-  if (releasable_pickup(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
+  if (pickup_kind(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
   const bool shown = SPOT2[IX][IY] != 0 && SPOT3[IX][IY] == 0;
   // Its picture goes with it: the empty cell's pickup cleared and redrawn where it was drawn.
   if (shown) CLEARBLOCK(1);
@@ -246,8 +274,6 @@ void release() {
 }
 
 }  // namespace
-
-bool releasable_pickup(MZINTEGER KIND) { return pickup_kind(KIND); }
 
 void rule_sound(MZINTEGER SLOT, MZINTEGER VOL) {
   if (rule_sound_hook)
