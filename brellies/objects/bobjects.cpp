@@ -188,7 +188,7 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       BITA[n] = SHIPSPEED;
       break;
     default:
-      if (is_pickup_kind(KIND)) {
+      if (pickup_kind(KIND)) {
         at(X, Y);
         BITYV[n] = 2.0;
       }
@@ -274,7 +274,7 @@ MZINTEGER BITCOUNT2() {
   for (MZINTEGER n = 0; n <= BITMAX; ++n) {
     if (!bit_live(n)) continue;
     const MZINTEGER k = bit_kind(n);
-    c += is_ship_kind(k) || waiting_pickup_kind(k);
+    c += ship_kind(k) || waiting_pickup_kind(k);
   }
   return c;
 }
@@ -287,7 +287,3 @@ bool is_dust_kind(MZINTEGER k) {
   return (k >= 64 && k <= 69) || (k >= 98 && k <= 100) || (k >= 127 && k <= 129) || (k >= 136 && k <= 138) ||
          (k >= 146 && k <= 151) || (k >= 1157 && k <= 1174);
 }
-
-bool is_pickup_kind(MZINTEGER k) { return pickup_kind(k); }
-
-bool is_ship_kind(MZINTEGER k) { return ship_kind(k); }

@@ -61,5 +61,3 @@ const std::vector<MZINTEGER>* pass_target_slots();
 // The object families by kind.
 bool is_debris_kind(MZINTEGER k);
 bool is_dust_kind(MZINTEGER k);
-bool is_pickup_kind(MZINTEGER k);  // KIND_PICKUP_FIRST to KIND_PICKUP_LAST, KIND_PICKUP2_FIRST to KIND_PICKUP2_LAST
-bool is_ship_kind(MZINTEGER k);    // 57, 139 to 144, 152 to 161

@@ -110,11 +110,11 @@ void update_object(MZINTEGER N, MZINTEGER KIND) {
   const MZINTEGER k = KIND;
   if (is_debris_kind(k)) update_debris(N, k);
   else if (is_dust_kind(k)) update_dust(N, k);
-  else if (is_ship_kind(k)) update_ship(N, k);
+  else if (ship_kind(k)) update_ship(N, k);
   else if (k == KIND_LASER || k == KIND_GUN_SHOT || (k >= KIND_MISSILE && k <= KIND_MISSILE_LAST)) update_shot(N, k);
   else if (k == KIND_FLOATING_TEXT) update_text(N);
   else if (k >= KIND_EXPLOSION && k <= KIND_EXPLOSION_LAST) update_explosion(N);
-  else if (is_pickup_kind(k)) update_pickup(N, k);
+  else if (pickup_kind(k)) update_pickup(N, k);
   else if (k >= KIND_DUCK_ROW1 && k <= KIND_DUCK_SHOT_LAST) update_duck(N, k);
 }
 

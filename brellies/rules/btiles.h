@@ -26,6 +26,3 @@ void PLAYBROWNSWITCHSOUND(double XV, double YV);
 // or the hook when one is set (tests record them).
 void rule_sound(MZINTEGER SLOT, MZINTEGER VOL);
 extern void (*rule_sound_hook)(MZINTEGER SLOT, MZINTEGER VOL);
-
-// The pickup kinds a cell may release: 85 to 97 and 190 to 205.
-bool releasable_pickup(MZINTEGER KIND);
