@@ -1,10 +1,10 @@
-// Presents of a full 640 x 480 frame through the video layer. First on the sdl backend as the game opens
+// Presents of a full 640 x 480 frame that changed everywhere, through the video layer. First on the sdl backend as the game opens
 // its screen (its video flags, the default renderer), windowed and full screen, on desktops of 1920 x 1080,
 // 2560 x 1440 and 3840 x 2160, each under an Xvfb of that size (SDL's dummy video driver at its own size
 // where Xvfb cannot start): wall and CPU time of a present beside a memcpy of the frame and of a
 // desktop-sized frame from the same run. Then the null backend, which copies nothing that a screen reads:
 // its figure is the video layer's own work only. Each figure is the median of five rounds; the memcpys and
-// the ratios are in CPU time.
+// the ratios are in CPU time; the frame's fill is timed apart and taken off.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -80,16 +80,29 @@ double memcpy_seconds(size_t pixels) {
   return s;
 }
 
-// One present of a frame that changed everywhere, as the toolkit's whole-screen paste makes it.
-void present_changed_frame(int i) {
+// The whole frame filled with a colour of its own for each I, as a new screen changes it everywhere.
+void fill_frame(int i) {
   TVIDEO* v = VIDEO();
-  v->FORCEREDRAW();
   VIDEOLOCK();
-  v->PUTPIXEL(i % kW, 0, v->RGB(uint8_t(i), 0, 0));
+  v->CLS(v->RGB(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)));
   VIDEOUNLOCK();
+}
+
+// One present of a frame that changed everywhere: the backend compares the frame with the one
+// it shows and carries only what differs, so every pixel differs.
+void present_changed_frame(int i) {
+  fill_frame(i);
+  VIDEO()->FORCEREDRAW();
   VIDEOUPDATE();
   for (platform::Event e; platform::poll_event(e);) {
   }
+}
+
+// Seconds per present of a changed frame, the fill's own time taken off.
+PerCall present_seconds() {
+  const PerCall both = seconds_per(reps_for(present_changed_frame), present_changed_frame);
+  const PerCall fill = seconds_per(reps_for(fill_frame), fill_frame);
+  return {std::max(0.0, both.wall - fill.wall), std::max(0.0, both.cpu - fill.cpu)};
 }
 
 // ---------------------------------------------------------------- the sdl backend
@@ -117,7 +130,7 @@ int sdl_child(const char* desktop_name) {
       continue;
     }
     for (int i = 0; i < 10; i++) present_changed_frame(i);  // the window mapped, the texture made
-    const PerCall p = seconds_per(reps_for(present_changed_frame), present_changed_frame);
+    const PerCall p = present_seconds();
     const bool full_screen = !(m.flags & GAME_WINDOWFLAG);
     std::printf("  %-12s present %8.1f us wall, %8.1f us CPU = %6.2f frame memcpys, %5.2f desktop memcpys (CPU)%s\n",
                 m.name, p.wall * 1e6, p.cpu * 1e6, p.cpu / frame_copy, p.cpu / desktop_copy,
@@ -174,7 +187,7 @@ int null_figures() {
               copy * 1e6);
   for (const Mode& m : modes) {
     if (OPENGRAPHICS(kW, kH, m.bpp, m.flags) != MZ_OK) return 1;
-    const double present = seconds_per(reps_for(present_changed_frame), present_changed_frame).cpu;
+    const double present = present_seconds().cpu;
     std::printf("  %-52s present %.1f us CPU, %.2f x memcpy\n", m.name, present * 1e6, present / copy);
     CLOSEGRAPHICS();
   }
