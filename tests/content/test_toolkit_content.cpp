@@ -64,7 +64,7 @@ TEST(ToolkitSheet, PointerHotSpotsLieOnTheirTips) {
                         {50, 9, 9},  {19, 8, 14}, {160, 17, 0}, {161, 2, 0}, {162, 17, 39}, {163, 23, 33},
                         {164, 0, 12}, {165, 27, 12}};
   std::vector<content::DecodedImage> ims;
-  ASSERT_TRUE(content::decode_sheet(slurp(std::string(BRELLIES_BINARY_DIR) + "/data/quelso.qsp"), ims));
+  ASSERT_TRUE(content::decode_sheet(slurp(BRELLIES_BINARY_DIR "/data/quelso.qsp"), ims));
   for (const Case& c : cases) {
     const auto& d = ims[c.index - 1];
     EXPECT_TRUE(c.hx < d.w && c.hy < d.h) << "hot spot outside image " << c.index;
@@ -77,7 +77,7 @@ TEST(ToolkitSheet, PointerHotSpotsLieOnTheirTips) {
 }
 
 TEST(ToolkitClick, IsAShortSoftUnclippedWave) {
-  std::vector<uint8_t> w = slurp(std::string(BRELLIES_BINARY_DIR) + "/data/sounds/bing.wav");
+  std::vector<uint8_t> w = slurp(BRELLIES_BINARY_DIR "/data/sounds/bing.wav");
   ASSERT_GT(w.size(), 48u);
   EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(w.begin() + 12, w.begin() + 16), "fmt ");
