@@ -227,6 +227,7 @@ ReplayState Replay::run(const std::string& script) {
   ReplayState state;
   platform::null::reset();
   platform::null::set_display_modes({{1024, 768, 32, 60}, {640, 480, 32, 60}});
+  platform::null::set_real_opener(real_opener_);
   now_ = 100.0;
   platform::null::set_time(now_);
   gameprogram::reset_all_units();  // the level writing, or the run before, leaves nothing behind

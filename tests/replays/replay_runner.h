@@ -94,6 +94,8 @@ class Replay : public gameprogram::GameProgram {
   // Folders between the test's folder and a program folder "Brellies" below them, found as the
   // game finds its folder at its start; empty: the program folder is the test's folder itself.
   fs::path parents_;
+  // Whether the null backend hands addresses to the desktop's own opener (found on the PATH).
+  bool real_opener_ = false;
 
   // A fresh program folder over the generated data tree, holding LEVELS.
   void prepare_folder(const std::vector<LevelToWrite>& levels);

@@ -19,9 +19,9 @@ struct Spot {
 namespace at {
 // Main menu.
 constexpr Spot kNewGame{"NEW GAME", 320, 192}, kContinue{"CONTINUE GAME", 320, 222},
-    kMainEditor{"LEVEL EDITOR", 320, 252}, kOptions{"OPTIONS", 320, 282};
+    kMainEditor{"LEVEL EDITOR", 320, 252}, kOptions{"OPTIONS", 320, 282}, kWebsite{"VISIT WEBSITE", 320, 382};
 // Level menu.
-constexpr Spot kCampaign1{"LEVEL 1", 185, 184}, kSelectLevel{"SELECT LEVEL", 515, 155},
+constexpr Spot kCampaign1{"LEVEL 1", 185, 184}, kCampaign2{"LEVEL 2", 185, 262}, kSelectLevel{"SELECT LEVEL", 515, 155},
     kHoop{"SHOOT THE HOOP", 515, 255}, kEnemy{"ENEMY INVASION", 515, 275}, kTarget{"TARGET INVASION", 515, 295};
 // Level-editor menu and editor.
 constexpr Spot kCreateLevel{"CREATE A NEW LEVEL", 320, 232}, kSaveLevel{"Save", 290, 270},

@@ -1,20 +1,25 @@
 // Whole games replayed from input scripts. Each scenario is its script beside the state it
 // must leave (player file, levels, settings, the screens, modes and windows it went
 // through); each is replayed twice in a row, and the second run must leave the same state.
+// Beside them, the window's close in each kind of window: whether the game ends or stays.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "brellies/rules/bcheats.h"
+#include "mz8suite/mz8fonts.h"
 #include "tests/replays/replay_runner.h"
 #include "tests/replays/script_writer.h"
+#include "tests/support/data_tree.h"
 
 using namespace replays;
 
 namespace {
 
 // Screens as the game numbers them.
-enum Scene { kPlay = 1, kEditor = 3, kLevelMenu = 7, kMainMenu = 8, kEditorMenu = 9 };
+enum Scene { kPlay = 1, kEditor = 3, kKeysPage = 6, kLevelMenu = 7, kMainMenu = 8, kEditorMenu = 9 };
 
 // A campaign level 1 of one block above the paddle's start, so that one throw wins it.
 const LevelToWrite kEasyLevel1{"camp", "level1.qfx", {{7, 8, 1001}}};
@@ -39,6 +44,18 @@ void throw_ball(ScriptWriter& w, int x) { w.move(x, 460).wait(3).move(x, 395).mo
 
 // Esc in play and Yes to the quit question.
 void quit_play(ScriptWriter& w) { w.key(keys::kEsc).wait(ScriptWriter::kWindowOpens).type("y").wait(60); }
+
+// Campaign level 1 from the level menu, the ball held on the paddle.
+void enter_level_1(ScriptWriter& w) { w.press(at::kCampaign1, 40).move(300, 440).wait(10); }
+
+// A new player without a password wins level 1 and leaves its hoop round: entry level 4.
+void win_level_1(ScriptWriter& w, const std::string& name) {
+  w.wait(20).press(at::kNewGame).type(name).submit().wait(60);
+  enter_level_1(w);
+  throw_ball(w, 300);
+  w.wait(300).key(keys::kEnter).wait(60);
+  quit_play(w);
+}
 
 // BACK on the level menu, then EXIT on the main menu: the program ends.
 void leave(ScriptWriter& w) { w.key(keys::kEsc).wait(40).key(keys::kEsc).wait(20); }
@@ -106,12 +123,8 @@ const Scenario kScenarios[] = {
     {"game_over",  // a player without a password wins level 1, then blows up every ball in it
      {kEasyLevel1},
      [](ScriptWriter& w) {
-       w.wait(20).press(at::kNewGame).type("Bob").submit().wait(60);
-       w.press(at::kCampaign1, 40).move(300, 440).wait(10);
-       throw_ball(w, 300);
-       w.wait(300).key(keys::kEnter).wait(60);
-       quit_play(w);  // won: entry level 4
-       w.press(at::kCampaign1, 40).move(300, 440).wait(10);
+       win_level_1(w, "Bob");
+       enter_level_1(w);
        for (int ball = 0; ball < 6; ++ball) w.type("x").wait(40);  // five spare balls and the last
        w.wait(60).key(keys::kEnter).wait(60);                    // the game-over message
        leave(w);
@@ -153,6 +166,28 @@ const Scenario kScenarios[] = {
        const PlayerFile& p = player(s, "Cy.qpla");
        EXPECT_EQ(p.wins, (std::map<int, int>{})) << "the extras count no campaign win";
        EXPECT_EQ(p.score, 0);
+     }},
+    {"extras_left",  // leaving Shoot the Hoop costs no entry level; leaving either invasion costs one
+     {kEasyLevel1},
+     [](ScriptWriter& w) {
+       win_level_1(w, "Fay");
+       w.press(at::kHoop).type("6").wait(60);
+       quit_play(w);
+       for (const Spot& game : {at::kEnemy, at::kTarget}) {
+         w.press(game).type("q").wait(ScriptWriter::kWindowOpens + 10).type("e").wait(60);
+         quit_play(w);
+       }
+       leave(w);
+     },
+     [](const ReplayState& s) {
+       EXPECT_EQ(s.modes, (std::vector<int>{0, 100, 101, 102}));
+       EXPECT_EQ(s.windows, (std::vector<std::string>{"New Game", "Quit", "Ball Count", "Quit", "Game Length",
+                                                      "Difficulty Option", "Quit", "Game Length", "Difficulty Option",
+                                                      "Quit"}));
+       const PlayerFile& p = player(s, "Fay.qpla");
+       EXPECT_EQ(p.entry_level, 2);
+       EXPECT_EQ(p.wins, (std::map<int, int>{{1, 1}}));
+       EXPECT_EQ(p.score, 1000) << "the extras' scores are their own";
      }},
     {"editor",  // a new level made, saved and tested from the editor, then played from the level menu
      {},
@@ -289,3 +324,162 @@ TEST_P(Replays, EndInTheirStateTwiceInARow) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Replays, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
+
+namespace {
+
+class ClosedWindow : public Replay {};
+
+// A player with a password, back on the main menu.
+void player_on_main_menu(ScriptWriter& w) {
+  w.wait(20);
+  new_player(w, "Ann", "kite7");
+  w.key(keys::kEsc).wait(40);
+}
+
+// The level menu's button beside the player's name NAME (0 CHANGE NAME, 1 CHANGE PASSWORD,
+// 2 RETIRE), which the menu places after the name as its font draws it.
+Spot name_button(int which, const char* name) {
+  const std::unique_ptr<TFONT> font(LOADFONT(data_tree_internal() + "fonts\\Welcome Y2K.qtf", 30, 40));
+  const int width = font ? int(font->TEXTWIDTH(MZSTRING(name))) : 0;
+  return {"a player's button", std::min(which == 2 ? 515 : 500, width + 40) + 65, 24 + 22 * which};
+}
+
+// A new player on the level menu, then button WHICH beside the name.
+void player_button(ScriptWriter& w, int which) {
+  w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(name_button(which, "Cy"));
+}
+
+// A new player in campaign level 1, the ball held on the paddle.
+void in_level_1(ScriptWriter& w) {
+  w.wait(20);
+  new_player(w, "Dee", "");
+  enter_level_1(w);
+}
+
+}  // namespace
+
+// The window's close while another window is open: most take it as if none of their buttons was
+// chosen and the game stays on the screen below; the lists, the help pages, the pause, the quit
+// question, the results and Game Over close and the game ends.
+TEST_F(ClosedWindow, EndsTheGameOrClosesOnlyTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<LevelToWrite> levels;
+    void (*open)(ScriptWriter&);  // opens the window, which takes input when it ends
+    const char* heading;          // the message window's heading; nullptr for another window
+    Scene screen;                 // the last screen shown
+    bool ends;
+    bool no_browser = false;  // the desktop has no program for a web address
+  } cases[] = {
+      {"New Game", {}, [](ScriptWriter& w) { w.wait(20).press(at::kNewGame); }, "New Game", kMainMenu, false},
+      {"Continue Game's password", {},
+       [](ScriptWriter& w) {
+         player_on_main_menu(w);
+         w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens);
+       },
+       "Continue Game", kMainMenu, false},
+      {"Incorrect Password", {},
+       [](ScriptWriter& w) {
+         player_on_main_menu(w);
+         w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens).enter_text("kite8").wait(40);
+       },
+       "Incorrect Password", kMainMenu, false},
+      {"the desktop's error", {}, [](ScriptWriter& w) { w.wait(20).press(at::kWebsite, 60); }, "Error", kMainMenu,
+       false, true},
+      {"Change Name", {},
+       [](ScriptWriter& w) { player_button(w, 0); },
+       "Change Name", kLevelMenu, false},
+      {"Change Password", {},
+       [](ScriptWriter& w) { player_button(w, 1); },
+       "Change Password", kLevelMenu, false},
+      {"Retire", {},
+       [](ScriptWriter& w) { player_button(w, 2); },
+       "Retire", kLevelMenu, false},
+      {"Entry Level Not Attained", {},
+       [](ScriptWriter& w) { w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(at::kCampaign2); },
+       "Entry Level Not Attained", kLevelMenu, false},
+      {"Ball Count", {},
+       [](ScriptWriter& w) { w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(at::kHoop); },
+       "Ball Count", kLevelMenu, false},
+      {"Game Length", {},
+       [](ScriptWriter& w) { w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(at::kEnemy); },
+       "Game Length", kLevelMenu, false},
+      {"Difficulty Option", {},
+       [](ScriptWriter& w) {
+         w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(at::kTarget);
+         w.type("q").wait(ScriptWriter::kWindowOpens + 10);
+       },
+       "Difficulty Option", kLevelMenu, false},
+      {"the level name", {}, [](ScriptWriter& w) { w.wait(20).press(at::kMainEditor, 40).press(at::kCreateLevel); },
+       "Enter Level Name", kEditorMenu, false},
+      {"the launch hint", {kEasyLevel1},
+       [](ScriptWriter& w) {
+         in_level_1(w);
+         w.click(300, 440, 2).wait(ScriptWriter::kWindowOpens);
+       },
+       "Info", kPlay, false},
+      // The options window's close is the closed_in_options scenario.
+      {"the list of players", {},
+       [](ScriptWriter& w) {
+         player_on_main_menu(w);
+         w.press(at::kContinue);
+       },
+       nullptr, kMainMenu, true},
+      {"the list of custom levels", {{"levels", "mine.qlev", {{7, 8, 1001}}}},
+       [](ScriptWriter& w) { w.wait(20).press(at::kNewGame).enter_text("Cy").wait(60).press(at::kSelectLevel); },
+       nullptr, kLevelMenu, true},
+      {"the help pages", {}, [](ScriptWriter& w) { w.wait(20).key(keys::kF1).wait(40); }, nullptr, kKeysPage, true},
+      {"the pause", {kEasyLevel1},
+       [](ScriptWriter& w) {
+         in_level_1(w);
+         w.type("p").wait(ScriptWriter::kWindowOpens);
+       },
+       "Paused", kPlay, true},
+      {"the quit question", {kEasyLevel1},
+       [](ScriptWriter& w) {
+         in_level_1(w);
+         w.key(keys::kEsc).wait(ScriptWriter::kWindowOpens);
+       },
+       "Quit", kPlay, true},
+      {"the results", {kEasyLevel1},
+       [](ScriptWriter& w) {
+         in_level_1(w);
+         throw_ball(w, 300);
+         w.wait(300);
+       },
+       nullptr, kPlay, true},
+      {"Game Over", {kEasyLevel1},
+       [](ScriptWriter& w) {
+         in_level_1(w);
+         for (int ball = 0; ball < 6; ++ball) w.type("x").wait(40);
+         w.wait(60);
+       },
+       "Game Over", kPlay, true},
+  };
+  const char* const path = std::getenv("PATH");
+  const std::string kept_path = path ? path : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptWriter w;
+    c.open(w);
+    w.close().wait(60);
+    // A game that stayed ends at this second close, on the screen the window was opened from.
+    const int second_close = w.frame();
+    w.close().wait(60);
+    keep_script(std::string("closed_window_") + c.name, w.text());
+    if (c.no_browser) ::setenv("PATH", "/nonexistent", 1);
+    real_opener_ = c.no_browser;
+    const ReplayState s = replay(w.text(), c.levels);
+    real_opener_ = false;
+    ::setenv("PATH", kept_path.c_str(), 1);
+    EXPECT_FALSE(s.stuck);
+    EXPECT_EQ(s.exit_code, 0);
+    EXPECT_TRUE(s.runtime_errors.empty());
+    EXPECT_EQ(s.frames < second_close, c.ends) << "the game ended at frame " << s.frames << ", the second close was "
+                                              << second_close;
+    EXPECT_EQ(s.scenes.empty() ? 0 : s.scenes.back(), c.screen);
+    if (c.heading) {
+      EXPECT_EQ(s.windows.empty() ? "" : s.windows.back(), c.heading) << "the window was open when the close came";
+    }
+  }
+}
