@@ -1,5 +1,6 @@
-// Message windows: the markup table, the default OK button and its keys, the answers to
-// requests, what a call puts back, a close that skips the file-name check, and the error windows.
+// Message windows: the markup table, the default OK button and its keys, Enter in a typed field,
+// the answers to requests, what a call puts back, a close that skips the file-name check, and the
+// error windows.
 #include <algorithm>
 
 #include "mz8suite/mz8error.h"
@@ -221,6 +222,38 @@ TEST_F(Message, TheDefaultOkAnswersItsKeys) {
     script_in({{30, "KeyDown vk=" + std::to_string(c.vk)}, {34, "KeyUp vk=" + std::to_string(c.vk)}});
     EXPECT_EQ(QMESSAGEWND(-1, -1, "Done."), 1) << c.name;
     EXPECT_EQ(BUTTONLIST, nullptr);
+  }
+}
+
+// Enter in a typed field ends the typing and goes no further; the next Enter is the window's.
+TEST_F(Message, TheFirstEnterInAFieldEndsTheTypingTheSecondPressesOk) {
+  struct Case {
+    const char* name;
+    bool password;
+    int enters;
+    MZINTEGER answer;  // 999: still open at the late close
+  } cases[] = {
+      {"one Enter", false, 1, 999},
+      {"two Enters", false, 2, 1},
+      {"a password, one Enter", true, 1, 999},
+      {"a password, two Enters", true, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLEARWEDITS();
+    WLEN[1] = 12;
+    WPASSWORD[1] = c.password;
+    std::vector<std::pair<int, std::string>> input = {
+        {30, "KeyDown vk=0x41"}, {30, "Char ch=97"}, {31, "KeyUp vk=0x41"}};
+    for (int i = 0; i < c.enters; ++i) {
+      const int at = 40 + 10 * i;
+      input.insert(input.end(), {{at, "KeyDown vk=0x0D"}, {at, "Char ch=13"}, {at + 1, "KeyUp vk=0x0D"}});
+    }
+    input.push_back({200, "Close"});
+    script_in(input);
+    EXPECT_EQ(QMESSAGEWND(-1, -1, "/hName/nYour name/e*/b&Ok#\r/b&Cancel#\x1b"), c.answer);
+    EXPECT_EQ(WEDIT[1], "a");
+    WPASSWORD[1] = false;
   }
 }
 
