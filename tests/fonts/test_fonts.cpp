@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <unistd.h>
 
 #include "mz8suite/features/mz8_bmp.h"
@@ -160,6 +162,31 @@ TEST_F(Fonts, SystemFontTextureTilesInTargetSpace) {
   for (int y = 1; y <= 16; ++y)
     for (int x = 3; x <= 18; ++x) ASSERT_EQ(img->GETPIXEL(x, y), t[(x % 2) + 2 * (y % 2)]) << x << "," << y;
   EXPECT_EQ(img->GETPIXEL(19, 1), img->RGB(0, 0, 0));
+}
+
+// Texts hold Windows-1252 bytes, which the TrueType writer reads through its own older table:
+// ASCII is itself, and each letter above it draws another character of the face, or the face's
+// missing-glyph box where the table has none.
+TEST_F(Fonts, TrueTypeDrawsTheBytesAboveAsciiAsItsTableSays) {
+  auto f = dejavu(12, 12);
+  ASSERT_TRUE(f);
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Face(library, kDejaVu, 0, &face), 0);
+  struct Case {
+    const char* letter;  // as Windows-1252 has it
+    uint8_t byte;
+    FT_ULong drawn;  // the code point drawn; 0 the missing-glyph box
+  } cases[] = {
+      {"e", 'e', 'e'},     {"~", '~', '~'},     {"é", 0xE9, 0x0398}, {"è", 0xE8, 0x03A6}, {"ñ", 0xF1, 0x00B1},
+      {"ö", 0xF6, 0x00F7}, {"À", 0xC0, 0x2514}, {"É", 0xC9, 0x2554}, {"£", 0xA3, 0x00FA}, {"€", 0x80, 0x00C7},
+      {"ÿ", 0xFF, 0x00FF}, {"ß", 0xDF, 0},      {"Ü", 0xDC, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(f->glyph_index(c.byte), MZINTEGER(c.drawn ? FT_Get_Char_Index(face, c.drawn) : 0)) << c.letter;
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
 }
 
 TEST_F(Fonts, TrueTypeSizesRasterAndBaseline) {
