@@ -7,9 +7,13 @@
 
 #include "browser/browsedialog.h"
 #include "browser/browsewnd.h"
+#include "browser/previewpane.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qfonts.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/browserui/browserui_fixture.h"
@@ -506,5 +510,66 @@ TEST_F(Operations, FoldersNamedOutsideWindows1252AreBrowsedByTheirStandIn) {
       ASSERT_FALSE(windows().empty()) << c.name.str();
       EXPECT_EQ(windows()[0].rfind(c.window, 0), 0u) << windows()[0];
     }
+  }
+}
+
+// OK on a listed name that cannot be spelled as its file (two names shown alike through their
+// stand-ins, a "\\" in a host name beside a folder that makes the same path) says so, keeps the
+// dialog open and hands the caller nothing: neither the entry's picture nor the other file's.
+TEST_F(Operations, OkOnANameThatIsNotUsableReachesNoFile) {
+  struct Case {
+    std::string mode;
+    std::vector<std::string> files;  // host names below the folder browsed; the last is the one reached by mistake
+    std::string name;                // the entry chosen, as listed
+  } cases[] = {
+      {"load", {"\u5199\u771f.bmp", "\u65e5\u672c.bmp"}, "??.bmp"},
+      {"load", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp"},
+      {"save", {"\u5199\u771f.bmp", "\u65e5\u672c.bmp"}, "??.bmp"},
+      {"save", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp"},
+  };
+  for (const Case& c : cases) {
+    TempDir fresh;
+    for (const std::string& f : c.files) {
+      std::filesystem::create_directories((fresh.path() / f).parent_path());
+      TIMAGE img(4, 4);
+      img.CLS(img.RGB(10, 10, 200));
+      img.SAVEIMAGE(MZSTRING(fresh.internal() + "made.bmp"));
+      std::filesystem::rename(fresh.path() / "made.bmp", fresh.path() / f);
+    }
+    const auto other = fresh.path() / c.files.back();
+    const auto written = std::filesystem::last_write_time(other);
+    const std::string what = c.mode + " " + c.name;
+    rec.INIT("*", MZSTRING(fresh.internal()), MZSTRING(c.name));
+    rec.EXTC = c.mode == "save" ? 2 : 1;  // the BMP entry
+    if (c.mode == "save") rec.IMAGE2 = new TIMAGE(4, 4);
+    windows().clear();
+    pane_text_log().clear();
+    bool selected = false, picture = false;
+    MYTYPEOFRECT pane;
+    run(c.mode, {}, [&](BrowseDialog& d, long long f) {
+      selected = selected || (d.FILEP2 >= 0 && d.entry_name(d.FILEP2) == MZSTRING(c.name));
+      picture = picture || d.WNDREC->IMAGE1 != nullptr;
+      pane = d.PREVIEWRECT;
+      if (f == 5) QEVENT = 1;  // the OK button
+    }, 40);
+    // The pane says it too, each line whole inside the pane.
+    std::string said;
+    for (const PaneText& t : pane_text_log()) {
+      said += (said.empty() ? "" : " ") + t.text;
+      EXPECT_LE(t.x + TTF[95]->TEXTWIDTH(MZSTRING(t.text)), pane.R) << what << ": " << t.text;
+    }
+    EXPECT_NE(said.find("Error. Name Not Usable The name " + c.name +
+                        " holds characters that this program cannot spell. Please rename it with another program."),
+              std::string::npos)
+        << what << ": " << said;
+    EXPECT_TRUE(selected) << what << ": the entry is listed and chosen";
+    ASSERT_FALSE(windows().empty()) << what;
+    EXPECT_EQ(windows()[0].rfind("/hError. Name Not Usable/nThe name/n/n " + c.name, 0), 0u) << what << ": " << windows()[0];
+    EXPECT_EQ(rec.RESULT1, 1) << what << ": the dialog stayed open until cancelled";
+    EXPECT_FALSE(picture) << what << ": no file was loaded";
+    EXPECT_EQ(rec.IMAGE1, nullptr) << what;
+    EXPECT_EQ(std::filesystem::last_write_time(other), written) << what;
+    delete rec.IMAGE2;
+    rec.IMAGE2 = nullptr;
   }
 }
