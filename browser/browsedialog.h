@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "mz8suite/mz8color.h"
 #include "mz8suite/mz8types.h"
+#include "platform/platform.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qstrlist.h"
 #include "quelso2/qwindow.h"
@@ -22,6 +24,10 @@ struct MYTYPEOFRECT {
   MZINTEGER W = 0, H = 0, L = 0, T = 0, R = 0, B = 0;
 };
 MYTYPEOFRECT make_rect(MZINTEGER L, MZINTEGER T, MZINTEGER R, MZINTEGER B);
+
+// The words that say a listed NAME cannot be spelled as its file: the heading, "The name", the
+// name, and the two lines of the reason. A message window and the preview pane show them.
+std::vector<MZSTRING> name_not_usable_text(const MZSTRING& NAME);
 
 // Event of the pane's "Create Palette Profile" button.
 constexpr MZINTEGER PALETTE_PROFILE_EVENT = 21;
@@ -126,6 +132,9 @@ struct BrowseDialog {
   bool is_parent_entry(MZINTEGER I) const;
   // Whether a listed name names its own file inside the program.
   bool mappable(const MZSTRING& NAME) const { return !UNMAPPABLE.count(NAME.str()); }
+  // How NAME of the open folder is reached: a listed name exactly as listed, so that a vanished
+  // entry or folder never means one spelled in other letter case; a typed one as typed names are.
+  platform::Spelling spelling_of(const MZSTRING& NAME) const;
 
   // File and folder operations: delete after the question (0 deleted), rename (the name in force
   // afterwards), one folder up.

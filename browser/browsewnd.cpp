@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "browser/breset.h"
 #include "browser/browsedialog.h"
@@ -84,12 +85,16 @@ std::vector<std::string> extensions_of(const MZSTRING& list) {
 
 }  // namespace
 
+std::vector<MZSTRING> name_not_usable_text(const MZSTRING& NAME) {
+  return {"Error. Name Not Usable", "The name", NAME, "holds characters that this program cannot spell.",
+          "Please rename it with another program."};
+}
+
 namespace browse_run {
 
 void name_not_usable(const MZSTRING& name) {
-  QMESSAGEWND5(-3, -1, "/hError. Name Not Usable/nThe name/n/n ", FORMESSAGE(name),
-               "/n/nholds characters that this program cannot spell./nPlease rename it with another program.", "",
-               "");
+  const std::vector<MZSTRING> t = name_not_usable_text(name);
+  QMESSAGEWND5(-3, -1, "/h" + t[0] + "/n" + t[1] + "/n/n ", FORMESSAGE(t[2]), "/n/n" + t[3] + "/n" + t[4], "", "");
 }
 
 void Run::path_not_found() {

@@ -42,6 +42,12 @@ bool BrowseDialog::is_parent_entry(MZINTEGER I) const {
   return I >= 0 && I < FILECOUNT && parent_name(AGET(I + 1));
 }
 
+platform::Spelling BrowseDialog::spelling_of(const MZSTRING& NAME) const {
+  for (MZINTEGER i = 0; i < FILECOUNT; ++i)
+    if (AGET(i + 1) == NAME) return platform::Spelling::Exact;
+  return platform::Spelling::AnyCase;
+}
+
 void BrowseDialog::SETSIZES() {
   const MZINTEGER SB = screen_width() / 40;
   const MZINTEGER WX = WND.WX, WY = WND.WY, WW = WND.WW;

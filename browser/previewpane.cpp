@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "browser/breset.h"
 #include "browser/browsewnd.h"
@@ -14,6 +16,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"
+#include "platform/platform.h"
 #include "quelso2/qbrowsewnd.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfiles.h"
@@ -38,6 +41,26 @@ void pane_text(TFONT* FONT, MZINTEGER X, MZINTEGER Y, const MZSTRING& S) {
 }
 
 TFONT* slot95() { return TTF[95]; }
+
+// LINES broken at spaces so that each fits WIDTH in FONT; a word wider than WIDTH keeps a line of
+// its own. Without the font they stay as they are.
+std::vector<MZSTRING> fitted_lines(TFONT* FONT, const std::vector<MZSTRING>& LINES, MZINTEGER WIDTH) {
+  if (!FONT) return LINES;
+  std::vector<MZSTRING> out;
+  for (const MZSTRING& line : LINES) {
+    std::string rest = line.str();
+    while (FONT->TEXTWIDTH(MZSTRING(rest)) > WIDTH) {
+      size_t cut = rest.rfind(' ');
+      while (cut != std::string::npos && cut > 0 && FONT->TEXTWIDTH(MZSTRING(rest.substr(0, cut))) > WIDTH)
+        cut = rest.rfind(' ', cut - 1);
+      if (cut == std::string::npos || cut == 0) break;
+      out.push_back(MZSTRING(rest.substr(0, cut)));
+      rest.erase(0, cut + 1);
+    }
+    out.push_back(MZSTRING(rest));
+  }
+  return out;
+}
 
 // Keeps the back buffer's clip rectangle and puts it back when done.
 struct ClipKeeper {
@@ -169,8 +192,15 @@ void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
   const MYTYPEOFRECT& r = PREVIEWRECT;
   keep.set(r.L, r.T - 14, r.R, r.B);
   // A path that does not fit whole shows nothing, as a missing file does: cut, it names another.
+  // A listed name is reached exactly as listed; one that cannot be spelled as its file reaches
+  // none, and the pane says so.
   MZSTRING S;
-  if (rec->FILENAME.empty() || !join_path(rec->PATH, rec->FILENAME, S) || !FILEEXISTS(S)) {
+  if (!rec->FILENAME.empty() && !mappable(rec->FILENAME)) {
+    CLEARPREVIEW(1);
+    const std::vector<MZSTRING> t = fitted_lines(slot95(), name_not_usable_text(rec->FILENAME), r.R - r.L - 20);
+    for (size_t i = 0; i < t.size(); ++i) pane_text(slot95(), r.L + 10, r.T + 15 + 15 * MZINTEGER(i), t[i]);
+  } else if (rec->FILENAME.empty() || !join_path(rec->PATH, rec->FILENAME, S) ||
+             !platform::file_info(S.view(), spelling_of(rec->FILENAME)).exists) {
     CLEARPREVIEW(1);
   } else {
     bool make_button = false;

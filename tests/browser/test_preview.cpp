@@ -1,4 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/designlimits.h"
 #include "browser/dstpreview.h"
@@ -167,6 +172,78 @@ TEST_F(PreviewPane, ANameThatDoesNotFitNeverPreviewsAnother) {
     EXPECT_EQ(LOADDSTPREVIEW(img), -1) << longer;
     EXPECT_EQ(img, nullptr) << longer;
     delete img;
+  }
+}
+
+// The pane previews a listed entry as listed. A name that cannot be spelled as its file (two
+// names shown alike through stand-ins, a "\\" in a host name) says so and reaches no file; an
+// entry whose folder another program renamed away shows nothing, as a missing file does, and
+// never its case twin.
+TEST_F(PreviewPane, AListedNameIsPreviewedAsListedOrNotAtAll) {
+  using Rgb = std::array<uint8_t, 3>;
+  const Rgb mine{200, 10, 10}, other{10, 10, 200};
+  struct Case {
+    std::string key;
+    std::string listed, other;  // host names below the folder: the entry chosen, the file it must not reach
+    std::string folder;         // the folder browsed (internal, below the temporary folder)
+    std::string name;           // the entry as listed
+    std::string goes;           // renamed away after the listing, "" nothing
+    bool shown;                 // the entry's own picture is previewed
+    bool not_usable;            // else the pane shows nothing
+  } cases[] = {
+      {"*", "\u5199\u771f.bmp", "\u65e5\u672c.bmp", "", "??.bmp", "", false, true},
+      {"*", "a\\b.bmp", "a/b.bmp", "", "a\\b.bmp", "", false, true},
+      {"dst", "a\\b.dst", "a/b.dst", "", "a\\b.dst", "", false, true},
+      {"*", "Pics/photo.bmp", "PICS/photo.bmp", "Pics\\", "photo.bmp", "Pics", false, false},
+      {"dst", "Pics/photo.dst", "PICS/photo.dst", "Pics\\", "photo.dst", "Pics", false, false},
+      {"*", "Pics/photo.bmp", "PICS/photo.bmp", "Pics\\", "photo.bmp", "", true, false},
+  };
+  const MYTYPEOFRECT& r = dlg.PREVIEWRECT;
+  const MZINTEGER x = r.L + 10;
+  for (const Case& c : cases) {
+    const std::string what = c.key + " " + c.listed + (c.goes.empty() ? "" : ", " + c.goes + " gone");
+    TempDir fresh;
+    for (const auto& [name, colour] : {std::pair{c.listed, mine}, std::pair{c.other, other}}) {
+      const std::filesystem::path to = fresh.path() / name;
+      std::filesystem::create_directories(to.parent_path());
+      if (c.key == "dst") {
+        const MZINTEGER side = colour == mine ? 50 : 20;
+        const std::string s = std::to_string(side);
+        write("made.dst", dst_file({"ST: 1", "+X: " + s, "-X: " + s, "+Y: " + s, "-Y: " + s}, {{0x01, 0, 0x03}}));
+        std::filesystem::rename(host("made.dst"), to);
+      } else {
+        picture("made.bmp", 30, 30, colour);
+        std::filesystem::rename(host("made.bmp"), to);
+      }
+    }
+    delete rec.IMAGE1;
+    rec.INIT(MZSTRING(c.key), MZSTRING(fresh.internal() + c.folder), "");
+    rec.EXTC = 1;  // all files
+    dlg.READLISTING();
+    if (!c.goes.empty()) std::filesystem::rename(fresh.path() / c.goes, fresh.path() / "Gone");
+    dlg.CLEARPREVIEW(1);
+    pane_text_log().clear();
+    show(c.key, c.name);
+    if (c.shown) {
+      ASSERT_NE(rec.IMAGE1, nullptr) << what;
+      EXPECT_EQ(screen((r.L + r.R) / 2, (r.T + r.B) / 2), (std::array<int, 3>{mine[0], mine[1], mine[2]})) << what;
+      continue;
+    }
+    EXPECT_EQ(rec.IMAGE1, nullptr) << what;
+    if (c.not_usable) {
+      EXPECT_EQ(texts(), (std::vector<std::string>{"Error. Name Not Usable", "The name", c.name,
+                                                   "holds characters that this program cannot spell.",
+                                                   "Please rename it with another program."}))
+          << what;
+      for (size_t i = 0; i < texts().size(); ++i) {
+        const PaneText* line = text_at(x, r.T + 15 + 15 * MZINTEGER(i));
+        EXPECT_TRUE(line && line->text == texts()[i]) << what << ": line " << i << " in its place";
+      }
+    } else {
+      EXPECT_TRUE(texts().empty()) << what << ": " << (texts().empty() ? "" : texts()[0]);
+      EXPECT_EQ(screen((r.L + r.R) / 2, (r.T + r.B) / 2), back) << what;
+    }
+    EXPECT_EQ(dlg.PREVLAST, "") << what;
   }
 }
 

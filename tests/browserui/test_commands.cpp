@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/browsedialog.h"
 #include "browser/browsewnd.h"
+#include "browser/previewpane.h"
+#include "mz8suite/mz8fonts.h"
+#include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qfonts.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/browserui/browserui_fixture.h"
@@ -506,5 +512,84 @@ TEST_F(Operations, FoldersNamedOutsideWindows1252AreBrowsedByTheirStandIn) {
       ASSERT_FALSE(windows().empty()) << c.name.str();
       EXPECT_EQ(windows()[0].rfind(c.window, 0), 0u) << windows()[0];
     }
+  }
+}
+
+// A listed name that cannot be spelled as its file (two names shown alike through their stand-ins,
+// a "\\" in a host name beside a folder that makes the same path): OK, delete and rename say so,
+// the pane too, the dialog stays open, and no file is reached: none is loaded, changed or removed,
+// and the caller is handed nothing.
+TEST_F(Operations, ANameThatIsNotUsableReachesNoFile) {
+  struct Case {
+    std::string mode, action;        // action: "ok" (the button), "rename" or "delete" (the row's menu)
+    std::vector<std::string> files;  // host names below the folder browsed; the last is the one reached by mistake
+    std::string name;                // the entry chosen, as listed
+    int row;                         // its row
+  } cases[] = {
+      {"load", "ok", {"\u5199\u771f.bmp", "\u65e5\u672c.bmp"}, "??.bmp", 1},
+      {"load", "ok", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp", 2},
+      {"save", "ok", {"\u5199\u771f.bmp", "\u65e5\u672c.bmp"}, "??.bmp", 1},
+      {"save", "ok", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp", 2},
+      {"load", "delete", {"\u5199\u771f.bmp", "\u65e5\u672c.bmp"}, "??.bmp", 1},
+      {"load", "delete", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp", 2},
+      {"load", "rename", {"a\\b.bmp", "a/b.bmp"}, "a\\b.bmp", 2},
+  };
+  for (const Case& c : cases) {
+    TempDir fresh;
+    for (const std::string& f : c.files) {
+      std::filesystem::create_directories((fresh.path() / f).parent_path());
+      TIMAGE img(4, 4);
+      img.CLS(img.RGB(10, 10, 200));
+      img.SAVEIMAGE(MZSTRING(fresh.internal() + "made.bmp"));
+      std::filesystem::rename(fresh.path() / "made.bmp", fresh.path() / f);
+    }
+    const auto tree = [&fresh] {
+      std::vector<std::pair<std::string, std::filesystem::file_time_type>> t;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(fresh.path()))
+        t.push_back({e.path().string(), std::filesystem::last_write_time(e.path())});
+      std::sort(t.begin(), t.end());
+      return t;
+    };
+    const auto before = tree();
+    const std::string what = c.mode + " " + c.action + " " + c.name;
+    rec.INIT("*", MZSTRING(fresh.internal()), MZSTRING(c.name));
+    rec.EXTC = c.mode == "save" ? 2 : 1;  // the BMP entry
+    if (c.mode == "save") rec.IMAGE2 = new TIMAGE(4, 4);
+    std::vector<std::pair<int, std::string>> events;
+    if (c.action != "ok") {
+      const Box b = box(c.mode);
+      events = {{5, click(b.row_x(), b.row_y(c.row), 2)}, {7, release(b.row_x(), b.row_y(c.row), 2)}};
+      menu_answers().push_back(c.action == "rename" ? 2 : 3);
+    }
+    windows().clear();
+    pane_text_log().clear();
+    bool selected = false, picture = false;
+    MYTYPEOFRECT pane;
+    run(c.mode, events, [&](BrowseDialog& d, long long f) {
+      selected = selected || (d.FILEP2 >= 0 && d.entry_name(d.FILEP2) == MZSTRING(c.name));
+      picture = picture || d.WNDREC->IMAGE1 != nullptr;
+      pane = d.PREVIEWRECT;
+      if (f == 5 && c.action == "ok") QEVENT = 1;  // the OK button
+    }, 40);
+    menu_answers().clear();
+    EXPECT_TRUE(selected) << what << ": the entry is listed and chosen";
+    const std::string first = windows().empty() ? "" : windows()[0];
+    EXPECT_EQ(first.rfind("/hError. Name Not Usable/nThe name/n/n " + c.name, 0), 0u) << what << ": " << first;
+    // The pane says it too, each line whole inside the pane.
+    std::string said;
+    for (const PaneText& t : pane_text_log()) {
+      said += (said.empty() ? "" : " ") + t.text;
+      EXPECT_LE(t.x + TTF[95]->TEXTWIDTH(MZSTRING(t.text)), pane.R) << what << ": " << t.text;
+    }
+    EXPECT_NE(said.find("Error. Name Not Usable The name " + c.name +
+                        " holds characters that this program cannot spell. Please rename it with another program."),
+              std::string::npos)
+        << what << ": " << said;
+    EXPECT_EQ(rec.RESULT1, 1) << what << ": the dialog stayed open until cancelled";
+    EXPECT_FALSE(picture) << what << ": no file was loaded";
+    EXPECT_EQ(rec.IMAGE1, nullptr) << what;
+    EXPECT_TRUE(tree() == before) << what << ": the files are as they were";
+    delete rec.IMAGE2;
+    rec.IMAGE2 = nullptr;
   }
 }
