@@ -6,10 +6,11 @@
 // run disturbed by the machine's other work does not decide. Each line gives the mode's verdict against
 // the aims, the last line the verdict of the modes run (`bench_modes MODE` runs one mode only,
 // `bench_modes sdl` the figures on the sdl backend only).
-// Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080): the peak memory of a session that
-// makes a player with a password and logs in again beside the same session without a password, and the
-// first main-menu frame of the game's executable timed from its exec, beside the start-up's busy-wait
-// calibration timed in a process of its own.
+// Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080), the game's executable started
+// from exec: the peak memory of a session taken through the menus by an input script (NEW GAME with a
+// password, back, CONTINUE GAME with the password, out) beside the same session without a password, and
+// the first main-menu frame timed from its exec, beside the start-up's busy-wait calibration timed in a
+// process of its own.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -55,6 +57,7 @@
 #if BENCH_HAVE_X11
 #include "bench/x11_first_picture.h"
 #endif
+#include "tests/replays/script_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -67,11 +70,12 @@ constexpr int kWarmup = 30;    // frames left out first: the screen's build and 
 // the first main-menu frame from the start.
 constexpr double kAimMedianMs = 0.25, kAimP99Ms = 0.5, kAimPeakMb = 40, kAimStartMs = 300;
 
-// The peak resident memory of this process so far (VmHWM), in MB; read with plain system calls, so that a
-// signal handler may ask too.
-double peak_rss_mb() {
+// The peak resident memory (VmHWM) in MB of this process so far, or of the process whose /proc status
+// file is STATUS; 0 when it cannot be read (a process that has ended has no memory left to show). Read
+// with plain system calls, so that a signal handler may ask too.
+double peak_rss_mb(const char* status = "/proc/self/status") {
   char buf[8192];
-  const int fd = open("/proc/self/status", O_RDONLY);
+  const int fd = open(status, O_RDONLY);
   if (fd < 0) return 0;
   const ssize_t n = read(fd, buf, sizeof buf - 1);
   close(fd);
@@ -196,8 +200,8 @@ fs::path make_program_folder() {
   return home;
 }
 
-void start_program(const fs::path& home, const char* backend = "null") {
-  setenv("BRELLIES_PLATFORM", backend, 1);
+void start_program(const fs::path& home) {
+  setenv("BRELLIES_PLATFORM", "null", 1);
   setenv("BRELLIES_HOME", home.c_str(), 1);
   if (!platform::init()) _exit(1);
   if (std::getenv("BENCH_MODES_SHOTS")) platform::null::read_frames(true);
@@ -338,8 +342,9 @@ std::string child_output(const Body& body, int& status) {
   return text;
 }
 
-// Runs RUN in a child on BACKEND, after the program's start; its report line, or empty when it failed.
-std::string run_child(const char* name, void (*run)(), const char* backend = "null") {
+// Runs RUN in a child on the null backend, after the program's start; its report line, or empty when it
+// failed.
+std::string run_child(const char* name, void (*run)()) {
   const fs::path home = make_program_folder();
   if (home.empty()) return {};
   int status = 0;
@@ -349,7 +354,7 @@ std::string run_child(const char* name, void (*run)(), const char* backend = "nu
         g_timing.mode = name;
         g_timing.start = wall_ms();
         g_timing.start_cpu = cpu_ms();
-        start_program(home, backend);
+        start_program(home);
         run();
       },
       status);
@@ -388,55 +393,122 @@ bool frames_met(const Figures& f) {
 
 // ---------------------------------------------------------------- on the sdl backend, under Xvfb
 
-// A session's end: its peak memory reported from the alarm that ends its main menu.
-void end_session(int) {
-  char line[200];
-  const int n = std::snprintf(line, sizeof line, "mode %s peak_rss_mb=%.1f\n", g_timing.mode, peak_rss_mb());
-  if (n > 0 && write(STDOUT_FILENO, line, size_t(n)) < 0) _exit(1);
-  _exit(0);
-}
-
-// After the start: a player made with PASSWORD (empty: none), written and read back, logged in again as
-// the menus check a typed password, then the main menu for two seconds.
-[[noreturn]] void sdl_session(const char* password) {
-  new_player(password);
-  if (*password && !player_password_matches(password)) {
-    std::fprintf(stderr, "the player's password did not match\n");
-    _exit(1);
+// The game's executable started as a player starts it (no variables but its program folder) on the Xvfb
+// X, in a child process; with INPUT (not empty) it replays that input script and records the input it
+// takes in RECORD, its stderr in ERRORS.
+pid_t start_executable(const XServer& x, const fs::path& home, const fs::path& input = {}, const fs::path& record = {},
+                       const fs::path& errors = "/dev/null") {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", x.name().c_str(), 1);
+    setenv("BRELLIES_HOME", home.c_str(), 1);
+    for (const char* v : {"BRELLIES_PLATFORM", "BRELLIES_INPUT", "BRELLIES_RECORD", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"})
+      unsetenv(v);
+    if (!input.empty()) {
+      setenv("BRELLIES_INPUT", input.c_str(), 1);
+      setenv("BRELLIES_RECORD", record.c_str(), 1);
+    }
+    const int null_fd = open("/dev/null", O_WRONLY), err_fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(err_fd < 0 ? null_fd : err_fd, STDERR_FILENO);
+    execl(BRELLIES_BINARY_DIR "/brellies", "brellies", static_cast<char*>(nullptr));
+    _exit(127);
   }
-  signal(SIGALRM, end_session);
-  alarm(2);
-  for (;;) SHOWMAINMENU();
+  return pid;
 }
 
-std::vector<double> session_peaks(const char* name, void (*run)(), int repeats) {
+// The session a player goes through: NEW GAME with the name and PASSWORD (none when empty), BACK on the
+// level menu, CONTINUE GAME with the player picked and the password typed, then out through both menus:
+// the program ends by itself. In LAST, the frame of the last key, the EXIT that ends it.
+std::string session_script(const std::string& password, int& last) {
+  using namespace replays;
+  ScriptWriter w;
+  w.wait(20).press(at::kNewGame).type("Bench");
+  if (!password.empty()) w.key(keys::kTab).type(password);
+  w.submit().wait(60);
+  w.key(keys::kEsc).wait(40);
+  w.press(at::kContinue).click(320, 247).wait(ScriptWriter::kWindowOpens);
+  if (!password.empty()) w.enter_text(password);
+  w.wait(60);
+  w.key(keys::kEsc).wait(40);
+  last = w.frame();
+  w.key(keys::kEsc).wait(20);
+  return w.text();
+}
+
+// The last frame of an input recording that took any input; -1 when it took none.
+long long last_recorded_frame(const fs::path& recording) {
+  std::ifstream in(recording);
+  long long last = -1;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("frame ", 0) == 0) last = std::atoll(line.c_str() + 6);
+  return last;
+}
+
+// The session of session_script(PASSWORD) in the game's executable: its peak resident memory in MB, read
+// from /proc until the program ends (the high-water mark only grows, and the program runs on for seconds
+// after the password's last hash), or -1 when the session failed: the program did not end by itself with
+// status 0 within 60 s, or ended before the script's last key (a step went otherwise), or the player it
+// left has no password hash where it was given one, or one where it was not.
+double session_peak_mb(const XServer& x, const std::string& password) {
+  const fs::path home = make_program_folder();
+  if (home.empty()) return -1;
+  const fs::path input = home / "session.txt", record = home / "recorded.txt", errors = home / "stderr.txt";
+  int last = 0;
+  std::ofstream(input) << session_script(password, last);
+  const pid_t pid = start_executable(x, home, input, record, errors);
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  const double give_up = wall_ms() + 60000;
+  double peak = 0;
+  int wait_status = -1;
+  for (;;) {
+    peak = std::max(peak, peak_rss_mb(status.c_str()));
+    if (waitpid(pid, &wait_status, WNOHANG) == pid) break;
+    if (wall_ms() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      break;
+    }
+    usleep(5000);
+  }
+  std::ifstream in(home / "data" / "Brellies" / "players" / "Bench.qpla", std::ios::binary);
+  const std::string player((std::istreambuf_iterator<char>(in)), {});
+  const bool ended = WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
+  const bool hashed = player.find("$argon2") != std::string::npos;
+  const long long reached = last_recorded_frame(record);
+  const bool done = ended && reached >= last && !player.empty() && hashed == !password.empty();
+  if (!done) {
+    std::ifstream err(errors);
+    std::fprintf(stderr,
+                 "the session %s a password failed: exit status %d, input taken up to frame %lld of %d, player file "
+                 "of %zu bytes with%s a password hash; its stderr:\n%s",
+                 password.empty() ? "without" : "with", WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1,
+                 reached, last, player.size(), hashed ? "" : "out",
+                 std::string((std::istreambuf_iterator<char>(err)), {}).c_str());
+  }
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return done ? peak : -1;
+}
+
+std::vector<double> session_peaks(const XServer& x, const std::string& password, int repeats) {
   std::vector<double> peaks;
   for (int r = 0; r < repeats; ++r) {
-    const std::string line = run_child(name, run, "sdl");
-    if (line.empty()) return {};
-    peaks.push_back(field(line, "peak_rss_mb"));
+    const double peak = session_peak_mb(x, password);
+    if (peak < 0) return {};
+    peaks.push_back(peak);
   }
   return peaks;
 }
 
 #if BENCH_HAVE_X11
-// The game's executable started as a player starts it (no variables but its program folder) on the
-// Xvfb X: ms from its exec to the first window shown with a drawn picture, -1 when none came within 20 s.
+// The game's executable started as a player starts it on the Xvfb X: ms from its exec to the first window
+// shown with a drawn picture, -1 when none came within 20 s.
 double first_frame_from_exec_ms(const XServer& x) {
   const fs::path home = make_program_folder();
   if (home.empty()) return -1;
   const double t0 = wall_ms();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", x.name().c_str(), 1);
-    setenv("BRELLIES_HOME", home.c_str(), 1);
-    for (const char* v : {"BRELLIES_PLATFORM", "BRELLIES_INPUT", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) unsetenv(v);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
-    execl(BRELLIES_BINARY_DIR "/brellies", "brellies", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = start_executable(x, home);
   const double seen = first_picture_ms(x.name().c_str(), pid, 20000);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -464,13 +536,14 @@ void sdl_figures(int repeats, double null_start_ms) {
   setenv("DISPLAY", x.name().c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_RENDER_DRIVER");
-  const std::vector<double> with = session_peaks("sdl_password_player", [] { sdl_session(kPassword); }, repeats);
-  const std::vector<double> without = session_peaks("sdl_player", [] { sdl_session(""); }, repeats);
+  const std::vector<double> with = session_peaks(x, kPassword, repeats);
+  const std::vector<double> without = session_peaks(x, "", repeats);
   if (with.empty() || without.empty())
     std::printf("sdl sessions failed\n");
   else
-    std::printf("sdl session (Xvfb 1920 x 1080, %d runs, median): a player made with a password and logged in "
-                "again peak_rss_mb=%.1f, the same session without a password peak_rss_mb=%.1f (+%.1f MB)\n",
+    std::printf("sdl session of the executable (Xvfb 1920 x 1080, %d runs, median): NEW GAME with a password, "
+                "back, CONTINUE GAME with it peak_rss_mb=%.1f, the same session without a password "
+                "peak_rss_mb=%.1f (+%.1f MB)\n",
                 repeats, median(with), median(without), median(with) - median(without));
 #if BENCH_HAVE_X11
   std::vector<double> starts, calibrations;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Seeds each fuzz target's corpus with files of its kind: the build's data tree (pictures,
-# sounds, fonts, sprite sheets, levels), the tests' fixture files and the level source. A target
-# whose first input byte chooses a kind gets that byte put before each file. Where ImageMagick's
-# convert is installed, GIF and PCX seeds are made from the data tree's own pictures (the tree
-# has none of those kinds). Seeds are named by their SHA-1, as libFuzzer names its own, so a
-# second run adds nothing twice.
+# sounds, fonts, sprite sheets, levels, the help page), the tests' fixture files and the level
+# source. Pictures, sounds and fonts are known by their first bytes, whatever their names end in
+# (the game's .bmq is a BMP, its .qtg pictures JPEGs, its .qtf fonts TrueType); the game's own
+# formats and the help pages by the endings the game reads them by. A target whose first input
+# byte chooses a kind gets that byte put before each file. Where ImageMagick's convert is
+# installed, BMP, GIF and PCX seeds of several kinds are made from the data tree's own JPEGs.
+# Seeds are named by their SHA-1, as libFuzzer names its own, so a second run adds nothing twice.
 #
 #   fuzz/seed_corpus.sh [BUILD [OUT]]    (default build and fuzz-out): fills OUT/<target>/corpus
 #
@@ -24,6 +26,32 @@ trap 'rm -rf "$scratch"' EXIT
 # The files of the data tree, the fonts and the tests' fixtures within the size limit.
 mapfile -t tree < <(find "$build/data" "$build/fonts" tests -type f -size -$((max + 1))c 2>/dev/null | sort)
 
+# The kind of each file of the tree by its first 12 bytes, as the readers know them: bmp, jpeg,
+# gif, pcx, wav or font; none for any other file and for shorter ones. The bytes of all files are
+# read by one head and one od, one line of hexadecimal a file.
+declare -A kind
+mapfile -t long < <(find "${tree[@]}" -maxdepth 0 -size +11c)
+magics=()
+[ ${#long[@]} -eq 0 ] || mapfile -t magics < <(head -q -c 12 -- "${long[@]}" | od -An -v -tx1 -w12 | tr -d ' ')
+for i in "${!long[@]}"; do
+  case ${magics[$i]} in
+    424d*) kind[${long[$i]}]=bmp ;;
+    ffd8ff*) kind[${long[$i]}]=jpeg ;;
+    474946383761* | 474946383961*) kind[${long[$i]}]=gif ;;
+    0a0[0-5]01*) kind[${long[$i]}]=pcx ;;
+    52494646????????57415645*) kind[${long[$i]}]=wav ;;
+    00010000* | 4f54544f* | 74727565* | 74746366*) kind[${long[$i]}]=font ;;
+  esac
+done
+
+# The files of the tree of the given kind, one a line.
+of_kind() {
+  local f
+  for f in "${tree[@]}"; do
+    if [ "${kind[$f]:-}" = "$1" ]; then printf '%s\n' "$f"; fi
+  done
+}
+
 # The files of the tree whose names end in one of the given endings (any letter case), one a line.
 files() {
   local f ending
@@ -40,56 +68,63 @@ files() {
 # seed TARGET PREFIX FILE...: each file into the target's corpus, after the byte PREFIX (0 to
 # 255) or as it is when PREFIX is empty.
 seed() {
-  local target=$1 prefix=$2 f h
+  local target=$1 prefix=$2 f h octal
   shift 2
-  local dir="$out/$target/corpus"
+  local dir="$out/$target/corpus" given=()
   mkdir -p "$dir"
   for f in "$@"; do
     [ -f "$f" ] || continue
     if [ -n "$prefix" ]; then
-      { printf "\\$(printf '%03o' "$prefix")"; cat "$f"; } >"$dir/.seed"
+      printf -v octal '\\%03o' "$prefix"
+      # shellcheck disable=SC2059  # the format is the prefix byte's escape
+      { printf "$octal"; cat -- "$f"; } >"$scratch/prefixed-${#given[@]}"
+      given+=("$scratch/prefixed-${#given[@]}")
     else
-      cat "$f" >"$dir/.seed"
+      given+=("$f")
     fi
-    h=$(sha1sum "$dir/.seed" | cut -c1-40)
-    mv -f "$dir/.seed" "$dir/$h"
   done
+  [ ${#given[@]} -eq 0 ] && return 0
+  sha1sum -- "${given[@]}" | while read -r h f; do cp -f -- "$f" "$dir/$h"; done
 }
 
-# seed_each TARGET PREFIX ENDING...: seed with every file of those endings.
-seed_each() {
-  local target=$1 prefix=$2
-  shift 2
+# seed_list TARGET PREFIX: seed with every file named on standard input, one a line.
+seed_list() {
   local list=()
-  mapfile -t list < <(files "$@")
-  [ ${#list[@]} -eq 0 ] || seed "$target" "$prefix" "${list[@]}"
+  mapfile -t list
+  [ ${#list[@]} -eq 0 ] || seed "$1" "$2" "${list[@]}"
 }
 
-seed_each fuzz_bmp "" bmp
-seed_each fuzz_jpeg "" jpg jpeg
-seed_each fuzz_wav "" wav
-seed_each fuzz_ttf "" ttf
-seed_each fuzz_qsp "" qsp
-seed_each fuzz_sheet "" qsp
-seed_each fuzz_level "" qlev qfx
-seed_each fuzz_level_play "" qlev qfx
-seed_each fuzz_dst "" dst
-seed_each fuzz_gif "" gif
-seed_each fuzz_pcx "" pcx
+of_kind bmp | seed_list fuzz_bmp ""
+of_kind jpeg | seed_list fuzz_jpeg ""
+of_kind wav | seed_list fuzz_wav ""
+of_kind font | seed_list fuzz_ttf ""
+of_kind gif | seed_list fuzz_gif ""
+of_kind pcx | seed_list fuzz_pcx ""
+files qsp | seed_list fuzz_qsp ""
+files qsp | seed_list fuzz_sheet ""
+files qlev qfx | seed_list fuzz_level ""
+files qlev qfx | seed_list fuzz_level_play ""
+files dst | seed_list fuzz_dst ""
 seed fuzz_level_source "" content/levels.txt
+# The help target's first byte chooses the topic the page is shown as: 0, the first.
+files js | seed_list fuzz_help_page 0
 
-# Made pictures: a few of the data tree's JPEG pictures as GIF and PCX, small and large.
+# Made pictures: a few of the data tree's JPEGs, small and large, as GIF, PCX and BMP; the BMPs
+# also in 1 and 8 bits a pixel, the 8-bit ones run-length encoded.
 if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
   n=0
   while read -r f; do
-    for kind in gif pcx; do
-      convert "$f" -resize 160x120 "$scratch/small-$n.$kind" 2>/dev/null || true
-      convert "$f" -colors 16 "$scratch/full-$n.$kind" 2>/dev/null || true
+    for ext in gif pcx bmp; do
+      convert "$f" -resize 160x120 "$scratch/small-$n.$ext" 2>/dev/null || true
+      convert "$f" -colors 16 "$scratch/full-$n.$ext" 2>/dev/null || true
     done
+    convert "$f" -resize 160x120 -monochrome "$scratch/mono-$n.bmp" 2>/dev/null || true
+    convert "$f" -resize 160x120 -colors 256 -compress RLE "BMP3:$scratch/rle-$n.bmp" 2>/dev/null || true
     n=$((n + 1))
-  done < <(files jpg | head -n 3)
-  seed fuzz_gif "" "$scratch"/*.gif
-  seed fuzz_pcx "" "$scratch"/*.pcx
+  done < <(of_kind jpeg | head -n 3)
+  for ext in gif pcx bmp; do
+    seed "fuzz_$ext" "" "$scratch"/*."$ext"
+  done
 fi
 
 # The sprite-file target: the first byte picks the sheet (0 blocks, 1 glyphs, 2 the toolkit's).

@@ -341,8 +341,11 @@ TEST(NullCapture, TheLastFrameIsWrittenWhenTheProgramEndsWithoutShutdown) {
 // takes none, as a window that answers every close itself. Nothing reads its frames
 // unless READS says so (the test main turns reading on for the whole test program).
 // kNoEnd frames without an end fail the run (exit 9), so a watchdog that does not
-// fire fails the test instead of hanging it.
+// fire fails the test instead of hanging it; more than kFrameEvents events in one frame
+// fail it at once (exit 8), so a Close posted again on every poll cannot hold the loop
+// inside a frame, where the frame guard never counts.
 constexpr long long kNoEnd = 20000;
+constexpr int kFrameEvents = 1000;
 using Vars = std::vector<std::pair<std::string, std::string>>;
 
 ChildResult run_headless(const Vars& vars, int takes, bool reads = false) {
@@ -358,7 +361,11 @@ ChildResult run_headless(const Vars& vars, int takes, bool reads = false) {
     int closes = 0;
     for (long long f = 0; f < kNoEnd; ++f) {
       Event e;
-      while (poll_event(e)) {
+      for (int events = 0; poll_event(e); ++events) {
+        if (events == kFrameEvents) {
+          std::fprintf(stderr, "more than %d events in frame %lld\n", kFrameEvents, null::frame_count());
+          std::_Exit(8);
+        }
         if (e.type != EventType::Close) continue;
         std::fprintf(stderr, "Close at frame %lld\n", null::frame_count());
         if (++closes == takes) {
