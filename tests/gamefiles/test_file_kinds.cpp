@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,10 @@ namespace {
 
 // What a reading gave, after this mark on the child's stderr.
 constexpr const char* kOutcomeMark = "\noutcome: ";
+
+void put_bytes(const fs::path& p, const Bytes& b) {
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
 
 class FileKinds : public GameFiles {
  protected:
@@ -46,7 +51,6 @@ class FileKinds : public GameFiles {
 TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
   fs::create_directories(host("fonts"));
   fs::create_directories(host("data/Brellies/sounds"));
-  const std::string sound = std::string("data/Brellies/sounds/") + "Laser-Public_D-33.wav";
   struct Reader {
     const char* what;
     std::string file;  // below the program folder
@@ -62,7 +66,7 @@ TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
          return std::string(font ? "a font" : "no font");
        },
        [](const fs::path& p) { fs::copy_file(data_tree() + "/fonts/Welcome Y2K.qtf", p); }, std::nullopt},
-      {"a game sound", sound,
+      {"a game sound", "data/Brellies/sounds/Laser-Public_D-33.wav",
        [] {
          if (!platform::window_open("Files", 640, 480, false, 0, 0) || OPENSOUND() != MZ_OK) return std::string("no engine");
          try {
@@ -75,8 +79,7 @@ TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
        [](const fs::path& p) {
          wavfix::WavLayout s;
          s.samples = wavfix::pcm16(std::vector<int16_t>(400, 3000));
-         const Bytes b = wavfix::build(s);
-         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+         put_bytes(p, wavfix::build(s));
        },
        std::nullopt},
       {"a level", "data/Brellies/levels/mine.qlev",
@@ -96,10 +99,10 @@ TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
          const MZINTEGER result = LOADPLAYER();
          return std::to_string(result) + " " + PLAYERNAME.str() + shown();
        },
-       [this](const fs::path&) {
+       [](const fs::path& p) {
          Bytes b = cat({Bytes{0}, str_field("Ann"), str_field("")});
-         for (int i = 0; i < 8 + 100 + 1; ++i) b = cat({b, be32(0)});
-         store("data/Brellies/players/Ann.qpla", b);
+         for (int i = 0; i < 8 + 100 + 1; ++i) b = cat({b, be32(0)});  // the scores, the counts, the board
+         put_bytes(p, b);
        },
        std::nullopt},
   };
@@ -118,7 +121,7 @@ TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
     r.make_good(p);
     const std::string good = outcome(r.read);
     fs::remove(p);
-    if (r.unreadable) store(r.file, *r.unreadable);
+    if (r.unreadable) put_bytes(p, *r.unreadable);
     const std::string expected = outcome(r.read);
     fs::remove(p);
     ASSERT_NE(good, expected) << "the reader tells a good file from " << (r.unreadable ? "a damaged" : "a missing") << " one";
