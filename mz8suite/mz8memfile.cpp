@@ -7,8 +7,6 @@
 
 MZBOOLEAN TMEMORY::FILELOAD(const MZFILEPATH& filename) {
   RESET();
-  platform::FileInfo info = platform::file_info(filename.view());
-  if (!info.exists || info.is_dir) FATAL(filename);
   platform::File file;
   if (!file.open(filename.view(), platform::File::Read)) FATAL(filename);
   long long size = file.size();

@@ -199,6 +199,24 @@ int make_locked_temporary(std::vector<char>& name) {
   return -1;
 }
 
+// HOST opened with FLAGS when it is a regular file (or, with O_CREAT, none yet); -1 otherwise. A pipe,
+// a device or a folder is no file: a pipe's open waits for a writer, and a pipe or a device may never
+// end. The kind is checked before the open, so that no device is opened, and on the opened file, which
+// may have replaced the name meanwhile; the open does not wait, the reads and writes after it do.
+int open_regular(const std::string& host, int flags) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+  const int fd = ::open(host.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- path boundary
@@ -341,18 +359,16 @@ bool read_file(std::string_view path, std::vector<uint8_t>& out) {
   out.clear();
   File f;
   if (!f.open(path, File::Read)) return false;
-  long long size = f.size();
-  if (size > 0) out.reserve((size_t)size);
-  uint8_t buf[65536];
-  for (;;) {
-    long long n = f.read(buf, sizeof buf);
-    if (n < 0) {
-      out.clear();
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  // The size the file has when opened bounds the read: one that grows meanwhile is read as it was.
+  const long long size = f.size();
+  if (size < 0) return false;
+  out.resize((size_t)size);
+  const long long n = f.read(out.data(), out.size());
+  if (n < 0) {
+    out.clear();
+    return false;
   }
+  out.resize((size_t)n);  // one that shrank meanwhile: what it still held
   return true;
 }
 
@@ -430,13 +446,8 @@ bool File::open(std::string_view path, Mode mode) {
     case ReadWrite: flags |= O_RDWR; break;
     case Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  int fd = ::open(host->c_str(), flags, 0666);
+  const int fd = open_regular(*host, flags);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
   return true;
 }

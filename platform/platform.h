@@ -222,6 +222,7 @@ struct DirEntry {
 // case, then by bytes. False when it cannot be read.
 bool list_dir(std::string_view path, std::vector<DirEntry>& out);
 
+// The whole file, as long as it was when opened; false when it cannot be read or is no regular file.
 bool read_file(std::string_view path, std::vector<uint8_t>& out);
 // Atomic save: a temporary file in the same folder, fsync, rename over the old
 // one. On failure the old file is untouched and the temporary file removed. The temporary files
@@ -234,7 +235,8 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
 // stays.
 void remove_stale_temporaries(std::string_view folder, std::string_view ending);
 
-// A file opened for byte-level access.
+// A file opened for byte-level access. Only a regular file opens: a pipe, a device or a folder is refused
+// at once.
 class File {
  public:
   enum Mode { Read, Write /* create or truncate */, ReadWrite, Append };

@@ -182,10 +182,13 @@ void remove_stale_save_temporaries() {
 }  // namespace
 
 void program_startup(int argc, char** argv) {
+  // Named first, so that every report of the start carries the game's title.
+  PROGRAMNAME = "Brellies";
   // The game's own longest path below its folder (a level of the longest name the editor takes, a
-  // sound) must fit in the system's 255 characters.
+  // sound) must fit in the system's 255 characters. The folder's path is counted without the
+  // separator MAINDIR ends in.
   constexpr size_t kLongestProgramFolder = 191;
-  if (MAINDIR.size() > kLongestProgramFolder)
+  if (MAINDIR.size() > kLongestProgramFolder + 1)
     FATAL("The path of the game's folder is too long: at most " + std::to_string(kLongestProgramFolder) +
           " characters fit. Please move the game to a folder with a shorter path.");
   // The toolkit's defaults and timers (its windows, lists and menus time their animations).
@@ -199,7 +202,6 @@ void program_startup(int argc, char** argv) {
   make_campaign_tables();
   WEBSITENAME = "https://brellies.example.org/";
   EMAILADDRESS = "NA";
-  PROGRAMNAME = "Brellies";
   SETSCREENMODE2P = SETSCREENMODE2;
   USEMYHEAD = 0;
   DONT_CLOSE = true;

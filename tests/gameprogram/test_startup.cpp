@@ -20,11 +20,13 @@
 #include "quelso2/qmsgwnd.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qglobals.h"
 #include "quelso2/qsound.h"
 #include "tests/gameprogram/program_fixture.h"
+#include "tests/support/child_process.h"
 
 using namespace gameprogram;
 
@@ -145,25 +147,42 @@ TEST_F(Startup, TheStartRemovesStaleSaveTemporariesButNotAHeldOne) {
   ::close(fd);
 }
 
-// The game's own files must fit below its folder within the system's path length: a folder of up
-// to 191 characters starts, a longer one is refused at the start with a message that says why.
+// The game's own files must fit below its folder within the system's path length: a folder whose path
+// has up to 191 characters (its trailing separator not counted) starts, a longer one is refused at the
+// start with a report under the game's title that says why. Each start runs guarded, as the game's
+// executable runs it, in a child.
 TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
   const std::string base = home_.internal();
-  const std::string deep = std::string(191 - base.size() - 1, 'd');
-  link_data_tree(deep);
-  ASSERT_EQ(MAINDIR.size(), 191u);
-  const MZSTRING longest = MAINDIR;
-  MAINDIR = MZSTRING(base + deep + "x\\");
-  try {
-    run_program({}, "frame 3\nClose\n");
-    ADD_FAILURE() << "a folder of 192 characters started";
-  } catch (const EMZ8EXCEPTION& e) {
-    EXPECT_NE(std::string(e.what()).find("too long: at most 191 characters"), std::string::npos) << e.what();
+  struct Case {
+    size_t length;
+    bool starts;
+  };
+  for (const Case c : {Case{190, true}, Case{191, true}, Case{192, false}}) {
+    SCOPED_TRACE(c.length);
+    const std::string deep = std::string(c.length - base.size(), 'd');
+    link_data_tree(deep);
+    ASSERT_EQ(MAINDIR.size(), c.length + 1) << "the folder's path and its separator";
+    const ChildResult r = run_in_child([&] {
+      ::alarm(120);
+      int code = -1;
+      try {
+        code = mz8_run_guarded([&] { return run_program({}, "frame 3\nClose\n"); });
+      } catch (const ProgramEnded& e) {
+        code = e.code;  // the end of a report
+      }
+      std::fflush(stderr);
+      std::_Exit(code);
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, c.starts ? 0 : int(EXITCODE_CRASH)) << r.err;
+    EXPECT_EQ(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"), c.starts);
+    if (c.starts) {
+      EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
+    } else {
+      EXPECT_NE(r.err.find("Brellies - ERROR OCCURED"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("too long: at most 191 characters"), std::string::npos) << r.err;
+    }
   }
-  reset_all_units();
-  MAINDIR = longest;
-  EXPECT_EQ(run_program({}, "frame 3\nClose\n"), 0);
-  EXPECT_TRUE(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"));
 }
 
 TEST_F(Startup, F4FlipsFullScreenAndASecondF4RestoresTheWindow) {

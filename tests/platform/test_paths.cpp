@@ -483,6 +483,42 @@ TEST_F(Scratch, FileReadsWritesSeeksAndAppends) {
   EXPECT_EQ(moved.read(buf, 1), -1);
 }
 
+// A pipe, a device or a folder is no file: every open of one is refused at once and a whole-file read
+// of one fails (a pipe's open waits for a writer; a device may never end, its read filling the memory).
+// Each case runs in a child that an alarm ends, so that an open or a read that waits fails at once.
+TEST_F(Scratch, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root / "zeros");
+  fs::create_directory(root / "folder");
+  put("file", "bytes");
+  struct Case {
+    const char* path;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"pipe", "not read, refused, refused, refused, refused"},
+      {"zeros", "not read, refused, refused, refused, refused"},
+      {"\\dev\\zero", "not read, refused, refused, refused, refused"},
+      {"folder", "not read, refused, refused, refused, refused"},
+      {"file", "read 5, opened, opened, opened, opened"},
+  };
+  for (const Case& c : cases) {
+    const ChildResult r = run_in_child([&] {
+      ::alarm(5);
+      std::vector<uint8_t> bytes;
+      std::string seen = read_file(c.path, bytes) ? "read " + std::to_string(bytes.size()) : "not read";
+      // Write last: it empties the file.
+      for (File::Mode mode : {File::Read, File::ReadWrite, File::Append, File::Write}) {
+        File f;
+        seen += f.open(c.path, mode) ? ", opened" : ", refused";
+      }
+      std::fprintf(stderr, "%s", seen.c_str());
+    });
+    EXPECT_TRUE(r.exited) << c.path << " ended by signal " << r.signal;
+    EXPECT_EQ(r.err, c.seen) << c.path;
+  }
+}
+
 TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
   setenv("BRELLIES_HOME", root.c_str(), 1);
   EXPECT_EQ(program_folder(), internal_root());
