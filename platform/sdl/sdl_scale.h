@@ -1,5 +1,6 @@
 // The picture fitted into a larger window by nearest neighbour: its place, the row and column
-// maps, the row loops that draw the changed parts through them, and the finding of those parts.
+// maps, the row loops that draw the changed parts through them (into the picture's 32-bit pixels
+// or converted into another layout, such as a 16-bit desktop's), and the finding of those parts.
 #pragma once
 
 #include <cstdint>
