@@ -29,6 +29,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/program_home.sh
+. scripts/lib/game_in_play.sh
 seconds=${1:-20}
 build=${BUILD:-build}
 program="$build/brellies"
@@ -177,31 +178,13 @@ t0=$(date +%s.%N)
 g0=$(ticks "$game")
 p0=0
 [ -n "$peer_pid" ] && p0=$(ticks "$peer_pid")
-# Each second: whether each game is in play (see the top), and why not where it is not.
-window_of() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -qi "$1"; }
-status_field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$status" 2>/dev/null | head -n 1; }
-game_play=0 peer_play=0 game_why= peer_why= last_frame=-1
+# Each second: whether each game is in play (see the top; the game's check is
+# scripts/lib/game_in_play.sh), and why not where it is not.
+peer_play=0 peer_why=
+play_check_start
 for s in $(seq "$seconds"); do
-  # The checks take time of their own: each waits for the next whole second of the window.
-  awk -v t0="$t0" -v s="$s" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + s - now; if (d > 0) system("sleep " d) }'
-  frame=$(status_field frame)
-  phase=$(status_field phase)
-  if ! kill -0 "$game" 2>/dev/null; then
-    why="it had ended"
-  elif ! window_of '"Brellies'; then
-    why="it had no window"
-  elif [ -z "$frame" ]; then
-    why="it had not reported a level in play"
-  elif [ "$frame" -le "$last_frame" ]; then
-    why="its frames had stopped (a message window?) at \"$(cat "$status")\""
-  elif [ "$phase" != play ]; then
-    why="its level was not in play: \"$(cat "$status")\""
-  else
-    why=
-    game_play=$((game_play + 1))
-  fi
-  [ -n "$frame" ] && last_frame=$frame
-  [ -n "$why" ] && [ -z "$game_why" ] && game_why="at second $s $why"
+  wait_for_second "$t0" "$s"
+  play_check "$s" "$game" "$display" "$status"
   if [ -n "$peer_pid" ]; then
     why=
     if ! kill -0 "$peer_pid" 2>/dev/null; then
@@ -231,6 +214,7 @@ done
 t1=$(date +%s.%N)
 g1=$(ticks "$game")
 gm=$(hwm "$game")
+game_play=$play_seconds game_why=$play_first_why
 p1=0 pm=0
 if [ -n "$peer_pid" ]; then
   p1=$(ticks "$peer_pid")

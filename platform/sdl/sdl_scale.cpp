@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::sdl {
@@ -20,6 +21,36 @@ FitRect fit_picture(int pic_w, int pic_h, int out_w, int out_h) {
   r.x = (out_w - r.w) / 2;
   r.y = (out_h - r.h) / 2;
   return r;
+}
+
+namespace {
+
+template <int Bytes>
+void convert_to(const uint32_t* row, int n, uint8_t* out, const PixelLayout& l) {
+  for (int x = 0; x < n; ++x, out += Bytes) {
+    const uint32_t v = row[x];
+    const uint32_t p = (v >> 16 & 0xFF) >> l.loss[0] << l.shift[0] | (v >> 8 & 0xFF) >> l.loss[1] << l.shift[1] |
+                       (v & 0xFF) >> l.loss[2] << l.shift[2] | l.alpha;
+    if constexpr (Bytes == 2) {
+      const auto q = (uint16_t)p;
+      std::memcpy(out, &q, 2);
+    } else if constexpr (Bytes == 3) {
+      std::memcpy(out, reinterpret_cast<const uint8_t*>(&p) + (std::endian::native == std::endian::little ? 0 : 1), 3);
+    } else {
+      std::memcpy(out, &p, 4);
+    }
+  }
+}
+
+}  // namespace
+
+void convert_row(const uint32_t* row, int n, void* out, const PixelLayout& layout) {
+  auto* o = static_cast<uint8_t*>(out);
+  switch (layout.bytes) {
+    case 2: convert_to<2>(row, n, o, layout); break;
+    case 3: convert_to<3>(row, n, o, layout); break;
+    default: convert_to<4>(row, n, o, layout);
+  }
 }
 
 namespace {
@@ -54,52 +85,85 @@ void Scaler::set(int pic_w, int pic_h, int out_w, int out_h) {
   make_map(std::max(pic_h, 0), fit_.h, row_, row_start_);
 }
 
-FitRect Scaler::draw(const uint32_t* src, int src_pitch, const FitRect& part, uint32_t* out, int out_pitch) const {
+template <class WriteRow>
+FitRect Scaler::each_row(const uint32_t* src, int src_pitch, const FitRect& part, void* out, int out_pitch,
+                         int bytes_per_pixel, WriteRow write_row) const {
   const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.w, pic_w_);  // source columns [x0, x1)
   const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.h, pic_h_);
   if (fit_.w <= 0 || x0 >= x1 || y0 >= y1) return FitRect{};
   const int left = col_start_[(size_t)x0], right = col_start_[(size_t)x1];
   const int top = row_start_[(size_t)y0], end = row_start_[(size_t)y1];
   if (left >= right || top >= end) return FitRect{};
-  const int n = x1 - x0;
-  const int k = fit_.w % pic_w_ == 0 ? fit_.w / pic_w_ : 0;  // a whole number of output columns a pixel, or 0
-  auto* base = reinterpret_cast<uint8_t*>(out) + (size_t)(fit_.x + left) * 4;
-  const uint32_t* above = nullptr;  // the output row drawn last, for the rows that repeat it
+  auto* base = static_cast<uint8_t*>(out) + (size_t)(fit_.x + left) * (size_t)bytes_per_pixel;
+  const uint8_t* above = nullptr;  // the output row drawn last, for the rows that repeat it
   for (int j = top; j < end; ++j) {
-    auto* d = reinterpret_cast<uint32_t*>(base + (size_t)(fit_.y + j) * (size_t)out_pitch);
-    if (above && row_[(size_t)j] == row_[(size_t)j - 1]) {
-      std::memcpy(d, above, (size_t)(right - left) * 4);
-    } else {
-      const auto* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
-                                                        (size_t)row_[(size_t)j] * (size_t)src_pitch) + x0;
-      switch (k) {
-        case 1: std::memcpy(d, s, (size_t)n * 4); break;
-        case 2: repeat_row<2>(s, n, d); break;
-        case 3: repeat_row<3>(s, n, d); break;
-        case 4: repeat_row<4>(s, n, d); break;
-        default: {
-          uint32_t* o = d;
-          for (int x = 0; x < n; ++x) {
-            const uint32_t v = s[x];
-            for (uint32_t* e = d + (col_start_[(size_t)(x0 + x) + 1] - left); o < e;) *o++ = v;
-          }
-        }
-      }
-    }
+    uint8_t* d = base + (size_t)(fit_.y + j) * (size_t)out_pitch;
+    if (above && row_[(size_t)j] == row_[(size_t)j - 1])
+      std::memcpy(d, above, (size_t)(right - left) * (size_t)bytes_per_pixel);
+    else
+      write_row(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
+                                                  (size_t)row_[(size_t)j] * (size_t)src_pitch),
+                x0, x1, d);
     above = d;
   }
   return FitRect{fit_.x + left, fit_.y + top, right - left, end - top};
 }
 
-void Scaler::clear_borders(uint32_t* out, int out_pitch) const {
-  auto* base = reinterpret_cast<uint8_t*>(out);
+void Scaler::scale_row(const uint32_t* s, int x0, int x1, uint32_t* d) const {
+  const int n = x1 - x0, left = col_start_[(size_t)x0];
+  s += x0;
+  switch (fit_.w % pic_w_ == 0 ? fit_.w / pic_w_ : 0) {  // a whole number of output columns a pixel, or 0
+    case 1: std::memcpy(d, s, (size_t)n * 4); break;
+    case 2: repeat_row<2>(s, n, d); break;
+    case 3: repeat_row<3>(s, n, d); break;
+    case 4: repeat_row<4>(s, n, d); break;
+    default: {
+      uint32_t* o = d;
+      for (int x = 0; x < n; ++x) {
+        const uint32_t v = s[x];
+        for (uint32_t* e = d + (col_start_[(size_t)(x0 + x) + 1] - left); o < e;) *o++ = v;
+      }
+    }
+  }
+}
+
+FitRect Scaler::draw(const uint32_t* src, int src_pitch, const FitRect& part, uint32_t* out, int out_pitch) const {
+  return each_row(src, src_pitch, part, out, out_pitch, 4, [&](const uint32_t* s, int x0, int x1, uint8_t* d) {
+    scale_row(s, x0, x1, reinterpret_cast<uint32_t*>(d));
+  });
+}
+
+FitRect Scaler::draw_converted(const uint32_t* src, int src_pitch, const FitRect& part, void* out, int out_pitch,
+                               const PixelLayout& layout) {
+  line_.resize((size_t)std::max(fit_.w, 0));
+  return each_row(src, src_pitch, part, out, out_pitch, layout.bytes,
+                  [&](const uint32_t* s, int x0, int x1, uint8_t* d) {
+                    scale_row(s, x0, x1, line_.data());
+                    convert_row(line_.data(), col_start_[(size_t)x1] - col_start_[(size_t)x0], d, layout);
+                  });
+}
+
+void Scaler::clear_borders(void* out, int out_pitch, const PixelLayout& layout) const {
+  const uint32_t black_rgb = 0;
+  uint8_t black[4];
+  convert_row(&black_rgb, 1, black, layout);
+  const size_t bytes = (size_t)layout.bytes;
+  const bool zero = std::all_of(black, black + bytes, [](uint8_t b) { return b == 0; });
+  auto fill = [&](uint8_t* p, int n) {
+    if (zero) {
+      std::memset(p, 0, (size_t)n * bytes);
+      return;
+    }
+    for (int i = 0; i < n; ++i, p += bytes) std::memcpy(p, black, bytes);
+  };
+  auto* base = static_cast<uint8_t*>(out);
   for (int y = 0; y < out_h_; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(base + (size_t)y * (size_t)out_pitch);
+    uint8_t* row = base + (size_t)y * (size_t)out_pitch;
     if (y < fit_.y || y >= fit_.y + fit_.h) {
-      std::fill(row, row + out_w_, 0u);
+      fill(row, out_w_);
     } else {
-      std::fill(row, row + fit_.x, 0u);
-      std::fill(row + fit_.x + fit_.w, row + out_w_, 0u);
+      fill(row, fit_.x);
+      fill(row + (size_t)(fit_.x + fit_.w) * bytes, out_w_ - fit_.x - fit_.w);
     }
   }
 }

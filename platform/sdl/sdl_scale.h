@@ -1,5 +1,6 @@
 // The picture fitted into a larger window by nearest neighbour: its place, the row and column
-// maps, the row loops that draw the changed parts through them, and the finding of those parts.
+// maps, the row loops that draw the changed parts through them (into the picture's 32-bit pixels
+// or converted into another layout, such as a 16-bit desktop's), and the finding of those parts.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,22 @@ struct FitRect {
 // output's height or its width), centred.
 FitRect fit_picture(int pic_w, int pic_h, int out_w, int out_h);
 
-// A picture of pic_w x pic_h drawn into an output of out_w x out_h 32-bit pixels. Each output
-// pixel of the fitted rectangle shows the source pixel nearest its centre; the maps are made
-// once for a pair of sizes.
+// An output pixel of red, green and blue in 2 to 4 bytes (a value in the machine's byte
+// order): each channel's place and the low bits of its 8 it drops (red, green, blue), and the
+// bits of an alpha channel, all set.
+struct PixelLayout {
+  int bytes = 4;
+  int shift[3] = {16, 8, 0};
+  int loss[3] = {0, 0, 0};
+  uint32_t alpha = 0;
+};
+
+// Writes n of the picture's pixels (0x00RRGGBB) in a layout.
+void convert_row(const uint32_t* row, int n, void* out, const PixelLayout& layout);
+
+// A picture of pic_w x pic_h drawn into an output of out_w x out_h pixels, 32-bit as the
+// picture's or of another format. Each output pixel of the fitted rectangle shows the source
+// pixel nearest its centre; the maps are made once for a pair of sizes.
 class Scaler {
  public:
   // Makes the maps for these sizes (nothing to do when they are the ones held).
@@ -34,8 +48,14 @@ class Scaler {
   FitRect draw(const uint32_t* src, int src_pitch, int first, int last, uint32_t* out, int out_pitch) const {
     return draw(src, src_pitch, FitRect{0, first, pic_w_, last - first + 1}, out, out_pitch);
   }
-  // Sets the output outside the fitted rectangle to black.
-  void clear_borders(uint32_t* out, int out_pitch) const;
+  // The same into an output of pixels in another layout: each output row that shows a new source
+  // row is drawn into a row of the picture's pixels and converted into the output; the rows that
+  // repeat it are copied from the one above.
+  FitRect draw_converted(const uint32_t* src, int src_pitch, const FitRect& part, void* out, int out_pitch,
+                         const PixelLayout& layout);
+  // Sets the output outside the fitted rectangle to black (in the picture's pixels, or in a
+  // layout).
+  void clear_borders(void* out, int out_pitch, const PixelLayout& layout = {}) const;
 
   // The picture point an output point shows; points beside the picture go on at its scale.
   void to_picture(int& x, int& y) const;
@@ -43,8 +63,17 @@ class Scaler {
   FitRect to_output(int x, int y, int w, int h) const;
 
  private:
+  // The output rows a source part covers, each written by write_row(source row, x0, x1, output)
+  // unless it repeats the row above, which is then copied.
+  template <class WriteRow>
+  FitRect each_row(const uint32_t* src, int src_pitch, const FitRect& part, void* out, int out_pitch,
+                   int bytes_per_pixel, WriteRow write_row) const;
+  // The output columns of source columns [x0, x1) of one source row.
+  void scale_row(const uint32_t* s, int x0, int x1, uint32_t* out) const;
+
   int pic_w_ = 0, pic_h_ = 0, out_w_ = 0, out_h_ = 0;
   FitRect fit_;
+  std::vector<uint32_t> line_;  // an output row of the picture's pixels, before its conversion
   std::vector<int> col_, row_;              // the source column and row of each output one
   std::vector<int> col_start_, row_start_;  // the first output column and row of each source one, and the end
 };

@@ -132,9 +132,10 @@ void restyle(bool fullscreen) {
 // drawn by the processor anyway: no render device, no accelerated renderer, or an OpenGL
 // that is a software rasteriser. There our own row loops write the changed rows straight
 // into the surface, scaled by nearest neighbour in full screen, at a fraction of the
-// rasteriser's work, its libraries and its threads (SDL's software renderer stands in for a
-// surface of another pixel format). A real graphics card takes the picture as a texture
-// and scales it in full screen.
+// rasteriser's work, its libraries and its threads; a surface of another pixel format (a
+// desktop of 16 bits) takes each drawn row converted, and only one with a palette is drawn by
+// SDL's software renderer. A real graphics card takes the picture as a texture and scales it
+// in full screen.
 enum class Path { Unknown, Sdl, Software, Accelerated };
 Path g_path = Path::Unknown;
 
@@ -175,6 +176,18 @@ bool takes_our_pixels(const SDL_Surface* surface) {
   return surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
+// Whether our row loops can draw into a window surface: one of the picture's pixels, or of
+// red, green and blue of at most 8 bits each in 2 to 4 bytes a pixel, which takes the rows
+// converted.
+bool drawable(const SDL_Surface* surface) {
+  if (!surface) return false;
+  const SDL_PixelFormat& f = *surface->format;
+  return takes_our_pixels(surface) ||
+         (!SDL_ISPIXELFORMAT_INDEXED(f.format) && !SDL_ISPIXELFORMAT_FOURCC(f.format) && f.BytesPerPixel >= 2 &&
+          f.BytesPerPixel <= 4 && f.Rmask && f.Gmask && f.Bmask && f.Rloss <= 8 && f.Gloss <= 8 &&
+          f.Bloss <= 8);
+}
+
 Path first_path() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (hint && *hint) return Path::Sdl;
@@ -195,7 +208,7 @@ bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, i
       std::fprintf(stderr, "cannot make the window: %s\n", SDL_GetError());
       return false;
     }
-    if (g_path == Path::Software && takes_our_pixels(SDL_GetWindowSurface(s.window))) {
+    if (g_path == Path::Software && drawable(SDL_GetWindowSurface(s.window))) {
       s.own_surface = true;
       return true;
     }
@@ -360,22 +373,26 @@ std::vector<DisplayMode> display_modes() {
 namespace {
 
 // The parts of rows first..last that differ from the picture shown, into the window surface
-// through the maps, and only those parts shown; a window whose size or mode changed or that was
-// exposed is shown whole, its borders cleared once.
+// through the maps (converted where its pixels are not the picture's), and only those parts
+// shown; a window whose size or mode changed or that was exposed is shown whole, its borders
+// cleared once.
 bool present_to_surface(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!takes_our_pixels(surface)) return false;
+  if (!drawable(surface)) return false;
   const bool whole = s.repaint || !s.scaler.holds(w, h, surface->w, surface->h);
   s.scaler.set(w, h, surface->w, surface->h);
   if (whole) s.changed.reset();
   const std::vector<FitRect>& parts = s.changed.take(px, w, h, pitch, first, last);
   if (parts.empty()) return true;  // the window shows this picture already
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  auto* out = static_cast<uint32_t*>(surface->pixels);
-  if (whole) s.scaler.clear_borders(out, surface->pitch);
+  const SDL_PixelFormat& f = *surface->format;
+  const PixelLayout layout{f.BytesPerPixel, {f.Rshift, f.Gshift, f.Bshift}, {f.Rloss, f.Gloss, f.Bloss}, f.Amask};
+  const bool direct = takes_our_pixels(surface);
+  if (whole) s.scaler.clear_borders(surface->pixels, surface->pitch, layout);
   s.rects.clear();
   for (const FitRect& part : parts) {
-    const FitRect o = s.scaler.draw(px, pitch, part, out, surface->pitch);
+    const FitRect o = direct ? s.scaler.draw(px, pitch, part, static_cast<uint32_t*>(surface->pixels), surface->pitch)
+                             : s.scaler.draw_converted(px, pitch, part, surface->pixels, surface->pitch, layout);
     if (o.w > 0 && o.h > 0) s.rects.push_back(SDL_Rect{o.x, o.y, o.w, o.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

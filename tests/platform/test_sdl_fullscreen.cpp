@@ -1,8 +1,8 @@
-// The sdl backend in full screen on desktops of each size under a virtual X server, as a player
-// starts it (no renderer variable): the picture on the screen fills the desktop's height with its
-// aspect kept and centred, scaled by nearest neighbour, with black borders; a band of changed rows
-// changes only those rows; the pointer reports the picture pixel shown under it. The window shows
-// the picture one to one before and after.
+// The sdl backend in full screen on desktops of each size and depth under a virtual X server, as a
+// player starts it (no renderer variable): the picture on the screen fills the desktop's height
+// with its aspect kept and centred, scaled by nearest neighbour, with black borders; a band of
+// changed rows changes only those rows; the pointer reports the picture pixel shown under it. The
+// window shows the picture one to one before and after.
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
 #include "tests/support/picture_marks.h"
@@ -26,7 +26,39 @@ using namespace platform;
 namespace {
 
 constexpr int kW = 640, kH = 480;
-constexpr uint32_t kSecond = 0x400000;  // the flag of the second picture
+
+// The marks the pictures' pixels carry on a desktop of a depth: a flag of the picture (the
+// first or the second), the pixel's column and its row, or at 16 bits the row's last 4 bits
+// (16 bits hold no more), each colour exact in 5, 6 and 5 bits of red, green and blue.
+struct Marks {
+  int depth;
+  uint32_t mark(int x, int y, bool second = false) const {
+    if (depth != 16) return mark_of(x, y, second ? 0x400000 : kPictureMark);
+    const uint32_t v = (second ? 0x4000u : 0x8000u) | (uint32_t)(y & 15) << 10 | (uint32_t)x;
+    return (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
+  }
+  uint32_t bits(uint32_t v) const {  // at 16 bits the 16 bits a colour holds
+    return depth != 16 ? v : (v >> 19 & 31) << 11 | (v >> 10 & 63) << 5 | (v >> 3 & 31);
+  }
+  bool second(uint32_t v) const { return (bits(v) & (depth != 16 ? 0x400000u : 0x4000u)) != 0; }
+  int column(uint32_t v) const { return depth != 16 ? column_of(v) : (int)(bits(v) & 0x3FF); }
+  // The rows down a line of pixels, each the one the mark names nearest below or at the last.
+  std::vector<int> rows(const std::vector<uint32_t>& line) const {
+    const int period = depth != 16 ? 512 : 16;
+    std::vector<int> out;
+    for (const uint32_t v : line) {
+      const int r = depth != 16 ? row_of(v) : (int)(bits(v) >> 10 & 15);
+      out.push_back(out.empty() ? r : out.back() + ((r - out.back()) % period + period) % period);
+    }
+    return out;
+  }
+  std::vector<uint32_t> picture(bool second = false) const {
+    std::vector<uint32_t> px((size_t)kW * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px[(size_t)y * kW + x] = mark(x, y, second);
+    return px;
+  }
+};
 
 struct Rect {
   int x, y, w, h;
@@ -85,26 +117,30 @@ bool shows_window(const VirtualDisplay::Screen& s, int left, int top, const std:
 }
 
 // Checks the full-screen picture: black outside fit, nearest-neighbour runs of the source along
-// its middle row and column, and every pixel its row's source row and its column's source column.
-void check_full_screen(const VirtualDisplay::Screen& s, const Rect& fit) {
+// its middle row and column, and every pixel its row's source row and its column's source column;
+// gives the source column of each output column and the source row of each output row.
+void check_full_screen(const VirtualDisplay::Screen& s, const Rect& fit, const Marks& marks, std::vector<int>& columns,
+                       std::vector<int>& rows) {
   const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
   const int failures_before = result->total_part_count();
-  std::vector<int> columns, rows;
-  for (int x = fit.x; x < fit.x + fit.w; ++x) columns.push_back(column_of(s.at(x, fit.y + fit.h / 2)));
-  for (int y = fit.y; y < fit.y + fit.h; ++y) rows.push_back(row_of(s.at(fit.x + fit.w / 2, y)));
+  std::vector<uint32_t> down;
+  columns.clear();
+  for (int x = fit.x; x < fit.x + fit.w; ++x) columns.push_back(marks.column(s.at(x, fit.y + fit.h / 2)));
+  for (int y = fit.y; y < fit.y + fit.h; ++y) down.push_back(s.at(fit.x + fit.w / 2, y));
+  rows = marks.rows(down);
   expect_nearest_runs(columns, kW);
   expect_nearest_runs(rows, kH);
   int wrong = 0;
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) {
       const bool inside = x >= fit.x && x < fit.x + fit.w && y >= fit.y && y < fit.y + fit.h;
-      wrong += s.at(x, y) != (inside ? mark_of(columns[(size_t)(x - fit.x)], rows[(size_t)(y - fit.y)]) : 0u);
+      wrong += s.at(x, y) != (inside ? marks.mark(columns[(size_t)(x - fit.x)], rows[(size_t)(y - fit.y)]) : 0u);
     }
   check(wrong == 0 && result->total_part_count() == failures_before,
         std::to_string(wrong) + " pixels wrong in full screen, or not in nearest-neighbour runs");
 }
 
-void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit) {
+void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit, const Marks& marks) {
   setenv("BRELLIES_PLATFORM", "sdl", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -115,7 +151,7 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   check(init() && window_open("Full screen", kW, kH, false, 30, 20), "no window");
   check(desktop_mode().width == desk_w && desktop_mode().height == desk_h, "another desktop size");
   show_cursor(false);  // the server draws its pointer into the screen it keeps
-  const std::vector<uint32_t> first = marked_picture(kW, kH), second = marked_picture(kW, kH, kSecond);
+  const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
 
   // A window: the picture one to one where the window stands.
   check(present(first.data(), kW, kH, kW * 4), "present in the window");
@@ -129,25 +165,28 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   check(window_fullscreen(), "not full screen");
   auto fitted = [&](const VirtualDisplay::Screen& s) {
     present(first.data(), kW, kH, kW * 4);
-    return s.at(fit.x, fit.y) == mark_of(0, 0) && s.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == mark_of(kW - 1, kH - 1) &&
-           s.at(0, 0) == 0 && s.at(s.width - 1, s.height - 1) == 0;
+    return s.at(fit.x, fit.y) == marks.mark(0, 0) &&
+           s.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1) && s.at(0, 0) == 0 &&
+           s.at(s.width - 1, s.height - 1) == 0;
   };
-  check_full_screen(screen_when(x, fitted), fit);
+  std::vector<int> columns, rows;
+  check_full_screen(screen_when(x, fitted), fit, marks, columns, rows);
 
   // A band of rows: the output rows of source rows 100-200 show the second picture, the rest the
   // first (the second picture's other rows are not taken).
   check(present(second.data(), kW, kH, kW * 4, 100, 200), "present a band");
-  const auto banded = screen_when(x, [&](const auto& s) { return (s.at(fit.x, fit.y + fit.h / 2) & kSecond) != 0; });
+  const auto banded = screen_when(x, [&](const auto& s) { return marks.second(s.at(fit.x, fit.y + fit.h / 2)); });
   int wrong = 0;
   for (int y = fit.y; y < fit.y + fit.h; ++y) {
-    const uint32_t v = banded.at(fit.x + fit.w / 2, y);
-    wrong += ((v & kSecond) != 0) != (row_of(v) >= 100 && row_of(v) <= 200);
+    const int row = rows[(size_t)(y - fit.y)];
+    wrong += banded.at(fit.x + fit.w / 2, y) != marks.mark(columns[(size_t)fit.w / 2], row, row >= 100 && row <= 200);
   }
   check(wrong == 0, std::to_string(wrong) + " rows beside the band");
   check(present(first.data(), kW, kH, kW * 4), "present the whole picture again");
-  const auto shown = screen_when(x, [&](const auto& s) { return (s.at(fit.x, fit.y + fit.h / 2) & kSecond) == 0; });
+  screen_when(x, [&](const auto& s) { return !marks.second(s.at(fit.x, fit.y + fit.h / 2)); });
 
-  // The pointer over the picture reports the pixel shown under it; beside it, the nearest edge.
+  // The pointer over the picture reports the pixel shown under it (as the maps found it); beside
+  // it, the nearest edge.
   const int points[][2] = {{fit.x + fit.w / 2, fit.y + fit.h / 2},
                            {fit.x, fit.y},
                            {fit.x + 1, fit.y + 5},
@@ -161,12 +200,13 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   for (const auto& p : points) {
     SDL_WarpMouseGlobal(p[0], p[1]);
     last_move(px, py);
-    const int sx = std::clamp(p[0], fit.x, fit.x + fit.w - 1);
-    const uint32_t under = shown.at(sx, p[1]);
-    const int want_x = p[0] < fit.x ? 0 : p[0] >= fit.x + fit.w ? kW - 1 : column_of(under);
-    check(px == want_x && py == row_of(under), "pointer at " + std::to_string(p[0]) + "," + std::to_string(p[1]) +
-                                                   " reported " + std::to_string(px) + "," + std::to_string(py) +
-                                                   ", not " + std::to_string(want_x) + "," + std::to_string(row_of(under)));
+    const int want_x = p[0] < fit.x            ? 0
+                       : p[0] >= fit.x + fit.w ? kW - 1
+                                               : columns[(size_t)(p[0] - fit.x)];
+    const int want_y = rows[(size_t)(p[1] - fit.y)];
+    check(px == want_x && py == want_y, "pointer at " + std::to_string(p[0]) + "," + std::to_string(p[1]) +
+                                            " reported " + std::to_string(px) + "," + std::to_string(py) + ", not " +
+                                            std::to_string(want_x) + "," + std::to_string(want_y));
   }
   // Back to the window: one to one again.
   window_set_fullscreen(false);
@@ -181,22 +221,24 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   _exit(0);
 }
 
-TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSize) {
+TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
   struct Case {
-    int w, h;
+    int w, h, depth;
     Rect fit;
   };
   const Case cases[] = {
-      {1920, 1080, {240, 0, 1440, 1080}},
-      {2560, 1440, {320, 0, 1920, 1440}},
-      {3840, 2160, {480, 0, 2880, 2160}},
+      {1920, 1080, 24, {240, 0, 1440, 1080}},
+      {2560, 1440, 24, {320, 0, 1920, 1440}},
+      {3840, 2160, 24, {480, 0, 2880, 2160}},
+      {1920, 1080, 16, {240, 0, 1440, 1080}},  // a window surface of 16-bit pixels
+      {2560, 1440, 16, {320, 0, 1920, 1440}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.depth));
     TempDir fb;
-    VirtualDisplay x(c.w, c.h, fb.path().string());
+    VirtualDisplay x(c.w, c.h, fb.path().string(), c.depth);
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-    const ChildResult r = run_in_child([&] { run_session(x, c.w, c.h, c.fit); });
+    const ChildResult r = run_in_child([&] { run_session(x, c.w, c.h, c.fit, Marks{c.depth}); });
     EXPECT_TRUE(r.exited && r.code == 0) << r.err;
   }
 }

@@ -1,6 +1,7 @@
 // How the sdl backend presents: under a virtual X server with no graphics card, into the
 // window surface with no SDL renderer and without loading any OpenGL, unless
-// SDL_RENDER_DRIVER names a renderer; the window and full screen present on each path.
+// SDL_RENDER_DRIVER names a renderer, whether the surface's pixels are of 32 or 16 bits; the
+// window and full screen present on each path.
 #include "platform/platform.h"
 #include "tests/support/child_process.h"
 #include "tests/support/virtual_display.h"
@@ -63,20 +64,23 @@ void present_on_each_screen(const char* want, bool gl_wanted) {
 }
 
 TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
-  VirtualDisplay x;
+  VirtualDisplay x24, x16(1024, 768, "", 16);
   struct Case {
     const char* video;
+    int depth;  // the X server's
     const char* render_driver;  // nullptr: none given
     const char* want;  // the renderer; "": none, the picture goes into the window surface
     bool gl;
   };
   const Case cases[] = {
-      {"dummy", nullptr, "", false},
-      {"x11", nullptr, "", false},  // no graphics card: no OpenGL at all
-      {"x11", "opengl", "opengl", true},    // a renderer given is the one used
+      {"dummy", 24, nullptr, "", false},
+      {"x11", 24, nullptr, "", false},  // no graphics card: no OpenGL at all
+      {"x11", 16, nullptr, "", false},  // the surface's pixels of another format, converted
+      {"x11", 24, "opengl", "opengl", true},    // a renderer given is the one used
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.video) + " " + (c.render_driver ? c.render_driver : "(none)"));
+    SCOPED_TRACE(std::string(c.video) + " " + std::to_string(c.depth) + " " + (c.render_driver ? c.render_driver : "(none)"));
+    const VirtualDisplay& x = c.depth == 16 ? x16 : x24;
     if (std::string(c.video) == "x11" && x.display().empty()) {
       std::printf("no Xvfb: the x11 case is left out\n");
       continue;

@@ -4,15 +4,18 @@
 #include "platform/sdl/sdl_scale.h"
 #include "tests/support/picture_marks.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 using platform::sdl::fit_picture;
 using platform::sdl::ChangedParts;
 using platform::sdl::FitRect;
+using platform::sdl::PixelLayout;
 using platform::sdl::Scaler;
 
 namespace {
@@ -121,6 +124,72 @@ TEST(SdlScale, OnlyTheChangedRowsBandIsDrawnAndReturned) {
   }
 }
 
+// The layout of an SDL pixel format, as the backend takes it from a window surface.
+PixelLayout layout_of(const SDL_PixelFormat& f) {
+  return PixelLayout{f.BytesPerPixel, {f.Rshift, f.Gshift, f.Bshift}, {f.Rloss, f.Gloss, f.Bloss}, f.Amask};
+}
+
+TEST(SdlScale, AnOutputOfAnotherPixelFormatShowsEachPixelConvertedWhereThePictureOnesWouldStand) {
+  struct Case {
+    Uint32 format;
+    int ow, oh, first, last;  // the band drawn after the whole picture
+  };
+  const Case cases[] = {
+      {SDL_PIXELFORMAT_RGB565, 640, 480, 100, 200},   {SDL_PIXELFORMAT_RGB565, 2560, 1440, 7, 300},
+      {SDL_PIXELFORMAT_RGB565, 1920, 1080, 0, 479},   {SDL_PIXELFORMAT_BGR565, 1366, 768, 479, 479},
+      {SDL_PIXELFORMAT_RGB555, 1001, 777, 50, 60},    {SDL_PIXELFORMAT_ARGB4444, 1920, 1080, 0, 0},
+      {SDL_PIXELFORMAT_RGB24, 1366, 768, 100, 200},   {SDL_PIXELFORMAT_BGR24, 2560, 1440, 0, 10},
+      {SDL_PIXELFORMAT_BGR888, 1920, 1080, 200, 300}, {SDL_PIXELFORMAT_ARGB8888, 1280, 1024, 1, 478},
+  };
+  // Pictures of every colour's every bit, the second apart from the first.
+  std::vector<uint32_t> before((size_t)640 * 480), after((size_t)640 * 480);
+  for (size_t i = 0; i < before.size(); ++i) {
+    before[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+    after[i] = before[i] ^ 0x8421C6;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.format)) + " " + std::to_string(c.ow) + "x" +
+                 std::to_string(c.oh) + " rows " + std::to_string(c.first) + "-" + std::to_string(c.last));
+    SDL_PixelFormat* format = SDL_AllocFormat(c.format);
+    ASSERT_NE(format, nullptr);
+    const PixelLayout layout = layout_of(*format);
+    const uint32_t used = format->Rmask | format->Gmask | format->Bmask | format->Amask;  // bits a pixel shows
+    SDL_FreeFormat(format);
+    const FitRect band_rows{0, c.first, 640, c.last - c.first + 1};
+    // What it should show: the picture's pixels drawn, each row converted by SDL.
+    Output drawn(c.ow, c.oh);
+    Scaler sc;
+    sc.set(640, 480, drawn.w, drawn.h);
+    sc.clear_borders(drawn.px.data(), drawn.pitch());
+    sc.draw(before.data(), 640 * 4, 0, 479, drawn.px.data(), drawn.pitch());
+    const FitRect want_band = sc.draw(after.data(), 640 * 4, band_rows, drawn.px.data(), drawn.pitch());
+    const int pitch = c.ow * layout.bytes + 5;  // rows padded: the pitch is not the width
+    std::vector<uint8_t> want((size_t)pitch * c.oh, 0xAB), out = want;
+    for (int y = 0; y < c.oh; ++y)
+      ASSERT_EQ(SDL_ConvertPixels(c.ow, 1, SDL_PIXELFORMAT_RGB888, &drawn.px[(size_t)y * c.ow], drawn.pitch(), c.format,
+                                  &want[(size_t)y * pitch], pitch),
+                0);
+    sc.clear_borders(out.data(), pitch, layout);
+    const FitRect whole = sc.draw_converted(before.data(), 640 * 4, FitRect{0, 0, 640, 480}, out.data(), pitch, layout);
+    EXPECT_TRUE(whole == sc.fit()) << str(whole);
+    const FitRect band = sc.draw_converted(after.data(), 640 * 4, band_rows, out.data(), pitch, layout);
+    EXPECT_TRUE(band == want_band) << str(band);
+    int wrong = 0, padding = 0;
+    for (int y = 0; y < c.oh; ++y) {
+      for (int x = 0; x < c.ow; ++x) {
+        uint32_t got = 0, should = 0;
+        const size_t at = (size_t)y * pitch + (size_t)x * layout.bytes;
+        std::memcpy(&got, &out[at], (size_t)layout.bytes);
+        std::memcpy(&should, &want[at], (size_t)layout.bytes);
+        wrong += ((got ^ should) & used) != 0;
+      }
+      for (int i = c.ow * layout.bytes; i < pitch; ++i) padding += out[(size_t)y * pitch + i] != 0xAB;
+    }
+    EXPECT_EQ(wrong, 0) << "pixels wrong";
+    EXPECT_EQ(padding, 0) << "bytes written past a row's pixels";
+  }
+}
+
 TEST(SdlScale, APointMapsToThePixelDrawnThereAndAPixelToWhereItIsDrawn) {
   const std::vector<uint32_t> src = marked_picture(640, 480);
   const int sizes[][2] = {{640, 480}, {1920, 1080}, {2560, 1440}, {3840, 2160}, {1366, 768}};
@@ -187,6 +256,37 @@ TEST(SdlScale, ChangedPartsAreTheRunsOfChangedRowsOverTheColumnsTheyChange) {
   same(take(100, 200), {{60, 150, 1, 1}});
   same(take(), {{50, 50, 1, 1}});
   same(take(0, h - 1, w - 8), {{0, 0, w - 8, h}});  // a picture of another size is all new
+}
+
+TEST(SdlScale, APartOfRowsNextToOneAnotherCoversEveryColumnAnyOfThemChanges) {
+  struct Span {
+    int y, x0, x1;  // row y changes columns [x0, x1)
+  };
+  struct Case {
+    const char* name;
+    std::vector<Span> rows;
+    FitRect want;
+  };
+  const Case cases[] = {
+      {"each lower row further right", {{5, 10, 11}, {6, 20, 21}, {7, 300, 301}}, {10, 5, 291, 3}},
+      {"a lower row less far right", {{20, 100, 200}, {21, 120, 131}}, {100, 20, 100, 2}},
+      {"a lower row further left and less far right", {{20, 100, 200}, {21, 40, 60}}, {40, 20, 160, 2}},
+      {"narrowing to the bottom", {{30, 50, 90}, {31, 55, 85}, {32, 60, 80}, {33, 69, 71}}, {50, 30, 40, 4}},
+      {"widening, then narrowing", {{40, 200, 201}, {41, 150, 251}, {42, 200, 201}}, {150, 40, 101, 3}},
+      {"a ball", {{60, 8, 12}, {61, 6, 14}, {62, 5, 15}, {63, 5, 15}, {64, 6, 14}, {65, 8, 12}}, {5, 60, 10, 6}},
+  };
+  constexpr int w = 320, h = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> px((size_t)w * h, 7);
+    ChangedParts parts;
+    parts.take(px.data(), w, h, w * 4, 0, h - 1);
+    for (const Span& r : c.rows)
+      for (int x = r.x0; x < r.x1; ++x) px[(size_t)r.y * w + x] = 1;
+    const std::vector<FitRect> got = parts.take(px.data(), w, h, w * 4, 0, h - 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0] == c.want) << str(got[0]);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A virtual X server (Xvfb) of a given size on a free display number, for one test's life,
-// optionally with its screen kept as a file to read back what it shows.
+// A virtual X server (Xvfb) of a given size and depth on a free display number, for one test's
+// life, optionally with its screen kept as a file to read back what it shows.
 #pragma once
 
 #include <signal.h>
@@ -21,10 +21,12 @@
 class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
-  // its screen there as an XWD image (Xvfb -fbdir), which screen() reads.
-  explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "") : fbdir_(std::move(fbdir)) {
+  // its screen there as an XWD image (Xvfb -fbdir), which screen() reads. Depth 24 has 32-bit
+  // pixels; depth 16 has 16-bit ones (5, 6 and 5 bits of red, green and blue).
+  explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24)
+      : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     for (int n = 180 + (int)(getpid() % 500); n < 1200 && !pid_; n += 7) {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
@@ -63,7 +65,8 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   const std::string& display() const { return display_; }
 
-  // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread).
+  // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread); a
+  // channel of fewer than 8 bits stands in the top bits of its byte, the others clear.
   struct Screen {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -85,16 +88,29 @@ class VirtualDisplay {
     };
     const uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
     const uint32_t bits = field(11), pitch = field(12), colours = field(19);
+    const uint32_t masks[3] = {field(14), field(15), field(16)};  // red, green, blue
     const size_t start = (size_t)header + (size_t)colours * 12;
-    if (bits != 32 || width == 0 || file.size() < start + (size_t)pitch * height) return out;
+    if ((bits != 32 && bits != 16) || width == 0 || file.size() < start + (size_t)pitch * height) return out;
     out.width = (int)width;
     out.height = (int)height;
     out.pixels.resize((size_t)width * height);
     for (size_t y = 0; y < height; ++y) {
       uint32_t* row = &out.pixels[y * width];
-      std::memcpy(row, file.data() + start + y * pitch, (size_t)width * 4);
-      for (size_t x = 0; x < width; ++x)
-        row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
+      const unsigned char* in_row = file.data() + start + y * pitch;
+      if (bits == 32) {
+        std::memcpy(row, in_row, (size_t)width * 4);
+        for (size_t x = 0; x < width; ++x)
+          row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
+        continue;
+      }
+      for (size_t x = 0; x < width; ++x) {
+        const unsigned char* p = in_row + 2 * x;
+        const uint32_t v = byte_order == 0 ? (uint32_t)(p[0] | p[1] << 8) : (uint32_t)(p[0] << 8 | p[1]);
+        uint32_t rgb = 0;
+        for (const uint32_t mask : masks)
+          rgb = rgb << 8 | (mask ? ((v & mask) >> __builtin_ctz(mask)) << (8 - __builtin_popcount(mask)) : 0);
+        row[x] = rgb;
+      }
     }
     return out;
   }
