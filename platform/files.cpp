@@ -104,11 +104,15 @@ std::vector<std::string> g_arguments;
 // spelling, by the host path of the folder holding each: '_' for each character without one. The
 // boundary takes a stand-in back to its host name, so the program folder and the folders above it
 // are reached, listed and shown like any folder, whatever their host names hold; the stand-in
-// holds no wildcard, so the system's path rules see a plain name.
+// holds no wildcard, so the system's path rules see a plain name. Built on first use: the media
+// library reads the program folder before main, in an initializer of its own.
 struct StandIn {
   std::string internal, host;
 };
-std::map<std::string, std::vector<StandIn>> g_stand_ins;
+std::map<std::string, std::vector<StandIn>>& stand_ins() {
+  static std::map<std::string, std::vector<StandIn>> kept;
+  return kept;
+}
 
 void keep_stand_ins(std::string_view host) {
   if (host.empty() || host[0] != '/') return;
@@ -121,7 +125,7 @@ void keep_stand_ins(std::string_view host) {
     std::string internal = detail::utf8_to_cp1252(name, '_');
     std::replace(internal.begin(), internal.end(), '\\', '_');
     if (detail::cp1252_to_utf8(internal) != name) {
-      std::vector<StandIn>& here = g_stand_ins[folder];
+      std::vector<StandIn>& here = stand_ins()[folder];
       if (std::none_of(here.begin(), here.end(), [&](const StandIn& s) { return s.host == name; }))
         here.push_back({std::move(internal), std::string(name)});
     }
@@ -132,9 +136,9 @@ void keep_stand_ins(std::string_view host) {
 // The stand-in kept for NAME (host) in FOLDER (host, no trailing '/'), or for NAME (internal)
 // when INTERNAL; null when none.
 const StandIn* stand_in(const std::string& folder, std::string_view name, bool internal, bool any_case = false) {
-  if (g_stand_ins.empty()) return nullptr;
-  auto it = g_stand_ins.find(folder);
-  if (it == g_stand_ins.end()) return nullptr;
+  const auto& kept = stand_ins();
+  auto it = kept.find(folder);
+  if (it == kept.end()) return nullptr;
   for (const StandIn& s : it->second) {
     if (!internal && s.host == name) return &s;
     if (internal && (s.internal == name || (any_case && same_folded(s.internal, name)))) return &s;
@@ -272,7 +276,7 @@ std::optional<std::string> to_host_path(std::string_view internal, Spelling spel
 
 std::string from_host_path(std::string_view host) {
   std::string s;
-  if (g_stand_ins.empty() || host.empty() || host[0] != '/') {
+  if (stand_ins().empty() || host.empty() || host[0] != '/') {
     s = detail::utf8_to_cp1252(host);
   } else {
     // Part by part, the parts on the program folder's path in their stand-in spelling.

@@ -22,7 +22,9 @@ status=0
 build build || { echo "build failed"; exit 1; }
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300) || status=1
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The initializers that run before main must not reach another unit's state before that unit has
+# built it: any such reach is reported, whichever order the units happen to start in.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The autopilot's minutes of play are spent once, in the first build. Each test
 # program runs its cases in one process here: the first build ran each case in

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,8 @@
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
 #include "quelso2/myjpeg.h"
+#include "tests/support/program_start.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -130,4 +133,41 @@ TEST(GamePictures, GalleryRailsRunAlongTheBottomOfEachRowOfDucks) {
     EXPECT_LE(rail, below + 1) << "the rail under the ducks at y " << top << " starts at " << rail;
   }
   delete im;
+}
+
+// The tool that draws the pictures starts from a program folder below a folder whose name has no
+// Windows-1252 spelling, by BRELLIES_HOME or as its own folder, and draws into that folder what
+// it draws into the build's data tree.
+TEST(GamePictures, TheDrawingToolStartsFromAProgramFolderBelowAFolderOfAnyName) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const ForeignFolder& above : kForeignFolders)
+    for (FolderBy by : {FolderBy::kHome, FolderBy::kOwnFolder}) {
+      SCOPED_TRACE(std::string(above.name) + ", " + describe(by));
+      TempDir dir;
+      ASSERT_TRUE(dir.ok());
+      const fs::path folder = dir.path() / above.name / "Brellies";
+      fs::create_directories(folder);
+      // The title font is the one the build copies into the data tree's fonts.
+      const ProgramStart tool{built / "content" / "make_game_pictures",
+                              {folder.string(), (built / "fonts" / "big_noodle_titling.qtf").string()},
+                              {}};
+      const ChildResult r = start_program(tool, folder, by);
+      ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
+      EXPECT_EQ(r.code, 0) << r.err;
+      int drawn = 0;
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder / "data")) {
+        if (!e.is_regular_file()) continue;
+        ++drawn;
+        const fs::path rel = fs::relative(e.path(), folder);
+        EXPECT_EQ(bytes(e.path()), bytes(built / rel)) << rel;
+      }
+      EXPECT_TRUE(fs::is_regular_file(folder / "data" / "Brellies" / "images" / "sea.jpg"));
+      EXPECT_TRUE(fs::is_regular_file(folder / "data" / "Brellies" / "title1.bmq"));
+      EXPECT_GT(drawn, 2);
+    }
 }

@@ -193,6 +193,42 @@ TEST_F(Scratch, TheProgramFolderPathKeepsItsHostNames) {
   ASSERT_TRUE(set_working_folder(internal_root()));
 }
 
+// A stand-in holding letters is matched as any name is, in whatever letter case it is typed; an
+// exact spelling takes it only as kept.
+TEST_F(Scratch, AProgramFolderStandInMatchesInAnyLetterCase) {
+  const fs::path host = root / "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438 Games" / "Brellies";
+  put("\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438 Games/Brellies/data/x.qpla", "player");
+  setenv("BRELLIES_HOME", host.c_str(), 1);
+  const std::string pf = program_folder();
+  unsetenv("BRELLIES_HOME");
+  EXPECT_EQ(pf, internal_root() + "________ Games\\Brellies\\");
+  struct Case {
+    const char* typed;  // below the scratch folder
+    Spelling spelling;
+    bool found;
+  } cases[] = {
+      {"________ Games\\Brellies\\data\\x.qpla", Spelling::Exact, true},
+      {"________ GAMES\\Brellies\\data\\x.qpla", Spelling::AnyCase, true},
+      {"________ games\\BRELLIES\\DATA\\X.QPLA", Spelling::AnyCase, true},
+      {"________ gAmEs\\brellies\\data\\x.qpla", Spelling::AnyCase, true},
+      {"________ GAMES\\Brellies\\data\\x.qpla", Spelling::Exact, false},
+      {"________ Gamez\\Brellies\\data\\x.qpla", Spelling::AnyCase, false},
+      {"_______ Games\\Brellies\\data\\x.qpla", Spelling::AnyCase, false},
+  };
+  for (const Case& c : cases) {
+    const std::string typed = internal_root() + c.typed;
+    const FileInfo info = file_info(typed, c.spelling);
+    EXPECT_EQ(info.exists, c.found) << c.typed;
+    if (c.found) {
+      EXPECT_EQ(to_host_path(typed, c.spelling), (host / "data" / "x.qpla").string()) << c.typed;
+    }
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(read_file(internal_root() + "________ GAMES\\brellies\\data\\x.qpla", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "player");
+  EXPECT_EQ(disk_spelling(internal_root() + "________ GAMES\\BRELLIES\\"), pf);
+}
+
 TEST_F(Scratch, Windows1252NamesAreUtf8OnDiskAndComeBack) {
   std::string name = "caf\xe9.txt";  // e-acute in Windows-1252
   ASSERT_TRUE(write_file_atomic(name, "x", 1));

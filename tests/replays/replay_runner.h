@@ -99,11 +99,13 @@ class Replay : public gameprogram::GameProgram {
 
   // A fresh program folder over the generated data tree, holding LEVELS.
   void prepare_folder(const std::vector<LevelToWrite>& levels);
+  // The program folder's host path.
+  fs::path program_path() const;
+  // The files a run left in the program folder: the players, the custom levels, the settings.
+  ReplayState collect();
 
  private:
-  fs::path program_path() const;
   MZSTRING program_internal() const;
-  ReplayState collect();
 };
 
 }  // namespace replays
