@@ -209,7 +209,15 @@ void program_startup(int argc, char** argv) {
   WINSHELL(PROGRAMNAME);
   remove_stale_save_temporaries();
   LOADCONFIG();
-  if (!open_game_screen()) FATAL("the screen cannot be opened, in a window or full screen");
+  if (!open_game_screen()) {
+    // The game draws in 15 bits a pixel or more; a desktop of fewer takes neither a window nor
+    // full screen (the toolkit refuses the window on it).
+    if (WINSHELL_DESKTOPDEPTH() < 15)
+      FATAL("The desktop's colour depth is too low: the game needs a desktop of 15 bits per pixel or more. "
+            "Please set the desktop to High colour (16 bits) or True colour (24 or 32 bits) and start the "
+            "game again.");
+    FATAL("the screen cannot be opened, in a window or full screen");
+  }
   CHECKWINDOWONSCREEN();
   if (CENTERWINDOW) {
     CENTERWINDOWPROC();

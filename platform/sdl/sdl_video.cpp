@@ -342,6 +342,9 @@ DisplayMode desktop_mode() {
   SDL_DisplayMode m;
   if (!ensure_video() || SDL_GetDesktopDisplayMode(0, &m) != 0) return detail::default_desktop_mode();
   int bpp = SDL_BITSPERPIXEL(m.format);
+  // SDL names every direct-colour desktop's pixels; one it cannot name is an X server's palette
+  // visual, of 8 bits (SDL draws nothing there).
+  if (m.format == SDL_PIXELFORMAT_UNKNOWN) bpp = 8;
   return DisplayMode{m.w, m.h, bpp == 24 ? 32 : bpp, m.refresh_rate > 0 ? m.refresh_rate : 60};
 }
 
