@@ -53,9 +53,9 @@ class Scaler {
   // repeat it are copied from the one above.
   FitRect draw_converted(const uint32_t* src, int src_pitch, const FitRect& part, void* out, int out_pitch,
                          const PixelLayout& layout);
-  // Sets the output outside the fitted rectangle to black (in the picture's pixels, or in a
-  // layout).
-  void clear_borders(void* out, int out_pitch, const PixelLayout& layout = {}) const;
+  // Sets the output outside the fitted rectangle to black, in the output's layout (given always:
+  // the picture's own pixels are PixelLayout{}).
+  void clear_borders(void* out, int out_pitch, const PixelLayout& layout) const;
 
   // The picture point an output point shows; points beside the picture go on at its scale.
   void to_picture(int& x, int& y) const;

@@ -140,6 +140,34 @@ void check_full_screen(const VirtualDisplay::Screen& s, const Rect& fit, const M
         std::to_string(wrong) + " pixels wrong in full screen, or not in nearest-neighbour runs");
 }
 
+SDL_Window* the_window() {
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// Every pixel of the window surface white, shown.
+void paint_window_white() {
+  SDL_Window* w = the_window();
+  SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
+  check(surface && SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)) == 0 &&
+            SDL_UpdateWindowSurface(w) == 0,
+        "cannot paint the window surface");
+}
+
+// The window told that it was uncovered, as the system tells it, and the news taken in.
+void expose_window() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = SDL_GetWindowID(the_window());
+  check(SDL_PushEvent(&e) == 1, "cannot post the expose");
+  Event ev;
+  bool exposed = false;
+  while (poll_event(ev)) exposed = exposed || ev.type == EventType::Expose;
+  check(exposed, "the expose did not arrive");
+}
+
 void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit, const Marks& marks) {
   setenv("BRELLIES_PLATFORM", "sdl", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -171,6 +199,14 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   };
   std::vector<int> columns, rows;
   check_full_screen(screen_when(x, fitted), fit, marks, columns, rows);
+
+  // A whole repaint: the window surface painted white, as a window over it might leave it, an
+  // expose, and the same picture presented again shows whole, its borders black once more.
+  paint_window_white();
+  expose_window();
+  check(present(first.data(), kW, kH, kW * 4), "present after the expose");
+  std::vector<int> columns_again, rows_again;
+  check_full_screen(screen_when(x, fitted), fit, marks, columns_again, rows_again);
 
   // A band of rows: the output rows of source rows 100-200 show the second picture, the rest the
   // first (the second picture's other rows are not taken).
@@ -239,7 +275,7 @@ TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
     VirtualDisplay x(c.w, c.h, fb.path().string(), c.depth);
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
     const ChildResult r = run_in_child([&] { run_session(x, c.w, c.h, c.fit, Marks{c.depth}); });
-    EXPECT_TRUE(r.exited && r.code == 0) << r.err;
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
   }
 }
 

@@ -95,7 +95,7 @@ TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
       unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
       present_on_each_screen(c.want, c.gl);
     });
-    EXPECT_TRUE(r.exited && r.code == 0) << r.err;
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
   }
 }
 

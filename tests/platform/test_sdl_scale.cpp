@@ -65,7 +65,7 @@ TEST(SdlScale, EachOutputPixelShowsASourcePixelInNearestNeighbourRunsAndTheBorde
     Output out(size[0], size[1]);
     Scaler sc;
     sc.set(640, 480, out.w, out.h);
-    sc.clear_borders(out.px.data(), out.pitch());
+    sc.clear_borders(out.px.data(), out.pitch(), PixelLayout{});
     const FitRect drawn = sc.draw(src.data(), 640 * 4, 0, 479, out.px.data(), out.pitch());
     const FitRect fit = sc.fit();
     EXPECT_TRUE(drawn == fit) << str(drawn);
@@ -160,7 +160,7 @@ TEST(SdlScale, AnOutputOfAnotherPixelFormatShowsEachPixelConvertedWhereThePictur
     Output drawn(c.ow, c.oh);
     Scaler sc;
     sc.set(640, 480, drawn.w, drawn.h);
-    sc.clear_borders(drawn.px.data(), drawn.pitch());
+    sc.clear_borders(drawn.px.data(), drawn.pitch(), PixelLayout{});
     sc.draw(before.data(), 640 * 4, 0, 479, drawn.px.data(), drawn.pitch());
     const FitRect want_band = sc.draw(after.data(), 640 * 4, band_rows, drawn.px.data(), drawn.pitch());
     const int pitch = c.ow * layout.bytes + 5;  // rows padded: the pitch is not the width

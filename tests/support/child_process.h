@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -49,4 +50,12 @@ inline ChildResult run_in_child(const std::function<void()>& body) {
     r.signal = WTERMSIG(status);
   }
   return r;
+}
+
+// How a child ended, in words for a test's report: its exit code, or the signal that ended it,
+// by number and name.
+inline std::string how_it_ended(const ChildResult& r) {
+  if (r.exited) return "exited with code " + std::to_string(r.code);
+  if (r.signalled) return "killed by signal " + std::to_string(r.signal) + " (" + ::strsignal(r.signal) + ")";
+  return "not waited for";
 }

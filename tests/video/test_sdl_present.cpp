@@ -83,7 +83,7 @@ TEST(SdlPresent, ScreenPixelsReachTheRenderer) {
       if (DEFAULTIMAGE != nullptr || VIDEOACTIVE()) std::_Exit(7);
       std::_Exit(0);
     });
-    ASSERT_TRUE(r.exited) << r.err;
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
     EXPECT_EQ(r.code, 0) << std::hex << flags << " " << r.err;
   }
 }
