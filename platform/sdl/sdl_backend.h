@@ -82,6 +82,10 @@ DisplayMode desktop_mode();
 UsableArea desktop_usable_area();
 std::vector<DisplayMode> display_modes();
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last);
+// How a present reaches a window surface of a pixel format without a renderer of our choosing:
+// our row loops straight into it, our row loops converting each row, or SDL's software renderer.
+enum class SurfaceWay { Direct, Converted, Sdl };
+SurfaceWay surface_way(const SDL_PixelFormat& format);
 
 // Events and the joystick (sdl_events.cpp).
 void pump();

@@ -171,22 +171,23 @@ bool software_gl(SDL_Renderer* renderer) {
   return false;
 }
 
-// Whether a window surface holds pixels as the picture does (32-bit, 0x00RRGGBB).
-bool takes_our_pixels(const SDL_Surface* surface) {
-  return surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+}  // namespace
+
+// Our row loops take a surface of the picture's pixels (32-bit, 0x00RRGGBB) as they are, and one
+// of red, green and blue of at most 8 bits each in 2 to 4 bytes a pixel with each row converted;
+// a palette or a packed video format is left to SDL's software renderer.
+SurfaceWay surface_way(const SDL_PixelFormat& f) {
+  if (f.format == SDL_PIXELFORMAT_RGB888) return SurfaceWay::Direct;
+  const bool converted = !SDL_ISPIXELFORMAT_INDEXED(f.format) && !SDL_ISPIXELFORMAT_FOURCC(f.format) &&
+                         f.BytesPerPixel >= 2 && f.BytesPerPixel <= 4 && f.Rmask && f.Gmask && f.Bmask &&
+                         f.Rloss <= 8 && f.Gloss <= 8 && f.Bloss <= 8;
+  return converted ? SurfaceWay::Converted : SurfaceWay::Sdl;
 }
 
-// Whether our row loops can draw into a window surface: one of the picture's pixels, or of
-// red, green and blue of at most 8 bits each in 2 to 4 bytes a pixel, which takes the rows
-// converted.
-bool drawable(const SDL_Surface* surface) {
-  if (!surface) return false;
-  const SDL_PixelFormat& f = *surface->format;
-  return takes_our_pixels(surface) ||
-         (!SDL_ISPIXELFORMAT_INDEXED(f.format) && !SDL_ISPIXELFORMAT_FOURCC(f.format) && f.BytesPerPixel >= 2 &&
-          f.BytesPerPixel <= 4 && f.Rmask && f.Gmask && f.Bmask && f.Rloss <= 8 && f.Gloss <= 8 &&
-          f.Bloss <= 8);
-}
+namespace {
+
+// Whether our row loops can draw into a window surface.
+bool drawable(const SDL_Surface* surface) { return surface && surface_way(*surface->format) != SurfaceWay::Sdl; }
 
 Path first_path() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -390,7 +391,7 @@ bool present_to_surface(const uint32_t* px, int w, int h, int pitch, int first, 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const SDL_PixelFormat& f = *surface->format;
   const PixelLayout layout{f.BytesPerPixel, {f.Rshift, f.Gshift, f.Bshift}, {f.Rloss, f.Gloss, f.Bloss}, f.Amask};
-  const bool direct = takes_our_pixels(surface);
+  const bool direct = surface_way(f) == SurfaceWay::Direct;
   if (whole) s.scaler.clear_borders(surface->pixels, surface->pitch, layout);
   s.rects.clear();
   for (const FitRect& part : parts) {

@@ -3,6 +3,7 @@
 // SDL_RENDER_DRIVER names a renderer, whether the surface's pixels are of 32 or 16 bits; the
 // window and full screen present on each path.
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/support/child_process.h"
 #include "tests/support/virtual_display.h"
 
@@ -96,6 +97,36 @@ TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
       present_on_each_screen(c.want, c.gl);
     });
     EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  }
+}
+
+// The way a present takes into a window surface of each pixel format: the picture's own pixels
+// straight in; red, green and blue of at most 8 bits each in 2 to 4 bytes converted row by row;
+// a palette, one byte a pixel, channels of 10 bits or a packed video format by SDL's renderer.
+TEST(SdlPresent, EachSurfaceFormatTakesItsWay) {
+  using sdl::SurfaceWay;
+  struct Case {
+    Uint32 format;
+    SurfaceWay way;
+  };
+  const Case cases[] = {
+      {SDL_PIXELFORMAT_RGB888, SurfaceWay::Direct},        {SDL_PIXELFORMAT_BGR888, SurfaceWay::Converted},
+      {SDL_PIXELFORMAT_ARGB8888, SurfaceWay::Converted},   {SDL_PIXELFORMAT_RGBA8888, SurfaceWay::Converted},
+      {SDL_PIXELFORMAT_RGB24, SurfaceWay::Converted},      {SDL_PIXELFORMAT_RGB565, SurfaceWay::Converted},
+      {SDL_PIXELFORMAT_RGB555, SurfaceWay::Converted},     {SDL_PIXELFORMAT_INDEX8, SurfaceWay::Sdl},
+      {SDL_PIXELFORMAT_RGB332, SurfaceWay::Sdl},           {SDL_PIXELFORMAT_ARGB2101010, SurfaceWay::Sdl},
+      {SDL_PIXELFORMAT_YUY2, SurfaceWay::Sdl},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+    // SDL describes no packed video format: one is its name and its size a pixel, no channels.
+    SDL_PixelFormat fourcc{};
+    fourcc.format = c.format;
+    fourcc.BytesPerPixel = SDL_BYTESPERPIXEL(c.format);
+    SDL_PixelFormat* f = SDL_ISPIXELFORMAT_FOURCC(c.format) ? nullptr : SDL_AllocFormat(c.format);
+    ASSERT_TRUE(f || SDL_ISPIXELFORMAT_FOURCC(c.format)) << SDL_GetError();
+    EXPECT_EQ(int(sdl::surface_way(f ? *f : fourcc)), int(c.way));
+    if (f) SDL_FreeFormat(f);
   }
 }
 
