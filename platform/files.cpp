@@ -203,6 +203,10 @@ int make_locked_temporary(std::vector<char>& name) {
   return -1;
 }
 
+}  // namespace
+
+namespace detail {
+
 // HOST opened with FLAGS when it is a regular file (or, with O_CREAT, none yet); -1 otherwise. A pipe,
 // a device or a folder is no file: a pipe's open waits for a writer, and a pipe or a device may never
 // end. The kind is checked before the open, so that no device is opened, and on the opened file, which
@@ -221,7 +225,86 @@ int open_regular(const std::string& host, int flags) {
   return fd;
 }
 
-}  // namespace
+std::string folder_of(const std::string& host) {
+  const size_t slash = host.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
+}
+
+mode_t new_file_mode(mode_t mode) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~mask;
+}
+
+int temporary_beside(const std::string& host, mode_t mode, std::vector<char>& name) {
+  const std::string dir = folder_of(host);
+  const size_t slash = host.rfind('/');
+  const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+  const std::string tmpl = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".XXXXXX";
+  // A longer name is cut in the pattern, which may then be another file's: its leftovers stay.
+  if (base.size() <= 200)
+    remove_leftover_temporaries(dir, [&base](std::string_view of) { return of == base; });
+  name.assign(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = make_locked_temporary(name);
+  if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+    ::unlink(name.data());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool replace_file(const std::string& host, const void* data, size_t bytes, mode_t mode, bool sync) {
+  std::vector<char> name;
+  const int fd = temporary_beside(host, mode, name);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, data, bytes) && (!sync || ::fsync(fd) == 0);
+  // Renamed while still locked, so that no sweep takes it first.
+  if (ok) ok = ::rename(name.data(), host.c_str()) == 0;
+  if (!ok) ::unlink(name.data());
+  ::close(fd);
+  return ok;
+}
+
+int create_replacing(const std::string& host, mode_t mode) {
+  std::vector<char> name;
+  const int fd = temporary_beside(host, mode, name);
+  if (fd < 0 || ::rename(name.data(), host.c_str()) == 0) return fd;
+  ::unlink(name.data());
+  ::close(fd);
+  return -1;
+}
+
+ReadResult read_host_file(const std::string& host, std::vector<uint8_t>& out, size_t limit) {
+  out.clear();
+  const int fd = open_regular(host, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::Unreadable;
+  struct stat st;
+  ReadResult result = ReadResult::Unreadable;
+  // The size the file has when opened bounds the read: one that grows meanwhile is read as it was.
+  if (::fstat(fd, &st) == 0 && st.st_size >= 0) {
+    if ((uint64_t)st.st_size > limit) {
+      result = ReadResult::TooLarge;
+    } else {
+      out.resize((size_t)st.st_size);
+      size_t done = 0;
+      result = ReadResult::Read;
+      while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = ReadResult::Unreadable;
+        if (n <= 0) break;
+        done += (size_t)n;
+      }
+      out.resize(result == ReadResult::Read ? done : 0);  // one that shrank meanwhile: what it still held
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+}  // namespace detail
 
 // ---------------------------------------------------------------- path boundary
 
@@ -359,21 +442,10 @@ bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
 
 // ---------------------------------------------------------------- whole files
 
-bool read_file(std::string_view path, std::vector<uint8_t>& out) {
+bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t limit) {
   out.clear();
-  File f;
-  if (!f.open(path, File::Read)) return false;
-  // The size the file has when opened bounds the read: one that grows meanwhile is read as it was.
-  const long long size = f.size();
-  if (size < 0) return false;
-  out.resize((size_t)size);
-  const long long n = f.read(out.data(), out.size());
-  if (n < 0) {
-    out.clear();
-    return false;
-  }
-  out.resize((size_t)n);  // one that shrank meanwhile: what it still held
-  return true;
+  auto host = to_host_path(path);
+  return host && detail::read_host_file(*host, out, limit) == detail::ReadResult::Read;
 }
 
 bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
@@ -384,36 +456,20 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
   bool existed = ::stat(host->c_str(), &st) == 0;
   // A read-only or non-regular target is not replaced.
   if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) return false;
-
-  size_t slash = host->rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host->substr(0, slash));
-  std::string base = slash == std::string::npos ? *host : host->substr(slash + 1);
-  std::string tmpl = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".XXXXXX";
-  // A longer name is cut in the pattern, which may then be another file's: its leftovers stay.
-  if (base.size() <= 200)
-    remove_leftover_temporaries(dir, [&base](std::string_view of) { return of == base; });
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = make_locked_temporary(name);
-  if (fd < 0) return false;
-  mode_t mode = existed ? (st.st_mode & 07777) : 0666;
-  if (!existed) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data, bytes) && ::fsync(fd) == 0;
-  // Renamed while still locked, so that no sweep takes it first; the bytes are on disk already.
-  if (ok) ok = ::rename(name.data(), host->c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  ::close(fd);
-  if (!ok) return false;
+  const mode_t mode = existed ? (st.st_mode & 07777) : detail::new_file_mode(0666);
+  if (!detail::replace_file(*host, data, bytes, mode, true)) return false;
+  std::string dir = detail::folder_of(*host);
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+bool write_host_file(const std::string& host_path, const void* data, size_t bytes) {
+  if ((!data && bytes > 0) || host_path.empty() || host_path.back() == '/') return false;
+  return detail::replace_file(host_path, data, bytes, detail::new_file_mode(0666), false);
 }
 
 void remove_stale_temporaries(std::string_view folder, std::string_view ending) {
@@ -450,7 +506,7 @@ bool File::open(std::string_view path, Mode mode) {
     case ReadWrite: flags |= O_RDWR; break;
     case Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  const int fd = open_regular(*host, flags);
+  const int fd = detail::open_regular(*host, flags);
   if (fd < 0) return false;
   fd_ = fd;
   return true;
