@@ -121,13 +121,27 @@ void record_answer(int answer);
 bool parse_int(std::string_view w, long long& out);
 std::vector<std::string_view> split_words(std::string_view line);
 
+// Paths (paths.cpp).
+bool host_is_dir(const std::string& host);
+// A host folder in internal form, with a trailing "\".
+std::string folder_internal(const std::string& host);
+// Keeps the stand-ins of the names on HOST, the program folder's host path, that have no
+// Windows-1252 spelling.
+void keep_stand_ins(std::string_view host);
+// The stand-in spelling kept for the host name HOST_NAME in FOLDER (host, no trailing '/'); null
+// when none.
+const std::string* stand_in_spelling(const std::string& folder, std::string_view host_name);
+
 // Files by host path (files.cpp).
+bool write_all(int fd, const void* data, size_t bytes);
 // HOST opened with FLAGS when it is a regular file (or, with O_CREAT, none yet); -1 otherwise: a
 // pipe, a device or a folder is refused at once.
 int open_regular(const std::string& host, int flags);
 // The whole regular file HOST as long as it was when opened, when that is at most LIMIT bytes.
 enum class ReadResult { Read, Unreadable, TooLarge };
 ReadResult read_host_file(const std::string& host, std::vector<uint8_t>& out, size_t limit);
+
+// The atomic writer (atomic_write.cpp).
 // The folder of HOST ("." for a bare name).
 std::string folder_of(const std::string& host);
 // MODE as a new file gets it under the process's umask.
