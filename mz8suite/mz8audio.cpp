@@ -6,12 +6,16 @@
 #include "mz8suite/features/mz8_dsnd.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8state.h"
+#include "platform/platform.h"
 
 TSOUNDENGINE* SOUNDENGINEINSTANCE = nullptr;
 
 namespace {
 const bool registered = (MZ8REGISTER("mz8audio", MZ8VERSION(0, 72, 6)), true);
 const UnitReset audio_teardown(mz8suite_units(), CLOSESOUND);
+// The largest WAV file read: the samples the mixer keeps and what stands beside them (the header,
+// other chunks).
+constexpr long long kMaxSoundFileBytes = (long long)platform::kMaxVoiceBytes + (1 << 20);
 }
 
 // ---------------------------------------------------------------- engine registry
@@ -70,7 +74,8 @@ TSOUND::TSOUND(const MZFILEPATH& FILENAME) {
   TMEMORY* file = nullptr;
   try {
     file = new TMEMORY();
-    file->FILELOAD(FILENAME);
+    // A file larger than any sound the mixer keeps is one that cannot be read.
+    if (!file->FILELOAD(FILENAME, kMaxSoundFileBytes)) FATAL(FILENAME);
     SOUND_INFO = WAVE_DECODE(file);
     // The decoder keeps DATASTART + DATALENGTH inside the file block.
     SOUND_DATA = new TMEMORY();

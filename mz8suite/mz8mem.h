@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <limits>
 
 #include "mz8suite/mz8suite.h"
 
@@ -125,8 +126,9 @@ class TMEMORY : public TMZCLASS {
   void STREAMSKIP(MZINTEGER amount) { MYSTREAMPOS += amount; }
 
   // Reads a whole file; a missing or unreadable file raises with its name. False
-  // (and empty) when the file is too large or the memory cannot be had.
-  MZBOOLEAN FILELOAD(const MZFILEPATH& filename);
+  // (and empty) when the file holds more than LIMIT bytes (at most what a block can
+  // hold) or the memory cannot be had; such a file is not read.
+  MZBOOLEAN FILELOAD(const MZFILEPATH& filename, long long limit = std::numeric_limits<MZINTEGER>::max());
   // Saves the block, or a range of it, atomically; a failure raises with the name.
   void FILESAVE(const MZFILEPATH& filename);
   void FILESAVE(const MZFILEPATH& filename, MZINTEGER offset, MZINTEGER amount);

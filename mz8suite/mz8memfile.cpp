@@ -5,14 +5,14 @@
 #include "mz8suite/mz8mem.h"
 #include "platform/platform.h"
 
-MZBOOLEAN TMEMORY::FILELOAD(const MZFILEPATH& filename) {
+MZBOOLEAN TMEMORY::FILELOAD(const MZFILEPATH& filename, long long limit) {
   RESET();
   platform::File file;
   if (!file.open(filename.view(), platform::File::Read)) FATAL(filename);
   long long size = file.size();
   if (size < 0) FATAL(filename);
   // A block holds at most what its signed 32-bit size can say.
-  if (size > std::numeric_limits<MZINTEGER>::max()) return false;
+  if (size > std::numeric_limits<MZINTEGER>::max() || size > limit) return false;
   if (!MALLOC(static_cast<MZINTEGER>(size))) return false;
   long long got = 0;
   while (got < size) {

@@ -3,9 +3,12 @@
 
 #include "platform/platform.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::detail {
 
@@ -117,6 +120,39 @@ void record_answer(int answer);
 // words up to a '#' comment.
 bool parse_int(std::string_view w, long long& out);
 std::vector<std::string_view> split_words(std::string_view line);
+
+// Paths (paths.cpp).
+bool host_is_dir(const std::string& host);
+// A host folder in internal form, with a trailing "\".
+std::string folder_internal(const std::string& host);
+// Keeps the stand-ins of the names on HOST, the program folder's host path, that have no
+// Windows-1252 spelling.
+void keep_stand_ins(std::string_view host);
+// The stand-in spelling kept for the host name HOST_NAME in FOLDER (host, no trailing '/'); null
+// when none.
+const std::string* stand_in_spelling(const std::string& folder, std::string_view host_name);
+
+// Files by host path (files.cpp).
+bool write_all(int fd, const void* data, size_t bytes);
+// HOST opened with FLAGS when it is a regular file (or, with O_CREAT, none yet); -1 otherwise: a
+// pipe, a device or a folder is refused at once.
+int open_regular(const std::string& host, int flags);
+// The whole regular file HOST as long as it was when opened, when that is at most LIMIT bytes.
+enum class ReadResult { Read, Unreadable, TooLarge };
+ReadResult read_host_file(const std::string& host, std::vector<uint8_t>& out, size_t limit);
+
+// The atomic writer (atomic_write.cpp).
+// The folder of HOST ("." for a bare name).
+std::string folder_of(const std::string& host);
+// MODE as a new file gets it under the process's umask.
+mode_t new_file_mode(mode_t mode);
+// Writes HOST whole through a locked temporary file beside it, with MODE, renamed over the name:
+// a reader sees the old file or the new one, and a link at the name is replaced, never followed.
+// SYNC: the bytes on disk before the rename. On failure the temporary file is removed.
+bool replace_file(const std::string& host, const void* data, size_t bytes, mode_t mode, bool sync);
+// A new empty file with MODE put at HOST in place of what is there (a link at the name is
+// replaced, never followed), open for writing; -1 when it cannot be made.
+int create_replacing(const std::string& host, mode_t mode);
 
 // Default backend values.
 DisplayMode default_desktop_mode();

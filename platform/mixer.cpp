@@ -82,7 +82,7 @@ void mixer_reset() {
 }  // namespace detail
 
 int voice_create(const void* data, size_t bytes, int bits, int channels, int rate) {
-  if (!audio_is_open() || !data) return 0;
+  if (!audio_is_open() || !data || bytes > kMaxVoiceBytes) return 0;
   if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return 0;
   if (rate < 1000 || rate > 384000) return 0;
   size_t frame_bytes = (size_t)(bits / 8) * (size_t)channels;

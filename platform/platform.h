@@ -161,8 +161,11 @@ void pages_release(void* p, size_t bytes);
 bool audio_open();
 void audio_close();
 bool audio_is_open();
+// The most PCM bytes a voice is made from: the mixer keeps short sounds (six minutes of CD sound).
+constexpr size_t kMaxVoiceBytes = size_t(64) << 20;
 // PCM data: bits 8 (unsigned) or 16 (signed little-endian), 1 or 2 channels, any
-// rate. Returns a voice id > 0, or 0 on failure (audio not open, bad format).
+// rate. Returns a voice id > 0, or 0 on failure (audio not open, bad format, more
+// than kMaxVoiceBytes).
 int voice_create(const void* data, size_t bytes, int bits, int channels, int rate);
 void voice_destroy(int voice);
 void voice_play(int voice);  // from the start; a replay rewinds
@@ -222,13 +225,18 @@ struct DirEntry {
 // case, then by bytes. False when it cannot be read.
 bool list_dir(std::string_view path, std::vector<DirEntry>& out);
 
-// The whole file, as long as it was when opened; false when it cannot be read or is no regular file.
-bool read_file(std::string_view path, std::vector<uint8_t>& out);
+// The whole file, as long as it was when opened; false when it cannot be read, is no regular file or
+// holds more than LIMIT bytes (the most its reader can use), which is then not read at all.
+bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t limit);
 // Atomic save: a temporary file in the same folder, fsync, rename over the old
 // one. On failure the old file is untouched and the temporary file removed. The temporary files
 // an earlier save of the same file left (a process ended before its rename) are removed first;
 // those of a save still running are kept.
 bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
+// A developer's file named by a host path (a variable's value: a capture, a status line): written
+// whole through a temporary file beside it, renamed over the name, so that a link planted at the
+// name is replaced and never followed; not synced, as a save is.
+bool write_host_file(const std::string& host_path, const void* data, size_t bytes);
 // Removes from FOLDER the temporary files that saves of files whose names end in ENDING (letter
 // case ignored) left when their program ended before the rename. A save holds its temporary
 // locked until the rename: the temporary of a save still running, here or in another program,

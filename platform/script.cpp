@@ -2,10 +2,10 @@
 // by "frame N" lines; writing (recording) and reading.
 #include "platform/internal.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -23,6 +23,9 @@ const TypeName kTypes[] = {
     {EventType::Minimize, "Minimize"},       {EventType::Restore, "Restore"},
     {EventType::Expose, "Expose"},           {EventType::DisplayChange, "DisplayChange"},
 };
+
+// The most bytes an input script holds: an hour of recorded play is a few MiB.
+constexpr size_t kMaxScriptBytes = size_t(32) << 20;
 
 FILE* g_record = nullptr;
 long long g_record_frame = -1;
@@ -80,7 +83,11 @@ std::vector<std::string_view> split_words(std::string_view line) {
 void record_open() {
   const char* path = std::getenv("BRELLIES_RECORD");
   if (!path || !*path || g_record) return;
-  g_record = std::fopen(path, "w");
+  // Made anew in place of what is at the name (a link there is replaced, never followed), and
+  // readable by its owner only: it holds every typed character, passwords too.
+  const int fd = create_replacing(path, 0600);
+  g_record = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fd >= 0 && !g_record) ::close(fd);
   if (!g_record) {
     std::fprintf(stderr, "cannot write the input recording %s\n", path);
     return;
@@ -241,18 +248,19 @@ bool parse_script(std::string_view text, InputScript& out, std::string* error) {
 }
 
 bool parse_script_file(const std::string& host_path, InputScript& out, std::string* error) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) {
-    set_error(error, "cannot read the file");
-    return false;
+  // Read as the game files are: a pipe, a device or a folder is refused at once, and a file larger
+  // than any script is not read.
+  std::vector<uint8_t> text;
+  switch (detail::read_host_file(host_path, text, kMaxScriptBytes)) {
+    case detail::ReadResult::Read: break;
+    case detail::ReadResult::TooLarge:
+      set_error(error, "larger than the " + std::to_string(kMaxScriptBytes >> 20) + " MiB a script may hold");
+      return false;
+    case detail::ReadResult::Unreadable:
+      set_error(error, "cannot read the file (a regular file is needed)");
+      return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    set_error(error, "cannot read the file");
-    return false;
-  }
-  return parse_script(ss.str(), out, error);
+  return parse_script(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error);
 }
 
 }  // namespace platform

@@ -311,8 +311,7 @@ MZBOOLEAN READ_JPEG_FILE(TIMAGE*& DST, const MZFILEPATH& FILENAME) {
     return false;
   }
   std::vector<uint8_t> bytes;
-  if (!platform::read_file(FILENAME.view(), bytes)) return false;
-  if (bytes.size() > static_cast<size_t>(JPEG_MAX_FILE_BYTES)) return false;
+  if (!platform::read_file(FILENAME.view(), bytes, static_cast<size_t>(JPEG_MAX_FILE_BYTES))) return false;
   return read_jpeg_memory(DST, bytes.data(), bytes.size());
 }
 

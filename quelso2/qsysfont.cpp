@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "mz8suite/features/mz8_ttf.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
@@ -109,7 +110,7 @@ std::unique_ptr<Face> open_face(const std::string& internal_path, int index) {
   std::shared_ptr<std::vector<uint8_t>> bytes = g_files[internal_path].lock();
   if (!bytes) {
     bytes = std::make_shared<std::vector<uint8_t>>();
-    if (!platform::read_file(internal_path, *bytes) || bytes->empty()) return nullptr;
+    if (!platform::read_file(internal_path, *bytes, kMaxFontFileBytes) || bytes->empty()) return nullptr;
     g_files[internal_path] = bytes;
   }
   if (!engine()) return nullptr;

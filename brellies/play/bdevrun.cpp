@@ -1,7 +1,6 @@
 // Developer variables for scripted runs: the ball-following paddle and the status file.
 #include "brellies/play/bdevrun.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -54,12 +53,9 @@ const char* phase() {
 void write_status(const char* path, long long frame) {
   const std::string line = "frame=" + std::to_string(frame) + " mode=" + std::to_string(GAMELEVELMODE) +
                            " level=" + std::to_string(LEVEL) + " phase=" + phase() + "\n";
-  // Written aside and renamed, so that a reader never sees half a line.
-  const std::string aside = std::string(path) + ".new";
-  if (std::FILE* f = std::fopen(aside.c_str(), "w")) {
-    const bool ok = std::fputs(line.c_str(), f) >= 0;
-    if (std::fclose(f) == 0 && ok) std::rename(aside.c_str(), path);
-  }
+  // Written aside and renamed, so that a reader never sees half a line, and never through a link
+  // planted at the name.
+  platform::write_host_file(path, line.data(), line.size());
 }
 
 }  // namespace

@@ -368,7 +368,7 @@ MZBOOLEAN FILEISGIF(const MZFILEPATH& FILEPATH) {
 
 void LOADGIFFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
   std::vector<uint8_t> file;
-  if (!read_whole_file(FILEPATH, file)) FATAL("File not found or unreadable: " + FILEPATH);
+  if (!read_whole_file(FILEPATH, file, kAnyFileSize)) FATAL("File not found or unreadable: " + FILEPATH);
   TMEMORY mem;
   if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
   DECODEGIF(&mem, TARGET, 1);

@@ -15,6 +15,8 @@ bool image_size_ok(int64_t width, int64_t height) {
          width * height <= kMaxImagePixels;
 }
 
+int64_t image_pixels_limit() { return std::min(g_side_limit * g_side_limit, kMaxImagePixels); }
+
 ImageSideLimit::ImageSideLimit(int64_t side) : before_(g_side_limit) { g_side_limit = std::min(side, before_); }
 ImageSideLimit::~ImageSideLimit() { g_side_limit = before_; }
 
@@ -75,9 +77,9 @@ void TImageSource::get_rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) con
   image_->MYPALETTE->COLOURRGB(image_->GETPIXEL(x, y), r, g, b);
 }
 
-bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out) {
+bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out, size_t limit) {
   out.clear();
-  return platform::read_file(filename.view(), out);
+  return platform::read_file(filename.view(), out, limit);
 }
 
 bool read_file_start(const MZFILEPATH& filename, size_t count, std::vector<uint8_t>& out) {

@@ -15,6 +15,9 @@ class TIMAGE;
 constexpr int64_t kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 
+// The most pixels a picture may hold under the innermost ImageSideLimit.
+int64_t image_pixels_limit();
+
 // True when both sides are 1 .. kMaxImageSide (or the side of the innermost ImageSideLimit)
 // and the area is within kMaxImagePixels.
 bool image_size_ok(int64_t width, int64_t height);
@@ -110,7 +113,10 @@ class TImageSource : public ImageSource {
   TIMAGE* image_;
 };
 
-// The whole file, through the platform layer; false when it cannot be read.
-bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out);
+// The whole file, through the platform layer; false when it cannot be read or holds more than LIMIT
+// bytes (the most its reader can use).
+bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out, size_t limit);
+// The limit of a reader that takes a file of any size.
+constexpr size_t kAnyFileSize = SIZE_MAX;
 // The first bytes of a file (fewer when it is shorter); false when it cannot be opened.
 bool read_file_start(const MZFILEPATH& filename, size_t count, std::vector<uint8_t>& out);

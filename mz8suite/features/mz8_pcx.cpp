@@ -182,7 +182,7 @@ MZBOOLEAN FILEISPCX(const MZFILEPATH& FILEPATH) {
 
 void LOADPCXFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
   std::vector<uint8_t> file;
-  if (!read_whole_file(FILEPATH, file)) FATAL(FILEPATH);
+  if (!read_whole_file(FILEPATH, file, kAnyFileSize)) FATAL(FILEPATH);
   TMEMORY mem;
   if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
   DECODEPCX(&mem, TARGET);

@@ -102,7 +102,7 @@ FontFile font_file(const MZFILEPATH& name) {
   const std::string key = platform::working_folder() + '\n' + std::string(name.view());
   if (FontFile shared = files[key].lock()) return shared;
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (!platform::read_file(name.view(), *bytes) || bytes->empty()) return nullptr;
+  if (!platform::read_file(name.view(), *bytes, kMaxFontFileBytes) || bytes->empty()) return nullptr;
   files[key] = bytes;
   return bytes;
 }

@@ -1,6 +1,7 @@
 // TrueType fonts: TFONT_TRUETYPE over FreeType, with a per-glyph cache of rendered coverage maps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,9 @@ extern const uint16_t ASCIITOUNICODE[256];
 // FreeType's five grey levels as the raster holds them, and what the cache makes of them.
 extern uint8_t TTF_RASTER_PALETTE[5];
 constexpr int TTF_RESOLUTION = 96;
+// The largest font file read: the biggest faces a desktop has hold some tens of MB; a larger file
+// is one that cannot be read.
+constexpr size_t kMaxFontFileBytes = size_t(64) << 20;
 
 // One rendered glyph: a raster of 2 em x (em + 2) pixels with the font's added rows above and
 // below, the first buffer row the top.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -113,10 +112,8 @@ bool write_bmp(const std::string& host_path, const std::vector<uint32_t>& px, in
       dst[x * 3 + 2] = (uint8_t)(p >> 16);
     }
   }
-  std::ofstream f(host_path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(out.data()), (std::streamsize)out.size());
-  f.close();
-  return (bool)f;
+  // Never through a link planted at the name: the link is replaced.
+  return write_host_file(host_path, out.data(), out.size());
 }
 
 // A frame that cannot be written ends the run at once: the pictures are what it is for.

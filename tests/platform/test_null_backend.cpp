@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -566,6 +567,91 @@ TEST(NullCapture, AFrameThatCannotBeWrittenEndsTheRunWithAMessage) {
     EXPECT_EQ(r.code, 4) << r.err;
     EXPECT_NE(r.err.find("BRELLIES_CAPTURE: cannot write " + (shots / c.file).string()), std::string::npos)
         << r.err;
+  }
+}
+
+// A start whose input script cannot be read as a script ends at once with a message: a device that
+// never ends, a pipe no one writes, a folder, a file larger than any script.
+TEST(NullScriptFile, AScriptThatIsNoFileOrTooLargeEndsTheStart) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string fifo = (dir.path() / "fifo").string(), folder = (dir.path() / "folder").string(),
+                    large = (dir.path() / "large.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  dir.write("large.txt", "frame 1\nClose\n");
+  std::filesystem::resize_file(large, uintmax_t(1) << 30);  // sparse: nothing is written
+  const std::string unreadable = "cannot read the file (a regular file is needed)";
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {{"/dev/zero", unreadable},
+               {fifo, unreadable},
+               {folder, unreadable},
+               {large, "larger than the 32 MiB a script may hold"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ChildResult r = run_in_child([&] {
+      ::alarm(20);  // a start that waits or reads for ever is ended, and fails the case
+      shutdown();
+      ::unsetenv("BRELLIES_INPUT_CLOSE_AFTER");
+      ::setenv("BRELLIES_INPUT", c.path.c_str(), 1);
+      std::_Exit(init() ? 0 : 5);
+    });
+    ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
+    EXPECT_EQ(r.code, 5) << r.err;
+    EXPECT_NE(r.err.find("input script " + c.path + ": " + c.says), std::string::npos) << r.err;
+  }
+}
+
+// The captured frames and the recording never write through a link planted at their names: the
+// link is replaced and the file it names is left as it was. The recording, which holds every typed
+// character, passwords too, is its owner's alone.
+TEST(NullCapture, CapturesAndTheRecordingReplaceALinkAtTheirNames) {
+  struct Case {
+    const char* name;   // the file written, in the folder
+    const char* every;  // BRELLIES_CAPTURE_EVERY; nullptr: the recording
+    const char* starts;
+  } cases[] = {{"last.bmp", "", "BM"}, {"frame-000001.bmp", "1", "BM"}, {"rec.txt", nullptr, "# input recorded"}};
+  for (const Case& c : cases) {
+    for (const bool linked : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (linked ? ", a link planted" : ", no file yet"));
+      TempDir dir;
+      ASSERT_TRUE(dir.ok());
+      const std::filesystem::path outside = dir.write("outside.txt", "outside"), shots = dir.path() / "shots",
+                                  file = shots / c.name;
+      std::filesystem::create_directory(shots);
+      if (linked) std::filesystem::create_symlink(outside, file);
+      ChildResult r = run_in_child([&] {
+        shutdown();
+        ::unsetenv("BRELLIES_INPUT");
+        ::unsetenv("BRELLIES_RECORD");
+        ::unsetenv("BRELLIES_CAPTURE");
+        if (c.every) {
+          ::setenv("BRELLIES_CAPTURE", shots.c_str(), 1);
+          ::setenv("BRELLIES_CAPTURE_EVERY", c.every, 1);
+        } else {
+          ::setenv("BRELLIES_RECORD", file.c_str(), 1);
+        }
+        if (!init()) std::_Exit(5);
+        std::vector<uint32_t> px(4 * 3, 0x102030);
+        present(px.data(), 4, 3, 16);
+        shutdown();
+        std::_Exit(0);
+      });
+      ASSERT_TRUE(r.exited && r.code == 0) << r.code << " " << r.err;
+      std::ifstream kept(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "outside");
+      ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+      std::ifstream written(file, std::ios::binary);
+      const std::string bytes(std::istreambuf_iterator<char>(written), {});
+      EXPECT_EQ(bytes.rfind(c.starts, 0), 0u);
+      struct stat st;
+      ASSERT_EQ(::stat(file.c_str(), &st), 0);
+      if (!c.every) {
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+      }
+    }
   }
 }
 

@@ -24,6 +24,9 @@ using namespace platform;
 
 namespace {
 
+// The paths are what these cases are about: any size of file is read.
+constexpr size_t kAnySize = SIZE_MAX;
+
 class Scratch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,14 +62,14 @@ TEST_F(Scratch, InternalPathsFindTheFileOnDiskWhateverTheCase) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(read_file(c.internal, bytes)) << c.internal;
+    ASSERT_TRUE(read_file(c.internal, bytes, kAnySize)) << c.internal;
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.internal;
     // The same file reached through the absolute, drive-lettered form.
     std::string abs = "C:" + internal_root() + c.internal;
-    ASSERT_TRUE(read_file(abs, bytes)) << abs;
+    ASSERT_TRUE(read_file(abs, bytes, kAnySize)) << abs;
   }
   std::vector<uint8_t> bytes;
-  EXPECT_FALSE(read_file("data\\missing.qsp", bytes));
+  EXPECT_FALSE(read_file("data\\missing.qsp", bytes, kAnySize));
 }
 
 TEST(PathBoundary, ConvertsBothWays) {
@@ -120,10 +123,29 @@ TEST(PathBoundary, RefusesNulAndOverlongNamesRatherThanCutting) {
   EXPECT_FALSE(to_host_path(too_long));
   EXPECT_FALSE(to_host_path(""));
   std::vector<uint8_t> out;
-  EXPECT_FALSE(read_file(with_nul, out));
+  EXPECT_FALSE(read_file(with_nul, out, kAnySize));
   EXPECT_FALSE(write_file_atomic(too_long, "x", 1));
   File f;
   EXPECT_FALSE(f.open(with_nul, File::Write));
+}
+
+// A whole-file read takes the most its reader can use: a file of that size is read, a larger one
+// is not read at all, however large.
+TEST_F(Scratch, AWholeFileReadTakesAtMostItsLimit) {
+  put("ten.bin", "0123456789");
+  put("huge.bin", "font");
+  fs::resize_file(root / "huge.bin", uintmax_t(1) << 33);  // sparse: nothing is written
+  struct Case {
+    const char* name;
+    size_t limit;
+    bool read;
+  } cases[] = {{"ten.bin", 10, true}, {"ten.bin", 9, false}, {"ten.bin", 0, false}, {"huge.bin", size_t(1) << 30, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.limit));
+    std::vector<uint8_t> bytes{1};
+    EXPECT_EQ(read_file(c.name, bytes, c.limit), c.read);
+    EXPECT_EQ(bytes.size(), c.read ? 10u : 0u);
+  }
 }
 
 // A name with no Windows-1252 spelling is listed with '?' for each such character (and marked as
@@ -147,7 +169,7 @@ TEST_F(Scratch, NamesWithoutAWindows1252SpellingAreListedWithAStandInAndOpen) {
   } cases[] = {{"??.txt", "japan"}, {"????.QLEV", "level"}, {"??.dat", ""}, {"a?.txt", ""}, {"ab.txt", "plain"}};
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(read_file(c.internal, bytes), *c.content != 0) << c.internal;
+    EXPECT_EQ(read_file(c.internal, bytes, kAnySize), *c.content != 0) << c.internal;
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.internal;
   }
   EXPECT_FALSE(remove_file("??.txt", Spelling::Exact));
@@ -175,7 +197,7 @@ TEST_F(Scratch, TheProgramFolderPathKeepsItsHostNames) {
   ASSERT_TRUE(write_file_atomic(pf + "data\\x.qpla", "player", 6));
   EXPECT_EQ(slurp(host / "data" / "x.qpla"), "player");
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(read_file(above + "notes.txt", bytes)) << "the folder above, by its stand-in";
+  EXPECT_TRUE(read_file(above + "notes.txt", bytes, kAnySize)) << "the folder above, by its stand-in";
   ASSERT_TRUE(set_working_folder(pf));
   EXPECT_EQ(working_folder(), pf);
   EXPECT_EQ(disk_spelling(pf + "DATA\\X.QPLA"), pf + "data\\x.qpla");
@@ -224,7 +246,7 @@ TEST_F(Scratch, AProgramFolderStandInMatchesInAnyLetterCase) {
     }
   }
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(read_file(internal_root() + "________ GAMES\\brellies\\data\\x.qpla", bytes));
+  ASSERT_TRUE(read_file(internal_root() + "________ GAMES\\brellies\\data\\x.qpla", bytes, kAnySize));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "player");
   EXPECT_EQ(disk_spelling(internal_root() + "________ GAMES\\BRELLIES\\"), pf);
 }
@@ -239,7 +261,7 @@ TEST_F(Scratch, Windows1252NamesAreUtf8OnDiskAndComeBack) {
   EXPECT_EQ(list[0].name, name);
   // Upper-case E-acute (0xC9) finds the lower-case file.
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(read_file("CAF\xc9.TXT", bytes));
+  EXPECT_TRUE(read_file("CAF\xc9.TXT", bytes, kAnySize));
 }
 
 TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
@@ -542,7 +564,7 @@ TEST_F(Scratch, OnlyRegularFilesAreOpened) {
     const ChildResult r = run_in_child([&] {
       ::alarm(5);
       std::vector<uint8_t> bytes;
-      std::string seen = read_file(c.path, bytes) ? "read " + std::to_string(bytes.size()) : "not read";
+      std::string seen = read_file(c.path, bytes, kAnySize) ? "read " + std::to_string(bytes.size()) : "not read";
       // Write last: it empties the file.
       for (File::Mode mode : {File::Read, File::ReadWrite, File::Append, File::Write}) {
         File f;

@@ -1,13 +1,19 @@
 // The game's own executable run headless, as CI and the benchmarks run it: on the null
 // backend with an input script, nothing reading or capturing its frames; each run must end
 // by itself, with the exit status and the lines on stderr that say how it ended.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/replays/replay_runner.h"
 #include "tests/replays/script_writer.h"
@@ -29,23 +35,124 @@ class HeadlessRun : public Replay {
 
   // Starts the game on the program folder (or HOME) with SCRIPT and BRELLIES_INPUT_CLOSE_AFTER=30.
   ChildResult run_game(const std::string& script, std::string home = "") {
+    const std::string input = write_script(script);
     if (home.empty()) home = home_.path().string();
+    return run_in_child([&] { exec_game(input, home); });
+  }
+
+  // run_game with the peak memory (VmHWM) of the game's process, read from /proc while it runs.
+  struct PeakRun {
+    ChildResult result;
+    long peak_kb = 0;
+  };
+  PeakRun run_game_watched(const std::string& script) {
+    const std::string input = write_script(script), home = home_.path().string();
+    const fs::path err = home_.path() / "stderr.txt";
+    PeakRun run;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (std::FILE* f = std::freopen(err.c_str(), "w", stderr); !f) std::_Exit(126);
+      exec_game(input, home);
+    }
+    int status = 0;
+    // The child is the test program until its exec: only the game's own figures count.
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
+      std::string line;
+      bool game = false;
+      while (std::getline(proc, line)) {
+        if (line.rfind("Name:", 0) == 0) game = line.find("brellies") != std::string::npos;
+        if (game && line.rfind("VmHWM:", 0) == 0) run.peak_kb = std::max(run.peak_kb, std::stol(line.substr(6)));
+      }
+      ::usleep(2000);
+    }
+    run.result.exited = WIFEXITED(status);
+    run.result.code = run.result.exited ? WEXITSTATUS(status) : -1;
+    run.result.signalled = WIFSIGNALED(status);
+    run.result.signal = run.result.signalled ? WTERMSIG(status) : 0;
+    std::ifstream in(err);
+    run.result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+  }
+
+ private:
+  std::string write_script(const std::string& script) {
     const std::string input = (home_.path() / "script.txt").string();
     std::ofstream(input) << script;
-    return run_in_child([&] {
-      ::alarm(kWatchdogSeconds);  // kept across exec
-      for (const char* name : {"BRELLIES_CAPTURE", "BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT",
-                               "BRELLIES_RECORD", "BRELLIES_SEED"})
-        ::unsetenv(name);
-      ::setenv("BRELLIES_PLATFORM", "null", 1);
-      ::setenv("BRELLIES_HOME", home.c_str(), 1);
-      ::setenv("BRELLIES_INPUT", input.c_str(), 1);
-      ::setenv("BRELLIES_INPUT_CLOSE_AFTER", "30", 1);
-      ::execl(BRELLIES_BINARY_DIR "/brellies", "brellies", static_cast<char*>(nullptr));
-      std::_Exit(127);
-    });
+    return input;
   }
+  [[noreturn]] void exec_game(const std::string& input, const std::string& home) const {
+    ::alarm(kWatchdogSeconds);  // kept across exec
+    for (const char* name : {"BRELLIES_CAPTURE", "BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT",
+                             "BRELLIES_RECORD", "BRELLIES_SEED"})
+      ::unsetenv(name);
+    ::setenv("BRELLIES_PLATFORM", "null", 1);
+    ::setenv("BRELLIES_HOME", home.c_str(), 1);
+    ::setenv("BRELLIES_INPUT", input.c_str(), 1);
+    ::setenv("BRELLIES_INPUT_CLOSE_AFTER", "30", 1);
+    for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>("brellies")};
+    for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(BRELLIES_BINARY_DIR "/brellies", argv.data());
+    std::_Exit(127);
+  }
+
+ protected:
+  std::vector<std::pair<std::string, std::string>> env_;  // set for the runs besides the above
+  std::vector<std::string> args_;                         // the game's arguments
 };
+
+// The crash report's description, empty when there is none.
+std::string report_description(const std::string& err) {
+  const std::string from = "\nDescription: \n", to = "\nStack Trace: \n";
+  const size_t start = err.find(from);
+  if (start == std::string::npos) return "";
+  const size_t end = err.find(to, start);
+  return err.substr(start + from.size(), end == std::string::npos ? std::string::npos : end - start - from.size());
+}
+
+// NAME in the program folder made replaceable: a linked folder that holds it becomes a real folder
+// of links to the built files, and its own link is removed; its path.
+fs::path unshare(const fs::path& home, const fs::path& name) {
+  const fs::path folder = home / name.parent_path(), built = fs::path(BRELLIES_BINARY_DIR) / name.parent_path();
+  if (fs::is_symlink(folder)) {
+    fs::remove(folder);
+    fs::create_directories(folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(built))
+      fs::create_symlink(e.path(), folder / e.path().filename());
+  }
+  fs::remove(home / name);
+  return home / name;
+}
+
+// A font, the title picture or a sound grown to 1 GiB (the real file, then a hole that reads as
+// zeros) is a file that cannot be read: the start goes as it goes with the file missing, and costs
+// no more memory than a normal start, give or take 40 MB.
+TEST_F(HeadlessRun, AHugeFontPictureOrSoundIsAFileThatCannotBeRead) {
+  const char* const script = "frame 3\nClose\n";
+  const PeakRun normal = run_game_watched(script);
+  ASSERT_TRUE(normal.result.exited && normal.result.code == 0) << normal.result.err;
+  ASSERT_GT(normal.peak_kb, 0);
+  const char* const files[] = {"fonts/Futured.TTF", "data/Brellies/title1.bmq",
+                               "data/Brellies/sounds/Atomic_B-Tarnip-8470.wav"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    prepare_folder({});
+    const fs::path file = unshare(home_.path(), name);
+    const ChildResult missing = run_game(script);
+    ASSERT_TRUE(missing.exited) << missing.err;
+    fs::copy_file(fs::path(BRELLIES_BINARY_DIR) / name, file);
+    fs::resize_file(file, uintmax_t(1) << 30);  // sparse: nothing is written
+    const PeakRun huge = run_game_watched(script);
+    ASSERT_TRUE(huge.result.exited) << "signal " << huge.result.signal << "\n" << huge.result.err;
+    EXPECT_EQ(huge.result.code, missing.code) << huge.result.err;
+    EXPECT_EQ(report_description(huge.result.err), report_description(missing.err)) << huge.result.err;
+    EXPECT_LT(huge.peak_kb, normal.peak_kb + 40 * 1000) << "a normal start peaks at " << normal.peak_kb << " kB";
+  }
+}
 
 TEST_F(HeadlessRun, EndsWhenTheScriptsCloseWasTakenByAWindow) {
   const std::string posted = ": used up; Close posted at frame ";
@@ -120,6 +227,27 @@ TEST_F(HeadlessRun, AFatalStartWritesTheCrashReport) {
     EXPECT_NE(description, std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\nStack Trace: \n", description), std::string::npos) << r.err;
   }
+}
+
+// The status line a scripted level writes (BRELLIES_STATUS) is written aside and renamed: never
+// through a link planted at its name or at the name it was once written aside under.
+TEST_F(HeadlessRun, TheStatusFileNeverFollowsALink) {
+  const fs::path outside = home_.path() / "outside.txt", status = home_.path() / "status.txt";
+  std::ofstream(outside) << "outside";
+  fs::create_symlink(outside, status);
+  fs::create_symlink(outside, status.string() + ".new");
+  env_ = {{"BRELLIES_STATUS", status.string()}};
+  args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+  const ChildResult r = run_game("frame 30\nClose\n");
+  ASSERT_TRUE(r.exited && r.code == 0) << "signal " << r.signal << "\n" << r.err;
+  std::ifstream kept(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "outside");
+  ASSERT_FALSE(fs::is_symlink(status));
+  std::ifstream written(status);
+  std::string line;
+  std::getline(written, line);
+  EXPECT_EQ(line.rfind("frame=", 0), 0u) << line;
+  EXPECT_NE(line.find(" phase=play"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Folders and the facts of files over POSIX: a file's kind, size and time, the folder listing in a
+// fixed order, making, removing and renaming entries, the read-only bit and the free space.
+#include "platform/internal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool stat_internal(std::string_view path, struct stat& st, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
+  return host && ::stat(host->c_str(), &st) == 0;
+}
+
+}  // namespace
+
+FileInfo file_info(std::string_view path, Spelling spelling) {
+  FileInfo fi;
+  struct stat st;
+  if (!stat_internal(path, st, spelling)) return fi;
+  fi.exists = true;
+  fi.is_dir = S_ISDIR(st.st_mode);
+  fi.is_regular = S_ISREG(st.st_mode);
+  fi.read_only = (st.st_mode & 0222) == 0;
+  fi.size = fi.is_dir ? 0 : (uint64_t)st.st_size;
+  fi.mtime = (int64_t)st.st_mtime;
+  return fi;
+}
+
+bool file_exists(std::string_view path) { return file_info(path).exists; }
+
+bool list_dir(std::string_view path, std::vector<DirEntry>& out) {
+  out.clear();
+  auto host = to_host_path(path);
+  if (!host) return false;
+  DIR* d = ::opendir(host->c_str());
+  if (!d) return false;
+  // A folder on the program folder's path lists the next part of it in its stand-in spelling.
+  std::string folder = *host;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  int dfd = ::dirfd(d);
+  while (dirent* ent = ::readdir(d)) {
+    std::string_view name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry e;
+    e.name = detail::utf8_to_cp1252(name);
+    e.exact = name.find('\\') == std::string_view::npos && detail::cp1252_to_utf8(e.name) == name;
+    if (const std::string* kept = detail::stand_in_spelling(folder, name)) {
+      e.name = *kept;
+      e.exact = true;
+    }
+    struct stat st;
+    if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
+      e.is_dir = S_ISDIR(st.st_mode);
+      e.read_only = (st.st_mode & 0222) == 0;
+      e.size = e.is_dir ? 0 : (uint64_t)st.st_size;
+      e.mtime = (int64_t)st.st_mtime;
+    }
+    out.push_back(std::move(e));
+  }
+  ::closedir(d);
+  // A fixed order, whatever the folder's own: case-insensitive, then by bytes.
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+    int order = compare_folded(a.name, b.name);
+    return order != 0 ? order < 0 : a.name < b.name;
+  });
+  return true;
+}
+
+// ---------------------------------------------------------------- folders
+
+bool make_dir(std::string_view path) {
+  auto host = to_host_path(path);
+  return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool remove_file(std::string_view path, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
+  if (!host) return false;
+  struct stat st;
+  if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(host->c_str()) == 0;
+}
+
+bool remove_dir(std::string_view path, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
+  return host && ::rmdir(host->c_str()) == 0;
+}
+
+bool rename_path(std::string_view from, std::string_view to, Spelling spelling) {
+  auto a = to_host_path(from, spelling);
+  auto b = to_host_path(to);
+  if (!a || !b) return false;
+  struct stat sa, sb;
+  if (::lstat(a->c_str(), &sa) != 0) return false;
+  // Renaming never replaces another file; a change of case of the same file is allowed.
+  if (::lstat(b->c_str(), &sb) == 0 && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino))
+    return false;
+  // The case-insensitive match finds the old file for a new spelling of its
+  // name: rename to the spelling asked for.
+  std::string target = *b;
+  if (::lstat(b->c_str(), &sb) == 0) {
+    std::string spelled = detail::cp1252_to_utf8(to);
+    for (char& c : spelled)
+      if (c == '\\') c = '/';
+    while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
+    size_t cut = spelled.rfind('/');
+    size_t hcut = target.rfind('/');
+    target = (hcut == std::string::npos ? "" : target.substr(0, hcut + 1)) +
+             (cut == std::string::npos ? spelled : spelled.substr(cut + 1));
+  }
+  if (target == *a) return true;
+  // The target must not appear between the test above and the rename: the kernel refuses to
+  // replace. A file system without that test takes a hard link, which never replaces either.
+  if (::renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (S_ISDIR(sa.st_mode)) return ::lstat(target.c_str(), &sb) != 0 && ::rename(a->c_str(), target.c_str()) == 0;
+  if (::link(a->c_str(), target.c_str()) != 0) return false;
+  return ::unlink(a->c_str()) == 0;
+}
+
+bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
+  struct stat st;
+  if (!host || ::stat(host->c_str(), &st) != 0) return false;
+  mode_t mode = st.st_mode & 07777;
+  mode = read_only ? (mode & ~0222) : (mode | S_IWUSR);
+  return ::chmod(host->c_str(), mode) == 0;
+}
+
+long long free_space(std::string_view path) {
+  auto host = to_host_path(path);
+  if (!host) return -1;
+  struct statvfs v;
+  std::string p = *host;
+  // A path that does not exist yet: the volume of the nearest folder above it.
+  while (::statvfs(p.c_str(), &v) != 0) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    size_t cut = p.rfind('/');
+    if (p == "/" || p == ".") return -1;
+    p = cut == std::string::npos ? "." : cut == 0 ? "/" : p.substr(0, cut);
+  }
+  return (long long)v.f_bavail * (long long)v.f_frsize;
+}
+
+}  // namespace platform
