@@ -126,9 +126,12 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
     BUTTONTYPE = BTYPE_PRESS;
     for (MZINTEGER p = 1; p <= 3; ++p) QBUTTON(p + 1, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
   }
-  // The page on show: its button removed, its place drawn pressed.
-  QCLEARBUTTON(QBUTTONOF(page + 1));
-  UNBUTTONWH(2, 20 + 80 * (page - 1), y0, 80, 20);
+  // The page on show: its button drawn pressed, then removed. The button was made with its raised
+  // bevel, which one sunken bevel over it would only undo: the pressed look is the sunken bevel
+  // twice, as the toolkit presses any button.
+  PBUTTON shown = QBUTTONOF(page + 1);
+  QBUTTONDOWN(shown);
+  QCLEARBUTTON(shown);
   draw_text();
   QUELSOCURSOR(0);
 }

@@ -65,6 +65,51 @@ TEST_F(HelpPages, TextLinesEndBeforeTheRightEdge) {
   EXPECT_EQ(TTF[15]->CHARSIZEY, 15);
 }
 
+// The button of the page on show looks pressed on the frame shown: a sunken bevel, darker than the
+// backdrop along its top and left edges and lighter along its bottom and right ones, where the
+// other pages' buttons are raised.
+TEST_F(HelpPages, ThePageOnShowHasItsButtonPressed) {
+  MZINTEGER (*const shows[])() = {SHOWGAMEKEYS, SHOWGAMERULES, SHOWMENURULES};
+  for (int page = 1; page <= 3; ++page) {
+    load(Script().esc(3));
+    shows[page - 1]();
+    capture("help-pressed-" + std::to_string(page));
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& frame = platform::null::last_frame(w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_NE(VID, nullptr);
+    // The shown pixels' brightness over the backdrop's along one edge of the 2-pixel bevel.
+    auto ratio = [&](int x1, int y1, int x2, int y2) {
+      double shown = 0, backdrop = 0;
+      auto sum = [](uint32_t p) { return double((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)); };
+      for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) {
+          shown += sum(frame[size_t(y) * size_t(w) + size_t(x)]);
+          backdrop += sum(VID->GETPIXEL(x, y));
+        }
+      return shown / backdrop;
+    };
+    for (int button = 1; button <= 3; ++button) {
+      const int x1 = 20 + 80 * (button - 1), y1 = 20, x2 = x1 + 79, y2 = y1 + 19;
+      const double lit = button == page ? 1 / 1.1 : 1.1, shaded = 1 / lit;  // beyond either bound
+      const double top = ratio(x1 + 2, y1, x2 - 2, y1 + 1), left = ratio(x1, y1 + 2, x1 + 1, y2 - 2);
+      const double bottom = ratio(x1 + 2, y2 - 1, x2 - 2, y2), right = ratio(x2 - 1, y1 + 2, x2, y2 - 2);
+      SCOPED_TRACE("page " + std::to_string(page) + ", button " + std::to_string(button));
+      if (button == page) {
+        EXPECT_LT(top, lit);
+        EXPECT_LT(left, lit);
+        EXPECT_GT(bottom, shaded);
+        EXPECT_GT(right, shaded);
+      } else {
+        EXPECT_GT(top, lit);
+        EXPECT_GT(left, lit);
+        EXPECT_LT(bottom, shaded);
+        EXPECT_LT(right, shaded);
+      }
+    }
+  }
+}
+
 TEST_F(HelpPages, ShowHelpFollowsThePagesUntilBack) {
   load(Script()
            .click(2, page_x(2), kPageY)

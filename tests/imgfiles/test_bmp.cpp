@@ -117,6 +117,13 @@ TEST(Bmp, RefusedFilesAndTheirMessages) {
   Bytes notbm = with([](BmpLayout&) {});
   notbm[1] = 'A';
   Bytes bad_index = with([](BmpLayout& s) { s.colours_used = 4; s.palette.resize(4); s.pixels[5] = 4; });
+  // Every other pixel within the 4 colours used: only the boundary refuses the file.
+  Bytes at_used = with([](BmpLayout& s) {
+    s.colours_used = 4;
+    s.palette.resize(4);
+    s.pixels.assign(s.pixels.size(), 3);
+    s.pixels[5] = 4;
+  });
   Bytes past_end = with([](BmpLayout&) {});
   set32(past_end, 10, 0x7FFFFFF0);
   auto field16 = [](Bytes b, size_t at, uint32_t v) {
@@ -137,6 +144,7 @@ TEST(Bmp, RefusedFilesAndTheirMessages) {
        "image size 100000x1 is not supported"},
       {"most negative height", with([](BmpLayout& s) { s.height = -2; }), nullptr},
       {"palette index out of range", bad_index, "palette index out of range"},
+      {"palette index equal to colours used", at_used, "palette index out of range"},
       {"pixel data past the end", past_end, "file truncated"},
       {"bit count with a high byte", field16(plain24, 28, 0xFF18), "65304 bitdepth is not supported"},
       {"bit count 0x0108", field16(plain24, 28, 0x0108), "264 bitdepth is not supported"},

@@ -281,10 +281,11 @@ TEST(Gif, BadFilesRaiseTheReadersError) {
   bad.push_back(GifBuilder(0, 5, kFour).done());
   bad.push_back(GifBuilder(5, 0, kFour).done());
   bad.push_back(GifBuilder(65535, 65535, kFour).done());
-  // Index 3 from a 2-entry local table.
-  bad.push_back(GifBuilder(4, 1, kFour)
-                    .image(0, 0, 4, 1, gif_lzw({0, 1, 3, 1}, 2), 2, false, {rgb(1, 1, 1), rgb(2, 2, 2)})
-                    .done());
+  // Index 3, and index 2 (the table's size), from a 2-entry local table.
+  for (uint8_t past : {3, 2})
+    bad.push_back(GifBuilder(4, 1, kFour)
+                      .image(0, 0, 4, 1, gif_lzw({0, 1, past, 1}, 2), 2, false, {rgb(1, 1, 1), rgb(2, 2, 2)})
+                      .done());
   // Code sizes that GIF does not have.
   bad.push_back(GifBuilder(4, 1, kFour).image(0, 0, 4, 1, gif_codes({{1, 1}}), 0).done());
   bad.push_back(GifBuilder(4, 1, kFour).image(0, 0, 4, 1, gif_codes({{1, 10}}), 9).done());

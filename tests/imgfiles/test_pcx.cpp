@@ -197,7 +197,17 @@ TEST(Pcx, BadFilesRaiseTheReadersError) {
       {"no planes", header([](PcxLayout& s) { s.planes = 0; })},
       {"24-bit planes too short", header([](PcxLayout& s) { s.planes = 3; s.bytesperline = 2; })},
       {"rows longer than the data", header([](PcxLayout& s) { s.ymax = 999; })},
+      {"cut right after a run's count", {}},
   };
+  // One row of 4 whose data is a run's count alone: the palette tail's marker
+  // follows it, in the buffer but not in the data.
+  PcxLayout one_run;
+  one_run.xmax = 3;
+  one_run.bytesperline = 4;
+  Bytes& count_only = bad.back().second;
+  count_only = pcx_header(one_run);
+  count_only.push_back(0xC4);
+  pcx_palette_tail(count_only, palette256());
   for (auto& [what, b] : bad) {
     RgbCanvas c;
     EXPECT_THROW(decode_pcx(b.data(), b.size(), c), EMZ8EXCEPTION) << what;

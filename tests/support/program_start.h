@@ -13,8 +13,9 @@
 
 #include "tests/support/child_process.h"
 
-// Folder names of a Russian and of a Japanese desktop, which have no Windows-1252 spelling, and the
-// stand-in each has on a program folder's path.
+// Folder names of a Russian and of a Japanese desktop, which have no Windows-1252 spelling, and a
+// name holding the program's own separator '\', with the stand-in each has on a program folder's
+// path.
 struct ForeignFolder {
   const char* name;
   const char* stand_in;
@@ -23,6 +24,7 @@ struct ForeignFolder {
 inline constexpr ForeignFolder kForeignFolders[] = {
     {"\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438", "________", "Cyrillic"},
     {"\u30c0\u30a6\u30f3\u30ed\u30fc\u30c9", "______", "Japanese"},
+    {"Games\\Old", "Games_Old", "Backslash"},
 };
 
 // How a started program finds its program folder.
