@@ -264,7 +264,7 @@ void hoop_round() {
   BALLS = 1000000000;
   MAPPATH = "-";
   MAPFILENAME = "-";
-  LEVELMODE = 6;
+  LEVELMODE = PHASE_RESULTS;
   FORCEBONUSROUND = 1;
 }
 

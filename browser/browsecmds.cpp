@@ -7,6 +7,7 @@
 #include "browser/browserun.h"
 #include "browser/browsewnd.h"
 #include "mz8suite/mz8keybd.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
@@ -34,7 +35,7 @@ constexpr uint8_t XK_HOME = 71, XK_UP = 72, XK_PGUP = 73, XK_END = 79, XK_DOWN =
 bool Run::shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind) {
   if (item == 2) rename_entry(name, kind);
   if (item == 3) delete_entry(name, kind);
-  if (item == 4) QEVENT = 11;
+  if (item == 4) QEVENT = BROWSE_NEW_FOLDER;
   return item == 2 || item == 3;
 }
 
@@ -113,7 +114,7 @@ void Run::ok() {
 }
 
 void Run::new_folder(MZINTEGER event) {
-  if (event == 11) {
+  if (event == BROWSE_NEW_FOLDER) {
     CLEARWEDITS();
     if (QMESSAGEWND(-3, -1,
                     MZSTRING("/hCreate Folder.../nEnter the name of the new folder/e^/bCreate &Folder/b&Cancel#") +
@@ -125,7 +126,7 @@ void Run::new_folder(MZINTEGER event) {
   // A name is made inside the folder shown; a typed path names its folder whole.
   MZSTRING target;
   bool usable = true;
-  if (event == -11) {
+  if (event == BROWSE_MAKE_TYPED_PATH) {
     target = typed;
   } else {
     usable = !typed.empty() && typed != "." && typed != ".." && typed.pos("\\") == 0 && typed.pos("/") == 0;
@@ -179,7 +180,7 @@ bool Run::typed_path() {
                                      "", "");
     if (a == 1) {
       WEDIT[1] = rec.PATH;
-      QEVENT = -11;
+      QEVENT = BROWSE_MAKE_TYPED_PATH;
       return true;
     }
     rec.PATH = d.CPATH;
@@ -197,7 +198,7 @@ void Run::path_menu() {
   d.GETPATHSFORMENU();
   if (!d.E1) return;
   QMENUFORCEWIDTH = d.E1->W + 20;
-  MENUBUTTON = 13;
+  MENUBUTTON = BROWSE_PATH_MENU;
   d.MENUHEIGHT0 = MENUHEIGHT;
   MENUHEIGHT = 22;
   const MZINTEGER A = QMENU2(1, d.E1->X - 1, d.E1->Y + d.E1->H + 1, PATHSTRLIST);
@@ -215,7 +216,7 @@ void Run::path_menu() {
 void Run::type_menu() {
   if (!d.E3) return;
   QMENUFORCEWIDTH = d.E3->W + 20;
-  MENUBUTTON = 3;
+  MENUBUTTON = BROWSE_TYPE_MENU;
   MENUSTARTATBOTTON = 1;
   const MZINTEGER A = QMENU2(1, d.E3->X - 1, -d.E3->Y, &d.MENUSTR);
   MENUSTARTATBOTTON = 0;
@@ -271,7 +272,7 @@ void Run::row_click() {
   const MZINTEGER menu_x = d.FILESRECT.L, menu_y = d.FILESRECT.T + (row + 1) * d.FILESSIZE;
   if (kind == KIND_FOLDER) {
     const bool parent = d.is_parent_entry(index);
-    if (parent && QEVENT == 1) {
+    if (parent && QEVENT == BROWSE_OK) {
       d.PATHUP();
       read_folder();
       return;
@@ -281,7 +282,7 @@ void Run::row_click() {
     d.PRINTFILE(1, old_row);
     d.PRINTFILE(1, row);
     MZINTEGER item = 0;
-    if (QMB == 2) {
+    if (QMB == MOUSE_RIGHTBUTTON) {
       refresh_name();
       WAITBUTTONRELEASED();
       if (parent) {
@@ -291,7 +292,7 @@ void Run::row_click() {
           read_folder();
           return;
         }
-        if (A == 2) QEVENT = 11;
+        if (A == 2) QEVENT = BROWSE_NEW_FOLDER;
       } else {
         QMENUFORCEWIDTH = list_w;
         TSTRLIST menu;
@@ -301,7 +302,7 @@ void Run::row_click() {
         if (shared_menu_item(item, name, KIND_FOLDER)) return;
       }
     }
-    if (!parent && (item == 1 || QEVENT == 1)) {
+    if (!parent && (item == 1 || QEVENT == BROWSE_OK)) {
       QEVENT = 0;
       open_folder(name);
       return;
@@ -314,7 +315,7 @@ void Run::row_click() {
     d.PRINTFILE(1, row);
     d.PRINTFILE(3, row);
     arm(5.0 / 17.0);
-    if (QMB == 2) {
+    if (QMB == MOUSE_RIGHTBUTTON) {
       d.SHOWPREVIEW(1);
       refresh_name();
       WAITBUTTONRELEASED();
@@ -324,7 +325,7 @@ void Run::row_click() {
       append_menu_text(menu, d.OPENSTRING.str() + " (" + menu_literal(rec.FILENAME) +
                                  ")/&Rename/&Delete/-/&Create a New Folder");
       const MZINTEGER A = QMENU2(1, menu_x, menu_y, &menu);
-      if (A == 1 && !rec.FILENAME.empty()) QEVENT = 1;
+      if (A == 1 && !rec.FILENAME.empty()) QEVENT = BROWSE_OK;
       if (shared_menu_item(A, name, kind)) return;
     } else {
       WAITBUTTONRELEASED();
@@ -339,41 +340,44 @@ void Run::row_click() {
 }
 
 void Run::dispatch() {
-  if (QHELPPRESSED == 3 || QHELPPRESSED == 4 || QHELPPRESSED == 5 || QHELPPRESSED == 13) QEVENT = QHELPPRESSED;
+  // The drop-down buttons act on the right button's press too.
+  if (QHELPPRESSED == BROWSE_TYPE_MENU || QHELPPRESSED == BROWSE_QUALITY_MENU || QHELPPRESSED == BROWSE_TYPE_FIELD ||
+      QHELPPRESSED == BROWSE_PATH_MENU)
+    QEVENT = QHELPPRESSED;
   d.EVENT = QEVENT;
   QEVENT = 0;
   switch (d.EVENT) {
-    case 1: ok(); break;
-    case 2:
-    case 999: cancel(); break;
-    case 3:
-    case 5: type_menu(); break;
-    case 4: d.QUALITYMENU(); break;
-    case 10:
+    case BROWSE_OK: ok(); break;
+    case BROWSE_CANCEL:
+    case BROWSE_CLOSE: cancel(); break;
+    case BROWSE_TYPE_MENU:
+    case BROWSE_TYPE_FIELD: type_menu(); break;
+    case BROWSE_QUALITY_MENU: d.QUALITYMENU(); break;
+    case BROWSE_UP:
       d.PATHUP();
       read_folder();
       break;
-    case 11:
-    case -11: new_folder(d.EVENT); break;
-    case 12:
+    case BROWSE_NEW_FOLDER:
+    case BROWSE_MAKE_TYPED_PATH: new_folder(d.EVENT); break;
+    case BROWSE_DESKTOP:
       rec.PATH = DESKDIR;
       d.FILEVIEWY = 0;
       d.CLEARPREVIEW(1);
       read_folder();
       break;
-    case 13: path_menu(); break;
-    case 14:
+    case BROWSE_PATH_MENU: path_menu(); break;
+    case BROWSE_SHOW_FOLDER:
       SHOWFILE(rec.PATH);
       WINSHELL_PROCESS();
       break;
-    case 15:
+    case BROWSE_BACK:
       if (d.BACKINT > 1) {
         --d.BACKINT;
         rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
         read_folder();
       }
       break;
-    case 16:
+    case BROWSE_FORWARD:
       if (d.BACKINT < d.BACKLIST->STRN) {
         ++d.BACKINT;
         rec.PATH = d.BACKLIST->GETSTR(d.BACKINT);
@@ -383,7 +387,7 @@ void Run::dispatch() {
     case PALETTE_PROFILE_EVENT:
       if (GETDSTCOLOURSP) GETDSTCOLOURSP();
       break;
-    case 1000:
+    case BROWSE_SCROLL:
       QMB = 0;
       redisplay();
       break;

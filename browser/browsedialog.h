@@ -29,8 +29,27 @@ MYTYPEOFRECT make_rect(MZINTEGER L, MZINTEGER T, MZINTEGER R, MZINTEGER B);
 // name, and the two lines of the reason. A message window and the preview pane show them.
 std::vector<MZSTRING> name_not_usable_text(const MZSTRING& NAME);
 
+// The dialog's events: its buttons, the window's own close, the list's scroll bar, and the
+// menu items that act as a button.
+constexpr MZINTEGER BROWSE_OK = 1;
+constexpr MZINTEGER BROWSE_CANCEL = 2;
+constexpr MZINTEGER BROWSE_TYPE_MENU = 3;     // the type field's drop-down button
+constexpr MZINTEGER BROWSE_QUALITY_MENU = 4;  // the quality field's drop-down button
+constexpr MZINTEGER BROWSE_TYPE_FIELD = 5;    // the button over the type field
+constexpr MZINTEGER BROWSE_UP = 10;
+constexpr MZINTEGER BROWSE_NEW_FOLDER = 11;         // asks for the name
+constexpr MZINTEGER BROWSE_MAKE_TYPED_PATH = -11;   // makes the folder the path field names
+constexpr MZINTEGER BROWSE_DESKTOP = 12;
+constexpr MZINTEGER BROWSE_PATH_MENU = 13;
+constexpr MZINTEGER BROWSE_SHOW_FOLDER = 14;  // the folder opened with the desktop's own program
+constexpr MZINTEGER BROWSE_BACK = 15;
+constexpr MZINTEGER BROWSE_FORWARD = 16;
+constexpr MZINTEGER BROWSE_CLOSE = 999;       // the window's cross
+constexpr MZINTEGER BROWSE_SCROLL = 1000;     // the list's scroll bar
 // Event of the pane's "Create Palette Profile" button.
 constexpr MZINTEGER PALETTE_PROFILE_EVENT = 21;
+// The dialog's fields: the path, the file name, the type and the quality.
+constexpr MZINTEGER BROWSE_PATH_FIELD = 91, BROWSE_NAME_FIELD = 92, BROWSE_TYPE_EDIT = 93, BROWSE_QUALITY_FIELD = 94;
 // Kind numbers of listed entries (also their icons' numbers).
 constexpr MZINTEGER KIND_FOLDER = 150;
 // Filter entries a dialog holds (1..50).

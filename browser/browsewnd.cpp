@@ -119,7 +119,7 @@ void Run::layout() {
   d.PREVDRAWN[1] = d.PREVDRAWN[2] = false;
   d.WND.INIT(rec.X, rec.Y, rec.W, rec.H, d.CAPTION());
   d.WND.DOMODAL();
-  d.WND.ADDCANCEL(999);
+  d.WND.ADDCANCEL(BROWSE_CLOSE);
   d.PREVIEWBACKCOLOR = DESKTOPCOLOR;
   d.WNDIMAGE = new TIMAGE(W(), 60);
   if (VIDEO123) VIDEO123->PASTE_REGION(d.WNDIMAGE, X(), Y() + H() - 60, X() + W() - 1, Y() + H() - 1, 0, 0);
@@ -135,16 +135,16 @@ void Run::draw_controls() {
   TFONT* f95 = TTF[95];
   if (f95) UNDERLINE(f95, x + 114, y + 38, 1, "Location", QBLACK);
   UNBUTTON(1, x + 170, y + 35, x + w - 172, y + 54);
-  d.E1 = QEDIT(91, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
+  d.E1 = QEDIT(BROWSE_PATH_FIELD, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
   {
     const ButtonStyleScope style;
     BUTTONTYPE = BTYPE_PRESS;
-    QBUTTON(13, 1, x + w - 190, y + 36, 18, 18, icon('6'));
+    QBUTTON(BROWSE_PATH_MENU, 1, x + w - 190, y + 36, 18, 18, icon('6'));
   }
-  QBUTTON(10, 1, x + w - 160, y + 35, 30, 20, MZSTRING("#") + char(8) + "~Up one folder level" + icon(1));
-  QBUTTON(11, 1, x + w - 120, y + 35, 30, 20, "~Create a new folder" + icon(2));
-  QBUTTON(12, 1, x + w - 80, y + 35, 30, 20, "~Show Windows Desktop (folders && files only)" + icon(3));
-  QBUTTON(14, 1, x + w - 40, y + 35, 30, 20, "~Open the current location with the windows browser" + icon(5));
+  QBUTTON(BROWSE_UP, 1, x + w - 160, y + 35, 30, 20, MZSTRING("#") + char(8) + "~Up one folder level" + icon(1));
+  QBUTTON(BROWSE_NEW_FOLDER, 1, x + w - 120, y + 35, 30, 20, "~Create a new folder" + icon(2));
+  QBUTTON(BROWSE_DESKTOP, 1, x + w - 80, y + 35, 30, 20, "~Show Windows Desktop (folders && files only)" + icon(3));
+  QBUTTON(BROWSE_SHOW_FOLDER, 1, x + w - 40, y + 35, 30, 20, "~Open the current location with the windows browser" + icon(5));
   if (f93) {
     f93->WRITEIMAGE(VIDEO123, x + w - 151, y + 58, "Up", QBLACK);
     f93->WRITEIMAGE(VIDEO123, x + w - 114, y + 58, "New", QBLACK);
@@ -162,14 +162,14 @@ void Run::draw_controls() {
   UNBUTTON(1, fr.L - 1, fr.T - 15, fr.R + 1 + screen_w() / 40, fr.B + 1);
   if (d.PREVLAST.empty()) d.CLEARPREVIEW(1);
   if (f95) UNDERLINE(f95, x + 14, y + h - 26, 6, save ? "Save As" : "File Name", QBLACK);
-  d.E2 = QEDIT(92, 1, x + 80, y + h - 30, w - 180, 20, rec.FILENAME, 255);
+  d.E2 = QEDIT(BROWSE_NAME_FIELD, 1, x + 80, y + h - 30, w - 180, 20, rec.FILENAME, 255);
   if (save && d.REBOOT == 0 && d.E2) QEDITACTIVATEALL(d.E2);
   if (VIDEO123) VIDEO123->BAR(x + w - 90, y + h - 60, x + w - 11, y + h - 41, VIDEO123->RGB(255, 140, 140));
-  QCLEARBUTTON(QBUTTONOF(2));
+  QCLEARBUTTON(QBUTTONOF(BROWSE_CANCEL));
   const ButtonStyleScope style;
   QCOLOR = QBLACK;
   BUTTONCOLOR = MZINTEGER(CANCELCOLOR);
-  QBUTTON(2, 1, x + w - 90, y + h - 60, 80, 20, "`Cancel");
+  QBUTTON(BROWSE_CANCEL, 1, x + w - 90, y + h - 60, 80, 20, "`Cancel");
 }
 
 void Run::history_controls() {
@@ -180,18 +180,18 @@ void Run::history_controls() {
   auto image = [](MZINTEGER n) { return n <= QIMAGEN ? QIMAGE[n] : nullptr; };
   if (TIMAGE* a = image(back ? 154 : 156)) a->PASTE(VIDEO123, x + 12, y + 38);
   if (TIMAGE* a = image(forward ? 155 : 157)) a->PASTE(VIDEO123, x + 72, y + 38);
-  QCLEARBUTTON(QBUTTONOF(15));
-  QCLEARBUTTON(QBUTTONOF(16));
+  QCLEARBUTTON(QBUTTONOF(BROWSE_BACK));
+  QCLEARBUTTON(QBUTTONOF(BROWSE_FORWARD));
   const MZSTRING previous = back ? d.BACKLIST->GETSTR(d.BACKINT - 1) : MZSTRING("");
-  QBUTTON(15, 1, x + 10, y + 36, 60, 18, "~Back to " + FORBUTTON(previous));
+  QBUTTON(BROWSE_BACK, 1, x + 10, y + 36, 60, 18, "~Back to " + FORBUTTON(previous));
   {
     const ButtonStyleScope style;
     QCOLOR = back ? QBLACK : (VIDEO123 ? VIDEO123->RGB(100, 100, 100) : QBLACK);
     if (F1) F1->WRITEIMAGE(VIDEO123, x + 29, y + 38, "Back", QCOLOR);
   }
-  QBUTTON(16, 1, x + 70, y + 36, 30, 18, "~Forward");
-  if (!back) QCLEARBUTTON(QBUTTONOF(15));
-  if (!forward) QCLEARBUTTON(QBUTTONOF(16));
+  QBUTTON(BROWSE_FORWARD, 1, x + 70, y + 36, 30, 18, "~Forward");
+  if (!back) QCLEARBUTTON(QBUTTONOF(BROWSE_BACK));
+  if (!forward) QCLEARBUTTON(QBUTTONOF(BROWSE_FORWARD));
 }
 
 void Run::read_folder() {
@@ -384,10 +384,10 @@ void Run::pass() {
   if (XREBOOT == REQUEST_REDRAW) QREBOOT = REQUEST_REDRAW;
   switch (QREBOOT) {
     case REQUEST_DESKTOP:
-    case REQUEST_WINDOW: QEVENT = 2; break;
+    case REQUEST_WINDOW: QEVENT = BROWSE_CANCEL; break;
     case REQUEST_CLOSE:
       QREBOOT = REQUEST_NONE;
-      QEVENT = 2;
+      QEVENT = BROWSE_CANCEL;
       break;
     case REQUEST_REDRAW:
       QREBOOT = REQUEST_NONE;
@@ -412,17 +412,17 @@ void Run::pass() {
     d.FILEP = -1;
   }
   // 2. A double click on a row is OK.
-  if (QDOUBLECLICK == 1 && d.FILEP != -1) QEVENT = 1;
+  if (QDOUBLECLICK == 1 && d.FILEP != -1) QEVENT = BROWSE_OK;
   // 3. Nothing changed: the next pass.
   if (QMX == QMX0 && QMY == QMY0 && QMB == QMB0 && !QKEYPRESSED && QKEY == NO_KEY && QEVENT == 0 && QEDITEVENT == 0 &&
       QHELPPRESSED == 0)
     return;
   // 4. Field reports.
-  if (QEDITEVENTN == 91 && QEDITEVENT != 0) {
+  if (QEDITEVENTN == BROWSE_PATH_FIELD && QEDITEVENT != 0) {
     if (EACTIVE != d.E1) CHECKEDITPATH(d.E1);
     d.DRAWOKCANCEL();
   }
-  if (QEDITEVENTN == 92 && QEDITEVENT != 0) {
+  if (QEDITEVENTN == BROWSE_NAME_FIELD && QEDITEVENT != 0) {
     if (EACTIVE != d.E2) CHECKEDITFILENAME(d.E2);
     MZSTRING shown;
     if (join_path(rec.PATH, rec.FILENAME, shown) && d.PREVLAST != shown) {
@@ -431,11 +431,11 @@ void Run::pass() {
     }
     d.DRAWOKCANCEL();
   }
-  if (QEDITEVENTN == 94 && QEDITEVENT != 0) d.TYPEDQUALITY();
+  if (QEDITEVENTN == BROWSE_QUALITY_FIELD && QEDITEVENT != 0) d.TYPEDQUALITY();
   // 5. A typed path.
-  path_entered = QEDITEVENTN == 91 && QEDITEVENT == 2 && rec.PATH != d.LASTPATH;
+  path_entered = QEDITEVENTN == BROWSE_PATH_FIELD && QEDITEVENT == 2 && rec.PATH != d.LASTPATH;
   const bool alt_t = alt_new('T');
-  if ((QEDITEVENTN == 91 && QEDITEVENT == 2) || alt_t || QEVENT == 1) {
+  if ((QEDITEVENTN == BROWSE_PATH_FIELD && QEDITEVENT == 2) || alt_t || QEVENT == BROWSE_OK) {
     if (typed_path()) {
       dispatch();
       return;
@@ -448,10 +448,10 @@ void Run::pass() {
   if (alt_new('L') && d.E1) QEDITACTIVATE(d.E1);
   if (alt_t) {
     DEACTIVATEEDIT();
-    QEVENT = 3;
+    QEVENT = BROWSE_TYPE_MENU;
   }
   // 7. Leaving a field.
-  if ((QEDITEVENTN == 91 || QEDITEVENTN == 92) && (QEDITEVENT == 1 || QEDITEVENT == 2) && (QMB == 0 || d.FILEP < 0)) {
+  if ((QEDITEVENTN == BROWSE_PATH_FIELD || QEDITEVENTN == BROWSE_NAME_FIELD) && (QEDITEVENT == 1 || QEDITEVENT == 2) && (QMB == 0 || d.FILEP < 0)) {
     if (d.FINDFILEPOS() != 1) d.FILEP2 = -1;
     d.SHOWPREVIEW(1);
     d.GETFILEVIEW();

@@ -54,7 +54,7 @@ void remake_button(MZINTEGER event, MZINTEGER bevel, MZINTEGER x, MZINTEGER y, M
 
 void BrowseDialog::DRAWOKCANCEL() {
   const TBROWSEWND& rec = *WNDREC;
-  QCLEARBUTTON(QBUTTONOF(1));
+  QCLEARBUTTON(QBUTTONOF(BROWSE_OK));
   const MZINTEGER row = FILEP2 - FILEVIEWY;
   const MZSTRING name = FILEP2 >= 0 && row >= 0 && row <= FILESSHOWN ? VIEWFILE[row] : rec.FILENAME;
   MZSTRING full;
@@ -80,7 +80,7 @@ void BrowseDialog::DRAWOKCANCEL() {
   const ButtonStyleScope style;
   QCOLOR = QBLACK;
   BUTTONCOLOR = MZINTEGER(OKCOLOR);
-  QBUTTON(1, 1, WX + WW - 90, WY + WH - 30, 80, 20, caption);
+  QBUTTON(BROWSE_OK, 1, WX + WW - 90, WY + WH - 30, 80, 20, caption);
 }
 
 void BrowseDialog::DRAWCOMPRESSION() {
@@ -95,15 +95,15 @@ void BrowseDialog::DRAWCOMPRESSION() {
   if (COMPRESSION2DRAW == 2) {
     if (TTF[95]) UNDERLINE(TTF[95], WX + WW - 211, WY + WH - 57, 1, "Quality", QBLACK);
     UNBUTTON(1, WX + WW - 160, WY + WH - 60, WX + WW - 101, WY + WH - 41);
-    E4 = remake_edit(E4, 94, WX + WW - 159, WY + WH - 59, 40, 18, COMPRESSIONSTR, 10);
+    E4 = remake_edit(E4, BROWSE_QUALITY_FIELD, WX + WW - 159, WY + WH - 59, 40, 18, COMPRESSIONSTR, 10);
     const ButtonStyleScope style;
     QCOLOR = QBLACK;
     BUTTONTYPE = BTYPE_PRESS;
-    remake_button(4, 1, WX + WW - 119, WY + WH - 59, 18, 18, dropdown_icon());
+    remake_button(BROWSE_QUALITY_MENU, 1, WX + WW - 119, WY + WH - 59, 18, 18, dropdown_icon());
   } else {
     QCLEAREDIT(E4);
     E4 = nullptr;
-    QCLEARBUTTON(QBUTTONOF(4));
+    QCLEARBUTTON(QBUTTONOF(BROWSE_QUALITY_MENU));
   }
   if (TTF[95]) {
     if (save_mode())
@@ -111,7 +111,7 @@ void BrowseDialog::DRAWCOMPRESSION() {
     else
       UNDERLINE(TTF[95], WX + 14, WY + WH - 57, 10, "Files of Type", QBLACK);
   }
-  E3 = remake_edit(E3, 93, WX + 100, WY + WH - 59, COMPRESSION2DRAW == 2 ? WW - 341 : WW - 219, 18, EXTENSIONSHOWN,
+  E3 = remake_edit(E3, BROWSE_TYPE_EDIT, WX + 100, WY + WH - 59, COMPRESSION2DRAW == 2 ? WW - 341 : WW - 219, 18, EXTENSIONSHOWN,
                    255);
   if (E3) {
     UNBUTTONWH(1, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2);
@@ -119,8 +119,8 @@ void BrowseDialog::DRAWCOMPRESSION() {
     const ButtonStyleScope style;
     QCOLOR = QBLACK;
     BUTTONTYPE = BTYPE_PRESS;
-    remake_button(3, 1, E3->X + E3->W, E3->Y, 18, 18, dropdown_icon());
-    remake_button(5, 0, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2, "");
+    remake_button(BROWSE_TYPE_MENU, 1, E3->X + E3->W, E3->Y, 18, 18, dropdown_icon());
+    remake_button(BROWSE_TYPE_FIELD, 0, E3->X - 1, E3->Y - 1, E3->W + 20, E3->H + 2, "");
   }
   CPATH = MZSTRING(platform::working_folder());
 }
@@ -129,7 +129,7 @@ void BrowseDialog::QUALITYMENU() {
   TBROWSEWND& rec = *WNDREC;
   if (E4) {
     QMENUFORCEWIDTH = E4->W + 20;
-    MENUBUTTON = 4;
+    MENUBUTTON = BROWSE_QUALITY_MENU;
     const MZINTEGER A = QMENU1(1, E4->X - 1, E4->Y + E4->H + 1,
                                "&0% (Best Compression)/&10%/&20%/&30%/&40%/&50%/&60%/&70%/&80%/&90%/100% (Best "
                                "Image &Quality)");

@@ -185,7 +185,7 @@ void set_caption(const MZSTRING& caption) {
 uint32_t key_data(const platform::Event& e) {
   uint32_t d = 1u | (static_cast<uint32_t>(e.scancode & 0xFF) << 16);
   if (e.extended) d |= 1u << 24;
-  if (e.system && QKEYSPREP[18]) d |= 1u << 29;
+  if (e.system && QKEYSPREP[VK_MENU]) d |= 1u << 29;
   if (e.repeat) d |= 1u << 30;
   return d;
 }
@@ -206,7 +206,7 @@ void resolve_pending_key() {
 // second pump inside this one.
 void escape_reset() {
   for (int k = 0; k < 256; ++k) {
-    if (k == 27) continue;
+    if (k == VK_ESCAPE) continue;
     QKEYS0[k] = false;
     QKEYS[k] = false;
     QKEYSPREP2[k] = true;
@@ -230,29 +230,29 @@ void key_down(const platform::Event& e) {
   QKEY3 = static_cast<uint32_t>(k);
   QKEY5 = static_cast<uint32_t>(e.vk);
   QKEY6 = key_data(e);
-  if (QKEYSPREP[18] && k != 18) DONTOPENMENU = true;
+  if (QKEYSPREP[VK_MENU] && k != VK_MENU) DONTOPENMENU = true;
   if (e.system) return;  // system keys place nothing in the keyboard buffer
-  if (k == 27) escape_reset();
+  if (k == VK_ESCAPE) escape_reset();
   KeyCodes codes;
-  if (key_table_codes(k, QKEYSPREP[16], QKEYSPREP[17], codes)) {
+  if (key_table_codes(k, QKEYSPREP[VK_SHIFT], QKEYSPREP[VK_CONTROL], codes)) {
     TKEYBD_BUFFERED* kb = KEYBOARD();
     for (int i = 0; i < codes.count; ++i) kb->KEYPLACE(codes.code[i]);
   } else {
-    pending_key = PendingKey{true, k, e.scancode, QKEYSPREP[17]};
+    pending_key = PendingKey{true, k, e.scancode, QKEYSPREP[VK_CONTROL]};
   }
 }
 
 void key_up(const platform::Event& e) {
   const int k = e.vk & 0xFF;
   if (e.system) {
-    if (k == 18) QKEY5 = 18;
+    if (k == VK_MENU) QKEY5 = VK_MENU;
     QKEYSPREP2[k] = true;
     QKEY8PREP = static_cast<uint32_t>(k);
     return;
   }
-  if (k == 121) {  // the release of F10 counts as its press
-    QKEY7PREP = 121;
-    QKEYSPREP[121] = true;
+  if (k == VK_F10) {  // the release of F10 counts as its press
+    QKEY7PREP = VK_F10;
+    QKEYSPREP[VK_F10] = true;
   } else {
     QKEY8PREP = static_cast<uint32_t>(k);
     QKEYSPREP2[k] = true;
@@ -264,7 +264,7 @@ void mouse_event(const platform::Event& e) {
   const bool move = e.type == EventType::MouseMove;
   if (!move) {
     QKEYS[VK_MENU] = false;
-    QKEYSPREP[18] = false;
+    QKEYSPREP[VK_MENU] = false;
     QKEYS0[VK_MENU] = false;
     DONTOPENMENU = true;
   }
@@ -715,8 +715,8 @@ void WINSHELL_PROCESSMYKEYS() {
   QKEY8 = QKEY8PREP;
   QKEY8PREP = 0;
   latch_table(QKEYSPREP, QKEYSPREP2, QKEYS, QKEYS0, 256, QKEYPRESSED, QKEYRELEASED);
-  for (int k = 91; k <= 95; ++k) QKEYSPREP[k] = false;
-  QKEYSPREP[121] = false;
+  for (int k = VK_LWIN; k <= VK_SLEEP; ++k) QKEYSPREP[k] = false;
+  QKEYSPREP[VK_F10] = false;
   QJBPRESSED = false;
   QJBRELEASED = false;
   latch_table(QJBPREP.v, QJBPREP2.v, QJB.v, QJB0.v, 9, QJBPRESSED, QJBRELEASED);
@@ -736,7 +736,7 @@ void WINSHELL_STOPMYKEYS() {
   QKEY5 = 0;
   QKEY7PREP = 0;
   for (int k = 1; k <= 255; ++k) {
-    if (k == 16 || k == 17 || k == 18) continue;
+    if (k == VK_SHIFT || k == VK_CONTROL || k == VK_MENU) continue;
     QKEYS[k] = false;
     QKEYSPREP2[k] = true;
     QKEYSPREP[k] = false;

@@ -72,8 +72,8 @@ void DRAWFONTNAME(const MZSTRING& TTNAME, const MZSTRING& STR, MZINTEGER X, MZIN
   VIDEO123->BAR(X, Y, X + W, Y + H, DESKTOPCOLOR);
   DISPLAYINSIDE(X, Y, W - H + 2, H, TTNAME, 0, 0, 0);
   BUTTONWH(1, X, Y, W, H);
-  replace_button(805);
-  if (PBUTTON b = QBUTTON(805, 0, X, Y, W, H, STR)) b->BTYPE = BTYPE_PRESS;
+  replace_button(FONT_NAME_EVENT);
+  if (PBUTTON b = QBUTTON(FONT_NAME_EVENT, 0, X, Y, W, H, STR)) b->BTYPE = BTYPE_PRESS;
   BUTTONWH(1, X + W - H + 2, Y + 2, H - 4, H - 4);
   if (TIMAGE* arrow = image_at(QIMAGE, QIMAGEN < MAXQIMAGEN ? QIMAGEN : MAXQIMAGEN, 54))
     arrow->PASTE(VIDEO123, X + W - 10 - arrow->MYWIDTH / 2, Y + 10 - arrow->MYHEIGHT / 2);

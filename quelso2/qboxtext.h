@@ -19,6 +19,7 @@ void DISPLAYINSIDE2(TFONT* FONT, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGE
 void DRAWREALCOLORINFO(MZINTEGER EVENT, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER COL,
                        const MZSTRING& TEXT, const MZSTRING& KEYS);
 // The font drop-down field: TTNAME clipped before the arrow box at the right end, and the
-// button of event 805 (caption markup STR, fires at once) in place of an older one.
+// button of event FONT_NAME_EVENT (caption markup STR, fires at once) in place of an older one.
+constexpr MZINTEGER FONT_NAME_EVENT = 805;
 void DRAWFONTNAME(const MZSTRING& TTNAME, const MZSTRING& STR, MZINTEGER X, MZINTEGER Y, MZINTEGER W,
                   MZINTEGER H);

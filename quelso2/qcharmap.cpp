@@ -10,6 +10,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/mzround.h"
 #include "quelso2/qbevel.h"
@@ -145,7 +146,7 @@ class CharacterMap {
         ELOCATION2 = loc2;
         QEDITREFRESH(output_);
       }
-      const bool press = QMB == 1 && QMB0 == 0;
+      const bool press = QMB == MOUSE_LEFTBUTTON && QMB0 == 0;
       if (QEVENT == 0 && QEDITEVENT == 0 && !press) continue;
       if (QEVENT == EV_SCROLL) show_grid(false);
       if (QEVENT == EV_CLOSE || QEVENT == EV_CROSS) {

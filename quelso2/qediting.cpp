@@ -363,7 +363,7 @@ void edit_step() {
   for (PEDIT e = EDITLIST; e; e = e->NEXT) {
     if (e->I != QINSTANCE || !e->ONBOOL || !edit_has_interior(e)) continue;
     if (QMX < e->X || QMX >= e->X + e->W || QMY < e->Y || QMY >= e->Y + e->H) continue;
-    const bool press = QMB == 1 && QMB0 != 1, dbl = QDOUBLECLICK == 1;
+    const bool press = QMB == MOUSE_LEFTBUTTON && QMB0 != MOUSE_LEFTBUTTON, dbl = QDOUBLECLICK == 1;
     if (!press && !dbl) continue;
     ESTORES = *e->S;
     EACTIVE = e;

@@ -9,6 +9,7 @@
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
+#include "platform/vkeys.h"
 #include "quelso2/qmsgwnd.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -61,7 +62,7 @@ void RUNTIMEERRORWINDOW(const MZSTRING& ESTR) {
   const MZSTRING estr = prepare(ESTR);
   if (INIT2COMPLETE) {
     const MZINTEGER answer =
-        QMESSAGEWND5(-2, -2, DEBUG_HEAD, estr, MZSTRING(DEBUG_TAIL) + char(27) + "/b&Fatal", "", "");
+        QMESSAGEWND5(-2, -2, DEBUG_HEAD, estr, MZSTRING(DEBUG_TAIL) + char(VK_ESCAPE) + "/b&Fatal", "", "");
     HATCHX1 = -1;
     if (answer == ANSWER_SECOND) FATAL("qRuntimeError - user called fatal");
     return;

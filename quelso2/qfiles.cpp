@@ -8,6 +8,7 @@
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8os.h"
 #include "platform/platform.h"
+#include "platform/vkeys.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
 
@@ -154,7 +155,7 @@ MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const M
       QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
                    MZSTRING("/nThe ") + ANSILOWERCASE(THING) + ":/n/n", FNAME,
                    MZSTRING("/n/nIs marked read-only. Would you still like to ") + WHAT + " it.",
-                   MZSTRING("/b&OK/b&Cancel#") + char(27));
+                   MZSTRING("/b&OK/b&Cancel#") + char(VK_ESCAPE));
   if (answer != 1) return true;
   if (platform::set_read_only(FNAME.view(), false, SPELLING)) {
     MYATTRIBUTES &= ~FILE_ATTR_READONLY;

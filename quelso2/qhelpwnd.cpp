@@ -11,6 +11,7 @@
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
+#include "platform/vkeys.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qcaption.h"
@@ -213,7 +214,7 @@ void draw_box(const HelpBox& b) {
   faded_button(EV_TOPICS, X + W - 240, Y + H - 40, 120, 20, 200, 185, 162, 195, 190, 172,
                "&Help Topics~Open the Help Topics which contains the Tutorials#M");
   faded_button(EV_CLOSE, X + W - 100, Y + H - 40, 80, 20, 200, 185, 162, 195, 190, 172, "&Close#C");
-  faded_button(EV_CROSS, X + W - 30, Y + 10, 20, 20, 220, 180, 150, 230, 188, 157, MZSTRING("X#") + char(27));
+  faded_button(EV_CROSS, X + W - 30, Y + 10, 20, 20, 220, 180, 150, 230, 188, 157, MZSTRING("X#") + char(VK_ESCAPE));
   VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
   WAITBUTTONRELEASED();
 }

@@ -9,6 +9,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbevel.h"
@@ -32,6 +33,8 @@ QListBoxResponderProc QLISTBOXRESPONDERP = nullptr;
 namespace {
 
 const UnitState listbox_state(quelso2_units(), PRINTSYMBOLP, QLISTBOXRESPONDERP);
+
+constexpr MZINTEGER kScrollEvent = 1000;  // the list's scroll bar
 
 uint8_t byte_at(const MZSTRING& s, MZINTEGER pos) { return uint8_t(s.at1(size_t(pos))); }
 
@@ -157,7 +160,7 @@ bool move_highlight(List& l, MZINTEGER total) {
   const MZINTEGER lowest = (LISTBOXLOCATION + 1) * l.H - l.height + 10;
   if (l.offset < lowest) l.offset = lowest;
   QSCROLLREFRESH(l.bar);
-  QEVENT = 1000;
+  QEVENT = kScrollEvent;
   return true;
 }
 
@@ -237,7 +240,7 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
     l.content = l.H * l.N2;
     if (l.sbw > 0) {
       l.offset = std::max(0, LISTBOXLOCATION) * l.H;
-      l.bar = QSCROLL(1000, 1, l.X + l.W - 5 - 20, l.Y + 5, 20, l.height - 10, 0, l.H * l.N, l.content, l.offset);
+      l.bar = QSCROLL(kScrollEvent, 1, l.X + l.W - 5 - 20, l.Y + 5, 20, l.height - 10, 0, l.H * l.N, l.content, l.offset);
       l.bar->MOVEMENT = l.H;
       l.bar->PAUSE = 250;
       l.bar->PAUSE2 = 50;
@@ -267,8 +270,8 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
         break;
       }
       move_highlight(l, TOTAL);
-      if (QEVENT == 1000) draw_rows(l);
-      if (QMB == 1 && QMB0 == 0) {
+      if (QEVENT == kScrollEvent) draw_rows(l);
+      if (QMB == MOUSE_LEFTBUTTON && QMB0 == 0) {
         if (!(QMX >= l.X && QMX < l.X + l.W && QMY >= l.Y && QMY < l.Y + l.height)) break;
         const MZINTEGER rx1 = l.X + 5, rx2 = l.X + l.W - 5 - l.sbw, ry1 = l.Y + 5, ry2 = l.Y + l.height - 5;
         if (QMX >= rx1 && QMX < rx2 && QMY >= ry1 && QMY < ry2) {

@@ -11,6 +11,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbevel.h"
@@ -481,7 +482,7 @@ void open_dropdown_level() {
   QINSTANCE += 1;
   QCLEAROBJECTS();
   if (PBUTTON old = QBUTTONOF(DROPDOWN_ESC)) QCLEARBUTTON(old);
-  if (PBUTTON esc = QBUTTON(DROPDOWN_ESC, 0, 0, 0, 0, 0, MZSTRING("#") + char(27))) esc->BTYPE = BTYPE_PRESS;
+  if (PBUTTON esc = QBUTTON(DROPDOWN_ESC, 0, 0, 0, 0, 0, MZSTRING("#") + char(VK_ESCAPE))) esc->BTYPE = BTYPE_PRESS;
 }
 
 MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
@@ -551,7 +552,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
       a = MZINTEGER(std::nearbyint(MENUSPEED * (DROPDOWNTIMER ? DROPDOWNTIMER->GETELAPSED() : 1.0)));
     }
     if (m.Y + m.H > sh) m.Y = sh - m.H;
-    QMB = 1;
+    QMB = MOUSE_LEFTBUTTON;
     m.panel->PASTE(VIDEO123, m.X, m.Y);
     m.H2 = m.H;
     if (ended || CHECKMENUB(m)) {
@@ -586,7 +587,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
             result = r >= 1000 && r <= 2000 ? r : r + 100 * i;
           }
         } else if (it && it->code != 0) {
-          result = 1000 + it->code;
+          result = menu_code_answer(it->code);
         }
         break;
       }

@@ -40,6 +40,9 @@ void reset_font_codes();
 // Opens a menu at (X, Y) (-1: under the opening button; below -3: right or bottom edge at |X|,
 // |Y|) with frame bevel Z; the result: 0 nothing, i the item, 1000 + c an item's code, 100 i + j
 // item j of the sub-menu of item i, -1 Left, -2 Right.
+// The answers of an item with code CODE and of item J of item I's sub-menu.
+constexpr MZINTEGER menu_code_answer(MZINTEGER CODE) { return 1000 + CODE; }
+constexpr MZINTEGER submenu_answer(MZINTEGER I, MZINTEGER J) { return 100 * I + J; }
 // Scripted answers for tests: while set, a menu or list asks the hook first and, when it
 // answers, returns its result without opening (the one-shot settings are still put back).
 using QMenuResponderProc = bool (*)(const std::string& MARKUP, MZINTEGER& RESULT);

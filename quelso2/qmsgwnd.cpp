@@ -255,7 +255,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
   H += BH;
   TFONT* tfont = font_of_code(MESSAGEFONT);
   const bool default_ok = m.buttons.empty();
-  if (default_ok) m.buttons.push_back(MZSTRING("&OK#\r#") + char(27) + "# ");
+  if (default_ok) m.buttons.push_back(MZSTRING("&OK#\r#") + char(VK_ESCAPE) + "# ");
 
   TWND wnd;
   PEDIT file_box = nullptr;

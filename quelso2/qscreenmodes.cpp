@@ -145,8 +145,8 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
   write(95, X + 20, Y + 5, FULLSCREEN_ == 0 ? MZSTRING("Select a Mode") : mode_text(RESX_, RESY_, BPP_));
   VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
   BUTTONWH(1, X, Y, W, H);
-  if (PBUTTON old = QBUTTONOF(1)) QCLEARBUTTON(old);
-  if (PBUTTON b = QBUTTON(1, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = BTYPE_PRESS;
+  if (PBUTTON old = QBUTTONOF(SCREEN_MODE_FIELD)) QCLEARBUTTON(old);
+  if (PBUTTON b = QBUTTON(SCREEN_MODE_FIELD, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = BTYPE_PRESS;
   BUTTONWH(1, X + W - H + 2, Y + 2, H - 4, H - 4);
   if (TIMAGE* arrow = toolkit_image(54))
     arrow->PASTE(VIDEO123, X + W - (H - arrow->MYWIDTH) / 2 - arrow->MYWIDTH, Y + (H - arrow->MYHEIGHT) / 2);
@@ -169,7 +169,7 @@ struct SettingsWindow {
 
   void build() {
     wnd.DOMODAL();
-    wnd.ADDEXIT(1099);
+    wnd.ADDEXIT(SCREEN_CROSS);
     QCOLOR = QBLACK;
     const MZINTEGER WX = wnd.WX, WY = wnd.WY, WW = wnd.WW, WH = wnd.WH;
     MZINTEGER cx1, cy1, cx2, cy2;
@@ -195,13 +195,13 @@ struct SettingsWindow {
     MZINTEGER D = 0;
     if (WINXRES != 0 && WINYRES != 0 && WINBPP != 0) {
       D = 50;
-      option(1001, WY + 149, "~Select this to use the same resolution as windows desktop.",
+      option(SCREEN_DESKTOP_MODE, WY + 149, "~Select this to use the same resolution as windows desktop.",
              "Use Windows Desktop Settings (currently " + mode_text(WINXRES, WINYRES, WINBPP) + ")",
              USINGWINRES && FULLSCREEN == 1);
     }
-    option(1002, WY + 149 + D, "~Select this to run in windowed mode.", "Use Windowed Mode", FULLSCREEN == 0);
+    option(SCREEN_WINDOWED, WY + 149 + D, "~Select this to run in windowed mode.", "Use Windowed Mode", FULLSCREEN == 0);
     BUTTONCOLOR = MZINTEGER(CLOSECOLOR);
-    QBUTTON(1999, 1, WX + (WW - 160) / 2, WY + WH - 40, 160, 20, MZSTRING("&Close#") + char(27));
+    QBUTTON(SCREEN_CLOSE, 1, WX + (WW - 160) / 2, WY + WH - 40, 160, 20, MZSTRING("&Close#") + char(VK_ESCAPE));
     BUTTONCOLOR = -1;
   }
 
@@ -234,8 +234,8 @@ struct SettingsWindow {
     const MZSTRING shown = mode_text(VIDEO123->MYWIDTH, VIDEO123->MYHEIGHT, VIDEO123->MYDEPTH);
     for (size_t i = 0; i < modes.size(); ++i)
       if (list->GETSTR(MZINTEGER(i) + 1) == shown) LISTBOXLOCATION = MZINTEGER(i);
-    MENUBUTTON = 1;
-    SETBUTTONDROPDOWNCOORDS(1);
+    MENUBUTTON = SCREEN_MODE_FIELD;
+    SETBUTTONDROPDOWNCOORDS(SCREEN_MODE_FIELD);
     LISTBOXFONT = 95;
     const MZINTEGER r = QLISTBOX(wnd.WX + 20, wnd.WY + 140, (wnd.WW - 40) / 2, 16, VIDEO123->MYHEIGHT / 42,
                                  MZINTEGER(modes.size()), list);
@@ -270,7 +270,7 @@ struct SettingsWindow {
         }
         case REQUEST_CLOSE:
           QREBOOT = REQUEST_NONE;
-          QEVENT = 1999;
+          QEVENT = SCREEN_CLOSE;
           break;
         case REQUEST_REDRAW:
           QREBOOT = REQUEST_NONE;
@@ -279,7 +279,7 @@ struct SettingsWindow {
           HATCHX1 = -1;
           build();
           continue;
-        case REQUEST_WINDOW: QEVENT = 1999; break;
+        case REQUEST_WINDOW: QEVENT = SCREEN_CLOSE; break;
         default: answer_common_request(); break;
       }
       if (QKEYS[VK_F6]) {
@@ -288,24 +288,24 @@ struct SettingsWindow {
       }
       switch (QEVENT) {
         case 0: continue;
-        case 1:
+        case SCREEN_MODE_FIELD:
           if (!choose_mode()) continue;
           result = 0;
           return -1;
-        case 1001:
+        case SCREEN_DESKTOP_MODE:
           keep_current_for_switch_back();
           USINGWINRES = true;
           SETRESWIN();
           result = 0;
-          return 1001;
-        case 1002:
+          return SCREEN_DESKTOP_MODE;
+        case SCREEN_WINDOWED:
           keep_current_for_switch_back();
           FULLSCREEN = 0;
           USINGWINRES = false;
           result = 0;
-          return 1002;
-        case 1099:
-        case 1999: result = 1; return QEVENT;
+          return SCREEN_WINDOWED;
+        case SCREEN_CROSS:
+        case SCREEN_CLOSE: result = 1; return QEVENT;
         default: result = 0; return QEVENT;
       }
     }

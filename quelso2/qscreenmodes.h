@@ -28,7 +28,12 @@ MZSTRING mode_text(MZINTEGER W, MZINTEGER H, MZINTEGER D);
 // The drop-down globals for a list opening under the button of event N (its right-end square
 // shown pressed, the list as wide as the button); nothing without such a button.
 void SETBUTTONDROPDOWNCOORDS(MZINTEGER N);
-// The settings window's mode field at (X, Y) W x H with its arrow box, and button 1 over it.
+// The settings window's events: the mode field, the desktop-mode and windowed options, the
+// window's cross and Close.
+constexpr MZINTEGER SCREEN_MODE_FIELD = 1, SCREEN_DESKTOP_MODE = 1001, SCREEN_WINDOWED = 1002, SCREEN_CROSS = 1099,
+                    SCREEN_CLOSE = 1999;
+// The settings window's mode field at (X, Y) W x H with its arrow box, and the button
+// SCREEN_MODE_FIELD over it.
 void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER RESX, MZINTEGER RESY,
                     MZINTEGER BPP, MZINTEGER FULLSCREEN);
 // The modal screen-settings window: a full-screen mode from the display's list (applied at

@@ -79,11 +79,11 @@ void hold_pressed(TBUTTON& b) {
 // Acts on a hit button by its type; true when it fired.
 bool act(TBUTTON& b, int matched_key) {
   const MZINTEGER x2 = b.X + b.W - 1, y2 = b.Y + b.H - 1;
-  if (b.BTYPE == BTYPE_PRESS_RIGHT && QMB == 2) {  // the right button
+  if (b.BTYPE == BTYPE_PRESS_RIGHT && QMB == MOUSE_RIGHTBUTTON) {  // the right button
     QMPT = 3;
     return true;
   }
-  if (QMB == 1) {
+  if (QMB == MOUSE_LEFTBUTTON) {
     switch (b.BTYPE) {
       case BTYPE_RELEASE:
         if (QMPT0 == 2) QUELSOCURSOR(3);
@@ -125,7 +125,7 @@ void buttons_step() {
     if (matched_key >= 0) QKEY5 = 0;
     const bool in = pointer_in(*b);
     const bool hit = matched_key >= 0 ||
-                     (in && ((QMB == 1 && QMB0 == 0) || (b->BTYPE == BTYPE_PRESS_RIGHT && QMB == 2 && QMB0 == 0) ||
+                     (in && ((QMB == MOUSE_LEFTBUTTON && QMB0 == 0) || (b->BTYPE == BTYPE_PRESS_RIGHT && QMB == MOUSE_RIGHTBUTTON && QMB0 == 0) ||
                              b->EVENT == CURRENTBUTTONI));
     if (!hit) continue;
     // The press loops may clear the button's level; keep what the report needs.
@@ -144,7 +144,7 @@ void hover_help() {
         TTIPSTR = b->HELPTIP;
         break;
       }
-  if (QMB == 2 && QMB0 != 2)
+  if (QMB == MOUSE_RIGHTBUTTON && QMB0 != MOUSE_RIGHTBUTTON)
     for (PBUTTON b = BUTTONLIST; b; b = b->NEXT)
       if (b->I == QINSTANCE && pointer_in(*b)) {
         QHELPPRESSED = b->EVENT;

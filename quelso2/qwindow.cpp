@@ -98,7 +98,7 @@ void add_title_button(const TWND& w, const TitleButton& t, MZINTEGER n) {
   BARFADE(nullptr, r - t.left, w.WY + 3, r - 4, w.WY + 16, t.cv, 1, 200, 150, 150, 210, 180, 180);
   UNBUTTON(1, r - t.left - 1, w.WY + 2, r - 3, w.WY + 17);
   QCOLOR = QBLACK;
-  QBUTTON(n, 1, r - t.left, w.WY + 3, t.left - 3, 14, MZSTRING(t.tip) + char(27));
+  QBUTTON(n, 1, r - t.left, w.WY + 3, t.left - 3, 14, MZSTRING(t.tip) + char(VK_ESCAPE));
   if (!F1) return;
   const TCOLOUR light = t.light == 255 ? QWHITE : VIDEO123->RGB(t.light, t.light, t.light);
   // The label's four passes span its width and 2 pixels, and end left of the gradient's last

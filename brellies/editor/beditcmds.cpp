@@ -50,9 +50,9 @@ void clear_all() {
 }  // namespace
 
 MZSTRING file_menu_markup() {
-  MZSTRING s = MZSTRING("Save Changes|Ctrl+S@") + char(253) + "/Reload|Ctrl+R@" + char(252);
-  if (EDITMODEN != 3) s += MZSTRING("/Test Level|Ctrl+T@") + char(254);
-  return s + "/-/Back to Menu|ESC@" + char(255);
+  MZSTRING s = MZSTRING("Save Changes|Ctrl+S@") + char(FILE_SAVE) + "/Reload|Ctrl+R@" + char(FILE_RELOAD);
+  if (EDITMODEN != 3) s += MZSTRING("/Test Level|Ctrl+T@") + char(FILE_TEST_LEVEL);
+  return s + "/-/Back to Menu|ESC@" + char(FILE_BACK);
 }
 
 MZSTRING options_menu_markup() {
@@ -62,37 +62,37 @@ MZSTRING options_menu_markup() {
 }
 
 void MENU_FILE() {
-  MENUBUTTON = 1001;
+  MENUBUTTON = EDITOR_FILE;
   switch (QMENU1(1, -1, -1, file_menu_markup())) {
-    case 1253: MENUITEMSAVECHANGES(); break;
-    case 1252: MENUITEMRELOAD(); break;
-    case 1254:
+    case menu_code_answer(FILE_SAVE): MENUITEMSAVECHANGES(); break;
+    case menu_code_answer(FILE_RELOAD): MENUITEMRELOAD(); break;
+    case menu_code_answer(FILE_TEST_LEVEL):
       if (EDITMODEN != 3) MENUITEMTESTLEVEL();
       break;
-    case 1255: MYEXIT(); break;
+    case menu_code_answer(FILE_BACK): MYEXIT(); break;
     default: break;
   }
 }
 
 void MENU_OPTIONS() {
-  MENUBUTTON = 1002;
+  MENUBUTTON = EDITOR_OPTIONS;
   run_options_item(QMENU1(1, -1, -1, options_menu_markup()));
 }
 
 void run_options_item(MZINTEGER ITEM) {
   switch (ITEM) {
-    case 1:
-    case 2: choose_background(ITEM); break;
-    case 3: SHOWFILE(MAINDIR + images_folder()); break;
-    case 4: clear_all(); break;
-    case 501: HIDELAYER[4] = !HIDELAYER[4]; break;
-    case 502: HIDELAYER[2] = !HIDELAYER[2]; break;
-    case 503: HIDELAYER[1] = !HIDELAYER[1]; break;
-    case 504: set_layers(false); break;
-    case 505: set_layers(true); break;
+    case OPTION_BUILTIN_BACKGROUND:
+    case OPTION_BACKGROUND_FILE: choose_background(ITEM); break;
+    case OPTION_BROWSE_BACKGROUNDS: SHOWFILE(MAINDIR + images_folder()); break;
+    case OPTION_CLEAR_ALL: clear_all(); break;
+    case OPTION_HIDE_SHIPS: HIDELAYER[4] = !HIDELAYER[4]; break;
+    case OPTION_HIDE_PICKUPS: HIDELAYER[2] = !HIDELAYER[2]; break;
+    case OPTION_HIDE_OBSTACLES: HIDELAYER[1] = !HIDELAYER[1]; break;
+    case OPTION_SHOW_ALL: set_layers(false); break;
+    case OPTION_HIDE_ALL: set_layers(true); break;
     default: return;
   }
-  if (ITEM >= 501) REFRESHBOOL = true;
+  if (ITEM >= OPTION_HIDE_SHIPS) REFRESHBOOL = true;
 }
 
 void choose_background(MZINTEGER ITEM) {
@@ -100,16 +100,16 @@ void choose_background(MZINTEGER ITEM) {
   STRLIST = &list;
   LISTBOXLOCATION = -1;
   AA = 0;
-  const MZSTRING folder = MAINDIR + (ITEM == 1 ? builtin_folder() : images_folder());
-  if (ITEM == 1) {
+  const MZSTRING folder = MAINDIR + (ITEM == OPTION_BUILTIN_BACKGROUND ? builtin_folder() : images_folder());
+  if (ITEM == OPTION_BUILTIN_BACKGROUND) {
     FIND(folder, "*.qtg");
   } else {
     for (const char* p : kImagePatterns) FIND(folder, p);
   }
-  MENUBUTTON = 1002;
-  SETBUTTONDROPDOWNA(1002, 1);
+  MENUBUTTON = EDITOR_OPTIONS;
+  SETBUTTONDROPDOWNA(EDITOR_OPTIONS, 1);
   LISTBOXFONT = 97;
-  const PBUTTON options = QBUTTONOF(1002);
+  const PBUTTON options = QBUTTONOF(EDITOR_OPTIONS);
   const MZINTEGER x = options ? options->X : 60, y = options ? options->Y + options->H : 330;
   const MZINTEGER row = QLISTBOX(x, y, 140, 24, 5, list.STRN, &list);
   if (row > 0) {

@@ -30,6 +30,7 @@
 
 namespace {
 
+constexpr MZINTEGER kExit = 1;  // the event of the EXIT button
 
 struct ControlRow {
   MZINTEGER y;
@@ -57,7 +58,7 @@ bool own_title_strip() { return FULLSCREEN == 1 && USEMYHEAD == 1; }
 }  // namespace
 
 void build_edit_help() {
-  SCENE = 2;
+  SCENE = SCENE_EDITOR_HELP;
   LOADGRAPHICS();
   QUELSOCURSOR(99);
   VIDEOMYUPDATE();
@@ -72,7 +73,7 @@ void build_edit_help() {
     const ButtonStyleScope style;
     QCOLOR = VIDEO123->RGB(80, 30, 30);
     BUTTONFONT = 14;
-    QBUTTON(1, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + char(VK_ESCAPE));
+    QBUTTON(kExit, 2, w - 120, own_title_strip() ? 30 : 20, 100, 30, MZSTRING("EXIT#") + char(VK_ESCAPE));
   }
   BLACKTEXT(TTF[52], VIDEO123, 10, 55, "Level Editor Keys", QWHITE);
   for (const ControlRow& r : kControls) {
@@ -93,14 +94,14 @@ void SHOWEDITHELP() {
     UPDATEQUELSO();
     if (QREBOOT != REQUEST_NONE) QEVENT = 0;  // nothing was dispatched in this step
     if (leave_request_pending()) {
-      QEVENT = 1;  // the request stays for the editor
+      QEVENT = kExit;  // the request stays for the editor
     } else if (QREBOOT == REQUEST_REDRAW) {
       QREBOOT = REQUEST_NONE;
       build_edit_help();
     } else {
       take_window_request();
     }
-    if (QEVENT == 1) break;
+    if (QEVENT == kExit) break;
   }
   QCLEAROBJECTS();
   QEVENT = 0;

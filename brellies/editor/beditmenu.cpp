@@ -52,7 +52,7 @@ namespace {
 
 const UnitState menu_state(brellies_units(), STARTEDITOR);
 
-constexpr MZINTEGER kBack = 9999;
+constexpr MZINTEGER kNewLevel = 1, kEditLevel = 2, kCopyLevel = 3, kBrowseLevels = 4, kBack = 9999;
 
 // The title picture, kept from one build of the screen to the next.
 TIMAGE* VID3 = nullptr;
@@ -134,7 +134,7 @@ void CREATENEWLEVELNAME() {
 }
 
 void build_level_editor_menu() {
-  SCENE = 9;
+  SCENE = SCENE_EDITOR_MENU;
   LOADGRAPHICS();
   QUELSOCURSOR(0);
   VID->PASTE(VIDEO123, 0, 0);
@@ -164,10 +164,10 @@ void build_level_editor_menu() {
   BUTTONCOLOR = -1;
   BUTTONTYPE = BTYPE_RELEASE;
   BUTTONFONT = 15;
-  QBUTTON(1, 2, 190, 220, 260, 25, "CREATE A NEW LEVEL");
-  if (PBUTTON b = QBUTTON(3, 2, 190, 250, 260, 25, "COPY AND EDIT A LEVEL")) b->BTYPE = BTYPE_PRESS;
-  if (PBUTTON b = QBUTTON(2, 2, 190, 280, 260, 25, "EDIT A LEVEL")) b->BTYPE = BTYPE_PRESS;
-  QBUTTON(4, 2, 190, 320, 260, 25, "BROWSE LEVEL FILES");
+  QBUTTON(kNewLevel, 2, 190, 220, 260, 25, "CREATE A NEW LEVEL");
+  if (PBUTTON b = QBUTTON(kCopyLevel, 2, 190, 250, 260, 25, "COPY AND EDIT A LEVEL")) b->BTYPE = BTYPE_PRESS;
+  if (PBUTTON b = QBUTTON(kEditLevel, 2, 190, 280, 260, 25, "EDIT A LEVEL")) b->BTYPE = BTYPE_PRESS;
+  QBUTTON(kBrowseLevels, 2, 190, 320, 260, 25, "BROWSE LEVEL FILES");
   if (TIMAGE* icon = QIMAGE[5]) icon->PASTE(VIDEO123, 194, 324);
   esc_corner_button(kBack, "BACK");
 }
@@ -201,14 +201,14 @@ void LEVELEDITOR() {
     GAMELEVELMODE = MODE_CAMPAIGN;
     if (A == kBack) break;
     if (!STARTEDITOR) switch (A) {
-        case 1:
+        case kNewLevel:
           CREATENEWLEVELNAME();
           MAPFILENAME2 = MZSTRING();
           UPDATEBOOL2 = false;
           break;
-        case 2: edit_level(); break;
-        case 3: copy_level(); break;
-        case 4: SHOWFILE(MAINDIR + levels_folder()); break;
+        case kEditLevel: edit_level(); break;
+        case kCopyLevel: copy_level(); break;
+        case kBrowseLevels: SHOWFILE(MAINDIR + levels_folder()); break;
         default: break;
       }
     if (STARTEDITOR) {

@@ -20,6 +20,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
@@ -113,7 +114,7 @@ bool take_request() {
     // Unsaved work turns the close into the Back question; otherwise the request is left
     // for the screens below.
     if (UPDATEBOOL) QREBOOT = REQUEST_NONE;
-    QEVENT = 1;
+    QEVENT = EDITOR_BACK;
     return false;
   }
   if (QREBOOT == REQUEST_REDRAW) {
@@ -161,7 +162,7 @@ void REFRESH() {
 void SHOWEDITWHICH() {
   const MZINTEGER flags[3] = {EDITOBSTACLES, EDITPICKUPS, EDITSHIPS};
   for (int i = 0; i < 3; ++i) {
-    const PBUTTON b = QBUTTONOF(551 + i);
+    const PBUTTON b = QBUTTONOF(EDITOR_EDIT_OBSTACLES + i);
     TIMAGE* tick = QIMAGE[flags[i] == 1 ? 79 : 80];
     if (b && tick) tick->PASTE(VIDEO123, b->X + 5, b->Y + 5);
   }
@@ -178,7 +179,7 @@ void FIND(const MZSTRING& PATH, const MZSTRING& S) {
 }
 
 void build_editor_screen() {
-  SCENE = 3;
+  SCENE = SCENE_EDITOR;
   LOADGRAPHICS();
   DRAWHEAD(PROGRAMNAME + " - Level Editor [" + EXTRACTFILENAMEONLY(MAPFILENAME) + "]", QIMAGE[109]);
   REFRESHBOOL = false;
@@ -192,7 +193,8 @@ void build_editor_screen() {
 
   QVIDEO123 = VIDEO123_2;
   VIDEO123_2->BAR(0, 300, 639, 479, DESKTOPCOLOR);
-  for (MZINTEGER e : {1, 1001, 1002, 1003, 10, 11, 12, 13, 551, 552, 553})
+  for (MZINTEGER e : {EDITOR_BACK, EDITOR_FILE, EDITOR_OPTIONS, EDITOR_HELP, EDITOR_SHIFT_LEFT, EDITOR_SHIFT_RIGHT,
+                      EDITOR_SHIFT_UP, EDITOR_SHIFT_DOWN, EDITOR_EDIT_OBSTACLES, EDITOR_EDIT_PICKUPS, EDITOR_EDIT_SHIPS})
     if (PBUTTON b = QBUTTONOF(e)) QCLEARBUTTON(b);
   const ButtonStyleScope style;
   BUTTONTYPE = BTYPE_RELEASE;
@@ -200,25 +202,25 @@ void build_editor_screen() {
   BUTTONFONT = 14;
   // The editor's captions are dark red whatever window was shown before it.
   QCOLOR = VIDEO123->RGB(80, 30, 30);
-  QBUTTON(1, 2, 450, 420, 160, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
+  QBUTTON(EDITOR_BACK, 2, 450, 420, 160, 40, MZSTRING("BACK#") + char(VK_ESCAPE));
   BUTTONFONT = 1;
-  if (PBUTTON b = QBUTTON(1001, 1, 10, 310, 50, 20, "`File")) b->BTYPE = BTYPE_PRESS;
-  if (PBUTTON b = QBUTTON(1002, 1, 60, 310, 70, 20, "`Options")) b->BTYPE = BTYPE_PRESS;
-  QBUTTON(1003, 1, 130, 310, 50, 20, "`Help");
+  if (PBUTTON b = QBUTTON(EDITOR_FILE, 1, 10, 310, 50, 20, "`File")) b->BTYPE = BTYPE_PRESS;
+  if (PBUTTON b = QBUTTON(EDITOR_OPTIONS, 1, 60, 310, 70, 20, "`Options")) b->BTYPE = BTYPE_PRESS;
+  QBUTTON(EDITOR_HELP, 1, 130, 310, 50, 20, "`Help");
   BUTTONCOLOR = MZINTEGER(VIDEO123_2->RGB(100, 200, 100));
   struct Shift {
     MZINTEGER event, x, y, image;
   };
-  for (const Shift& s : {Shift{10, 500, 340, 57}, Shift{11, 562, 340, 58}, Shift{12, 531, 325, 55},
-                         Shift{13, 531, 356, 56}}) {
+  for (const Shift& s : {Shift{EDITOR_SHIFT_LEFT, 500, 340, 57}, Shift{EDITOR_SHIFT_RIGHT, 562, 340, 58},
+                         Shift{EDITOR_SHIFT_UP, 531, 325, 55}, Shift{EDITOR_SHIFT_DOWN, 531, 356, 56}}) {
     QBUTTON(s.event, 1, s.x, s.y, 26, 26, "");
     if (TIMAGE* img = QIMAGE[s.image])
       img->PASTE(VIDEO123_2, s.x + (26 - img->MYWIDTH) / 2, s.y + (26 - img->MYHEIGHT) / 2);
   }
   BUTTONCOLOR = -1;
-  QBUTTON(551, 1, 20, 350, 200, 20, "Edit Obstacles");
-  QBUTTON(552, 1, 20, 390, 200, 20, "Edit Pickups");
-  QBUTTON(553, 1, 20, 430, 200, 20, "Edit Alien Ships");
+  QBUTTON(EDITOR_EDIT_OBSTACLES, 1, 20, 350, 200, 20, "Edit Obstacles");
+  QBUTTON(EDITOR_EDIT_PICKUPS, 1, 20, 390, 200, 20, "Edit Pickups");
+  QBUTTON(EDITOR_EDIT_SHIPS, 1, 20, 430, 200, 20, "Edit Alien Ships");
   QVIDEO123 = VIDEO123;
   QUELSOCURSOR(0);
   RC = 255;
@@ -239,8 +241,8 @@ void edit_cell() {
     QMESSAGEWND(-3, -1,
                 "/hNo Edit Mode Selected/nTo edit obstacles, select 'Edit Obstacles'/nTo edit pickups, select "
                 "'Edit Pickups'/nTo edit alien ships, select 'Edit Alien Ships'");
-  if (QMB != 1 && QMB != 2) return;
-  const bool paint = QMB == 1;
+  if (QMB != MOUSE_LEFTBUTTON && QMB != MOUSE_RIGHTBUTTON) return;
+  const bool paint = QMB == MOUSE_LEFTBUTTON;
   if (EDITOBSTACLES == 1) {
     if (HIDELAYER[1]) {
       offer_to_show(1, "Edit Obstacles", "obstacles", "Show Obstacles");
@@ -274,19 +276,19 @@ void edit_cell() {
 void shift_grid(MZINTEGER EVENT) {
   // The cells outside the play area are always empty, so the edge a shift uncovers is emptied.
   switch (EVENT) {
-    case 10:
+    case EDITOR_SHIFT_LEFT:
       for (MZINTEGER y = 0; y < kRows; ++y)
         for (MZINTEGER x = 0; x < kColumns; ++x) copy_cell(x, y, x + 1, y);
       break;
-    case 11:
+    case EDITOR_SHIFT_RIGHT:
       for (MZINTEGER y = 0; y < kRows; ++y)
         for (MZINTEGER x = kColumns - 1; x >= 0; --x) copy_cell(x, y, x - 1, y);
       break;
-    case 12:
+    case EDITOR_SHIFT_UP:
       for (MZINTEGER y = 0; y < kRows; ++y)
         for (MZINTEGER x = 0; x < kColumns; ++x) copy_cell(x, y, x, y + 1);
       break;
-    case 13:
+    case EDITOR_SHIFT_DOWN:
       for (MZINTEGER y = kRows - 1; y >= 0; --y)
         for (MZINTEGER x = 0; x < kColumns; ++x) copy_cell(x, y, x, y - 1);
       break;
@@ -328,9 +330,9 @@ void ENTEREDITMODE(MZINTEGER N) {
   build_editor_screen();
   for (;;) {
     VIDEO123_2->PASTE(VIDEO123, 0, 0);
-    DRAWTILETYPE(230, 350, 190, 30, BLOCK, 802);
-    DRAWTILETYPE(230, 390, 190, 30, BLOCK2, 803);
-    DRAWTILETYPE(230, 430, 190, 30, BLOCK3, 804);
+    DRAWTILETYPE(230, 350, 190, 30, BLOCK, kind_box_event(BOX_OBSTACLES));
+    DRAWTILETYPE(230, 390, 190, 30, BLOCK2, kind_box_event(BOX_PICKUPS));
+    DRAWTILETYPE(230, 430, 190, 30, BLOCK3, kind_box_event(BOX_SHIPS));
     SHOWEDITWHICH();
     draw_cursor_box();
     QMPT = 0;
@@ -340,7 +342,7 @@ void ENTEREDITMODE(MZINTEGER N) {
       continue;
     }
     bool rebuild = false;
-    if (QEVENT == 1) MYEXIT();
+    if (QEVENT == EDITOR_BACK) MYEXIT();
     // Keys act on a new press, so a held Ctrl+S asks once.
     if (QKEYS[VK_CONTROL] && key_newly_pressed('S')) MENUITEMSAVECHANGES();
     // The File menu shows Ctrl+R beside Reload, so the key does what it says.
@@ -351,19 +353,19 @@ void ENTEREDITMODE(MZINTEGER N) {
       rebuild = true;
     }
     switch (QEVENT) {
-      case 10:
-      case 11:
-      case 12:
-      case 13: shift_grid(QEVENT); break;
-      case 551: EDITOBSTACLES = 1 - EDITOBSTACLES; break;
-      case 552: EDITPICKUPS = 1 - EDITPICKUPS; break;
-      case 553: EDITSHIPS = 1 - EDITSHIPS; break;
-      case 802: SELECTTILE(0); break;
-      case 803: SELECTTILE(1); break;
-      case 804: SELECTTILE(2); break;
-      case 1001: MENU_FILE(); break;
-      case 1002: MENU_OPTIONS(); break;
-      case 1003:
+      case EDITOR_SHIFT_LEFT:
+      case EDITOR_SHIFT_RIGHT:
+      case EDITOR_SHIFT_UP:
+      case EDITOR_SHIFT_DOWN: shift_grid(QEVENT); break;
+      case EDITOR_EDIT_OBSTACLES: EDITOBSTACLES = 1 - EDITOBSTACLES; break;
+      case EDITOR_EDIT_PICKUPS: EDITPICKUPS = 1 - EDITPICKUPS; break;
+      case EDITOR_EDIT_SHIPS: EDITSHIPS = 1 - EDITSHIPS; break;
+      case kind_box_event(BOX_OBSTACLES): SELECTTILE(BOX_OBSTACLES); break;
+      case kind_box_event(BOX_PICKUPS): SELECTTILE(BOX_PICKUPS); break;
+      case kind_box_event(BOX_SHIPS): SELECTTILE(BOX_SHIPS); break;
+      case EDITOR_FILE: MENU_FILE(); break;
+      case EDITOR_OPTIONS: MENU_OPTIONS(); break;
+      case EDITOR_HELP:
         MENUITEMHELP();
         rebuild = true;
         break;

@@ -5,6 +5,13 @@
 
 class TSTRLIST;
 
+// The editor screen's events: Back, the grid shifts, the layer ticks and the menu buttons (the
+// kind boxes' events are in bpalette.h).
+constexpr MZINTEGER EDITOR_BACK = 1;
+constexpr MZINTEGER EDITOR_SHIFT_LEFT = 10, EDITOR_SHIFT_RIGHT = 11, EDITOR_SHIFT_UP = 12, EDITOR_SHIFT_DOWN = 13;
+constexpr MZINTEGER EDITOR_EDIT_OBSTACLES = 551, EDITOR_EDIT_PICKUPS = 552, EDITOR_EDIT_SHIPS = 553;
+constexpr MZINTEGER EDITOR_FILE = 1001, EDITOR_OPTIONS = 1002, EDITOR_HELP = 1003;
+
 // Which layers a click edits (0 or 1 each) and the kind a left click paints in each.
 extern MZINTEGER EDITOBSTACLES, EDITPICKUPS, EDITSHIPS;
 extern MZINTEGER BLOCK, BLOCK2, BLOCK3;
@@ -46,5 +53,5 @@ void take_window_request();
 void build_editor_screen();
 // The cell under the pointer painted, cleared or its pickup hidden, as the mouse and typed key say.
 void edit_cell();
-// All four layers moved one cell by the shift button's event (10 left, 11 right, 12 up, 13 down).
+// All four layers moved one cell by a shift button's event (EDITOR_SHIFT_LEFT to EDITOR_SHIFT_DOWN).
 void shift_grid(MZINTEGER EVENT);

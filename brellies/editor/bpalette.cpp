@@ -9,6 +9,7 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/vkeys.h"
@@ -28,17 +29,17 @@ constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kUnrollSteps = 70;
 
 bool layer_edited(MZINTEGER WHICH) {
   switch (WHICH) {
-    case 802: return EDITOBSTACLES != 0;
-    case 803: return EDITPICKUPS != 0;
-    case 804: return EDITSHIPS != 0;
+    case kind_box_event(BOX_OBSTACLES): return EDITOBSTACLES != 0;
+    case kind_box_event(BOX_PICKUPS): return EDITPICKUPS != 0;
+    case kind_box_event(BOX_SHIPS): return EDITSHIPS != 0;
     default: return false;
   }
 }
 
 const char* box_caption(MZINTEGER WHICH) {
   switch (WHICH) {
-    case 802: return "Select Obstacle:";
-    case 803: return "Select Pickup:";
+    case kind_box_event(BOX_OBSTACLES): return "Select Obstacle:";
+    case kind_box_event(BOX_PICKUPS): return "Select Pickup:";
     default: return "Select Ship:";
   }
 }
@@ -67,19 +68,19 @@ const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH) {
   static const std::vector<std::vector<MZINTEGER>> pickups = {
       {85, 86, 87, 88, 89, 90, 91}, {92, 93, 94, 95, 96, 97}, {190, 191, 192}};
   static const std::vector<std::vector<MZINTEGER>> ships = {{141, 139, 152, 57}};
-  return WHICH == 0 ? obstacles : WHICH == 1 ? pickups : ships;
+  return WHICH == BOX_OBSTACLES ? obstacles : WHICH == BOX_PICKUPS ? pickups : ships;
 }
 
 PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY) {
   PaletteGeometry g;
   switch (WHICH) {
-    case 0:
+    case BOX_OBSTACLES:
       g.W = 2 * MENUBORDER + 244;
       g.H = 2 * MENUBORDER + 256;
       g.item_h = 22;
       g.pitch = 28;
       break;
-    case 1:
+    case BOX_PICKUPS:
       g.W = 190;
       g.H = 2 * MENUBORDER + 270;
       g.item_h = 32;
@@ -122,8 +123,8 @@ void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER 
 }
 
 void SELECTTILE(MZINTEGER WHICH) {
-  if (WHICH < 0 || WHICH > 2 || !VIDEO123) return;
-  MENUBUTTON = 802 + WHICH;
+  if (WHICH < BOX_OBSTACLES || WHICH > BOX_SHIPS || !VIDEO123) return;
+  MENUBUTTON = kind_box_event(WHICH);
   const PBUTTON box = QBUTTONOF(MENUBUTTON);
   if (!box) {
     MENUBUTTON = 0;
@@ -151,7 +152,7 @@ void SELECTTILE(MZINTEGER WHICH) {
     A = MZINTEGER(std::nearbyint((DROPDOWNTIMER ? DROPDOWNTIMER->GETELAPSED() : 1.0) * MENUSPEED));
   }
 
-  QMB = 1;  // the press that opened the palette is not a new one
+  QMB = MOUSE_LEFTBUTTON;  // the press that opened the palette is not a new one
   MIMAGE->PASTE(VIDEO123, X, Y);
   VIDEO123->BOX(X, Y, X + W - 1, Y + H - 1, MENUBORDERDARKCOLOUR);
   BUTTON(1, X + 1, Y + 1, X + W - 2, Y + H - 2);
@@ -200,7 +201,7 @@ void SELECTTILE(MZINTEGER WHICH) {
   }
 
   if (QEVENT != 0 && in_palette(columns, QEVENT - 100)) {
-    MZINTEGER& current = WHICH == 0 ? BLOCK : WHICH == 1 ? BLOCK2 : BLOCK3;
+    MZINTEGER& current = WHICH == BOX_OBSTACLES ? BLOCK : WHICH == BOX_PICKUPS ? BLOCK2 : BLOCK3;
     current = QEVENT - 100;
   }
   MP->PASTE(VIDEO123, X, Y);

@@ -5,11 +5,17 @@
 
 #include "mz8suite/mz8types.h"
 
-// One kind box on VIDEO123 with its button WHICH (802 obstacles, 803 pickups, 804 ships); a
-// box whose layer is not edited stays blank and has no button.
+// The three kind boxes and their palettes, numbered 0 to 2; box N's button sends the event
+// kind_box_event(N).
+constexpr MZINTEGER BOX_OBSTACLES = 0, BOX_PICKUPS = 1, BOX_SHIPS = 2;
+constexpr MZINTEGER KIND_BOX_EVENT = 802;
+constexpr MZINTEGER kind_box_event(MZINTEGER BOX) { return KIND_BOX_EVENT + BOX; }
+
+// One kind box on VIDEO123 with its button WHICH, a kind_box_event; a box whose layer is not
+// edited stays blank and has no button.
 void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER BLOCK, MZINTEGER WHICH);
-// Unrolls the palette of WHICH (0 obstacles, 1 pickups, 2 ships) above its kind box and makes
-// the kind clicked the current one (BLOCK, BLOCK2, BLOCK3); anything else closes it unchanged.
+// Unrolls the palette of box WHICH above its kind box and makes the kind clicked the current
+// one (BLOCK, BLOCK2, BLOCK3); anything else closes it unchanged.
 void SELECTTILE(MZINTEGER WHICH);
 
 // A palette's kinds, column by column, each column top to bottom.

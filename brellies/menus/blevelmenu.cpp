@@ -58,6 +58,8 @@ constexpr MZINTEGER kBoard = 1000, kChangeName = 1001, kChangePassword = 1002, k
 constexpr MZINTEGER kRandom = 9912, kSelectLevel = 9913, kEditor = 9914, kHoop = 9941, kEnemy = 9942,
                     kTarget = 9943, kDucks = 9944, kEditList = 9931, kLoadSaveAll = 9932, kHelp = 9998,
                     kBack = 9999;
+// Events no button sends: they pick the game modes 3, 2 and 1, which have no menu entry.
+constexpr MZINTEGER kMode3 = 9921, kMode2 = 9922, kMode1 = 9923;
 
 MZSTRING with_cancel(const char* text) { return MZSTRING(text) + "/b&Cancel#" + char(VK_ESCAPE); }
 
@@ -93,7 +95,7 @@ class LevelMenu {
   // The whole screen; false when a pending close or desktop change ends the menu at once.
   bool build() {
     if (leave_request_pending()) return false;
-    SCENE = 7;
+    SCENE = SCENE_LEVEL_MENU;
     LOADGRAPHICS();
     QUELSOCURSOR(0);
     const MZINTEGER w = VIDEO123->MYWIDTH, h = VIDEO123->MYHEIGHT;
@@ -212,14 +214,16 @@ class LevelMenu {
         GAMELEVELMODE = MODE_SHOOT_THE_HOOP;
         MAPPATH = "-";
         MAPFILENAME = "-";
-        LEVELMODE = 6;
+        LEVELMODE = PHASE_RESULTS;
         FORCEBONUSROUND = 1;
         return true;
       }
       case kEnemy: return invasion(MODE_ENEMY_INVASION);
       case kTarget: return invasion(MODE_TARGET_INVASION);
       case kBack: LEVEL = LEVEL_BACK; return true;
-      case 9921: case 9922: case 9923: GAMELEVELMODE = 9924 - event; return true;
+      case kMode3: GAMELEVELMODE = 3; return true;
+      case kMode2: GAMELEVELMODE = 2; return true;
+      case kMode1: GAMELEVELMODE = 1; return true;
       case kEditList: return edit_campaign_level();
       case kLoadSaveAll:
         if (QMESSAGEWND(-3, -1, "/hLoad & Save All/nAre you sure you want to load and save all files/bYes/bCancel#" +

@@ -88,7 +88,7 @@ class MainMenu {
       result_ = 1;
       return false;
     }
-    SCENE = 8;
+    SCENE = SCENE_MAIN_MENU;
     LOADGRAPHICS();
     TIMAGE* vid2 = load_screen_picture(MAINDIR + title_backdrop_file());
     blend_title(vid2);

@@ -153,7 +153,7 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
       return;
     }
   } else if (std::trunc(BITY[N]) >= 480) {
-    if (LEVELMODE != 0) {
+    if (LEVELMODE != PHASE_PLAY) {
       remove_object(N);
       return;
     }

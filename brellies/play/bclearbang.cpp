@@ -26,7 +26,7 @@ const UnitState clearbang_state(brellies_units(), CB, CCOL);
 }  // namespace
 
 void start_clearbang() {
-  LEVELMODE = -1;
+  LEVELMODE = PHASE_BLAST;
   CB = 15.0;
   if (CBT) CBT->RESTART();
   CCOL = TCOLOUR(REALTOVIDEO(REALHSV(RANDOM(360), 100, 100)));
@@ -36,7 +36,7 @@ void CLEARBANG() {
   CB -= CBT ? CBT->GETELAPSED() : 0.0;
   IY = trunc_to_int(CB);
   if (IY < 0) {
-    LEVELMODE = -2;
+    LEVELMODE = PHASE_BLAST_DONE;
     return;
   }
   for (IX = 0; IX <= 15; ++IX) {

@@ -7,7 +7,7 @@
 extern double CB;      // the band's place in grid rows from the top
 extern TCOLOUR CCOL;   // the band's colour, a device colour of the back buffer
 
-// Starts the sweep: LEVELMODE -1, the band at the bottom, CBT restarted, a random hue.
+// Starts the sweep: LEVELMODE PHASE_BLAST, the band at the bottom, CBT restarted, a random hue.
 void start_clearbang();
-// One frame of the sweep; LEVELMODE -2 once the band has passed the top.
+// One frame of the sweep; LEVELMODE PHASE_BLAST_DONE once the band has passed the top.
 void CLEARBANG();

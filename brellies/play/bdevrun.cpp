@@ -44,10 +44,10 @@ void follow_ball() {
 }
 
 const char* phase() {
-  if (GAMETIMERMODE == 1) return "game-over";
-  if (GAMETIMERMODE == 2) return "level-end";
-  if (LEVELMODE < 0) return "blast";
-  return LEVELMODE == 0 ? "play" : "round";
+  if (GAMETIMERMODE == GAMETIMER_GAME_OVER) return "game-over";
+  if (GAMETIMERMODE == GAMETIMER_FINAL) return "level-end";
+  if (LEVELMODE < PHASE_PLAY) return "blast";
+  return LEVELMODE == PHASE_PLAY ? "play" : "round";
 }
 
 void write_status(const char* path, long long frame) {

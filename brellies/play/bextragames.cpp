@@ -268,7 +268,7 @@ void paste_hoop_back() {
 }
 
 void setup_hoop_round() {
-  LEVELMODE = 1;
+  LEVELMODE = PHASE_HOOP;
   BALLHELD[0] = 1;
   BALLXV[0] = BALLYV[0] = 0.0;
   for (MZINTEGER b = 1; b <= BALLMAX; ++b) BALLX[b] = -100.0;
@@ -286,14 +286,14 @@ void setup_hoop_round() {
 }
 
 void hoop_round_frame() {
-  if (LEVELMODE == 1 && BALLHELD1[0] == 1 && BALLHELD[0] == 0) {
+  if (LEVELMODE == PHASE_HOOP && BALLHELD1[0] == 1 && BALLHELD[0] == 0) {
     --BALLS;
     ++SHOTSOF;
   }
   const bool landed = BALLY[0] > 480.0 || BALLHELD[0] == 1;
-  if ((LEVELMODE == 1 || LEVELMODE == 3) && BALLS < 0 && landed) LEVELMODE = 2;
-  if (LEVELMODE == 3 && landed) LEVELMODE = 1;
+  if ((LEVELMODE == PHASE_HOOP || LEVELMODE == PHASE_BASKET) && BALLS < 0 && landed) LEVELMODE = PHASE_ROUND_OVER;
+  if (LEVELMODE == PHASE_BASKET && landed) LEVELMODE = PHASE_HOOP;
   // The round shows the level's bonus text in each of its frames; once it is over the
   // final wait shows it.
-  if (LEVELMODE == 1 || LEVELMODE == 3) DISPLAYBONUS1(0);
+  if (LEVELMODE == PHASE_HOOP || LEVELMODE == PHASE_BASKET) DISPLAYBONUS1(0);
 }

@@ -64,8 +64,8 @@ void draw_extra_results();
 // playfield, the paddle whole and its history started afresh.
 void setup_hoop_round();
 // One frame of the round: a throw costs a ball; when none is left and the
-// ball has landed the round is over (LEVELMODE 2); after a basket the ball
-// that has landed starts the next throw (LEVELMODE 3 back to 1). While the round lasts
+// ball has landed the round is over (PHASE_ROUND_OVER); after a basket the ball
+// that has landed starts the next throw (PHASE_BASKET back to PHASE_HOOP). While the round lasts
 // the frame shows the level's bonus text.
 void hoop_round_frame();
 // The hoop's back pasted into the static playfield.

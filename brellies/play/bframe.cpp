@@ -151,7 +151,7 @@ void update_paddle_history() {
 void expire_powerups() {
   for (const PowerUp& p : kPowerUps) {
     const bool on = p.flag ? *p.flag == 1 : PADDLESIZE == kBigPaddle;
-    if (!on || !(LEVELMODE > 0 || elapsed(*p.timer) > *p.duration + 1)) continue;
+    if (!on || !(LEVELMODE > PHASE_PLAY || elapsed(*p.timer) > *p.duration + 1)) continue;
     if (p.flag) {
       *p.flag = 0;
       continue;
@@ -291,7 +291,7 @@ FrameOutcome game_frame() {
   draw_hoop_front_and_sight();
   if (GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE)
     SETBOUNDS2(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
-  else if (LEVELMODE == 1)
+  else if (LEVELMODE == PHASE_HOOP)
     SETBOUNDS2(0, 200, 200, 460);
   else
     SETBOUNDS2(0, 320, 639, 460);

@@ -24,7 +24,7 @@ TIMAGE* VIDEO123_1 = nullptr;
 TIMAGE* VIDEO123_2 = nullptr;
 TIMAGE* RBACK = nullptr;
 TIMAGE* HEALTHSPRITE = nullptr;
-MZINTEGER SCENE = 1;
+MZINTEGER SCENE = SCENE_LEVEL;
 
 namespace {
 
@@ -49,12 +49,12 @@ struct Gradient {
   MZINTEGER r1, g1, b1, r2, g2, b2;
 };
 
-// The menus' and help pages' backdrops by SCENE (2 to 9).
+// The menus' and help pages' backdrops by SCENE.
 Gradient gradient_of(MZINTEGER scene) {
   switch (scene) {
-    case 7: return {212, 195, 179, 225, 224, 240};
-    case 8: return {222, 215, 189, 255, 254, 255};
-    case 9: return {172, 165, 139, 205, 204, 220};
+    case SCENE_LEVEL_MENU: return {212, 195, 179, 225, 224, 240};
+    case SCENE_MAIN_MENU: return {222, 215, 189, 255, 254, 255};
+    case SCENE_EDITOR_MENU: return {172, 165, 139, 205, 204, 220};
     default: return {116, 144, 172, 124, 164, 172};
   }
 }
@@ -104,7 +104,7 @@ void LOADGRAPHICS() {
   free_image(VIDEO123_1);
   VIDEO123_2 = screen_sized();
   VIDEO123_1 = screen_sized();
-  if (SCENE == 1 || SCENE == 3) {
+  if (SCENE == SCENE_LEVEL || SCENE == SCENE_EDITOR) {
     LOADBACKGROUND(VID, BACKGROUNDPATH + BACKGROUNDFILENAME);
   } else {
     VID = screen_sized();

@@ -10,8 +10,17 @@ extern TIMAGE* VIDEO123_1;   // the clean backdrop of the playfield, screen-size
 extern TIMAGE* VIDEO123_2;   // the static playfield: backdrop, tiles, visible pickups
 extern TIMAGE* RBACK;        // one 40 x 20 scratch cell
 extern TIMAGE* HEALTHSPRITE; // the 100 x 16 frame of the health bar
-// Which backdrop LOADGRAPHICS builds: 1 level, 2 editor help, 3 level editor,
-// 4 to 6 help pages, 7 level menu, 8 main menu, 9 level-editor menu.
+// Which backdrop LOADGRAPHICS builds, SCENE: the level picture for play and the level editor,
+// a gradient for the others.
+constexpr MZINTEGER SCENE_LEVEL = 1;
+constexpr MZINTEGER SCENE_EDITOR_HELP = 2;
+constexpr MZINTEGER SCENE_EDITOR = 3;
+constexpr MZINTEGER SCENE_RULES_HELP = 4;
+constexpr MZINTEGER SCENE_MENUS_HELP = 5;
+constexpr MZINTEGER SCENE_KEYS_HELP = 6;
+constexpr MZINTEGER SCENE_LEVEL_MENU = 7;
+constexpr MZINTEGER SCENE_MAIN_MENU = 8;
+constexpr MZINTEGER SCENE_EDITOR_MENU = 9;
 extern MZINTEGER SCENE;
 
 // Rebuilds the screen images, the sprite table with its hue variants and the glyph sets.

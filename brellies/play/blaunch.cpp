@@ -38,7 +38,7 @@ const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
 
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
-bool left_down() { return (QMB & 1) != 0; }
+bool left_down() { return (QMB & MOUSE_LEFTBUTTON) != 0; }
 
 void release(MZINTEGER b) {
   BALLHELD[b] = 0;
@@ -99,13 +99,13 @@ void throw_held_balls() {
   if (INVINCIBLEPADDLETIMER && INVINCIBLEPADDLETIMER->GETELAPSED() <= 1.0) return;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
     if (!in_play(b) || BALLHELD[b] != 1) continue;
-    if (upward_jerk() || (LEVELMODE == 1 && sideways_jerk())) release(b);
+    if (upward_jerk() || (LEVELMODE == PHASE_HOOP && sideways_jerk())) release(b);
   }
 }
 
 void launch_hint() {
   if (GAMELEVELMODE >= MODE_ENEMY_INVASION || MESSAGESHOWN != 0) return;
-  if (!((QMB & 2) != 0 && (QMB0 & 2) == 0)) return;
+  if (!((QMB & MOUSE_RIGHTBUTTON) != 0 && (QMB0 & MOUSE_RIGHTBUTTON) == 0)) return;
   bool held = false;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b) held = held || (in_play(b) && BALLHELD[b] == 1);
   if (!held) return;
@@ -114,7 +114,7 @@ void launch_hint() {
 }
 
 void fire_and_arm() {
-  if (left_down() && SHOOT > 0 && GAMETIMERMODE == 0 && DEADPADDLEMODE == 0 && LEVELMODE < 1) fire();
+  if (left_down() && SHOOT > 0 && GAMETIMERMODE == GAMETIMER_NONE && DEADPADDLEMODE == 0 && LEVELMODE <= PHASE_PLAY) fire();
   if ((!left_down() || RAPIDMODE == 1) && SHOOT == 0) SHOOT = 1;
   if (!left_down()) SHOOT2 = 3;
 }
@@ -139,7 +139,7 @@ void pause_game() {
 FrameOutcome keys_of_play() {
   launch_hint();
   fire_and_arm();
-  if (LEVELMODE == 6 || GAMETIMERMODE == 2) return FrameOutcome::Next;
+  if (LEVELMODE == PHASE_RESULTS || GAMETIMERMODE == GAMETIMER_FINAL) return FrameOutcome::Next;
   if (QKEY7 == VK_F1 || (QKEY7 >= VK_LEFT && QKEY7 <= VK_DOWN)) {
     const MZINTEGER x = QMX, y = QMY;
     RELEASEMOUSECLIP();

@@ -44,7 +44,7 @@ const UnitState levelend_state(brellies_units(), GAMETIME, GAMETIME2, MYC);
 
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
-bool on_results(MZINTEGER mode) { return mode == -1 || mode == -2 || mode == 6; }
+bool on_results(MZINTEGER mode) { return mode == PHASE_BLAST || mode == PHASE_BLAST_DONE || mode == PHASE_RESULTS; }
 double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
 void restart(TTIMER* t) {
   if (t) t->RESTART();
@@ -78,7 +78,7 @@ void start_wait() {
 }
 
 void level_cleared() {
-  if (LEFT != 0 || LC1 != 0 || LC2 != 0 || LEVELMODE != 0) return;
+  if (LEFT != 0 || LC1 != 0 || LC2 != 0 || LEVELMODE != PHASE_PLAY) return;
   start_clearbang();
   if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
@@ -88,14 +88,14 @@ void level_cleared() {
 }
 
 void sweep_and_wait() {
-  if (LEVELMODE == -1 && FORCEBONUSROUND == 0) {
+  if (LEVELMODE == PHASE_BLAST && FORCEBONUSROUND == 0) {
     if (BALLS >= 0)
       CLEARBANG();
     else
-      LEVELMODE = -2;
+      LEVELMODE = PHASE_BLAST_DONE;
   }
   if (QMB != 0 || QMB0 != 0) return;
-  if (!(FORCEBONUSROUND == 1 || (LEVELMODE == -2 && (NOPICKUPSORENEMIESLEFT() || DEADPADDLEMODE != 0)))) return;
+  if (!(FORCEBONUSROUND == 1 || (LEVELMODE == PHASE_BLAST_DONE && (NOPICKUPSORENEMIESLEFT() || DEADPADDLEMODE != 0)))) return;
   MAKENOPICKUPSORENEMIESLEFT();
   if (TESTLEVEL == 1) {
     // A test level has neither results nor hoop round.
@@ -104,16 +104,16 @@ void sweep_and_wait() {
     SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 0;
     SX0 = SY0 = 0.0;
     for (MZINTEGER b = 1; b <= BALLMAX; ++b) BALLX[b] = -100.0;
-    LEVELMODE = 2;
+    LEVELMODE = PHASE_ROUND_OVER;
     return;
   }
-  LEVELMODE = 6;
+  LEVELMODE = PHASE_RESULTS;
   start_wait();
 }
 
 // The results wait; the level menu once an extra game's results are dismissed.
 FrameOutcome results_wait() {
-  if (LEVELMODE != 6) return FrameOutcome::Next;
+  if (LEVELMODE != PHASE_RESULTS) return FrameOutcome::Next;
   const bool waited = elapsed(GAMETIMER) > GAMETIME2;
   if (FORCEBONUSROUND != 1 && waited) {
     if (extra_game_mode())
@@ -142,12 +142,12 @@ FrameOutcome route_after_level() {
 }
 
 FrameOutcome pay_and_final_wait() {
-  if (LEVELMODE == 2 && GAMETIMERMODE == 0) {
+  if (LEVELMODE == PHASE_ROUND_OVER && GAMETIMERMODE == GAMETIMER_NONE) {
     pay_level();
     start_wait();
-    GAMETIMERMODE = 2;
+    GAMETIMERMODE = GAMETIMER_FINAL;
   }
-  if (GAMETIMERMODE != 2) return FrameOutcome::Next;
+  if (GAMETIMERMODE != GAMETIMER_FINAL) return FrameOutcome::Next;
   if (TESTLEVEL != 1) DISPLAYBONUS1(0);
   GAMETIME = elapsed(GAMETIMER);
   if (!(GAMETIME > GAMETIME2 && QMB == 0)) return FrameOutcome::Next;
@@ -191,7 +191,7 @@ FrameOutcome level_end() {
   sweep_and_wait();
   const FrameOutcome results = results_wait();
   if (results != FrameOutcome::Next) return results;
-  if (LEVELMODE == 1 || LEVELMODE == 3) hoop_round_frame();
+  if (LEVELMODE == PHASE_HOOP || LEVELMODE == PHASE_BASKET) hoop_round_frame();
   return pay_and_final_wait();
 }
 
@@ -208,8 +208,8 @@ void lose_ball(MZINTEGER B) {
   MZINTEGER live = 0;
   for (MZINTEGER b = 0; b <= BALLMAX; ++b)
     if (in_play(b)) ++live;
-  const bool going = LEFT != 0 || LC1 != 0 || LC2 != 0 || LEVELMODE != 0;
-  if (!(live < 2 && going && GAMETIMERMODE == 0 && !on_results(LEVELMODE))) {
+  const bool going = LEFT != 0 || LC1 != 0 || LC2 != 0 || LEVELMODE != PHASE_PLAY;
+  if (!(live < 2 && going && GAMETIMERMODE == GAMETIMER_NONE && !on_results(LEVELMODE))) {
     BALLX[B] = -100.0;
     return;
   }
@@ -219,7 +219,7 @@ void lose_ball(MZINTEGER B) {
   }
   DEADPADDLEMODE = 0;
   PADDLEHEALTH = 100.0;
-  if (LEVELMODE >= 1) {
+  if (LEVELMODE > PHASE_PLAY) {
     hold_on_paddle(B);  // the hoop round: no cost
     return;
   }
@@ -248,16 +248,16 @@ void destroy_dead_paddle() {
 }
 
 void game_over() {
-  if (BALLS < 0 && GAMETIMERMODE == 0) {
+  if (BALLS < 0 && GAMETIMERMODE == GAMETIMER_NONE) {
     if (extra_game_mode()) {
       DEADPADDLEMODE = 1;
       LEFT = 0;
-    } else if (LEVELMODE <= 0 || BALLY[0] > 480.0) {
+    } else if (LEVELMODE <= PHASE_PLAY || BALLY[0] > 480.0) {
       restart(GAMETIMER);
-      GAMETIMERMODE = 1;
+      GAMETIMERMODE = GAMETIMER_GAME_OVER;
     }
   }
-  if (GAMETIMERMODE != 1 || elapsed(GAMETIMER) <= 0.8) return;
+  if (GAMETIMERMODE != GAMETIMER_GAME_OVER || elapsed(GAMETIMER) <= 0.8) return;
   dress_message_window();
   MZSTRING text = "/hGame Over/nYou ran out of brellies.";
   if (SCORE2 > 1) {
@@ -267,7 +267,7 @@ void game_over() {
   if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
   IQUIT = 1;
-  GAMETIMERMODE = 0;
+  GAMETIMERMODE = GAMETIMER_NONE;
 }
 
 FrameOutcome quit_question() {
@@ -275,7 +275,7 @@ FrameOutcome quit_question() {
   STOPTIMERS();
   dress_message_window();
   MZSTRING warning;
-  if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == 0 && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
+  if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
   MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
   if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   undress_message_window();
@@ -285,7 +285,7 @@ FrameOutcome quit_question() {
   STARTTIMERS();
   if (MYC == 1) {
     IQUIT = 1;
-    if (LEVELMODE != 0) {
+    if (LEVELMODE != PHASE_PLAY) {
       pay_level();
       if (LEVEL >= 0 && LEVEL <= LEVELCOMPLETE_MAX) ++LEVELCOMPLETE[LEVEL];
     } else if (SCORE2 > 1) {

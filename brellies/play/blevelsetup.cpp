@@ -35,7 +35,7 @@ std::vector<std::string> level_files(const MZSTRING& folder) { return os_list_na
 
 void SETUPLEVEL() {
   clear_objects();
-  if (FORCEBONUSROUND == 0) LEVELMODE = 0;
+  if (FORCEBONUSROUND == 0) LEVELMODE = PHASE_PLAY;
   TIME = 0;
   BALLHELD[0] = 1;
   BALLXV[0] = 0;
@@ -51,7 +51,7 @@ void SETUPLEVEL() {
     LOADMAP(MAPPATH2, MAPFILENAME2);
   else
     LOADMAP(MAPPATH, MAPFILENAME);
-  SCENE = 1;
+  SCENE = SCENE_LEVEL;
   LOADGRAPHICS();
   COUNTLEFT();
 }

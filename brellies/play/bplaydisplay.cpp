@@ -37,7 +37,7 @@ void sprite(MZINTEGER kind, MZINTEGER x, MZINTEGER y) {
   if (kind >= 0 && kind <= SPRITEMAX && SPRITEP[kind]) SPRITEP[kind]->PASTE(VIDEO123, x, y);
 }
 
-bool with_paddle_shown() { return DEADPADDLEMODE == 0 && (BALLS >= -1 || LEVELMODE > 0); }
+bool with_paddle_shown() { return DEADPADDLEMODE == 0 && (BALLS >= -1 || LEVELMODE > PHASE_PLAY); }
 
 void safety_line() {
   SAFETYCOLOR += 10;
@@ -126,14 +126,14 @@ void draw_score_and_health() {
 
 void draw_hoop_front_and_sight() {
   if (!VIDEO123) return;
-  if (LEVELMODE == 1) sprite(39, 510, 280);
+  if (LEVELMODE == PHASE_HOOP) sprite(39, 510, 280);
   if ((GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) && paddle_visible() &&
       with_paddle_shown())
     sprite(GUNSIGHTKIND, PADDLEX, PADDLEY);
 }
 
 void heartbeat() {
-  if (LEVELMODE != 0) return;
+  if (LEVELMODE != PHASE_PLAY) return;
   TIMAGE* screen = VIDEO() ? static_cast<TIMAGE*>(VIDEO()) : VIDEO123;
   if (screen) TINTCOLOR = screen->RGB(255, 0, 0);
   if (PADDLEHEALTH <= 0)

@@ -36,12 +36,24 @@ extern double GRAVITY, TILESTICK, BALLSTICK;
 extern TTIMER* SPEEDTIMER;
 extern double SPEEDLASTTIME;
 
-// Level phase (0 play, -1 and -2 the blast ring, above 0 results and the hoop;
-// 3 after a basket) and the flags the collision code reads.
+// The level phase, LEVELMODE: below PHASE_PLAY the level-cleared blast ring, above it the
+// results and Shoot-the-Hoop phases (the sweep tests the hoop whenever it is above PHASE_PLAY).
+constexpr MZINTEGER PHASE_BLAST_DONE = -2;  // the ring is through: waiting for pickups and enemies
+constexpr MZINTEGER PHASE_BLAST = -1;       // the ring sweeps up the grid
+constexpr MZINTEGER PHASE_PLAY = 0;
+constexpr MZINTEGER PHASE_HOOP = 1;         // a Shoot-the-Hoop shot
+constexpr MZINTEGER PHASE_ROUND_OVER = 2;   // the hoop round is over (a test level ends here)
+constexpr MZINTEGER PHASE_BASKET = 3;       // a basket scored, until the ball comes back
+constexpr MZINTEGER PHASE_RESULTS = 6;      // the level's results wait
+// The level phase and the flags the collision code reads.
 extern MZINTEGER LEVELMODE, FORCEBONUSROUND;
 extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE;
 extern MZINTEGER DEADPADDLEMODE, INVINCIBLEPADDLE;
-extern MZINTEGER GAMETIMERMODE;  // 0 normal, 1 the game-over wait, 2 the final wait
+// The level-end waits, GAMETIMERMODE.
+constexpr MZINTEGER GAMETIMER_NONE = 0;
+constexpr MZINTEGER GAMETIMER_GAME_OVER = 1;  // the wait after the last life
+constexpr MZINTEGER GAMETIMER_FINAL = 2;      // the final wait after the score is paid
+extern MZINTEGER GAMETIMERMODE;
 extern MZINTEGER BALLS0;         // spare balls when the hoop round began
 // The level's frame counter.
 extern MZINTEGER TIME;

@@ -61,10 +61,10 @@ Outcome hoop_test(int b, int bx, int by) {
     PLAYHITSOUND(BALLXV[b], BALLYV[b]);
     ring = true;
   }
-  if (LEVELMODE != 3 && BALLXO[b] < 547 && bx > 511 && by >= kBasketY && BALLYO[b] < 363) {
+  if (LEVELMODE != PHASE_BASKET && BALLXO[b] < 547 && bx > 511 && by >= kBasketY && BALLYO[b] < 363) {
     ++SHOTS;
     if (BALLY[b] < kBasketY) BALLY[b] = kBasketY;
-    LEVELMODE = 3;
+    LEVELMODE = PHASE_BASKET;
   }
   const bool board_rows = by > kBoardTop && by < kBoardBottom;
   if (board_rows && bx > kBoardLeft && BALLXO[b] <= kBoardLeft) {
@@ -171,7 +171,7 @@ void sweep_ball(int b) {
     const int bx = int(BALLXO[b] + dx * i / n), by = int(BALLYO[b] + dy * i / n);
     const int px = int(PADDLEX0 + pdx * i / n), py = int(PADDLEY0 + pdy * i / n);
     if (sweep_substep_hook) sweep_substep_hook(b, bx, by, px, py);
-    if (LEVELMODE > 0 && hoop_test(b, bx, by) == Outcome::Stop) return;
+    if (LEVELMODE > PHASE_PLAY && hoop_test(b, bx, by) == Outcome::Stop) return;
     if (BALLHELD[b] == 0 && tile_test(b, bx, by) == Outcome::Stop) return;
     if (paddle_test(b, bx, by, px, py) == Outcome::Stop) return;
   }
@@ -218,7 +218,7 @@ MZINTEGER BALLCOUNT() {
 
 void SPAWNBALLS(MZINTEGER BALL) {
   TTIMER* timer = rule_timer(MULTITIMER2);
-  if (timer->GETELAPSED() < 0.2 || MULTIMODE == 0 || LEVELMODE != 0) return;
+  if (timer->GETELAPSED() < 0.2 || MULTIMODE == 0 || LEVELMODE != PHASE_PLAY) return;
   timer->RESTART();
   if (BALLCOUNT() >= 3 || BALL < 0 || BALL > BALLMAX) return;
   for (int i = 0; i <= BALLMAX; ++i) {

@@ -49,7 +49,7 @@ void take_command_line_level() {
 
 void reset_level_state() {
   IGNORENEXTS = false;
-  GAMETIMERMODE = 0;
+  GAMETIMERMODE = GAMETIMER_NONE;
   PADDLESIZE = 80;
   FLAMEMODE = MULTIMODE = RAPIDMODE = FREEZEMODE = EXPLOSIVEMODE = MISSILEMODE = SAFETYMODE = 0;
   INVINCIBLEPADDLE = 0;
@@ -86,9 +86,9 @@ FlowEntry play_frames() {
 }  // namespace
 
 bool hoop_round_showing() {
-  if (LEVELMODE == 1 || LEVELMODE == 3) return true;
+  if (LEVELMODE == PHASE_HOOP || LEVELMODE == PHASE_BASKET) return true;
   // A paid round waits for its click with the hoop still there; a test level has no round.
-  return LEVELMODE == 2 && GAMELEVELMODE < MODE_ENEMY_INVASION && GAMELEVELMODE != MODE_TEST_LEVEL;
+  return LEVELMODE == PHASE_ROUND_OVER && GAMELEVELMODE < MODE_ENEMY_INVASION && GAMELEVELMODE != MODE_TEST_LEVEL;
 }
 
 void start_level() {
@@ -107,7 +107,7 @@ void start_level() {
 
 void reload_playfield() {
   QUELSOCURSOR(-1);
-  SCENE = 1;  // a help page opened from play leaves its own scene behind
+  SCENE = SCENE_LEVEL;  // a help page opened from play leaves its own scene behind
   LOADGRAPHICS();
   VID->PASTE(VIDEO123_2, 0, 0);
   VID->PASTE(VIDEO123_1, 0, 0);

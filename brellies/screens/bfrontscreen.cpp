@@ -34,7 +34,7 @@ void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
   const ButtonStyleScope style;
   BUTTONFONT = 14;
   QCOLOR = VIDEO123->RGB(80, 30, 30);
-  QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(27));
+  QBUTTON(EVENT, 2, 420, 420, 190, 40, MZSTRING(CAPTION) + "#" + char(VK_ESCAPE));
 }
 
 MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(VK_RETURN) + "/b&Cancel#" + char(VK_ESCAPE); }

@@ -33,6 +33,9 @@
 
 namespace {
 
+// The events of the BACK button and of the page buttons: PAGE p sends kPage0 + p.
+constexpr MZINTEGER kBack = 1, kPage0 = 1, kPages = 3;
+
 struct Rgb {
   uint8_t r, g, b;
 };
@@ -117,19 +120,19 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
   DRAWHEAD(PROGRAMNAME + " - Help", QIMAGE[109]);
   DRAWHELP = false;
   DRAWBACK();
-  esc_corner_button(1, "BACK");
+  esc_corner_button(kBack, "BACK");
   const MZINTEGER y0 = 20 + 10 * FULLSCREEN * USEMYHEAD;
   {
     const ButtonStyleScope page_buttons;
     QCOLOR = VIDEO123->RGB(80, 30, 30);
     BUTTONFONT = 53;
     BUTTONTYPE = BTYPE_PRESS;
-    for (MZINTEGER p = 1; p <= 3; ++p) QBUTTON(p + 1, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
+    for (MZINTEGER p = 1; p <= kPages; ++p) QBUTTON(kPage0 + p, 2, 20 + 80 * (p - 1), y0, 80, 20, "PAGE " + I2S(int64_t(p)));
   }
   // The page on show: its button drawn pressed, then removed. The button was made with its raised
   // bevel, which one sunken bevel over it would only undo: the pressed look is the sunken bevel
   // twice, as the toolkit presses any button.
-  PBUTTON shown = QBUTTONOF(page + 1);
+  PBUTTON shown = QBUTTONOF(kPage0 + page);
   QBUTTONDOWN(shown);
   QCLEARBUTTON(shown);
   draw_text();
@@ -145,14 +148,14 @@ MZINTEGER run_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
     QMPT = 0;
     UPDATEQUELSO();
     switch (take_screen_request()) {
-      case ScreenRequest::Leave: QEVENT = 1; break;
+      case ScreenRequest::Leave: QEVENT = kBack; break;
       case ScreenRequest::Rebuild: build_page(page, scene, draw_text); continue;
       case ScreenRequest::Help: USINGWINRES = false; break;
       case ScreenRequest::None: break;
     }
-    if (QEVENT == 1) break;
-    if (QEVENT >= 2 && QEVENT <= 4) {
-      result = QEVENT - 1;
+    if (QEVENT == kBack) break;
+    if (QEVENT > kPage0 && QEVENT <= kPage0 + kPages) {
+      result = QEVENT - kPage0;
       break;
     }
   }
@@ -172,9 +175,9 @@ void fitted_outline_text(TFONT* FONT, TIMAGE* DST, MZINTEGER X, MZINTEGER Y, con
   OUTLINETEXT(FONT, DST, X, Y, TEXT, COL, COL2);
 }
 
-MZINTEGER SHOWGAMEKEYS() { return run_page(1, 6, draw_keys_page); }
-MZINTEGER SHOWGAMERULES() { return run_page(2, 4, draw_rules_page); }
-MZINTEGER SHOWMENURULES() { return run_page(3, 5, draw_menus_page); }
+MZINTEGER SHOWGAMEKEYS() { return run_page(1, SCENE_KEYS_HELP, draw_keys_page); }
+MZINTEGER SHOWGAMERULES() { return run_page(2, SCENE_RULES_HELP, draw_rules_page); }
+MZINTEGER SHOWMENURULES() { return run_page(3, SCENE_MENUS_HELP, draw_menus_page); }
 
 void SHOWHELP(MZINTEGER A) {
   for (;;) {

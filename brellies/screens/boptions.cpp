@@ -39,7 +39,7 @@ namespace {
 const UnitState options_state(brellies_units(), SNDS, SNDM);
 
 constexpr MZINTEGER kTicked = 79, kEmpty = 80, kRadioOn = 81, kRadioOff = 82;
-constexpr MZINTEGER kFullscreen = 16, kOk = 997, kCancel = 998, kHeadCancel = 999, kVolume = 1000;
+constexpr MZINTEGER kDebris = 3, kOutline = 4, kMute = 10, kScoreBonus = 11, kFullscreen = 16, kOk = 997, kCancel = 998, kHeadCancel = 999, kVolume = 1000;
 // The radio buttons of the gravity and ship settings: the first event plus the value.
 constexpr MZINTEGER kGravity0 = 5, kShip0 = 12;
 
@@ -49,10 +49,10 @@ void paint(MZINTEGER event, MZINTEGER image) {
   if (b && QIMAGE[image]) QIMAGE[image]->PASTE(VIDEO123, b->X + 5, b->Y + 5);
 }
 
-void SHOWSHOWDEBRI() { paint(3, kEmpty - SHOWDEBRI); }
-void SHOWBLACKOUTLINE() { paint(4, kEmpty - BLACKOUTLINE); }
-void SHOWSHOWSCOREBONUS() { paint(11, kEmpty - SHOWSCOREBONUS); }
-void SHOWSOUNDOPTION() { paint(10, kTicked + SOUNDOPTION); }
+void SHOWSHOWDEBRI() { paint(kDebris, kEmpty - SHOWDEBRI); }
+void SHOWBLACKOUTLINE() { paint(kOutline, kEmpty - BLACKOUTLINE); }
+void SHOWSHOWSCOREBONUS() { paint(kScoreBonus, kEmpty - SHOWSCOREBONUS); }
+void SHOWSOUNDOPTION() { paint(kMute, kTicked + SOUNDOPTION); }
 void SHOWVIDEO() { paint(kFullscreen, kEmpty - FULLSCREEN); }
 void SHOWGRAVITYSWITCH() {
   for (MZINTEGER e = kGravity0 + GRAVITY_NONE; e <= kGravity0 + GRAVITY_EXTREME; ++e) paint(e, e == kGravity0 + GRAVITYSWITCH ? kRadioOn : kRadioOff);
@@ -104,10 +104,10 @@ class Dialog {
         continue;
       }
       switch (QEVENT) {
-        case 3: toggle(SHOWDEBRI), SHOWSHOWDEBRI(); break;
-        case 4: toggle(BLACKOUTLINE), SHOWBLACKOUTLINE(); break;
-        case 11: toggle(SHOWSCOREBONUS), SHOWSHOWSCOREBONUS(); break;
-        case 10: toggle(SOUNDOPTION), SHOWSOUNDOPTION(); break;
+        case kDebris: toggle(SHOWDEBRI), SHOWSHOWDEBRI(); break;
+        case kOutline: toggle(BLACKOUTLINE), SHOWBLACKOUTLINE(); break;
+        case kScoreBonus: toggle(SHOWSCOREBONUS), SHOWSHOWSCOREBONUS(); break;
+        case kMute: toggle(SOUNDOPTION), SHOWSOUNDOPTION(); break;
         case kVolume: sndevent_ = 1; break;
         case kFullscreen: toggle_ = 1, open = false; break;
         case kOk: open = false; break;
@@ -168,16 +168,16 @@ class Dialog {
     }
 
     frame(15, 35, 265, 115, "Graphics");
-    box(3, 40, 60, "Show Debri"), SHOWSHOWDEBRI();
-    box(4, 40, 80, "Black Outline Around Bricks"), SHOWBLACKOUTLINE();
-    box(11, 40, 100, "Show Score Bonus"), SHOWSHOWSCOREBONUS();
+    box(kDebris, 40, 60, "Show Debri"), SHOWSHOWDEBRI();
+    box(kOutline, 40, 80, "Black Outline Around Bricks"), SHOWBLACKOUTLINE();
+    box(kScoreBonus, 40, 100, "Show Score Bonus"), SHOWSHOWSCOREBONUS();
 
     frame(15, 155, 265, 95, "Sound");
     label(40, 180, "Volume:", 90 - 40 - 2);  // a gap of 2 before the slider
     SNDS = 1;
     SNDM = 100;
     QSCROLL(kVolume, 2, x0_ + 90, y0_ + 180, 150, 20, 1, SNDS, SNDM, SNDN);
-    box(10, 40, 220, "Mute Sound Effects"), SHOWSOUNDOPTION();
+    box(kMute, 40, 220, "Mute Sound Effects"), SHOWSOUNDOPTION();
 
     frame(15, 255, 265, 135, "Gravity");
     MZINTEGER y = 280;

@@ -68,7 +68,7 @@ bool grid_matches(const Level& l) {
 }
 
 void write_thumbnail(const std::string& file) {
-  SCENE = 1;
+  SCENE = SCENE_LEVEL;
   LOADGRAPHICS();
   VID->PASTE(VIDEO123_1, 0, 0);
   REFRESHVIEW();
