@@ -135,28 +135,28 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
 
 // One page in its own widget instance: the next page, or 0.
 MZINTEGER run_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
-  ++QINSTANCE;
-  build_page(page, scene, draw_text);
   MZINTEGER result = 0;
-  for (;;) {
-    QMPT = 0;
-    UPDATEQUELSO();
-    switch (take_screen_request()) {
-      case ScreenRequest::Leave: QEVENT = 1; break;
-      case ScreenRequest::Rebuild: build_page(page, scene, draw_text); continue;
-      case ScreenRequest::Help: USINGWINRES = false; break;
-      case ScreenRequest::None: break;
+  const auto build = [&] {
+    build_page(page, scene, draw_text);
+    return true;
+  };
+  run_in_own_level(build, [&] {
+    for (;;) {
+      QMPT = 0;
+      UPDATEQUELSO();
+      switch (take_screen_request()) {
+        case ScreenRequest::Leave: QEVENT = 1; break;
+        case ScreenRequest::Rebuild: build_page(page, scene, draw_text); continue;
+        case ScreenRequest::Help: USINGWINRES = false; break;
+        case ScreenRequest::None: break;
+      }
+      if (QEVENT == 1) break;
+      if (QEVENT >= 2 && QEVENT <= 4) {
+        result = QEVENT - 1;
+        break;
+      }
     }
-    if (QEVENT == 1) break;
-    if (QEVENT >= 2 && QEVENT <= 4) {
-      result = QEVENT - 1;
-      break;
-    }
-  }
-  QCLEAROBJECTS();
-  QEVENT = 0;
-  --QINSTANCE;
-  CLEARHEAD();
+  });
   return result;
 }
 
