@@ -131,9 +131,9 @@ void Run::draw_controls() {
   const MZINTEGER x = X(), y = Y(), w = W(), h = H();
   const bool save = d.save_mode();
   QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123 ? VIDEO123->RGB(130, 130, 30) : 0);
-  TFONT* f93 = TTF[93];
-  TFONT* f95 = TTF[95];
-  if (f95) UNDERLINE(f95, x + 114, y + 38, 1, "Location", QBLACK);
+  TFONT* tool_font = TTF[93];
+  TFONT* label_font = TTF[95];
+  if (label_font) UNDERLINE(label_font, x + 114, y + 38, 1, "Location", QBLACK);
   UNBUTTON(1, x + 170, y + 35, x + w - 172, y + 54);
   d.E1 = QEDIT(BROWSE_PATH_FIELD, 0, x + 171, y + 36, w - 361, 18, rec.PATH, 255);
   {
@@ -145,11 +145,11 @@ void Run::draw_controls() {
   QBUTTON(BROWSE_NEW_FOLDER, 1, x + w - 120, y + 35, 30, 20, "~Create a new folder" + icon(2));
   QBUTTON(BROWSE_DESKTOP, 1, x + w - 80, y + 35, 30, 20, "~Show Windows Desktop (folders && files only)" + icon(3));
   QBUTTON(BROWSE_SHOW_FOLDER, 1, x + w - 40, y + 35, 30, 20, "~Open the current location with the windows browser" + icon(5));
-  if (f93) {
-    f93->WRITEIMAGE(VIDEO123, x + w - 151, y + 58, "Up", QBLACK);
-    f93->WRITEIMAGE(VIDEO123, x + w - 114, y + 58, "New", QBLACK);
-    f93->WRITEIMAGE(VIDEO123, x + w - 83, y + 58, "Desktop", QBLACK);
-    f93->WRITEIMAGE(VIDEO123, x + w - 41, y + 58, "Browse", QBLACK);
+  if (tool_font) {
+    tool_font->WRITEIMAGE(VIDEO123, x + w - 151, y + 58, "Up", QBLACK);
+    tool_font->WRITEIMAGE(VIDEO123, x + w - 114, y + 58, "New", QBLACK);
+    tool_font->WRITEIMAGE(VIDEO123, x + w - 83, y + 58, "Desktop", QBLACK);
+    tool_font->WRITEIMAGE(VIDEO123, x + w - 41, y + 58, "Browse", QBLACK);
   }
   auto pane = [&](const MYTYPEOFRECT& r, const char* caption) {
     UNBUTTON(1, r.L - 1, r.T - 15, r.R + 1, r.B + 1);
@@ -161,7 +161,7 @@ void Run::draw_controls() {
   const MYTYPEOFRECT& fr = d.FILESRECT;
   UNBUTTON(1, fr.L - 1, fr.T - 15, fr.R + 1 + screen_w() / 40, fr.B + 1);
   if (d.PREVLAST.empty()) d.CLEARPREVIEW(1);
-  if (f95) UNDERLINE(f95, x + 14, y + h - 26, 6, save ? "Save As" : "File Name", QBLACK);
+  if (label_font) UNDERLINE(label_font, x + 14, y + h - 26, 6, save ? "Save As" : "File Name", QBLACK);
   d.E2 = QEDIT(BROWSE_NAME_FIELD, 1, x + 80, y + h - 30, w - 180, 20, rec.FILENAME, 255);
   if (save && d.REBOOT == 0 && d.E2) QEDITACTIVATEALL(d.E2);
   if (VIDEO123) VIDEO123->BAR(x + w - 90, y + h - 60, x + w - 11, y + h - 41, VIDEO123->RGB(255, 140, 140));

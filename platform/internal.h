@@ -82,7 +82,6 @@ const Ops& ops();  // the chosen backend's (null before init)
 // Shared event queue.
 void queue_push(const Event& e);
 void queue_clear();
-bool queue_empty();
 // Frames presented so far (counted by present()).
 long long frames_presented();
 void reset_frames();

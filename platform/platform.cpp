@@ -71,7 +71,6 @@ const Ops& ops() {
 
 void queue_push(const Event& e) { g_queue.push_back(e); }
 void queue_clear() { g_queue.clear(); }
-bool queue_empty() { return g_queue.empty(); }
 long long frames_presented() { return g_frames; }
 void reset_frames() { g_frames = 0; }
 

@@ -72,7 +72,6 @@ class FieldFile {
   // gives 0. check() raises the pending result as InOutError and clears it.
   void put(uint8_t b);
   uint8_t get();
-  int ioresult() const { return ioresult_; }
   void check();
 
  private:

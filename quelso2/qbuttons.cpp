@@ -138,11 +138,8 @@ ButtonStyleScope::~ButtonStyleScope() {
 }
 
 MZBOOLEAN header_button_exists(MZINTEGER EVENT) {
-  const MZINTEGER saved = QINSTANCE;
-  QINSTANCE = -1;
-  const bool found = QBUTTONOF(EVENT) != nullptr;
-  QINSTANCE = saved;
-  return found;
+  const InstanceScope header(-1);
+  return QBUTTONOF(EVENT) != nullptr;
 }
 
 void QBUTTONENABLE(PBUTTON B) {
@@ -208,28 +205,11 @@ void QCLEARBUTTON(PBUTTON P) {
     QBUTTONPASTEIMAGE(KEYDOWN);
     KEYDOWNSTATE = 0;
   }
-  if (!BUTTONLIST || !P) return;
-  if (BUTTONLIST == P) {
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearButton, b=p/np^.instance = " + I2S(P->I) + "/nqInstance = " + I2S(QINSTANCE));
-      return;
-    }
-    BUTTONLIST = P->NEXT;
-  } else {
-    PBUTTON b = BUTTONLIST;
-    while (b->NEXT && b->NEXT != P) b = b->NEXT;
-    if (!b->NEXT) {
-      QRUNTIMEERROR("qClearButton/nthe pointer was not part of buttonList/np = " +
-                    I2S(int64_t(reinterpret_cast<uintptr_t>(P))));
-      return;
-    }
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearButton, b^.next=p/np^.next^.instance = " + I2S(P->I) + "/nqInstance = " +
-                    I2S(QINSTANCE));
-      return;
-    }
-    b->NEXT = P->NEXT;
-  }
+  static constexpr UnlinkReports kReports{"qClearButton, b=p/np^.instance = ",
+                                          "qClearButton, b^.next=p/np^.next^.instance = ",
+                                          "qClearButton/nthe pointer was not part of buttonList/np = "};
+  PBUTTON before;
+  if (!unlink_level_widget(BUTTONLIST, P, kReports, before)) return;
   if (KEYDOWN == P) KEYDOWN = nullptr;
   if (HELPBUTTON == P) HELPBUTTON = nullptr;  // the help window animates to it
   delete P->IMAGE1;

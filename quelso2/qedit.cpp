@@ -376,28 +376,12 @@ MZSTRING handle_text(const void* p) { return I2S(int64_t(reinterpret_cast<uintpt
 void QCLEAREDIT(PEDIT P) {
   if (!EDITLIST || !P) return;
   if (P == EACTIVE) EACTIVE = nullptr;
-  if (P == EDITLIST) {
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearEdit, e=p/np^.instance = " + I2S(P->I) + "/nqInstance = " + I2S(QINSTANCE));
-      return;
-    }
-    EDITLIST = P->NEXT;
-    if (EDITLIST) EDITLIST->PREV = nullptr;
-    free_field(P);
-    return;
-  }
-  for (PEDIT e = EDITLIST; e->NEXT; e = e->NEXT) {
-    if (e->NEXT != P) continue;
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearEdit, e^.next=p/np^.instance = " + I2S(P->I) + "/nqInstance = " + I2S(QINSTANCE));
-      return;
-    }
-    e->NEXT = P->NEXT;
-    if (P->NEXT) P->NEXT->PREV = e;
-    free_field(P);
-    return;
-  }
-  QRUNTIMEERROR("qClearEdit/nthe pointer was not part of editList/np = " + handle_text(P));
+  static constexpr UnlinkReports kReports{"qClearEdit, e=p/np^.instance = ", "qClearEdit, e^.next=p/np^.instance = ",
+                                          "qClearEdit/nthe pointer was not part of editList/np = "};
+  PEDIT before;
+  if (!unlink_level_widget(EDITLIST, P, kReports, before)) return;
+  if (P->NEXT) P->NEXT->PREV = before;
+  free_field(P);
 }
 
 void QCLEAREDITS() { clear_level_widgets(EDITLIST, QCLEAREDIT); }

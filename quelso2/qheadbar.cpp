@@ -52,8 +52,7 @@ enum class Kind { Back, Cancel, Exit };
 
 void build_header(Kind kind, bool with_help) {
   if (FULLSCREEN == 0 || USEMYHEAD == 0 || !PROGRESSIMAGE || !VIDEO123) return;
-  const MZINTEGER saved_instance = QINSTANCE;
-  QINSTANCE = -1;
+  InstanceScope header(-1);
   QVIDEO123 = PROGRESSIMAGE;
   const MZINTEGER W = PROGRESSIMAGE->MYWIDTH;
 
@@ -88,7 +87,7 @@ void build_header(Kind kind, bool with_help) {
   }
   BUTTON(1, 0, 0, title_right, 19);
 
-  QINSTANCE = saved_instance;
+  header.leave();
   QVIDEO123 = VIDEO123;
   PROGRESSIMAGE->PASTE(VIDEO123, 0, 0);
 }
@@ -118,10 +117,10 @@ void DRAWEXIT() { build_header(Kind::Exit, DRAWHELP); }
 void DRAWCANCEL() { build_header(Kind::Cancel, true); }
 
 void CLEARHEAD() {
-  const MZINTEGER saved_instance = QINSTANCE;
-  QINSTANCE = -1;
-  for (MZINTEGER event : {HEAD_BACK, HEAD_MINIMIZE, HEAD_HELP})
-    if (PBUTTON b = QBUTTONOF(event)) QCLEARBUTTON(b);
+  {
+    const InstanceScope header(-1);
+    for (MZINTEGER event : {HEAD_BACK, HEAD_MINIMIZE, HEAD_HELP})
+      if (PBUTTON b = QBUTTONOF(event)) QCLEARBUTTON(b);
+  }
   HELPBUTTON = nullptr;
-  QINSTANCE = saved_instance;
 }

@@ -267,7 +267,7 @@ void HELPTIP() {
   if (!VIDEO123) return;
   QUELSOCURSOR(99);
   VIDEOMYUPDATE();
-  ++QINSTANCE;
+  InstanceScope tip(QINSTANCE + 1);
   QCLEAROBJECTS();
   const HelpBox b = box_for_page();
   MZINTEGER cx1, cy1, cx2, cy2;
@@ -314,7 +314,7 @@ void HELPTIP() {
   saved->PASTE(VIDEO123, 0, 0);
   delete saved;
   QCLEAROBJECTS();
-  --QINSTANCE;
+  tip.leave();
   hatch_help_button(b, false);
   VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
   QEVENT = 0;

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Integer part toward zero, held inside the 32-bit range so that far-off end
-// points only move the scan to the clip edge.
-MZINTEGER trunc_int(double v) {
-  if (!(v == v)) return 0;
-  return MZINTEGER(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 // What one line derives from its end points and pen, shared by the pixel rules.
 struct Pen {
   double x1, y1, x2, y2;
@@ -68,9 +61,9 @@ double coverage(const Pen& p, double d) {
 template <class At>
 void scan_rows(const Pen& p, At at) {
   if (p.cx1 > p.cx2 || p.cy1 > p.cy2) return;
-  MZINTEGER top = trunc_int(p.y1), bot = trunc_int(p.y2);
+  MZINTEGER top = trunc_to_int(p.y1), bot = trunc_to_int(p.y2);
   if (top > bot) std::swap(top, bot);
-  int64_t ew = trunc_int(p.e);
+  int64_t ew = trunc_to_int(p.e);
   int64_t t = std::max<int64_t>(int64_t(top) - ew - 2, p.cy1);
   int64_t b = std::min<int64_t>(int64_t(bot) + ew + 3, p.cy2);
   double upper_x = p.y1 < p.y2 ? p.x1 : p.x2;
@@ -82,9 +75,9 @@ void scan_rows(const Pen& p, At at) {
     MZINTEGER y = MZINTEGER(row);
     double yd = double(y);
     int64_t a;
-    if (yd <= p.y1 && yd <= p.y2) a = trunc_int(upper_x);
-    else if (yd >= p.y1 && yd >= p.y2) a = trunc_int(lower_x);
-    else a = trunc_int(p.x1 + (p.x2 - p.x1) * (yd - p.y1) / (p.y2 - p.y1));
+    if (yd <= p.y1 && yd <= p.y2) a = trunc_to_int(upper_x);
+    else if (yd >= p.y1 && yd >= p.y2) a = trunc_to_int(lower_x);
+    else a = trunc_to_int(p.x1 + (p.x2 - p.x1) * (yd - p.y1) / (p.y2 - p.y1));
     a = std::clamp<int64_t>(a, p.cx1, p.cx2);
     // Each walk goes on past its first pixel whether or not that one was
     // taken, and stops at the first refused pixel after it.

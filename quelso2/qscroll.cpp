@@ -354,28 +354,12 @@ void ENDOFDOSCROLL(PSCROLL S) {
 void QMOVESCROLLS(MZINTEGER MX, MZINTEGER MY) { move_level_widgets(SCROLLLIST, MX, MY); }
 
 void QCLEARSCROLL(PSCROLL P) {
-  if (!SCROLLLIST || !P) return;
-  if (P == SCROLLLIST) {
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearScroll, s=p/np^.instance = " + I2S(P->I) + "/nqInstance = " + I2S(QINSTANCE));
-      return;
-    }
-    SCROLLLIST = P->NEXT;
-    unlink_and_free(P);
-    return;
-  }
-  for (PSCROLL s = SCROLLLIST; s->NEXT; s = s->NEXT) {
-    if (s->NEXT != P) continue;
-    if (P->I != QINSTANCE) {
-      QRUNTIMEERROR("qClearScroll, s^.next=p/np^.instance = " + I2S(P->I) + "/nqInstance = " + I2S(QINSTANCE));
-      return;
-    }
-    s->NEXT = P->NEXT;
-    unlink_and_free(P);
-    return;
-  }
-  QRUNTIMEERROR("qClearScroll/nthe pointer was not part of scrollList/np = " +
-                I2S(int64_t(reinterpret_cast<uintptr_t>(P))));
+  static constexpr UnlinkReports kReports{"qClearScroll, s=p/np^.instance = ",
+                                          "qClearScroll, s^.next=p/np^.instance = ",
+                                          "qClearScroll/nthe pointer was not part of scrollList/np = "};
+  PSCROLL before;
+  if (!unlink_level_widget(SCROLLLIST, P, kReports, before)) return;
+  unlink_and_free(P);
 }
 
 void QCLEARSCROLLS() { clear_level_widgets(SCROLLLIST, QCLEARSCROLL); }

@@ -37,6 +37,24 @@ MZBOOLEAN button_head_level(MZINTEGER& level) {
 
 }  // namespace
 
+InstanceScope::InstanceScope(MZINTEGER LEVEL) : saved_(QINSTANCE) { QINSTANCE = LEVEL; }
+
+InstanceScope::~InstanceScope() { leave(); }
+
+void InstanceScope::leave() {
+  if (left_) return;
+  QINSTANCE = saved_;
+  left_ = true;
+}
+
+void report_other_level(const char* TEXT, MZINTEGER LEVEL) {
+  QRUNTIMEERROR(TEXT + I2S(LEVEL) + "/nqInstance = " + I2S(QINSTANCE));
+}
+
+void report_not_listed(const char* TEXT, const void* WIDGET) {
+  QRUNTIMEERROR(TEXT + I2S(int64_t(reinterpret_cast<uintptr_t>(WIDGET))));
+}
+
 void QMOVEOBJECTS(MZINTEGER MX, MZINTEGER MY) {
   QMOVEBUTTONS(MX, MY);
   for_each_kind([&](const WidgetKind& k) { k.move_level(MX, MY); });
@@ -49,10 +67,11 @@ void QCLEAROBJECTS() {
 }
 
 void QCLEARALLOBJECTS() {
-  const MZINTEGER saved = QINSTANCE;
-  clear_all_of(button_head_level, QCLEARBUTTONS);
-  for_each_kind([](const WidgetKind& k) { clear_all_of(k.head_level, k.clear_level); });
-  QINSTANCE = saved;
+  {
+    const InstanceScope level(QINSTANCE);  // each list's levels are visited in turn
+    clear_all_of(button_head_level, QCLEARBUTTONS);
+    for_each_kind([](const WidgetKind& k) { clear_all_of(k.head_level, k.clear_level); });
+  }
   QKEY5 = 0;
 }
 

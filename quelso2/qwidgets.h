@@ -7,6 +7,22 @@
 // The current modal level; widgets answer only at their own level (header buttons at -1 at every one).
 extern MZINTEGER QINSTANCE;
 
+// QINSTANCE for one scope: LEVEL when it is made (-1 reaches the header's buttons, QINSTANCE + 1
+// opens a level of its own), and as it was when it ends, however the scope is left.
+class InstanceScope {
+ public:
+  explicit InstanceScope(MZINTEGER LEVEL);
+  ~InstanceScope();
+  InstanceScope(const InstanceScope&) = delete;
+  InstanceScope& operator=(const InstanceScope&) = delete;
+  // Puts QINSTANCE back now, before the scope ends; the end then leaves it alone.
+  void leave();
+
+ private:
+  MZINTEGER saved_;
+  bool left_ = false;
+};
+
 // A list of widgets other than buttons, as the registry reaches it. EDIT_KIND and SCROLL_KIND
 // point at the edit fields' and scroll bars' (qwidget_lists.cpp); a nil slot has no widgets
 // (tests put stand-in lists there).
@@ -62,6 +78,41 @@ void clear_level_widgets(Widget* HEAD, void (*REMOVE)(Widget*)) {
     if (w->I == QINSTANCE) REMOVE(w);
     return false;
   });
+}
+
+// The starts of what QCLEARBUTTON, QCLEAREDIT and QCLEARSCROLL report for a widget they cannot
+// remove: one of another level at the head of its list, one of another level further on (each
+// followed by the two levels), one not in the list (followed by its address).
+struct UnlinkReports {
+  const char* at_head;
+  const char* further;
+  const char* missing;
+};
+void report_other_level(const char* TEXT, MZINTEGER LEVEL);
+void report_not_listed(const char* TEXT, const void* WIDGET);
+
+// Unlinks P, a widget of the current level, from the list at HEAD and hands back the widget
+// before it (nil when P was the head); P itself is left to the caller to free. False, reported
+// with REPORTS, when P is of another level or not in the list; false unreported when P is nil or
+// the list empty.
+template <class Widget>
+bool unlink_level_widget(Widget*& HEAD, Widget* P, const UnlinkReports& REPORTS, Widget*& BEFORE) {
+  BEFORE = nullptr;
+  if (!HEAD || !P) return false;
+  if (P != HEAD) {
+    BEFORE = HEAD;
+    while (BEFORE->NEXT && BEFORE->NEXT != P) BEFORE = BEFORE->NEXT;
+    if (!BEFORE->NEXT) {
+      report_not_listed(REPORTS.missing, P);
+      return false;
+    }
+  }
+  if (P->I != QINSTANCE) {
+    report_other_level(BEFORE ? REPORTS.further : REPORTS.at_head, P->I);
+    return false;
+  }
+  (BEFORE ? BEFORE->NEXT : HEAD) = P->NEXT;
+  return true;
 }
 
 // Frees every widget of a list from HEAD on, with the image each one owns; HEAD ends nil.

@@ -82,12 +82,7 @@ class LevelMenu {
  public:
   void run() {
     SAVEPLAYER();
-    ++QINSTANCE;
-    if (build()) loop();
-    QCLEAROBJECTS();
-    QEVENT = 0;
-    --QINSTANCE;
-    CLEARHEAD();
+    run_in_own_level([this] { return build(); }, [this] { loop(); });
     if (save_) SAVEPLAYER();
   }
 

@@ -67,12 +67,7 @@ class MainMenu {
  public:
   MZINTEGER run() {
     SPRITEFILENAME = sprite_sheet_file();
-    ++QINSTANCE;
-    if (build()) loop();
-    QCLEAROBJECTS();
-    QEVENT = 0;
-    --QINSTANCE;
-    CLEARHEAD();
+    run_in_own_level([this] { return build(); }, [this] { loop(); });
     delete vid3_;
     vid3_ = nullptr;
     return result_;

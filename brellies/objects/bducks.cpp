@@ -17,14 +17,14 @@ constexpr double kEscapeDamage = 20.0;
 
 // Sends the duck's follower once the duck is far enough into the screen.
 void send_follower(MZINTEGER N) {
-  const MZINTEGER w121 = sprite_w(KIND_DUCK_ROW1);
+  const MZINTEGER duck_w = sprite_w(KIND_DUCK_ROW1);
   const MZINTEGER m = static_cast<MZINTEGER>(std::nearbyint(BITA[N] - 1));
   const double y = std::trunc(BITY[N]);
-  if (y == DUCKROW1 && BITX[N] + w121 < 500)
+  if (y == DUCKROW1 && BITX[N] + duck_w < 500)
     NEWOBJ(KIND_DUCK_ROW1, 640, DUCKROW1, 0, 0, m);
   else if (y == DUCKROW2 && BITX[N] > 140)
-    NEWOBJ(KIND_DUCK_ROW2, -w121, DUCKROW2, 0, 0, m);
-  else if (y == DUCKROW3 && BITX[N] + w121 < 500)
+    NEWOBJ(KIND_DUCK_ROW2, -duck_w, DUCKROW2, 0, 0, m);
+  else if (y == DUCKROW3 && BITX[N] + duck_w < 500)
     NEWOBJ(KIND_DUCK_ROW3, 640, DUCKROW3, 0, 0, m);
   else
     return;
@@ -38,8 +38,8 @@ void update_duck(MZINTEGER N, MZINTEGER KIND) {
     BITX[N] += BITXV[N] * SHIPDIFFICULTY / 3.0;
     if (BITA[N] > 0 && LEFT > 0) send_follower(N);
   }
-  const MZINTEGER w121 = sprite_w(KIND_DUCK_ROW1);
-  if ((BITXV[N] < 0 && BITX[N] + w121 < 0) || (BITXV[N] > 0 && BITX[N] > 639)) {
+  const MZINTEGER duck_w = sprite_w(KIND_DUCK_ROW1);
+  if ((BITXV[N] < 0 && BITX[N] + duck_w < 0) || (BITXV[N] > 0 && BITX[N] > 639)) {
     remove_object(N);
     if ((KIND == KIND_DUCK_ROW1 || KIND == KIND_DUCK_ROW2) && DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0)
       PADDLEHEALTH -= kEscapeDamage;

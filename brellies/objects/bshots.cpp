@@ -118,23 +118,21 @@ void update_shot(MZINTEGER N, MZINTEGER KIND) {
       return;
     }
   }
-  const MZINTEGER w63 = sprite_w(KIND_LASER), h63 = sprite_h(KIND_LASER);
-  IX = trunc_to_int((BITX[N] + w63 / 2.0) / 40);
+  const MZINTEGER laser_w = sprite_w(KIND_LASER), laser_h = sprite_h(KIND_LASER);
+  IX = trunc_to_int((BITX[N] + laser_w / 2.0) / 40);
   IY = trunc_to_int(BITY[N] / 20);
   if (in_play_area(IX, IY) && SPOT[IX][IY] != 0) {
     if (missile) {
       NEWOBJ(KIND_EXPLOSION, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
              static_cast<MZINTEGER>(std::nearbyint(BITY[N])) - 15, 0.0, -1.0, 0);
       PLAYSOUND(1, 100);
-      const MZINTEGER heat = FLAMEMODE;
-      FLAMEMODE = 1;
+      const HeatScope heat;
       CHECKSPOT(0.0, -5.0);
-      FLAMEMODE = heat;
     }
     miss(N);
     return;
   }
-  if (std::trunc(BITY[N]) + h63 < -20) {
+  if (std::trunc(BITY[N]) + laser_h < -20) {
     miss(N);
     return;
   }

@@ -40,10 +40,8 @@ void CLEARBANG() {
     return;
   }
   for (IX = 0; IX <= 15; ++IX) {
-    const MZINTEGER flame = FLAMEMODE;
-    FLAMEMODE = 1;
+    const HeatScope heat;
     CHECKSPOT(0.0, 0.0);
-    FLAMEMODE = flame;
   }
   if (!VIDEO123) return;
   const MZINTEGER top = trunc_to_int(CB * 20.0);

@@ -71,11 +71,9 @@ const PowerUp kPowerUps[] = {{&FLAMEMODE, &FLAMETIMER, &FLAMETIME},         {&RA
 
 // Heat for a hit that no ball makes: cell IX, IY struck, an explosion over it.
 void blast_cell() {
-  const MZINTEGER flame = FLAMEMODE;
-  FLAMEMODE = 1;
+  const HeatScope heat;
   CHECKSPOT(0.0, 0.0);
   explosion_at_cell(IX, IY);
-  FLAMEMODE = flame;
 }
 
 // Every cell holding one of the three kinds blasted, then one sound.

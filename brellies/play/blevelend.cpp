@@ -158,7 +158,7 @@ FrameOutcome pay_and_final_wait() {
 
 }  // namespace
 
-void dress_message_window() {
+MessageWindowDress::MessageWindowDress() {
   DRAWHEAD(PROGRAMNAME, QIMAGE[109]);
   DRAWBACK();
   MESSAGEFONT = 98;
@@ -166,7 +166,7 @@ void dress_message_window() {
   if (VIDEO123) MESSAGETEXTCOLOR = VIDEO123->RGB(80, 80, 80);
 }
 
-void undress_message_window() {
+MessageWindowDress::~MessageWindowDress() {
   MESSAGETEXTCOLOR = QBLACK;
   MESSAGEFONT = 95;
   MESSAGEBUTTONFONT = 1;
@@ -258,14 +258,15 @@ void game_over() {
     }
   }
   if (GAMETIMERMODE != GAMETIMER_GAME_OVER || elapsed(GAMETIMER) <= 0.8) return;
-  dress_message_window();
-  MZSTRING text = "/hGame Over/nYou ran out of brellies.";
-  if (SCORE2 > 1) {
-    --SCORE2;
-    text += MZSTRING("/n/nENTRY LEVEL DECREASED TO ") + I2S(SCORE2);
+  {
+    const MessageWindowDress dress;
+    MZSTRING text = "/hGame Over/nYou ran out of brellies.";
+    if (SCORE2 > 1) {
+      --SCORE2;
+      text += MZSTRING("/n/nENTRY LEVEL DECREASED TO ") + I2S(SCORE2);
+    }
+    if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
   }
-  if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
-  undress_message_window();
   IQUIT = 1;
   GAMETIMERMODE = GAMETIMER_NONE;
 }
@@ -273,12 +274,13 @@ void game_over() {
 FrameOutcome quit_question() {
   const PointerParked parked = park_pointer_for_window();
   STOPTIMERS();
-  dress_message_window();
-  MZSTRING warning;
-  if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
-  MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
-  if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
-  undress_message_window();
+  {
+    const MessageWindowDress dress;
+    MZSTRING warning;
+    if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
+    MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
+    if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+  }
   CLEARHEAD();
   // Every answer starts the clocks again: after Yes they would stay stopped
   // into the next level, where a held ball could never be thrown.

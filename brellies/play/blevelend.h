@@ -25,9 +25,16 @@ void game_over();
 // "Are you sure you want to quit?": Yes ends the loop (paying a cleared level,
 // or costing an entry level during play); any other answer goes back to play.
 FrameOutcome quit_question();
-// The message windows of play dressed in the game's font and colour, and back.
-void dress_message_window();
-void undress_message_window();
+// The message windows of play in the game's dress for one scope: made, it draws the header and
+// sets the game's font and text colour for messages; when it ends, however the scope is left, the
+// toolkit's plain ones are back (text in black, font 95, buttons in font 1).
+class MessageWindowDress {
+ public:
+  MessageWindowDress();
+  ~MessageWindowDress();
+  MessageWindowDress(const MessageWindowDress&) = delete;
+  MessageWindowDress& operator=(const MessageWindowDress&) = delete;
+};
 // The pointer freed for a message window and put back afterwards.
 struct PointerParked {
   MZINTEGER x, y;

@@ -74,9 +74,17 @@ void CLEARBLOCK(MZINTEGER N) {
 }
 
 void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
-  const MZINTEGER saved_explosive = EXPLOSIVEMODE, saved_flame = FLAMEMODE, saved_ix = IX, saved_iy = IY;
+  // The cell cursor and the explosive power-up as they were, put back however this ends.
+  struct Kept {
+    MZINTEGER explosive = EXPLOSIVEMODE, ix = IX, iy = IY;
+    ~Kept() {
+      EXPLOSIVEMODE = explosive;
+      IX = ix;
+      IY = iy;
+    }
+  } const kept;
   EXPLOSIVEMODE = 0;
-  FLAMEMODE = 1;
+  const HeatScope heat;
   struct Step {
     MZINTEGER dx, dy;
   };
@@ -96,10 +104,6 @@ void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
       explosion_at_cell(X + s.dx, Y + s.dy);
     }
   }
-  IX = saved_ix;
-  IY = saved_iy;
-  FLAMEMODE = saved_flame;
-  EXPLOSIVEMODE = saved_explosive;
 }
 
 void explosion_at_cell(MZINTEGER X, MZINTEGER Y) {

@@ -290,6 +290,10 @@ void PLAYTRAFFICLIGHTSSOUND(double XV, double YV) {
 }
 void PLAYBROWNSWITCHSOUND(double, double) { rule_sound(kBrownSwitchSound, 65); }
 
+HeatScope::HeatScope() : flame_(FLAMEMODE) { FLAMEMODE = 1; }
+
+HeatScope::~HeatScope() { FLAMEMODE = flame_; }
+
 bool CHECKSPOT(double XV, double YV) {
   if (IX < 0 || IX > 15 || IY < 0 || IY > 14) return false;
   if (EXPLOSIVEMODE != 0) {

@@ -15,6 +15,19 @@ extern TTIMER* BROWNSWITCHTIMER;
 // when the hitter bounces. A cell left empty releases its pickup and its ship.
 bool CHECKSPOT(double XV, double YV);
 
+// A hit in heat for one scope: FLAMEMODE is 1 while it lasts, so the cell struck burns as under
+// a flame ball, and as it was when it ends, however the scope is left.
+class HeatScope {
+ public:
+  HeatScope();
+  ~HeatScope();
+  HeatScope(const HeatScope&) = delete;
+  HeatScope& operator=(const HeatScope&) = delete;
+
+ private:
+  MZINTEGER flame_;
+};
+
 // The hit sounds, their volumes from the speed sqrt(XV² + YV²).
 void PLAYHITSOUND(double XV, double YV);
 void PLAYSOLIDSOUND(double XV, double YV);

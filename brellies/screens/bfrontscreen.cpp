@@ -14,8 +14,11 @@
 #include "mz8suite/reg.h"
 #include "platform/vkeys.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qheadbar.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/quelso2.h"
+#include "quelso2/qupdate.h"
+#include "quelso2/qwidgets.h"
 
 ScreenRequest take_screen_request() {
   if (leave_request_pending()) return ScreenRequest::Leave;
@@ -28,6 +31,16 @@ ScreenRequest take_screen_request() {
     case REQUEST_HELP: QREBOOT = REQUEST_NONE; return ScreenRequest::Help;
     default: return ScreenRequest::None;
   }
+}
+
+void run_in_own_level(const std::function<bool()>& BUILD, const std::function<void()>& LOOP) {
+  {
+    const InstanceScope own(QINSTANCE + 1);
+    if (BUILD()) LOOP();
+    QCLEAROBJECTS();
+    QEVENT = 0;
+  }
+  CLEARHEAD();
 }
 
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {

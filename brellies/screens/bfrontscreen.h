@@ -1,6 +1,8 @@
 // What the front end's screens share: the request codes read after each toolkit step.
 #pragma once
 
+#include <functional>
+
 #include "mz8suite/mz8types.h"
 
 // What a screen does about the pending request after its step.
@@ -14,6 +16,10 @@ enum class ScreenRequest {
 // (leave_request_pending) stays (Leave), REQUEST_MINIMISE clears it and minimises the window,
 // REQUEST_HELP clears it (Help); other values are left alone.
 ScreenRequest take_screen_request();
+// A screen in a widget level of its own, one above the current: BUILD, then LOOP when it built;
+// then the level's widgets removed, QEVENT cleared, the level left and the header cleared. The
+// level is left however the screen ends.
+void run_in_own_level(const std::function<bool()>& BUILD, const std::function<void()>& LOOP);
 // The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too: caption font
 // 14 in (80, 30, 30); the button style is as it was afterwards.
 void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);

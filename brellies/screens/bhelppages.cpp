@@ -141,28 +141,28 @@ void build_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
 
 // One page in its own widget instance: the next page, or 0.
 MZINTEGER run_page(MZINTEGER page, MZINTEGER scene, void (*draw_text)()) {
-  ++QINSTANCE;
-  build_page(page, scene, draw_text);
   MZINTEGER result = 0;
-  for (;;) {
-    QMPT = 0;
-    UPDATEQUELSO();
-    switch (take_screen_request()) {
-      case ScreenRequest::Leave: QEVENT = kBack; break;
-      case ScreenRequest::Rebuild: build_page(page, scene, draw_text); continue;
-      case ScreenRequest::Help: USINGWINRES = false; break;
-      case ScreenRequest::None: break;
+  const auto build = [&] {
+    build_page(page, scene, draw_text);
+    return true;
+  };
+  run_in_own_level(build, [&] {
+    for (;;) {
+      QMPT = 0;
+      UPDATEQUELSO();
+      switch (take_screen_request()) {
+        case ScreenRequest::Leave: QEVENT = kBack; break;
+        case ScreenRequest::Rebuild: build_page(page, scene, draw_text); continue;
+        case ScreenRequest::Help: USINGWINRES = false; break;
+        case ScreenRequest::None: break;
+      }
+      if (QEVENT == kBack) break;
+      if (QEVENT > kPage0 && QEVENT <= kPage0 + kPages) {
+        result = QEVENT - kPage0;
+        break;
+      }
     }
-    if (QEVENT == kBack) break;
-    if (QEVENT > kPage0 && QEVENT <= kPage0 + kPages) {
-      result = QEVENT - kPage0;
-      break;
-    }
-  }
-  QCLEAROBJECTS();
-  QEVENT = 0;
-  --QINSTANCE;
-  CLEARHEAD();
+  });
   return result;
 }
 

@@ -73,13 +73,6 @@ void Canvas::vgradient(int x0, int y0, int x1, int y1, Rgb top, Rgb bottom) {
   }
 }
 
-void Canvas::hgradient(int x0, int y0, int x1, int y1, Rgb left, Rgb right) {
-  for (int x = x0; x <= x1; ++x) {
-    double t = x1 > x0 ? double(x - x0) / (x1 - x0) : 0;
-    rect(x, y0, x, y1, mix(left, right, t));
-  }
-}
-
 void Canvas::bevel(int x0, int y0, int x1, int y1, Rgb face, int depth, bool sunken) {
   rect(x0, y0, x1, y1, face);
   Rgb light = shade(face, 1.45), dark = shade(face, 0.55);

@@ -38,7 +38,6 @@ class Canvas {
   void rect(int x0, int y0, int x1, int y1, Rgb c);
   void frame(int x0, int y0, int x1, int y1, Rgb c);
   void vgradient(int x0, int y0, int x1, int y1, Rgb top, Rgb bottom);
-  void hgradient(int x0, int y0, int x1, int y1, Rgb left, Rgb right);
   // A raised (or sunken) bevelled box: light top-left, dark bottom-right edges.
   void bevel(int x0, int y0, int x1, int y1, Rgb face, int depth, bool sunken = false);
 

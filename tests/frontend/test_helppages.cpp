@@ -139,6 +139,27 @@ TEST_F(HelpPages, RequestsEndTheHelpOrRebuildThePage) {
   EXPECT_EQ(SCENE, 5);
 }
 
+// A screen in a level of its own is built and run one level up; its widgets, the event and the
+// level go with it, and the level is back when the screen ends in a throw too.
+TEST_F(HelpPages, AScreenInItsOwnLevelLeavesItHoweverItEnds) {
+  struct Thrown {};
+  QINSTANCE = 0;
+  bool looped = false;
+  const auto build = [] {
+    EXPECT_EQ(QINSTANCE, 1);
+    QBUTTON(7, 1, 10, 10, 40, 20, "");
+    QEVENT = 7;
+    return false;
+  };
+  run_in_own_level(build, [&] { looped = true; });
+  EXPECT_FALSE(looped) << "a screen that did not build runs no loop";
+  EXPECT_EQ(QINSTANCE, 0);
+  EXPECT_EQ(QEVENT, 0);
+  for (PBUTTON b = BUTTONLIST; b; b = b->NEXT) EXPECT_NE(b->I, 1) << "button " << b->EVENT << " stayed";
+  EXPECT_THROW(run_in_own_level([] { return true; }, [] { throw Thrown{}; }), Thrown);
+  EXPECT_EQ(QINSTANCE, 0);
+}
+
 // A caption made after the help pages, or after the screens' corner button, looks as it does
 // when made first: neither leaves its caption colour or font to the buttons made next.
 TEST_F(HelpPages, TheNextCaptionLooksAsWhenMadeFirst) {

@@ -13,6 +13,7 @@
 #include "brellies/play/bsweep.h"
 #include "quelso2/qmsgwnd.h"
 #include "quelso2/quelso2.h"
+#include "quelso2/qvideo_globals.h"
 #include "tests/gameplay/play_fixture.h"
 
 using namespace gameplay;
@@ -352,4 +353,35 @@ TEST_F(LevelEnd, TheQuestionStopsThePowerUpClocksWhileItIsOpen) {
   };
   quit_question();
   EXPECT_NEAR(FLAMETIMER->GETELAPSED(), 2.0, 0.05);
+}
+
+// A message of play that ends in a throw leaves the message windows in the toolkit's plain dress.
+TEST_F(LevelEnd, AThrowFromAPlayMessageLeavesTheWindowsUndressed) {
+  struct Thrown {};
+  const struct {
+    const char* what;
+    void (*show)();
+  } messages[] = {
+      {"pause", [] { pause_game(); }},
+      {"quit question", [] { quit_question(); }},
+      {"game over",
+       [] {
+         BALLS = 0;
+         GAMETIMERMODE = 1;
+         GAMETIMER->RESTART();
+         platform::null::set_time(platform::seconds() + 1.0);
+         game_over();
+       }},
+  };
+  // The throw comes in place of the window, so that none is left open.
+  const QMessageWnd5Proc window = QMESSAGEWND5P;
+  QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
+                     const MZSTRING&) -> MZINTEGER { throw Thrown{}; };
+  for (const auto& m : messages) {
+    EXPECT_THROW(m.show(), Thrown) << m.what;
+    EXPECT_EQ(MESSAGEFONT, 95) << m.what;
+    EXPECT_EQ(MESSAGEBUTTONFONT, 1) << m.what;
+    EXPECT_EQ(MESSAGETEXTCOLOR, QBLACK) << m.what;
+  }
+  QMESSAGEWND5P = window;
 }

@@ -68,6 +68,32 @@ TEST_F(Blocks, ExplosionHitsTheNeighboursInHeatAndRestoresTheGlobals) {
   SPOT[-1][5] = 0;
 }
 
+// A hit that ends in a throw (here from the hit sound) leaves the borrowed globals as they were.
+TEST_F(Blocks, AThrowFromAHitInHeatLeavesTheGlobalsAsTheyWere) {
+  struct Thrown {};
+  rule_sound_hook = [](MZINTEGER, MZINTEGER) { throw Thrown{}; };
+  SPOT[5][5] = 16;
+  IX = 2;
+  IY = 3;
+  FLAMEMODE = 0;
+  EXPLOSIVEMODE = 1;
+  EXPECT_THROW(EXPLODEAT(1, 5, 5, 1), Thrown);
+  EXPECT_EQ(FLAMEMODE, 0);
+  EXPECT_EQ(EXPLOSIVEMODE, 1);
+  EXPECT_EQ(IX, 2);
+  EXPECT_EQ(IY, 3);
+  // The scope itself, around a hit of its own.
+  IX = IY = 5;
+  SPOT[5][5] = 16;
+  try {
+    const HeatScope heat;
+    EXPECT_EQ(FLAMEMODE, 1);
+    CHECKSPOT(0.0, 0.0);
+  } catch (const Thrown&) {
+  }
+  EXPECT_EQ(FLAMEMODE, 0);
+}
+
 TEST_F(Blocks, RoundsOfHeatFinishSolidBlocksAndChargesOnlyAtTheCentre) {
   // Three rounds (a bomb's) take a solid block 18 through 31 to empty;
   // one round leaves it at 31.

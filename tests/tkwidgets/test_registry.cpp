@@ -128,6 +128,40 @@ TEST_F(Registry, ClearingEverythingEmptiesEveryListAndKeepsTheLevel) {
   EXPECT_EQ(QKEY5, 0u);
 }
 
+// A list whose clearing ends in a throw: the level is put back all the same.
+TEST_F(Registry, ClearingEverythingKeepsTheLevelWhenAListThrows) {
+  struct Thrown {};
+  WidgetKind throwing = kFakeKind;
+  throwing.clear_level = [] { throw Thrown{}; };
+  EDIT_KIND = &throwing;
+  button_at(4, 2);
+  g_fakes = {{3, 5, 0, 0}};
+  QINSTANCE = 6;
+  EXPECT_THROW(QCLEARALLOBJECTS(), Thrown);
+  EXPECT_EQ(QINSTANCE, 6);
+}
+
+// The level set for one scope is put back when it ends, by a throw too, or earlier by leave().
+TEST_F(Registry, AnInstanceScopePutsTheLevelBack) {
+  struct Thrown {};
+  QINSTANCE = 2;
+  try {
+    const InstanceScope own(QINSTANCE + 1);
+    EXPECT_EQ(QINSTANCE, 3);
+    throw Thrown{};
+  } catch (const Thrown&) {
+  }
+  EXPECT_EQ(QINSTANCE, 2);
+  {
+    InstanceScope header(-1);
+    EXPECT_EQ(QINSTANCE, -1);
+    header.leave();
+    EXPECT_EQ(QINSTANCE, 2);
+    QINSTANCE = 4;  // set after leaving: the end leaves it so
+  }
+  EXPECT_EQ(QINSTANCE, 4);
+}
+
 TEST_F(Registry, MovingALevelShiftsItsWidgetsAndPaintsNothing) {
   PBUTTON mine = button_at(2, 1, 50);
   PBUTTON other = button_at(1, 2, 50);
