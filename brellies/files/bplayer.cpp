@@ -124,6 +124,12 @@ MZSTRING stored_password(const MZSTRING& password) {
   return MZSTRING(out);
 }
 
+// A field that begins as our hashes begin but is no whole hash of ours: a damaged
+// hash, never an older clear password (those never begin so).
+bool damaged_hash(const MZSTRING& field) {
+  return field.view().substr(0, 7) == "$argon2" && !is_password_hash(field);
+}
+
 }  // namespace
 
 bool is_password_hash(const MZSTRING& FIELD) {
@@ -193,6 +199,7 @@ MZINTEGER LOADPLAYER() {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
               READSTR(fi, PLAYERNAME2);
+              if (damaged_hash(PLAYERNAME2)) throw std::runtime_error("damaged password hash");
               SCORE = read_score(fi);
               SCORE2 = read_score(fi);
               for (int i = 1; i <= kStoredLevels; ++i) READINT(fi, LEVELCOMPLETE[i]);

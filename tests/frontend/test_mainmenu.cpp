@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
@@ -180,6 +181,26 @@ TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
     // The chosen player is loaded whatever the answer.
     EXPECT_EQ(PLAYERNAME, (std::vector<std::string>{"Ann", "Bob", "Cy"}[size_t(c.row - 1)])) << c.what;
   }
+}
+
+// A stored player whose password field begins as a hash but is none: choosing it from the list
+// shows Error Loading Player in place of the password question; Continue keeps the file as it is.
+TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "open", 4, 1, 8192), 0);
+  const std::string damaged = std::string(out).substr(0, std::strlen(out) - 1);
+  std::string b = std::string(1, '\0') + str_field("Cy") + str_field(damaged) + score_field(40) + score_field(3);
+  for (int i = 1; i <= 100; ++i) b += be32(0);
+  b += be32(5);
+  home_.write("data/Brellies/players/Cy.qpla", b);
+  choices = {1};
+  answers = {{2, {}}};  // Continue
+  EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+  EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
+  EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), b);
+  EXPECT_EQ(PLAYERNAME, "");
+  EXPECT_EQ(PLAYERNAME2, "");
 }
 
 TEST_F(MainMenu, ContinueWithoutPlayersOpensNoList) {

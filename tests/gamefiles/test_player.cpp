@@ -196,6 +196,60 @@ TEST_F(Player, LoadFailures) {
   EXPECT_EQ(SCRN, 4);
 }
 
+// A password field that begins as a hash does ("$argon2") but is no whole hash is damage:
+// the file is offered for deletion and kept on Continue, and no save can take the damaged
+// text for a password. A field without that beginning is an older clear password.
+TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "pw", 2, 1, 8192), 0);
+  const std::string hash = out;
+  std::string flipped = hash, nul = hash, other_kind = hash;
+  flipped.back() = '!';
+  nul[20] = '\0';
+  other_kind.replace(0, 10, "$argon2d$");
+  struct Case {
+    std::string field;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {hash, false},
+      {"Hello", false},
+      {"argon2id$v=19", false},
+      {"$2y$10$abcdefghijklmnopqrstuv", false},
+      {"$argon", false},
+      {hash + "x", true},
+      {hash.substr(0, hash.size() - 1), true},
+      {flipped, true},
+      {nul, true},
+      {other_kind, true},
+      {"$argon2id$", true},
+      {"$argon2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    messages().clear();
+    answers() = {2};  // Continue
+    const Bytes file = player_bytes(0, "Ann", c.field, {5, 0, 0, 0}, {3, 0, 0, 0}, 0, 4);
+    store(kFile, file);
+    set_player("", "");
+    PLAYERFILENAME = "Ann.qpla";
+    if (!c.damaged) {
+      EXPECT_EQ(LOADPLAYER(), 0);
+      EXPECT_EQ(PLAYERNAME2.str(), c.field);
+      EXPECT_EQ(SCRN, 4);
+      EXPECT_TRUE(messages().empty());
+      continue;
+    }
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "/hError Loading Player/nThere was an error loading the file/nAnn.qpla/b&Delete File/b&Continue");
+    expect_empty_player();
+    EXPECT_EQ(load(kFile), file);
+  }
+}
+
 // The buttons stay in the window whatever the file name's length.
 TEST_F(Player, LongFileNameKeepsTheButtons) {
   PLAYERPATH = "";
@@ -338,7 +392,7 @@ TEST_F(Player, HashesAreRecognisedWhole) {
   PLAYERNAME2 = hash;
   EXPECT_TRUE(player_password_matches("PW")) << "a hash with other costs still checks";
   PLAYERNAME2 = hash + "x";
-  EXPECT_TRUE(player_password_matches(hash + "X")) << "taken as an older clear password";
+  EXPECT_TRUE(player_password_matches(hash + "X")) << "in memory, clear text as after a change";
 }
 
 // A stored hash asking for more memory than the game allows is refused at once.
