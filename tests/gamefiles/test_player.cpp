@@ -250,6 +250,47 @@ TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
   }
 }
 
+// Delete File on a player that cannot be deleted (a folder, a link that loops back to itself)
+// tells so in the window the browser shows for a failed delete, and changes nothing more; a
+// deleted file and a missing one add no window.
+TEST_F(Player, DeleteFileThatFailsIsTold) {
+  const std::string failed =
+      "/hError/nCould not delete file/n/nAnn.qpla/n/nMaybe the file is read-only or write-protected.";
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    bool told;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, true},
+      {"a link loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, true},
+      {"a damaged file", [](const fs::path& p) { std::ofstream(p) << "x"; }, false},
+      {"nothing", [](const fs::path&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    answers() = {1};  // Delete File
+    const fs::path p = host(kFile);
+    fs::remove_all(p);
+    c.make(p);
+    set_player("Ann", "");
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), c.told ? 2u : 1u);
+    EXPECT_EQ(messages()[0].substr(0, 22), "/hError Loading Player");
+    if (c.told) {
+      EXPECT_EQ(messages()[1], failed);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << "still there";
+      if (!fs::is_symlink(p)) {
+        EXPECT_TRUE(fs::exists(p / "inside")) << "the folder as it was";
+      }
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
+    }
+    expect_empty_player();
+  }
+}
+
 // The buttons stay in the window whatever the file name's length.
 TEST_F(Player, LongFileNameKeepsTheButtons) {
   PLAYERPATH = "";
