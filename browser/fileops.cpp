@@ -69,7 +69,7 @@ MZINTEGER BrowseDialog::MYDELETEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILE
       ask("/hError/nCould not delete the folder/n/n ", name, "/n/nMaybe it still contains files,",
           "/nor maybe the folder is read-only or write-protected.");
     else
-      ask("/hError/nCould not delete file/n/n", name, "/n/nMaybe the file is read-only or write-protected.");
+      delete_failed_message(-4, QMY, EXTRACTFILENAME(OLDFILENAME));
     return 1;
   }
   // The neighbour in the old listing becomes the name the new listing selects; the parent

@@ -646,6 +646,9 @@ void WINSHELL_PROCESS() {
     drain_events();
     if (!platform::window_exists() || !platform::window_minimized()) break;
     if (RUNWHILEMINIMIZED && FULLSCREEN != 1) break;
+    // An opener that failed late is told in the game's window, which the toolkit's
+    // step brings back for it.
+    if (platform::late_open_failure_pending()) break;
     // Minimised: wait for the window to come back. Window managers differ in
     // what they send on the way (restore, show, expose, focus), so every wake
     // and every timeout checks the window's state again.

@@ -313,8 +313,15 @@ void beep();
 
 // Opens a file or folder (internal path) or an http/https address with the
 // desktop's own program (xdg-open, one argument, no shell). Other address
-// schemes are refused. True when the opener was started and reported success.
+// schemes are refused. True when the opener was started and reported success, or
+// was still running after 5 s (then a failure it ends with later is kept for
+// take_late_open_failure).
 bool open_with_desktop(std::string_view target);
+// An opener that open_with_desktop left running (it counted it as started) has
+// ended since with a failure that nobody took yet. take_late_open_failure takes
+// one such failure: true when there was one.
+bool late_open_failure_pending();
+bool take_late_open_failure();
 
 // Runs BODY(i) for every i below COUNT, each in a child process of its own, at
 // most WORKERS at a time (0: one per processor). The result of i is the text its

@@ -24,15 +24,21 @@ namespace platform {
 namespace {
 
 std::vector<pid_t> g_unreaped;  // openers still running when we stopped waiting
+int g_late_failures = 0;        // of those, the ones that ended since with a failure, not yet taken
+
+// An opener's verdict as its exit status gives it.
+bool opener_succeeded(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 void reap_finished() {
   for (size_t i = 0; i < g_unreaped.size();) {
     int status;
-    if (::waitpid(g_unreaped[i], &status, WNOHANG) != 0) {
-      g_unreaped.erase(g_unreaped.begin() + (long)i);
-    } else {
+    const pid_t r = ::waitpid(g_unreaped[i], &status, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR)) {
       ++i;
+      continue;
     }
+    if (r < 0 || !opener_succeeded(status)) ++g_late_failures;
+    g_unreaped.erase(g_unreaped.begin() + (long)i);
   }
 }
 
@@ -63,11 +69,13 @@ bool spawn_opener(const std::string& arg) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
   // xdg-open hands over to the desktop's program and ends; wait a few seconds
-  // for its verdict, and do not hang the game when it lingers.
+  // for its verdict, and do not hang the game when it lingers: one still running
+  // then counts as started, and its failure, when it ends so, is reported later
+  // (late_open_failure_pending).
   for (int i = 0; i < 500; ++i) {
     int status;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r == pid) return opener_succeeded(status);
     if (r < 0 && errno != EINTR) return false;
     struct timespec ts{0, 10 * 1000 * 1000};
     ::nanosleep(&ts, nullptr);
@@ -111,6 +119,17 @@ bool open_with_desktop(std::string_view target) {
   bool result = false;
   if (detail::ops().open_with_desktop(arg, result)) return result;
   return detail::spawn_opener(arg);
+}
+
+bool late_open_failure_pending() {
+  if (!g_unreaped.empty()) reap_finished();
+  return g_late_failures > 0;
+}
+
+bool take_late_open_failure() {
+  if (!late_open_failure_pending()) return false;
+  --g_late_failures;
+  return true;
 }
 
 MemoryInfo memory_info() {

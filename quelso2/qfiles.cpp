@@ -169,6 +169,11 @@ MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const M
   return true;
 }
 
+void delete_failed_message(MZINTEGER X, MZINTEGER Y, const MZSTRING& NAME) {
+  QMESSAGEWND5(X, Y, "/hError/nCould not delete file/n/n", FORMESSAGE(NAME),
+               "/n/nMaybe the file is read-only or write-protected.", MZSTRING(), MZSTRING());
+}
+
 MZSTRING ANSIUPPERCASE(const MZSTRING& STR) {
   MZSTRING out = STR;
   for (size_t i = 0; i < out.size(); ++i) out[i] = char(ansi_upper_char(uint8_t(out[i])));

@@ -41,6 +41,9 @@ MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME);
 // read-only bit could not be cleared (which is reported in a message window).
 MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT,
                            platform::Spelling SPELLING = platform::Spelling::AnyCase);
+// The window that tells a file could not be deleted, NAME shown literally in it, opened at
+// X, Y as message windows take their place.
+void delete_failed_message(MZINTEGER X, MZINTEGER Y, const MZSTRING& NAME);
 
 // Texts.
 MZSTRING ANSIUPPERCASE(const MZSTRING& STR);

@@ -13,6 +13,7 @@
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qrecover.h"
+#include "quelso2/qshell.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 
@@ -67,6 +68,8 @@ void tutorial_pages() {
 }  // namespace
 
 void QUELSOPROCESS() {
+  // First, so that this frame's pump latches the input that follows the box.
+  report_late_open_failure();
   TVIDEO* v = VIDEO();
   if (!v->GETDISPLAYLOCK()) VIDEOLOCK();
   WINSHELL_CLEARQKEYS2();

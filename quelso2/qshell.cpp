@@ -29,6 +29,8 @@ namespace {
 
 // Whether the system pointer was shown before BEFOREWINBOX.
 bool g_cursor_before_box = true;
+// True while the box of an opener's late failure is open.
+bool g_reporting_late = false;
 
 // Without a window the shell has no messages to pump (and its pump would
 // refuse to run).
@@ -107,7 +109,7 @@ QShellServices QSHELLSERVICES = kDefaultServices;
 
 namespace {
 const UnitState shell_state(quelso2_units(), HELPFILE, LICENCEFILE, MINIMIZEONCANCELMODE, QSHELLSERVICES,
-                            g_cursor_before_box);
+                            g_cursor_before_box, g_reporting_late);
 }  // namespace
 
 void STR2CLIP(const MZSTRING& STR) { platform::clipboard_set_text(STR.view()); }
@@ -161,6 +163,15 @@ void HTMLERROR() {
     QWINMESSAGEBOX(WINSHELLHANDLE, MESSAGETEXT1, HTMLERROR_CAPTION, MB_OK);
   }
   AFTERWINBOX();
+}
+
+void report_late_open_failure() {
+  if (g_reporting_late || !platform::take_late_open_failure()) return;
+  struct Reporting {
+    Reporting() { g_reporting_late = true; }
+    ~Reporting() { g_reporting_late = false; }
+  } reporting;
+  HTMLERROR();
 }
 
 void BEFOREWINBOX() {

@@ -18,6 +18,10 @@ void VISITWEBSITE(MZINTEGER N, const MZSTRING& WEBADDRESS);
 void SHOWHELPCONTENTS();
 void LICENCEAGREEMENT();
 void HTMLERROR();
+// The error box for an opener that was still running when the hand-off stopped
+// waiting and has ended since with a failure: the toolkit's process step calls it
+// each frame; nothing while such a box is open.
+void report_late_open_failure();
 void BEFOREWINBOX();
 void AFTERWINBOX();
 // The font chooser; this desktop offers none, so it always reports a cancel

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/files/bgamefile.h"
 #include "brellies/core/breset.h"
 #include "mz8suite/reg.h"
+#include "platform/platform.h"
 #include "quelso2/myio.h"
 #include "quelso2/qfiles.h"
 
@@ -124,6 +126,23 @@ MZSTRING stored_password(const MZSTRING& password) {
   return MZSTRING(out);
 }
 
+// A field that begins as our hashes begin but is no whole hash of ours: a damaged
+// hash, never an older clear password (those never begin so).
+bool damaged_hash(const MZSTRING& field) {
+  return field.view().substr(0, 7) == "$argon2" && !is_password_hash(field);
+}
+
+// Whether FILE's folder lists an entry of its name, letter case ignored: whatever it is,
+// a folder or a link that leads nowhere included.
+bool listed(const MZSTRING& file) {
+  std::vector<platform::DirEntry> entries;
+  const MZSTRING name = EXTRACTFILENAME(file);
+  if (!platform::list_dir(EXTRACTFILEPATH(file).view(), entries)) return false;
+  for (const platform::DirEntry& e : entries)
+    if (platform::same_folded(e.name, name.view())) return true;
+  return false;
+}
+
 }  // namespace
 
 bool is_password_hash(const MZSTRING& FIELD) {
@@ -193,6 +212,7 @@ MZINTEGER LOADPLAYER() {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
               READSTR(fi, PLAYERNAME2);
+              if (damaged_hash(PLAYERNAME2)) throw std::runtime_error("damaged password hash");
               SCORE = read_score(fi);
               SCORE2 = read_score(fi);
               for (int i = 1; i <= kStoredLevels; ++i) READINT(fi, LEVELCOMPLETE[i]);
@@ -201,7 +221,10 @@ MZINTEGER LOADPLAYER() {
   if (ok) return 0;
   MZINTEGER answer = game_message("/hError Loading Player/nThere was an error loading the file/n",
                                   PLAYERFILENAME, "/b&Delete File/b&Continue");
-  if (answer == 1 && join_path(PLAYERPATH, PLAYERFILENAME, file)) DELETEFILE(file);
+  // A delete that leaves the entry there (a folder, a link loop, a read-only folder) is told,
+  // as the browser tells it; a file that is not there is not.
+  if (answer == 1 && join_path(PLAYERPATH, PLAYERFILENAME, file) && !DELETEFILE(file) && listed(file))
+    delete_failed_message(-1, -1, EXTRACTFILENAME(file));
   make_empty_player();  // nothing of the file survives
   return 1;
 }

@@ -23,8 +23,10 @@ extern MZINTEGER SCRN;  // the campaign board's scroll position
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
-// Reads the current player; 0 when read, 1 when reading failed: the user was
-// offered to delete the file and the current player is the empty player.
+// Reads the current player; 0 when read, 1 when reading failed (a password
+// field that begins as a hash ("$argon2") but is no whole one is a damaged
+// file too): the user was offered to delete the file and the current player is
+// the empty player.
 MZINTEGER LOADPLAYER();
 
 // One more win of campaign level N (0 to 1000); the count wraps around as a

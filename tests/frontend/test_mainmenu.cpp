@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
@@ -182,6 +185,26 @@ TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
   }
 }
 
+// A stored player whose password field begins as a hash but is none: choosing it from the list
+// shows Error Loading Player in place of the password question; Continue keeps the file as it is.
+TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "open", 4, 1, 8192), 0);
+  const std::string damaged = std::string(out).substr(0, std::strlen(out) - 1);
+  std::string b = std::string(1, '\0') + str_field("Cy") + str_field(damaged) + score_field(40) + score_field(3);
+  for (int i = 1; i <= 100; ++i) b += be32(0);
+  b += be32(5);
+  home_.write("data/Brellies/players/Cy.qpla", b);
+  choices = {1};
+  answers = {{2, {}}};  // Continue
+  EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+  EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
+  EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), b);
+  EXPECT_EQ(PLAYERNAME, "");
+  EXPECT_EQ(PLAYERNAME2, "");
+}
+
 TEST_F(MainMenu, ContinueWithoutPlayersOpensNoList) {
   EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
   capture("main-menu");
@@ -250,6 +273,63 @@ TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
   EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
   EXPECT_TRUE(runtime_error_log().empty());
   EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
+}
+
+// VISIT WEBSITE where the desktop's opener (a stand-in on the PATH) is still running when the
+// hand-off stops waiting and fails after that: the same box comes then, in the game's window
+// with its screen, whether the window waits on the task bar or the player brought it back at once.
+TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
+  WEBSITENAME = "https://brellies.example.org/";
+  const fs::path bin = home_.path() / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 6\nexit 4\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  struct Restore {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ~Restore() {
+      winshell_minimised_wait_hook = nullptr;
+      platform::null::set_present_observer(nullptr);
+      platform::null::set_real_opener(false);
+      ::setenv("PATH", path.c_str(), 1);
+    }
+  } restore;
+  ::setenv("PATH", (bin.string() + ":" + restore.path).c_str(), 1);
+  platform::null::set_real_opener(true);
+  // The null clock is virtual: real time passes only where these sleep. Both waits are
+  // bounded, so that a run where the box never comes ends.
+  static bool restore_at_once = false, minimised = true, screen_held = false;
+  static int sleeps = 0;
+  static const std::vector<Shown>* seen = nullptr;
+  seen = &shown;
+  winshell_minimised_wait_hook = [] {
+    if (restore_at_once || ++sleeps > 1000) platform::window_restore();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  platform::null::set_present_observer([] {
+    if (seen->empty() && ++sleeps <= 1000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  on_window = [] {
+    minimised = platform::window_minimized();
+    screen_held = VIDEO()->GETDISPLAYLOCK();
+  };
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "brought back at once" : "left on the task bar");
+    restore_at_once = at_once;
+    sleeps = 0;
+    shown.clear();
+    const size_t opened = platform::null::opened_targets().size();
+    answers = {{1, {}}};  // OK
+    EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).esc(850)), 1);
+    ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
+    EXPECT_EQ(platform::null::opened_targets().back(), "https://brellies.example.org/");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.");
+    EXPECT_FALSE(minimised) << "the window was back when the message opened";
+    EXPECT_TRUE(screen_held) << "and its screen taken back";
+    EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
+  }
+  EXPECT_TRUE(runtime_error_log().empty());
 }
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {

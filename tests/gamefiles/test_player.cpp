@@ -196,6 +196,101 @@ TEST_F(Player, LoadFailures) {
   EXPECT_EQ(SCRN, 4);
 }
 
+// A password field that begins as a hash does ("$argon2") but is no whole hash is damage:
+// the file is offered for deletion and kept on Continue, and no save can take the damaged
+// text for a password. A field without that beginning is an older clear password.
+TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
+  ASSERT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(out, "pw", 2, 1, 8192), 0);
+  const std::string hash = out;
+  std::string flipped = hash, nul = hash, other_kind = hash;
+  flipped.back() = '!';
+  nul[20] = '\0';
+  other_kind.replace(0, 10, "$argon2d$");
+  struct Case {
+    std::string field;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {hash, false},
+      {"Hello", false},
+      {"argon2id$v=19", false},
+      {"$2y$10$abcdefghijklmnopqrstuv", false},
+      {"$argon", false},
+      {hash + "x", true},
+      {hash.substr(0, hash.size() - 1), true},
+      {flipped, true},
+      {nul, true},
+      {other_kind, true},
+      {"$argon2id$", true},
+      {"$argon2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    messages().clear();
+    answers() = {2};  // Continue
+    const Bytes file = player_bytes(0, "Ann", c.field, {5, 0, 0, 0}, {3, 0, 0, 0}, 0, 4);
+    store(kFile, file);
+    set_player("", "");
+    PLAYERFILENAME = "Ann.qpla";
+    if (!c.damaged) {
+      EXPECT_EQ(LOADPLAYER(), 0);
+      EXPECT_EQ(PLAYERNAME2.str(), c.field);
+      EXPECT_EQ(SCRN, 4);
+      EXPECT_TRUE(messages().empty());
+      continue;
+    }
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "/hError Loading Player/nThere was an error loading the file/nAnn.qpla/b&Delete File/b&Continue");
+    expect_empty_player();
+    EXPECT_EQ(load(kFile), file);
+  }
+}
+
+// Delete File on a player that cannot be deleted (a folder, a link that loops back to itself)
+// tells so in the window the browser shows for a failed delete, and changes nothing more; a
+// deleted file and a missing one add no window.
+TEST_F(Player, DeleteFileThatFailsIsTold) {
+  const std::string failed =
+      "/hError/nCould not delete file/n/nAnn.qpla/n/nMaybe the file is read-only or write-protected.";
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    bool told;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, true},
+      {"a link loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, true},
+      {"a damaged file", [](const fs::path& p) { std::ofstream(p) << "x"; }, false},
+      {"nothing", [](const fs::path&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    answers() = {1};  // Delete File
+    const fs::path p = host(kFile);
+    fs::remove_all(p);
+    c.make(p);
+    set_player("Ann", "");
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), c.told ? 2u : 1u);
+    EXPECT_EQ(messages()[0].substr(0, 22), "/hError Loading Player");
+    if (c.told) {
+      EXPECT_EQ(messages()[1], failed);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << "still there";
+      if (!fs::is_symlink(p)) {
+        EXPECT_TRUE(fs::exists(p / "inside")) << "the folder as it was";
+      }
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
+    }
+    expect_empty_player();
+  }
+}
+
 // The buttons stay in the window whatever the file name's length.
 TEST_F(Player, LongFileNameKeepsTheButtons) {
   PLAYERPATH = "";
@@ -338,7 +433,7 @@ TEST_F(Player, HashesAreRecognisedWhole) {
   PLAYERNAME2 = hash;
   EXPECT_TRUE(player_password_matches("PW")) << "a hash with other costs still checks";
   PLAYERNAME2 = hash + "x";
-  EXPECT_TRUE(player_password_matches(hash + "X")) << "taken as an older clear password";
+  EXPECT_TRUE(player_password_matches(hash + "X")) << "in memory, clear text as after a change";
 }
 
 // A stored hash asking for more memory than the game allows is refused at once.

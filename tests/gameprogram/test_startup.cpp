@@ -121,6 +121,30 @@ TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
   EXPECT_TRUE(fs::exists(host("data/Brellies/acfg.cfg")));
 }
 
+// A player named on the command line whose password field begins as a hash but is none: the start
+// reports a damaged file (the window closed: the file is kept) and no save rewrites it.
+TEST_F(Startup, APlayerOnTheCommandLineWithADamagedPasswordHashIsReportedAndKept) {
+  link_data_tree();
+  std::string b(1, '\0');
+  auto be32 = [&b](int32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(uint32_t(v) >> shift));
+  };
+  for (const std::string& s : {std::string("Cy"), std::string("$argon2id$v=19$m=7168,t=5,p=1$damaged")}) {
+    be32(int32_t(s.size()));
+    b += s;
+  }
+  for (int i = 0; i < 8 + 100 + 1; ++i) be32(i == 4 ? 1 : 0);
+  home_.write("data/Brellies/players/Cy.qpla", b);
+  message_window_log().clear();
+  EXPECT_EQ(run_program({home_.internal() + "data\\Brellies\\players\\Cy.qpla"}, "frame 3\nClose\n"), 0);
+  ASSERT_FALSE(message_window_log().empty());
+  EXPECT_EQ(message_window_log()[0],
+            "/hError Loading Player/nThere was an error loading the file/n" + home_.internal() +
+                "data\\Brellies\\players\\Cy.qpla/b&Delete File/b&Continue");
+  std::ifstream in(host("data/Brellies/players/Cy.qpla"), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), b);
+}
+
 // Temporaries of saves that a copy of the game ended mid-way: the start removes those of every
 // file the game saves, and keeps one that another running copy holds while it writes, and files
 // the game does not save.
