@@ -1,6 +1,7 @@
 // Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
 #pragma once
 
+#include "brellies/core/bpickupkinds.h"
 #include "mz8suite/mz8types.h"
 
 class TTIMER;
@@ -37,9 +38,9 @@ extern TTIMER* SPEEDTIMER;
 extern double SPEEDLASTTIME;
 
 // Level phase (0 play, -1 and -2 the blast ring, above 0 results and the hoop;
-// 3 after a basket) and the flags the collision code reads.
+// 3 after a basket) and the flags the collision code reads (the power-ups'
+// flags stand in bpickupkinds.h).
 extern MZINTEGER LEVELMODE, FORCEBONUSROUND;
-extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE;
 extern MZINTEGER DEADPADDLEMODE, INVINCIBLEPADDLE;
 extern MZINTEGER GAMETIMERMODE;  // 0 normal, 1 the game-over wait, 2 the final wait
 extern MZINTEGER BALLS0;         // spare balls when the hoop round began
