@@ -16,23 +16,21 @@ constexpr MZINTEGER KIND_EXPLOSION = 73;
 constexpr MZINTEGER KIND_EXPLOSION_LAST = KIND_EXPLOSION + 11;
 constexpr MZINTEGER KIND_EXPLOSION_FRAMES = 12;
 
-// The ships: the lone ship and the families that follow their first kind.
+// The ships: the lone ship and the families that follow their first kind; their facts stand in
+// the table of bshipkinds.h.
 constexpr MZINTEGER KIND_SHIP = 57;
 constexpr MZINTEGER KIND_SHIPS2_FIRST = 139, KIND_SHIPS2_LAST = 144;
 constexpr MZINTEGER KIND_SHIPS3_FIRST = 152, KIND_SHIPS3_LAST = 161;
-// Of the second family, 139 and 140 drift; the hunters from here to KIND_SHIPS2_LAST hunt the paddle.
+// The second family's first kinds drift; the hunters from here to KIND_SHIPS2_LAST hunt the paddle.
 constexpr MZINTEGER KIND_HUNTER = 141;
-constexpr bool ship_kind(MZINTEGER k) {
-  return k == KIND_SHIP || (k >= KIND_SHIPS2_FIRST && k <= KIND_SHIPS2_LAST) ||
-         (k >= KIND_SHIPS3_FIRST && k <= KIND_SHIPS3_LAST);
-}
 
 // The ducks of the Duck Shooting Range: rows 1 and 2 count as enemies; row 3 is made as
 // a row-1 duck. A shot duck turns into its shot image (123 or 124) and flies on.
 constexpr MZINTEGER KIND_DUCK_ROW1 = 121, KIND_DUCK_ROW2 = 122, KIND_DUCK_ROW3 = 123;
 constexpr MZINTEGER KIND_DUCK_SHOT = 123, KIND_DUCK_SHOT_LAST = 124;
 
-// The falling pickups: 85 to 97 the power-ups and points, 190 to 192 the keys, up to 205 without effect.
+// The falling pickups: the power-ups and points from KIND_PICKUP_FIRST, the keys from KIND_PICKUP2_FIRST and
+// after them images caught without effect; their facts stand in the table of bpickupkinds.h.
 constexpr MZINTEGER KIND_PICKUP_FIRST = 85, KIND_PICKUP_LAST = 97;
 constexpr MZINTEGER KIND_POINTS = 85, KIND_MULTIBALL = 86, KIND_SIZE_UP = 87, KIND_HEAT = 88,
                     KIND_INSTANT_DEATH = 89, KIND_SAFETY = 90, KIND_FREEZE_ENEMIES = 91, KIND_MISSILES = 92,
@@ -42,10 +40,6 @@ constexpr MZINTEGER KIND_RED_KEY = 190, KIND_GREEN_KEY = 191, KIND_BLUE_KEY = 19
 constexpr MZINTEGER KIND_PICKUP2_FIRST = 190, KIND_PICKUP2_LAST = 205;
 constexpr bool pickup_kind(MZINTEGER k) {
   return (k >= KIND_PICKUP_FIRST && k <= KIND_PICKUP_LAST) || (k >= KIND_PICKUP2_FIRST && k <= KIND_PICKUP2_LAST);
-}
-// The pickups whose fall a level's end waits for (the points, the extra life and the random pickup).
-constexpr bool waiting_pickup_kind(MZINTEGER k) {
-  return k == KIND_POINTS || k == KIND_EXTRA_LIFE || k == KIND_RANDOM_PICKUP || k == KIND_BIG_POINTS;
 }
 
 // The tile kinds (the value of a cell of SPOT); their facts stand in the table of btilekinds.h.

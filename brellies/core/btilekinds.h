@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "brellies/core/bkindrows.h"
 #include "brellies/core/bkinds.h"
 #include "mz8suite/mz8types.h"
 
@@ -27,11 +28,6 @@ enum class TileRoutine : uint8_t {
   Detonator,
   Charge,
   Lock,
-};
-
-// A place in the level editor's obstacle palette: its column and its row in the column.
-struct PalettePlace {
-  int8_t column = -1, row = -1;  // column -1: not offered
 };
 
 struct TileKind {
@@ -165,27 +161,12 @@ constexpr MZINTEGER kinds_end() {
   return end;
 }
 
-// Row number + 1 by kind. A kind given twice, a legend character or a palette place used
-// twice, or a palette column with a gap stops the build here.
+// Row number + 1 by kind; kind_rows::check stops the build at a kind, legend character or
+// palette place given twice, or a gap in a palette column.
 constexpr std::array<uint8_t, kinds_end()> make_index() {
+  kind_rows::check(kTileKinds);
   std::array<uint8_t, kinds_end()> index{};
-  for (size_t i = 0; i < std::size(kTileKinds); ++i) {
-    const TileKind& t = kTileKinds[i];
-    if (t.kind < 0 || index[size_t(t.kind)] != 0) throw "a tile kind without a row of its own";
-    index[size_t(t.kind)] = uint8_t(i + 1);
-    for (size_t j = 0; j < i; ++j) {
-      const TileKind& u = kTileKinds[j];
-      if (t.legend != 0 && t.legend == u.legend) throw "two tile kinds with one legend character";
-      if (t.palette.column >= 0 && t.palette.column == u.palette.column && t.palette.row == u.palette.row)
-        throw "two tile kinds in one palette place";
-    }
-    if (t.palette.column >= 0 && t.palette.row > 0) {
-      bool above = false;
-      for (const TileKind& u : kTileKinds)
-        above = above || (u.palette.column == t.palette.column && u.palette.row == t.palette.row - 1);
-      if (!above) throw "a gap in a palette column";
-    }
-  }
+  for (size_t i = 0; i < std::size(kTileKinds); ++i) index[size_t(kTileKinds[i].kind)] = uint8_t(i + 1);
   return index;
 }
 static_assert(std::size(kTileKinds) < 255);

@@ -5,6 +5,8 @@
 
 #include "brellies/editor/beditor.h"
 #include "brellies/files/bsprites.h"
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
@@ -44,6 +46,20 @@ const char* box_caption(MZINTEGER WHICH) {
   }
 }
 
+// A table's palette: each placed row's kind at its column and row.
+template <class Row, size_t N>
+std::vector<std::vector<MZINTEGER>> columns_of(const Row (&rows)[N]) {
+  std::vector<std::vector<MZINTEGER>> columns;
+  for (const Row& t : rows) {
+    if (t.palette.column < 0) continue;
+    const size_t c = size_t(t.palette.column), r = size_t(t.palette.row);
+    if (columns.size() <= c) columns.resize(c + 1);
+    if (columns[c].size() <= r) columns[c].resize(r + 1);
+    columns[c][r] = t.kind;
+  }
+  return columns;
+}
+
 bool in_palette(const std::vector<std::vector<MZINTEGER>>& columns, MZINTEGER kind) {
   for (const auto& column : columns)
     for (MZINTEGER k : column)
@@ -54,20 +70,9 @@ bool in_palette(const std::vector<std::vector<MZINTEGER>>& columns, MZINTEGER ki
 }  // namespace
 
 const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH) {
-  static const std::vector<std::vector<MZINTEGER>> obstacles = [] {
-    std::vector<std::vector<MZINTEGER>> columns;
-    for (const TileKind& t : kTileKinds) {
-      if (t.palette.column < 0) continue;
-      const size_t c = size_t(t.palette.column), r = size_t(t.palette.row);
-      if (columns.size() <= c) columns.resize(c + 1);
-      if (columns[c].size() <= r) columns[c].resize(r + 1);
-      columns[c][r] = t.kind;
-    }
-    return columns;
-  }();
-  static const std::vector<std::vector<MZINTEGER>> pickups = {
-      {85, 86, 87, 88, 89, 90, 91}, {92, 93, 94, 95, 96, 97}, {190, 191, 192}};
-  static const std::vector<std::vector<MZINTEGER>> ships = {{141, 139, 152, 57}};
+  static const std::vector<std::vector<MZINTEGER>> obstacles = columns_of(kTileKinds);
+  static const std::vector<std::vector<MZINTEGER>> pickups = columns_of(kPickupKinds);
+  static const std::vector<std::vector<MZINTEGER>> ships = columns_of(kShipKinds);
   return WHICH == BOX_OBSTACLES ? obstacles : WHICH == BOX_PICKUPS ? pickups : ships;
 }
 

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bpickupkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "mz8suite/convert.h"
@@ -20,18 +22,13 @@ namespace {
 
 constexpr MZINTEGER kTextLife = 50;  // removed at this age: drawn at ages 1 to 49
 
-const char* const kNames[] = {"Heat",           "Multiball", "Size Up", "Instant Death", "Safety",
-                              "Freeze Enemies", "Missiles",  "Rapid Fire", "Extra ",  "Explosives",
-                              "Red Key",        "Green Key", "Blue Key"};
-
 }  // namespace
 
 MZSTRING floating_text(int64_t B) {
   if (B >= 0) return COMMAINT(B);
-  if (B < -13) return MZSTRING();
-  MZSTRING s = kNames[-B - 1];
-  if (B == -9) s = s + (GAMELEVELMODE < MODE_ENEMY_INVASION ? "Brelly" : "Life");
-  return s;
+  const PickupKind* p = B >= INT32_MIN ? pickup_named_by(MZINTEGER(B)) : nullptr;
+  if (!p) return MZSTRING();
+  return p->name_extras && GAMELEVELMODE >= MODE_ENEMY_INVASION ? p->name_extras : p->name;
 }
 
 void update_text(MZINTEGER N) {

@@ -7,6 +7,8 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/play/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/core/breset.h"

@@ -7,6 +7,7 @@
 #include "brellies/objects/bducks.h"
 #include "brellies/objects/bfloaters.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/play/bplaystate.h"

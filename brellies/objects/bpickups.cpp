@@ -1,4 +1,4 @@
-// Falling pickups: the fall, the catch by the paddle or the gun sight, and each kind's effect; the power-up flags and timers.
+// Falling pickups: the fall, the catch by the paddle or the gun sight, and each kind's effect (the power-ups' flags and timers stand in bpickupkinds.h).
 #include "brellies/objects/bpickups.h"
 
 #include <cmath>
@@ -16,36 +16,16 @@
 #include "mz8suite/mzround.h"
 #include "quelso2/qsound.h"
 
-MZINTEGER RAPIDMODE = 0, FREEZEMODE = 0, MISSILEMODE = 0, SAFETYMODE = 0;
-TTIMER* FLAMETIMER = nullptr;
-TTIMER* RAPIDTIMER = nullptr;
-TTIMER* FREEZETIMER = nullptr;
-TTIMER* EXPLOSIVETIMER = nullptr;
-TTIMER* MISSILETIMER = nullptr;
-TTIMER* SAFETYTIMER = nullptr;
-TTIMER* PADDLESIZETIMER = nullptr;
-TTIMER* MULTITIMER = nullptr;
 MZINTEGER BALLS = 0;
 
 namespace {
 
-TTIMER** const kTimers[] = {&FLAMETIMER,  &RAPIDTIMER,  &FREEZETIMER,     &EXPLOSIVETIMER,
-                            &MISSILETIMER, &SAFETYTIMER, &PADDLESIZETIMER, &MULTITIMER};
-
-void free_pickup_timers() {
-  for (TTIMER** t : kTimers) {
-    delete *t;
-    *t = nullptr;
-  }
-}
-
-const UnitReset pickups_teardown(brellies_units(), free_pickup_timers);
-const UnitState pickups_state(brellies_units(), RAPIDMODE, FREEZEMODE, MISSILEMODE, SAFETYMODE, BALLS);
+const UnitState pickups_state(brellies_units(), BALLS);
 
 // A timed power-up switched on: its flag set and its time started again.
-void power_up(MZINTEGER& flag, TTIMER*& timer) {
-  flag = 1;
-  rule_timer(timer)->RESTART();
+void power_up(const PowerUp& p) {
+  *p.flag = p.on;
+  rule_timer(*p.timer)->RESTART();
 }
 
 bool caught(MZINTEGER N, MZINTEGER KIND) {
@@ -61,45 +41,41 @@ void text(MZINTEGER N, MZINTEGER VALUE) {
   NEWOBJ(KIND_FLOATING_TEXT, trunc_to_int(BITX[N]) + 20, trunc_to_int(BITY[N]), 0, 0, VALUE);
 }
 
-void catch_effect(MZINTEGER N, MZINTEGER KIND) {
-  switch (KIND) {
-    case KIND_POINTS: text(N, 10); break;
-    case KIND_MULTIBALL: text(N, -2); power_up(MULTIMODE, MULTITIMER); break;
-    case KIND_SIZE_UP: text(N, -3); PADDLESIZE = 120; rule_timer(PADDLESIZETIMER)->RESTART(); break;
-    case KIND_HEAT: text(N, -1); power_up(FLAMEMODE, FLAMETIMER); break;
+// The row's text and power-up, then what else the kind does.
+void catch_effect(MZINTEGER N, const PickupKind& P) {
+  if (P.points != 0)
+    text(N, P.points);
+  else if (P.code != 0 && !P.silent)
+    text(N, P.code);
+  if (P.power_up.flag) power_up(P.power_up);
+  switch (P.kind) {
     case KIND_INSTANT_DEATH:
       if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 70.0;
       explode_centred(N, KIND_INSTANT_DEATH, BITXV[N], BITYV[N]);
       PLAYSOUND(1, 100);
       break;
-    case KIND_SAFETY: text(N, -5); power_up(SAFETYMODE, SAFETYTIMER); break;
-    case KIND_FREEZE_ENEMIES: text(N, -6); power_up(FREEZEMODE, FREEZETIMER); break;
-    case KIND_MISSILES: text(N, -7); power_up(MISSILEMODE, MISSILETIMER); break;
-    case KIND_RAPID_FIRE: text(N, -8); power_up(RAPIDMODE, RAPIDTIMER); break;
     case KIND_EXTRA_LIFE:
-      text(N, -9);
       if (BALLS < BALLSMAXPICKUP) BALLS += 1;
       break;
-    case KIND_EXPLOSIVES: text(N, -10); power_up(EXPLOSIVEMODE, EXPLOSIVETIMER); break;
-    case KIND_BIG_POINTS: text(N, 20); break;
-    case KIND_RED_KEY: text(N, -11); REDKEY += 1; break;
-    case KIND_GREEN_KEY: text(N, -12); GREENKEY += 1; break;
-    case KIND_BLUE_KEY: text(N, -13); BLUEKEY += 1; break;
-    default: break;  // 95 and 193 to 205: caught without effect
+    case KIND_RED_KEY: REDKEY += 1; break;
+    case KIND_GREEN_KEY: GREENKEY += 1; break;
+    case KIND_BLUE_KEY: BLUEKEY += 1; break;
+    default: break;
   }
 }
 
 }  // namespace
 
 void make_pickup_timers() {
-  for (TTIMER** t : kTimers) rule_timer(*t);
+  for (const PickupKind* p : kPowerUps) rule_timer(*p->power_up.timer);
 }
 
 void update_pickup(MZINTEGER N, MZINTEGER KIND) {
   BITY[N] += BITYV[N];
   if (caught(N, KIND)) {
     PLAYSOUND(9, 80);
-    catch_effect(N, KIND);
+    // A kind without a row (the images after the keys) is caught without effect.
+    if (const PickupKind* p = pickup_row(KIND)) catch_effect(N, *p);
     remove_object(N);
     return;
   }

@@ -2,6 +2,8 @@
 #include "brellies/objects/bpoolqueries.h"
 
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "mz8suite/mz8types.h"
 
-// No live enemy or waiting pickup (85, 94, 95, 97) above y 480.
+// No live enemy or awaited pickup (its row in bpickupkinds.h says) above y 480.
 bool NOPICKUPSORENEMIESLEFT();
 // Live enemies anywhere; live enemies with y from 0 up to 430.
 MZINTEGER SHIPCOUNT();
 MZINTEGER SHIPCOUNTBELOWTOP();
-// Frees every live enemy and every pickup 85 to 97.
+// Frees every live enemy and every pickup from KIND_PICKUP_FIRST to KIND_PICKUP_LAST (not the keys).
 void MAKENOPICKUPSORENEMIESLEFT();
-// The enemy kinds: 57, 121, 122, 139 to 144, 152 to 161.
+// The enemy kinds: every ship family's kinds (bshipkinds.h) and the first two duck rows.
 bool enemy_kind(MZINTEGER KIND);

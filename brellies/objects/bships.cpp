@@ -9,6 +9,7 @@
 #include "brellies/rules/bhues.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
@@ -20,13 +21,10 @@
 
 namespace {
 
-enum class Family { Diving, Drifting, Hunting, Tumbling };
-
-Family family_of(MZINTEGER KIND) {
-  if (KIND == KIND_SHIP) return Family::Diving;
-  if (KIND < KIND_HUNTER) return Family::Drifting;
-  if (KIND <= KIND_SHIPS2_LAST) return Family::Hunting;
-  return Family::Tumbling;
+// A kind of no family's row moves as the last family does.
+ShipFamily family_of(MZINTEGER KIND) {
+  const ShipKind* s = ship_family_row(KIND);
+  return s ? s->family : ShipFamily::Tumbling;
 }
 
 MZINTEGER paddle_middle() { return PADDLEX + PADDLESIZE / 2; }
@@ -86,19 +84,19 @@ void move_tumbling(MZINTEGER N) {
 }
 
 // The push back from an edge: toward the left when LEFTWARD.
-void push(MZINTEGER N, Family f, bool leftward) {
+void push(MZINTEGER N, ShipFamily f, bool leftward) {
   const double s = leftward ? -1 : 1;
   switch (f) {
-    case Family::Diving: BITZV[N] = 0.2 * s; break;
-    case Family::Tumbling: BITXV[N] = 0.5 * s; break;
+    case ShipFamily::Diving: BITZV[N] = 0.2 * s; break;
+    case ShipFamily::Tumbling: BITXV[N] = 0.5 * s; break;
     default: BITZV[N] = 0.1 * s; break;
   }
 }
 
 // Damage, an explosion centred on the ship moving on with it, the sound, removal.
-void blow_up(MZINTEGER N, MZINTEGER KIND, Family f, MZINTEGER image) {
+void blow_up(MZINTEGER N, MZINTEGER KIND, ShipFamily f, MZINTEGER image) {
   SHIPDAMAGE(ship_damage(KIND));
-  const double xv = f == Family::Diving ? (BITXV[N] - 10) * 0.5 : BITXV[N];
+  const double xv = f == ShipFamily::Diving ? (BITXV[N] - 10) * 0.5 : BITXV[N];
   explode_centred(N, image, xv, BITYV[N]);
   PLAYSOUND(1, 100);
   remove_object(N);
@@ -115,21 +113,21 @@ MZINTEGER ship_image(MZINTEGER N) {
 
 MZINTEGER ship_damage(MZINTEGER KIND) {
   switch (family_of(KIND)) {
-    case Family::Diving: return 40;
-    case Family::Drifting: return 30;
-    case Family::Hunting: return 60;
+    case ShipFamily::Diving: return 40;
+    case ShipFamily::Drifting: return 30;
+    case ShipFamily::Hunting: return 60;
     default: return 50;
   }
 }
 
 void update_ship(MZINTEGER N, MZINTEGER KIND) {
-  const Family f = family_of(KIND);
+  const ShipFamily f = family_of(KIND);
   if (FREEZEMODE == 0) {
     switch (f) {
-      case Family::Diving: move_diving(N); break;
-      case Family::Drifting: move_drifting(N); break;
-      case Family::Hunting: move_hunting(N); break;
-      case Family::Tumbling: move_tumbling(N); break;
+      case ShipFamily::Diving: move_diving(N); break;
+      case ShipFamily::Drifting: move_drifting(N); break;
+      case ShipFamily::Hunting: move_hunting(N); break;
+      case ShipFamily::Tumbling: move_tumbling(N); break;
     }
     const MZINTEGER k = ship_image(N);
     if (paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
@@ -159,7 +157,7 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
     }
     BITY[N] = -h;
   }
-  if (f == Family::Drifting) {
+  if (f == ShipFamily::Drifting) {
     const MZINTEGER variant = 901 + (k - 139) + 2 * trunc_to_int(BITAV[N]);
     refresh_ship_hues(variant, variant);
     paste_sprite(variant, BITX[N], BITY[N]);

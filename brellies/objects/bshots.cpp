@@ -1,9 +1,12 @@
 // The player's shots: lasers, gun shots and missiles hitting ships, ducks and tiles, and the accuracy counters.
 #include "brellies/objects/bshots.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
@@ -21,22 +24,26 @@ namespace {
 const UnitState shots_state(brellies_units(), ACCURACYCOUNT, ACCURACYNOT);
 
 
-// What a hit on a target of a kind leaves: explosion offset, text offset and value, and whether the target
-// turns into its shot image instead of going.
+// What a hit on a target of a kind leaves, and whether the target turns into its shot image
+// instead of going.
 struct TargetRow {
-  MZINTEGER first, last;
-  MZINTEGER ex, ey;  // explosion at (xB + ex, yB + ey)
-  MZINTEGER tx, ty, value;
-  bool duck;
+  MZINTEGER first = 0, last = 0;
+  ShotHit hit = {};
+  bool duck = false;
+  bool diving = false;  // the diving ship, whose sideways speed is (BITXV - 10) / 2
 };
 
-const TargetRow kTargets[] = {
-    {KIND_SHIP, KIND_SHIP, -10, -10, 15, 15, 2, false},
-    {KIND_DUCK_ROW1, KIND_DUCK_ROW2, 0, 0, 15, 15, 12, true},
-    {KIND_SHIPS2_FIRST, KIND_HUNTER - 1, -17, -18, 8, 7, 3, false},
-    {KIND_HUNTER, KIND_SHIPS2_LAST, -14, -17, 11, 8, 4, false},
-    {KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, -10, -17, 15, 8, 1, false},
-};
+// The ducks' row, then each ship family's from its row of the ship table.
+constexpr std::array<TargetRow, std::size(kShipKinds) + 1> make_targets() {
+  std::array<TargetRow, std::size(kShipKinds) + 1> rows{};
+  rows[0] = {.first = KIND_DUCK_ROW1, .last = KIND_DUCK_ROW2, .hit = {0, 0, 15, 15, 12}, .duck = true};
+  for (size_t i = 0; i < std::size(kShipKinds); ++i) {
+    const ShipKind& s = kShipKinds[i];
+    rows[i + 1] = {.first = s.kind, .last = s.last, .hit = s.shot, .diving = s.family == ShipFamily::Diving};
+  }
+  return rows;
+}
+constexpr auto kTargets = make_targets();
 
 const TargetRow* target_row(MZINTEGER kind) {
   for (const TargetRow& r : kTargets)
@@ -60,14 +67,14 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   const bool frozen = FREEZEMODE == 1;
   double xv = 0, yv = 0;
   if (!frozen) {
-    xv = r.first == KIND_SHIP ? (BITXV[B] - 10) * 0.5 : BITXV[B];
+    xv = r.diving ? (BITXV[B] - 10) * 0.5 : BITXV[B];
     yv = BITYV[B];
   }
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
-  const MZINTEGER ex = r.duck && frozen ? -10 : r.ex, ey = r.duck && frozen ? -10 : r.ey;
+  const MZINTEGER ex = r.duck && frozen ? -10 : r.hit.ex, ey = r.duck && frozen ? -10 : r.hit.ey;
   NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
   if (!r.duck) PLAYSOUND(1, 100);
-  NEWOBJ(KIND_FLOATING_TEXT, xb + r.tx, yb + r.ty, 0, 0, r.value);
+  NEWOBJ(KIND_FLOATING_TEXT, xb + r.hit.tx, yb + r.hit.ty, 0, 0, r.hit.value);
   if (r.duck)
     BITZ[B] += 2;
   else

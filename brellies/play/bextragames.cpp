@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "brellies/play/bbonustext.h"
 #include "brellies/play/bframe.h"
@@ -11,6 +12,7 @@
 #include "brellies/core/bkinds.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/play/bplaystate.h"
@@ -45,14 +47,6 @@ const UnitState extras_state(brellies_units(), GAMELEFT, SHIPGAMESPEED, CLOCKED,
 
 constexpr double kWaveSeconds = 9.0, kDuckSeconds = 3.0;
 constexpr MZINTEGER kStrongestWave = 5;
-
-// The four ship kinds in the order the random draw and the column waves name
-// them, with the sound each arrives with.
-struct ShipKind {
-  MZINTEGER kind, sound, volume;
-};
-constexpr ShipKind kShips[] = {
-    {KIND_SHIP, 6, 50}, {KIND_SHIPS3_FIRST, 5, 60}, {KIND_SHIPS2_FIRST, 16, 60}, {KIND_HUNTER, 7, 60}};
 
 // Falling pickups by the draw r: r from first to last drops kind (only in the
 // invasion game with the paddle when paddle_only).
@@ -186,7 +180,7 @@ void extra_ships() {
       if (RANDOM(MYA) == 0) {
         IX = RANDOM(16);
         IY = -1;
-        send_ship(kShips[RANDOM(4)]);
+        send_ship(kShipKinds[RANDOM(MZINTEGER(std::size(kShipKinds)))]);
         const MZINTEGER r = RANDOM(5000);
         if (r < 20) {
           GAMESHIPMODE = r / 5 + 1;
@@ -199,7 +193,7 @@ void extra_ships() {
       if (RANDOM(MYA) == 0 && GAMESHIPMODE >= 1 && GAMESHIPMODE <= 4) {
         IX = GAMESHIPIX;
         IY = -1;
-        send_ship(kShips[GAMESHIPMODE - 1]);
+        send_ship(kShipKinds[GAMESHIPMODE - 1]);
       }
     }
   }

@@ -37,37 +37,19 @@
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 
-MZINTEGER FLAMETIME = 10, RAPIDTIME = 60, FREEZETIME = 30, MULTITIME = 15, EXPLOSIVETIME = 10, MISSILETIME = 10,
-          SAFETYTIME = 30, PADDLESIZETIME = 60;
 MZBOOLEAN IGNORENEXTS = false;
 MZINTEGER IQUIT = 0;
 
 namespace {
 
-const UnitState frame_state(brellies_units(), FLAMETIME, RAPIDTIME, FREEZETIME, MULTITIME, EXPLOSIVETIME,
-                            MISSILETIME, SAFETYTIME, PADDLESIZETIME, IGNORENEXTS, IQUIT);
+const UnitState frame_state(brellies_units(), IGNORENEXTS, IQUIT);
 
-constexpr MZINTEGER kSmallPaddle = 80, kBigPaddle = 120;
 constexpr double kSafetyLine = 433.0;
 
 bool with_balls() { return GAMELEVELMODE < MODE_ENEMY_INVASION; }
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
 
 double elapsed(TTIMER* t) { return t ? t->GETELAPSED() : 0.0; }
-
-// One timed power-up: its flag (nil for size up, which is PADDLESIZE), timer and duration.
-struct PowerUp {
-  MZINTEGER* flag;
-  TTIMER** timer;
-  MZINTEGER* duration;
-};
-
-// In the order they are switched off.
-const PowerUp kPowerUps[] = {{&FLAMEMODE, &FLAMETIMER, &FLAMETIME},         {&RAPIDMODE, &RAPIDTIMER, &RAPIDTIME},
-                             {&FREEZEMODE, &FREEZETIMER, &FREEZETIME},      {&MULTIMODE, &MULTITIMER, &MULTITIME},
-                             {&EXPLOSIVEMODE, &EXPLOSIVETIMER, &EXPLOSIVETIME},
-                             {&MISSILEMODE, &MISSILETIMER, &MISSILETIME},   {&SAFETYMODE, &SAFETYTIMER, &SAFETYTIME},
-                             {nullptr, &PADDLESIZETIMER, &PADDLESIZETIME}};
 
 // Heat for a hit that no ball makes: cell IX, IY struck, an explosion over it.
 void blast_cell() {
@@ -94,14 +76,7 @@ bool all_one_colour(MZINTEGER all, MZINTEGER r, MZINTEGER g, MZINTEGER b) {
 
 void set_powerup_durations() {
   const bool extra = extra_game_mode();
-  FLAMETIME = 10;
-  RAPIDTIME = extra ? 15 : 60;
-  FREEZETIME = extra ? 10 : 30;
-  MULTITIME = 15;
-  EXPLOSIVETIME = 10;
-  MISSILETIME = 10;
-  SAFETYTIME = 30;
-  PADDLESIZETIME = extra ? 20 : 60;
+  for (const PickupKind* p : kPowerUps) *p->power_up.duration = extra ? p->power_up.extra_seconds : p->power_up.seconds;
 }
 
 void CHECKBALLSPEED() {
@@ -117,15 +92,15 @@ void CHECKBALLSPEED() {
 }
 
 void STOPTIMERS() {
-  for (TTIMER* t : {FLAMETIMER, RAPIDTIMER, FREEZETIMER, MULTITIMER, MISSILETIMER, SAFETYTIMER, PADDLESIZETIMER,
-                    EXPLOSIVETIMER, INVINCIBLEPADDLETIMER})
-    if (t) t->STOP();
+  for (const PickupKind* p : kPowerUps)
+    if (TTIMER* t = *p->power_up.timer) t->STOP();
+  if (INVINCIBLEPADDLETIMER) INVINCIBLEPADDLETIMER->STOP();
 }
 
 void STARTTIMERS() {
-  for (TTIMER* t : {FLAMETIMER, RAPIDTIMER, FREEZETIMER, MULTITIMER, MISSILETIMER, SAFETYTIMER, PADDLESIZETIMER,
-                    EXPLOSIVETIMER, INVINCIBLEPADDLETIMER})
-    if (t) t->START();
+  for (const PickupKind* p : kPowerUps)
+    if (TTIMER* t = *p->power_up.timer) t->START();
+  if (INVINCIBLEPADDLETIMER) INVINCIBLEPADDLETIMER->START();
 }
 
 void update_paddle_history() {
@@ -147,15 +122,12 @@ void update_paddle_history() {
 }
 
 void expire_powerups() {
-  for (const PowerUp& p : kPowerUps) {
-    const bool on = p.flag ? *p.flag == 1 : PADDLESIZE == kBigPaddle;
-    if (!on || !(LEVELMODE > PHASE_PLAY || elapsed(*p.timer) > *p.duration + 1)) continue;
-    if (p.flag) {
-      *p.flag = 0;
-      continue;
-    }
-    PADDLESIZE = kSmallPaddle;
-    if (with_balls())
+  for (const PickupKind* row : kPowerUps) {
+    const PowerUp& p = row->power_up;
+    if (*p.flag != p.on || !(LEVELMODE > PHASE_PLAY || elapsed(*p.timer) > *p.duration + 1)) continue;
+    *p.flag = p.off;
+    // Held balls stay on the small paddle.
+    if (row->kind == KIND_SIZE_UP && with_balls())
       for (MZINTEGER b = 0; b <= BALLMAX; ++b)
         if (BLX[b] > PADDLESIZE - 7) BLX[b] = PADDLESIZE - 7;
   }

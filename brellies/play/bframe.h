@@ -1,11 +1,9 @@
 // One frame of play: paddle history, power-up expiry, ball motion and speed limits, the safety line, the light and switch sweeps, the walls and the request codes.
 #pragma once
 
+#include "brellies/core/bpickupkinds.h"
 #include "mz8suite/mz8types.h"
 
-// Durations in seconds of the timed power-ups, set by mode at each level's start.
-extern MZINTEGER FLAMETIME, RAPIDTIME, FREEZETIME, MULTITIME, EXPLOSIVETIME, MISSILETIME, SAFETYTIME,
-    PADDLESIZETIME;
 // Set: the next frame clears the paddle history (a jump is no throw).
 extern MZBOOLEAN IGNORENEXTS;
 // 1 ends the frame loop.
@@ -16,11 +14,12 @@ extern MZINTEGER IQUIT;
 // question's No, and the routing after a level).
 enum class FrameOutcome { Next, Redraw, Reload, LevelMenu, NextLevel, MainMenu };
 
-// The durations for GAMELEVELMODE (the games with balls or the extra games).
+// The power-ups' durations for GAMELEVELMODE (the games with balls or the extra
+// games), from their rows.
 void set_powerup_durations();
 // Keeps ball BALL's velocity inside the gravity setting's limits.
 void CHECKBALLSPEED();
-// Stops and resumes the nine power-up and invincibility clocks.
+// Stops and resumes the power-ups' clocks and the invincibility's.
 void STOPTIMERS();
 void STARTTIMERS();
 // The frame's steps that belong to the loop itself.

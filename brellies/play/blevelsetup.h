@@ -3,8 +3,9 @@
 
 #include "mz8suite/mz8types.h"
 
-// Tiles still to break; traffic lights and those in state 22, 23, 24; brown
-// switches and those in state 111, 112, 113 (play area only).
+// Tiles still to break; traffic lights and those in their first, second and
+// third state; brown switches and those in each of their three states (play
+// area only).
 extern MZINTEGER LEFT;
 extern MZINTEGER LC1, LR1, LG1, LB1;
 extern MZINTEGER LC2, LR2, LG2, LB2;

@@ -48,26 +48,6 @@ void safety_line() {
     VIDEO123->LINE(0, 445 + k, 639, 445 + k, VIDEO123->RGB(uint8_t((SAFETYCOLOR + shade[k]) % 256), 0, 0));
 }
 
-// One timed power-up's line: its flag test, timer, duration, text and row.
-struct PowerUpLine {
-  bool (*on)();
-  TTIMER** timer;
-  MZINTEGER* duration;
-  const char* text;
-  MZINTEGER y;
-};
-
-const PowerUpLine kPowerUpLines[] = {
-    {[] { return RAPIDMODE == 1; }, &RAPIDTIMER, &RAPIDTIME, "RAPID FIRE ", 355},
-    {[] { return SAFETYMODE == 1; }, &SAFETYTIMER, &SAFETYTIME, "SAFETY ", 370},
-    {[] { return PADDLESIZE == 120; }, &PADDLESIZETIMER, &PADDLESIZETIME, "SIZE UP ", 385},
-    {[] { return FLAMEMODE == 1; }, &FLAMETIMER, &FLAMETIME, "HEAT ", 400},
-    {[] { return FREEZEMODE == 1; }, &FREEZETIMER, &FREEZETIME, "FREEZE ENEMIES ", 415},
-    {[] { return MULTIMODE == 1; }, &MULTITIMER, &MULTITIME, "MULTIPLIER ", 415},
-    {[] { return EXPLOSIVEMODE == 1; }, &EXPLOSIVETIMER, &EXPLOSIVETIME, "EXPLOSIVES ", 340},
-    {[] { return MISSILEMODE == 1; }, &MISSILETIMER, &MISSILETIME, "MISSILES ", 430},
-};
-
 }  // namespace
 
 bool paddle_visible() {
@@ -110,10 +90,11 @@ void draw_score_and_health() {
     destroy_dead_paddle();
   for (MZINTEGER i = 1; i <= std::min<MZINTEGER>(BALLS, 9); ++i)
     sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? 32 : 2, 490 + 15 * i, 465);
-  for (const PowerUpLine& p : kPowerUpLines) {
-    if (!p.on()) continue;
+  for (const PickupKind* row : kPowerUps) {
+    const PowerUp& p = row->power_up;
+    if (*p.flag != p.on) continue;
     const MZINTEGER left = trunc_to_int(*p.duration + 1 - elapsed(*p.timer));
-    QFXTEXT(VIDEO123, 2, 490, p.y, MZSTRING(p.text) + I2S(left), 1);
+    QFXTEXT(VIDEO123, 2, 490, p.status_y, MZSTRING(p.status) + I2S(left), 1);
   }
   const struct {
     MZINTEGER count;

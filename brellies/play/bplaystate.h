@@ -1,6 +1,7 @@
 // Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
 #pragma once
 
+#include "brellies/core/bpickupkinds.h"
 #include "mz8suite/mz8types.h"
 
 class TTIMER;
@@ -45,9 +46,9 @@ constexpr MZINTEGER PHASE_HOOP = 1;         // a Shoot-the-Hoop shot
 constexpr MZINTEGER PHASE_ROUND_OVER = 2;   // the hoop round is over (a test level ends here)
 constexpr MZINTEGER PHASE_BASKET = 3;       // a basket scored, until the ball comes back
 constexpr MZINTEGER PHASE_RESULTS = 6;      // the level's results wait
-// The level phase and the flags the collision code reads.
+// The level phase and the flags the collision code reads (the power-ups' flags stand in
+// bpickupkinds.h).
 extern MZINTEGER LEVELMODE, FORCEBONUSROUND;
-extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE;
 extern MZINTEGER DEADPADDLEMODE, INVINCIBLEPADDLE;
 // The level-end waits, GAMETIMERMODE.
 constexpr MZINTEGER GAMETIMER_NONE = 0;

@@ -50,8 +50,7 @@ void take_command_line_level() {
 void reset_level_state() {
   IGNORENEXTS = false;
   GAMETIMERMODE = GAMETIMER_NONE;
-  PADDLESIZE = 80;
-  FLAMEMODE = MULTIMODE = RAPIDMODE = FREEZEMODE = EXPLOSIVEMODE = MISSILEMODE = SAFETYMODE = 0;
+  switch_off_power_ups();
   INVINCIBLEPADDLE = 0;
   DEADPADDLEMODE = 0;
   PADDLEHEALTH = 100.0;

@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include "brellies/core/bdatapaths.h"
+#include "brellies/core/bpickupkinds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/program/bflow.h"
 #include "brellies/objects/bpickups.h"
@@ -47,18 +49,25 @@ struct ProgramTimer {
   bool restart;
 };
 
-// In the order they are made.
-const ProgramTimer kTimers[] = {
-    {&TRAFFICLIGHTTIMER, true}, {&BROWNSWITCHTIMER, true}, {&CBT, false},           {&GAMETIMER, false},
-    {&DUCKTIMER, true},         {&DUCKTIMER2, true},       {&DUCKTIMER3, true},     {&HOOPTIMER, true},
-    {&SHIPTIMER, true},         {&FLAMETIMER, false},      {&RAPIDTIMER, false},    {&FREEZETIMER, false},
-    {&MULTITIMER, false},       {&MULTITIMER2, true},      {&EXPLOSIVETIMER, false}, {&MISSILETIMER, false},
-    {&SAFETYTIMER, false},      {&PADDLESIZETIMER, false}, {&SPEEDTIMER, true},     {&BEATTIMER, true},
+// The program's stopwatches in the order they are made; the power-ups' (their rows') are made
+// after the first kProgramTimersBeforePowerUps of them.
+const ProgramTimer kProgramTimers[] = {
+    {&TRAFFICLIGHTTIMER, true}, {&BROWNSWITCHTIMER, true}, {&CBT, false},       {&GAMETIMER, false},
+    {&DUCKTIMER, true},         {&DUCKTIMER2, true},       {&DUCKTIMER3, true}, {&HOOPTIMER, true},
+    {&SHIPTIMER, true},         {&MULTITIMER2, true},      {&SPEEDTIMER, true}, {&BEATTIMER, true},
     {&PADDLESOUNDTIMER, true},  {&INVINCIBLEPADDLETIMER, true}};
-static_assert(sizeof kTimers / sizeof kTimers[0] == 22);
+static_assert(std::size(kProgramTimers) == 14);
+constexpr size_t kProgramTimersBeforePowerUps = 9;
+
+void make_timer(TTIMER** slot, bool restart) {
+  MZFREECLASS(*slot);
+  *slot = new TTIMER();
+  if (restart) (*slot)->RESTART();
+}
 
 void free_program_timers() {
-  for (const ProgramTimer& t : kTimers) MZFREECLASS(*t.slot);
+  for (const ProgramTimer& t : kProgramTimers) MZFREECLASS(*t.slot);
+  for (const PickupKind* p : kPowerUps) MZFREECLASS(*p->power_up.timer);
   if (FONT1) {
     delete FONT1;
     FONT1 = nullptr;
@@ -154,10 +163,10 @@ void read_command_line(const std::vector<std::string>& ARGS, const std::string& 
 }
 
 void make_program_timers() {
-  for (const ProgramTimer& t : kTimers) {
-    MZFREECLASS(*t.slot);
-    *t.slot = new TTIMER();
-    if (t.restart) (*t.slot)->RESTART();
+  for (size_t i = 0; i < std::size(kProgramTimers); ++i) {
+    if (i == kProgramTimersBeforePowerUps)
+      for (const PickupKind* p : kPowerUps) make_timer(p->power_up.timer, false);
+    make_timer(kProgramTimers[i].slot, kProgramTimers[i].restart);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "brellies/rules/bblocks.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/objects/bobjects.h"
@@ -245,11 +247,8 @@ bool respond(MZINTEGER kind, double XV, double YV) {
 // The cell is empty: its hidden pickup falls and its hidden ship takes off.
 void release() {
   MZINTEGER pickup = SPOT2[IX][IY];
-  if (pickup == KIND_RANDOM_PICKUP) {
-    // One of the eleven kinds 85-88, 90-94, 96, 97: never 89 (Instant Death) or 95.
-    const MZINTEGER r = RANDOM(11);
-    pickup = r <= 3 ? 85 + r : r <= 8 ? 86 + r : 87 + r;
-  }
+  // A random pickup turns into one of the kinds its table marks for the draw.
+  if (pickup == KIND_RANDOM_PICKUP) pickup = kRandomDraw[size_t(RANDOM(MZINTEGER(kRandomDraw.size())))];
   // A value from the level file that names no pickup makes nothing.
   if (pickup_kind(pickup)) NEWOBJ(pickup, 40 * IX, 20 * IY, 0, 0, 0);
   const bool shown = SPOT2[IX][IY] != 0 && SPOT3[IX][IY] == 0;
@@ -257,18 +256,11 @@ void release() {
   if (shown) CLEARBLOCK(1);
   SPOT2[IX][IY] = 0;
 
-  const MZINTEGER ship = SPOT4[IX][IY];
-  MZINTEGER sound = 0, volume = 60;
-  switch (ship) {
-    case KIND_SHIP: sound = 6; volume = 50; break;
-    case KIND_SHIPS2_FIRST: sound = 16; break;
-    case KIND_HUNTER: sound = 7; break;
-    case KIND_SHIPS3_FIRST: sound = 5; break;
-    default: break;
-  }
-  if (sound != 0 && SHIPMODE > SHIPS_NONE) {
-    rule_sound(sound, volume);
-    NEWOBJ(ship, 0, 0, 0, 0, 0);
+  // A value that names no ship's row sends nothing.
+  const ShipKind* ship = ship_row(SPOT4[IX][IY]);
+  if (ship && SHIPMODE > SHIPS_NONE) {
+    rule_sound(ship->sound, ship->volume);
+    NEWOBJ(ship->kind, 0, 0, 0, 0, 0);
   }
   SPOT4[IX][IY] = 0;
 }

@@ -9,37 +9,27 @@
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
 
 namespace content {
 
 namespace {
 
-struct Legend {
-  char c;
-  int kind;
-};
-
-const Legend kPickups[] = {{'$', 85}, {'m', 86}, {'s', 87}, {'h', 88},  {'!', 89},  {'f', 90},  {'z', 91}, {'M', 92},
-                           {'F', 93}, {'+', 94}, {'?', 95}, {'X', 96}, {'W', 97}, {'r', 190}, {'g', 191}, {'b', 192}};
-const Legend kShips[] = {{'d', 57}, {'w', 139}, {'u', 141}, {'t', 152}};
-
-template <size_t N>
-int lookup(const Legend (&table)[N], char c) {
+// The kind a table's legend character names: -1 for '.', 0 for a character no row has.
+template <class Row, size_t N>
+int lookup(const Row (&rows)[N], char c) {
   if (c == '.') return -1;
-  for (const Legend& l : table)
-    if (l.c == c) return l.kind;
+  for (const Row& r : rows)
+    if (r.legend != 0 && r.legend == c) return int(r.kind);
   return 0;
 }
 
 bool in(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
-bool legal_pickup(int32_t k) {
-  return k == 0 || in(k, KIND_PICKUP_FIRST, KIND_PICKUP_LAST) || in(k, KIND_RED_KEY, KIND_BLUE_KEY);
-}
-bool legal_ship(int32_t k) {
-  return k == 0 || k == KIND_SHIP || k == KIND_SHIPS2_FIRST || k == KIND_HUNTER || k == KIND_SHIPS3_FIRST;
-}
+bool legal_pickup(int32_t k) { return k == 0 || pickup_row(k) != nullptr; }
+bool legal_ship(int32_t k) { return k == 0 || ship_row(k) != nullptr; }
 
 bool detonator(int32_t k) { return in(k, TILE_DETONATOR1, TILE_DETONATOR3); }
 bool charge(int32_t k) { return in(k, TILE_CHARGE1, TILE_CHARGE3); }
@@ -158,14 +148,9 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-int tile_of(char c) {
-  if (c == '.') return -1;
-  for (const TileKind& t : kTileKinds)
-    if (t.legend != 0 && t.legend == c) return int(t.kind);
-  return 0;
-}
-int pickup_of(char c) { return lookup(kPickups, c); }
-int ship_of(char c) { return lookup(kShips, c); }
+int tile_of(char c) { return lookup(kTileKinds, c); }
+int pickup_of(char c) { return lookup(kPickupKinds, c); }
+int ship_of(char c) { return lookup(kShipKinds, c); }
 
 bool breakable_tile(int32_t k) { return tile_to_break(k); }
 bool traffic_light(int32_t k) { return in(k, TILE_TRAFFIC_LIGHT1, TILE_TRAFFIC_LIGHT3); }
@@ -283,7 +268,7 @@ std::vector<std::string> check_level(const Level& l) {
       if (brown_switch(t)) ++switches, switch_states.insert(t);
       if (charge(t)) charges.insert(t);
       if (detonator(t)) detonators.insert(t);
-      deaths += p == 89;
+      deaths += p == KIND_INSTANT_DEATH;
     }
   if (counted + lights + switches == 0) say("nothing to break: no blocks, lights or switches");
   if (lights && light_states.size() < 2) say("the traffic lights all start alike and vanish at once");

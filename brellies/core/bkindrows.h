@@ -1,0 +1,46 @@
+// What the kind tables share: a row's place in the level editor's palette and the build-time checks of a table's rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A place in one of the level editor's palettes: its column and its row in the column.
+struct PalettePlace {
+  int8_t column = -1, row = -1;  // column -1: not offered
+};
+
+namespace kind_rows {
+
+// A kind given twice, a legend character or a palette place used twice, or a palette column
+// with a gap stops the build where a table calls this in a constant expression.
+template <class Row, size_t N>
+constexpr bool check(const Row (&rows)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    const Row& t = rows[i];
+    if (t.kind < 0) throw "a negative kind";
+    for (size_t j = 0; j < i; ++j) {
+      const Row& u = rows[j];
+      if (t.kind == u.kind) throw "a kind without a row of its own";
+      if (t.legend != 0 && t.legend == u.legend) throw "two kinds with one legend character";
+      if (t.palette.column >= 0 && t.palette.column == u.palette.column && t.palette.row == u.palette.row)
+        throw "two kinds in one palette place";
+    }
+    if (t.palette.column >= 0 && t.palette.row > 0) {
+      bool above = false;
+      for (const Row& u : rows)
+        above = above || (u.palette.column == t.palette.column && u.palette.row == t.palette.row - 1);
+      if (!above) throw "a gap in a palette column";
+    }
+  }
+  return true;
+}
+
+// The row of KIND, nullptr for a kind no row gives.
+template <class Row, size_t N, class Kind>
+constexpr const Row* find(const Row (&rows)[N], Kind kind) {
+  for (const Row& r : rows)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
+}  // namespace kind_rows

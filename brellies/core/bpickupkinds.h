@@ -1,0 +1,167 @@
+// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, and for a timed power-up its flag, timer, durations and status line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "brellies/core/bkindrows.h"
+#include "brellies/core/bkinds.h"
+#include "mz8suite/mz8types.h"
+
+class TTIMER;
+
+// The power-up flags, 1 while the power-up lasts: heat, explosives, multiball, rapid fire,
+// freeze enemies, missiles and the safety line.
+extern MZINTEGER FLAMEMODE, EXPLOSIVEMODE, MULTIMODE, RAPIDMODE, FREEZEMODE, MISSILEMODE, SAFETYMODE;
+// The power-ups' stopwatches, restarted by a catch (made on first use when the program has not
+// made them).
+extern TTIMER *FLAMETIMER, *RAPIDTIMER, *FREEZETIMER, *EXPLOSIVETIMER, *MISSILETIMER, *SAFETYTIMER,
+    *PADDLESIZETIMER, *MULTITIMER;
+// Durations in seconds of the timed power-ups, set by mode at each level's start.
+extern MZINTEGER FLAMETIME, RAPIDTIME, FREEZETIME, MULTITIME, EXPLOSIVETIME, MISSILETIME, SAFETYTIME,
+    PADDLESIZETIME;
+// The paddle's width, the play state's: Size Up is on while it is the big width.
+extern MZINTEGER PADDLESIZE;
+
+// A timed power-up: its flag holds ON from the catch until its timer has run its duration and a
+// second, then OFF again.
+struct PowerUp {
+  MZINTEGER* flag = nullptr;  // nullptr: the pickup is no timed power-up
+  MZINTEGER on = 1, off = 0;
+  TTIMER** timer = nullptr;
+  MZINTEGER* duration = nullptr;  // the level's duration, one of the two below
+  MZINTEGER seconds = 0;          // in the games with balls
+  MZINTEGER extra_seconds = 0;    // in the extra games
+  const char* status = "";        // its status line while it lasts, the seconds left after it
+  MZINTEGER status_y = 0;
+};
+
+struct PickupKind {
+  MZINTEGER kind = 0;  // the value of a SPOT2 cell, the kind of its falling object and the slot of its image
+  const char* name = "";                // its name on screen; "" none
+  const char* name_extras = nullptr;    // its name in the extra games with ships, when it differs
+  MZINTEGER code = 0;    // the value of a floating text that shows the name (negative); 0: none
+  MZINTEGER points = 0;  // the floating text of its catch: these points (times the level's unit) ...
+  bool silent = false;   // ... else its name, unless it is silent
+  char legend = 0;       // its character in the level source's pickup grids; 0: none
+  PalettePlace palette = {};
+  bool drawn_at_random = false;  // a random pickup may turn into it
+  bool awaited = false;          // a level's end waits for its fall
+  PowerUp power_up = {};
+};
+
+// Every kind a pickup cell may hold. The power-ups come first, in the order they are switched off
+// and their status lines drawn; each catch's effect beyond the row is the pickups' code.
+inline constexpr PickupKind kPickupKinds[] = {
+    {.kind = KIND_HEAT, .name = "Heat", .code = -1, .legend = 'h', .palette = {0, 3}, .drawn_at_random = true,
+     .power_up = {.flag = &FLAMEMODE, .timer = &FLAMETIMER, .duration = &FLAMETIME, .seconds = 10,
+                  .extra_seconds = 10, .status = "HEAT ", .status_y = 400}},
+    {.kind = KIND_RAPID_FIRE, .name = "Rapid Fire", .code = -8, .legend = 'F', .palette = {1, 1},
+     .drawn_at_random = true,
+     .power_up = {.flag = &RAPIDMODE, .timer = &RAPIDTIMER, .duration = &RAPIDTIME, .seconds = 60,
+                  .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355}},
+    {.kind = KIND_FREEZE_ENEMIES, .name = "Freeze Enemies", .code = -6, .legend = 'z', .palette = {0, 6},
+     .drawn_at_random = true,
+     .power_up = {.flag = &FREEZEMODE, .timer = &FREEZETIMER, .duration = &FREEZETIME, .seconds = 30,
+                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415}},
+    {.kind = KIND_MULTIBALL, .name = "Multiball", .code = -2, .legend = 'm', .palette = {0, 1},
+     .drawn_at_random = true,
+     .power_up = {.flag = &MULTIMODE, .timer = &MULTITIMER, .duration = &MULTITIME, .seconds = 15,
+                  .extra_seconds = 15, .status = "MULTIPLIER ", .status_y = 415}},
+    {.kind = KIND_EXPLOSIVES, .name = "Explosives", .code = -10, .legend = 'X', .palette = {1, 4},
+     .drawn_at_random = true,
+     .power_up = {.flag = &EXPLOSIVEMODE, .timer = &EXPLOSIVETIMER, .duration = &EXPLOSIVETIME, .seconds = 10,
+                  .extra_seconds = 10, .status = "EXPLOSIVES ", .status_y = 340}},
+    {.kind = KIND_MISSILES, .name = "Missiles", .code = -7, .legend = 'M', .palette = {1, 0},
+     .drawn_at_random = true,
+     .power_up = {.flag = &MISSILEMODE, .timer = &MISSILETIMER, .duration = &MISSILETIME, .seconds = 10,
+                  .extra_seconds = 10, .status = "MISSILES ", .status_y = 430}},
+    {.kind = KIND_SAFETY, .name = "Safety", .code = -5, .legend = 'f', .palette = {0, 5}, .drawn_at_random = true,
+     .power_up = {.flag = &SAFETYMODE, .timer = &SAFETYTIMER, .duration = &SAFETYTIME, .seconds = 30,
+                  .extra_seconds = 30, .status = "SAFETY ", .status_y = 370}},
+    {.kind = KIND_SIZE_UP, .name = "Size Up", .code = -3, .legend = 's', .palette = {0, 2}, .drawn_at_random = true,
+     .power_up = {.flag = &PADDLESIZE, .on = 120, .off = 80, .timer = &PADDLESIZETIMER,
+                  .duration = &PADDLESIZETIME, .seconds = 60, .extra_seconds = 20, .status = "SIZE UP ",
+                  .status_y = 385}},
+    {.kind = KIND_POINTS, .points = 10, .legend = '$', .palette = {0, 0}, .drawn_at_random = true, .awaited = true},
+    {.kind = KIND_INSTANT_DEATH, .name = "Instant Death", .code = -4, .silent = true, .legend = '!',
+     .palette = {0, 4}},
+    {.kind = KIND_EXTRA_LIFE, .name = "Extra Brelly", .name_extras = "Extra Life", .code = -9, .legend = '+',
+     .palette = {1, 2}, .drawn_at_random = true, .awaited = true},
+    {.kind = KIND_RANDOM_PICKUP, .legend = '?', .palette = {1, 3}, .awaited = true},
+    {.kind = KIND_BIG_POINTS, .points = 20, .legend = 'W', .palette = {1, 5}, .drawn_at_random = true,
+     .awaited = true},
+    {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0}},
+    {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1}},
+    {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2}},
+};
+static_assert(kind_rows::check(kPickupKinds));
+
+namespace pickup_table {
+
+template <class Test>
+constexpr size_t count(Test test) {
+  size_t n = 0;
+  for (const PickupKind& p : kPickupKinds) n += test(p) ? 1 : 0;
+  return n;
+}
+constexpr bool timed(const PickupKind& p) { return p.power_up.flag != nullptr; }
+constexpr bool drawn(const PickupKind& p) { return p.drawn_at_random; }
+
+constexpr std::array<const PickupKind*, count(timed)> make_power_ups() {
+  std::array<const PickupKind*, count(timed)> rows{};
+  size_t n = 0;
+  for (const PickupKind& p : kPickupKinds)
+    if (timed(p)) rows[n++] = &p;
+  return rows;
+}
+
+// The kinds a random pickup draws from, by kind.
+constexpr std::array<MZINTEGER, count(drawn)> make_random_draw() {
+  std::array<MZINTEGER, count(drawn)> kinds{};
+  size_t n = 0;
+  for (const PickupKind& p : kPickupKinds)
+    if (drawn(p)) kinds[n++] = p.kind;
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && kinds[j - 1] > kinds[j]; --j) {
+      const MZINTEGER k = kinds[j];
+      kinds[j] = kinds[j - 1];
+      kinds[j - 1] = k;
+    }
+  return kinds;
+}
+
+// A code names one row at most.
+constexpr bool codes_apart() {
+  for (const PickupKind& p : kPickupKinds)
+    for (const PickupKind& q : kPickupKinds)
+      if (&p != &q && p.code != 0 && p.code == q.code) return false;
+  return true;
+}
+static_assert(codes_apart(), "two pickups with one floating-text code");
+
+}  // namespace pickup_table
+
+// The timed power-ups' rows, in table order.
+inline constexpr auto kPowerUps = pickup_table::make_power_ups();
+// What a random pickup turns into: the draw r picks kRandomDraw[r].
+inline constexpr auto kRandomDraw = pickup_table::make_random_draw();
+
+// The row of a kind; nullptr for a value no row gives.
+constexpr const PickupKind* pickup_row(MZINTEGER k) { return kind_rows::find(kPickupKinds, k); }
+// The row whose name a floating text of value CODE shows; nullptr for none.
+constexpr const PickupKind* pickup_named_by(MZINTEGER code) {
+  if (code >= 0) return nullptr;
+  for (const PickupKind& p : kPickupKinds)
+    if (p.code == code) return &p;
+  return nullptr;
+}
+// The pickups whose fall a level's end waits for.
+constexpr bool waiting_pickup_kind(MZINTEGER k) {
+  const PickupKind* p = pickup_row(k);
+  return p && p->awaited;
+}
+
+// Every power-up off: each flag back to its off value (the paddle to its small width).
+void switch_off_power_ups();
