@@ -7,7 +7,7 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"

@@ -11,7 +11,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8os.h"

@@ -8,7 +8,7 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8suite.h"

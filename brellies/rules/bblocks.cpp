@@ -6,7 +6,7 @@
 #include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "brellies/rules/btiles.h"

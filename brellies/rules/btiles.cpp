@@ -10,7 +10,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/play/bsweep.h"
 #include "brellies/core/btilekinds.h"

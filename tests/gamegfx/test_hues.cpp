@@ -9,7 +9,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qeffects.h"

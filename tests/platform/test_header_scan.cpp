@@ -163,7 +163,7 @@ TEST(HeaderScan, TheLayerRuleFindsUpwardIncludesInATree) {
 // below it. rules/, objects/ and play/ share a rank, as the game's rules join them both ways;
 // main/ (the executable) stands above them all.
 const std::vector<std::pair<std::string, int>> kGameGroups = {
-    {"core", 0},   {"files", 1},  {"rules", 2}, {"objects", 2}, {"play", 2},
+    {"core", 0},   {"files", 1},  {"playstate", 2}, {"rules", 2}, {"objects", 2}, {"play", 2},
     {"screens", 3}, {"editor", 4}, {"menus", 5}, {"program", 6}, {"main", 7}};
 // The edges the rules force against that order: F1 in play opens the help pages.
 const std::set<std::pair<std::string, std::string>> kForcedUpward = {

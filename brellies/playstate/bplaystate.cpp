@@ -1,5 +1,5 @@
 // Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 
 #include <cmath>
 #include <limits>
