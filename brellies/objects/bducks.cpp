@@ -5,7 +5,6 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
-#include "brellies/play/blevelsetup.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
