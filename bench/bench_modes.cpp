@@ -42,7 +42,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8cpu.h"
 #include "mz8suite/mz8graph.h"

@@ -17,7 +17,7 @@
 #include "brellies/play/bframe.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"

@@ -5,7 +5,10 @@
 # (the game's .bmq is a BMP, its .qtg pictures JPEGs, its .qtf fonts TrueType); the game's own
 # formats and the help pages by the endings the game reads them by. A target whose first input
 # byte chooses a kind gets that byte put before each file. Where ImageMagick's convert is
-# installed, BMP, GIF and PCX seeds of several kinds are made from the data tree's own JPEGs.
+# installed, small BMP, GIF and PCX seeds of several kinds are made from the data tree's own JPEGs.
+# The picture targets (BMP, GIF, PCX and the screen pictures) take no seed over
+# SEED_PICTURE_MAX_BYTES (default 32 KiB): libFuzzer sizes its inputs by the largest seed, and a
+# full-size picture makes every run of the target decode one (many times slower, and it reaches less).
 # Seeds are named by their SHA-1, as libFuzzer names its own, so a second run adds nothing twice.
 #
 #   fuzz/seed_corpus.sh [BUILD [OUT]]    (default build and fuzz-out): fills OUT/<target>/corpus
@@ -16,6 +19,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-fuzz-out}
 max=${SEED_MAX_BYTES:-1048576}
+picture_max=${SEED_PICTURE_MAX_BYTES:-32768}
 if [ ! -d "$build/data" ]; then
   echo "seed_corpus: $build/data is missing (build the data first: cmake --build $build)" >&2
   exit 1
@@ -87,6 +91,14 @@ seed() {
   sha1sum -- "${given[@]}" | while read -r h f; do cp -f -- "$f" "$dir/$h"; done
 }
 
+# The files named on standard input (one a line) of at most picture_max bytes.
+small() {
+  local f
+  while read -r f; do
+    if [ "$(stat -c %s -- "$f")" -le "$picture_max" ]; then printf '%s\n' "$f"; fi
+  done
+}
+
 # seed_list TARGET PREFIX: seed with every file named on standard input, one a line.
 seed_list() {
   local list=()
@@ -94,12 +106,12 @@ seed_list() {
   [ ${#list[@]} -eq 0 ] || seed "$1" "$2" "${list[@]}"
 }
 
-of_kind bmp | seed_list fuzz_bmp ""
+of_kind bmp | small | seed_list fuzz_bmp ""
 of_kind jpeg | seed_list fuzz_jpeg ""
 of_kind wav | seed_list fuzz_wav ""
 of_kind font | seed_list fuzz_ttf ""
-of_kind gif | seed_list fuzz_gif ""
-of_kind pcx | seed_list fuzz_pcx ""
+of_kind gif | small | seed_list fuzz_gif ""
+of_kind pcx | small | seed_list fuzz_pcx ""
 files qsp | seed_list fuzz_qsp ""
 files qsp | seed_list fuzz_sheet ""
 files qlev qfx | seed_list fuzz_level ""
@@ -109,21 +121,21 @@ seed fuzz_level_source "" content/levels.txt
 # The help target's first byte chooses the topic the page is shown as: 0, the first.
 files js | seed_list fuzz_help_page 0
 
-# Made pictures: a few of the data tree's JPEGs, small and large, as GIF, PCX and BMP; the BMPs
-# also in 1 and 8 bits a pixel, the 8-bit ones run-length encoded.
+# Made pictures: a few of the data tree's JPEGs as small GIF, PCX and BMP, in true colour and in
+# 16 colours; the BMPs also in 1 and 8 bits a pixel, the 8-bit ones run-length encoded.
 if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
   n=0
   while read -r f; do
     for ext in gif pcx bmp; do
-      convert "$f" -resize 160x120 "$scratch/small-$n.$ext" 2>/dev/null || true
-      convert "$f" -colors 16 "$scratch/full-$n.$ext" 2>/dev/null || true
+      convert "$f" -resize 80x60 "$scratch/small-$n.$ext" 2>/dev/null || true
+      convert "$f" -resize 160x120 -colors 16 "$scratch/colours-$n.$ext" 2>/dev/null || true
     done
     convert "$f" -resize 160x120 -monochrome "$scratch/mono-$n.bmp" 2>/dev/null || true
     convert "$f" -resize 160x120 -colors 256 -compress RLE "BMP3:$scratch/rle-$n.bmp" 2>/dev/null || true
     n=$((n + 1))
   done < <(of_kind jpeg | head -n 3)
   for ext in gif pcx bmp; do
-    seed "fuzz_$ext" "" "$scratch"/*."$ext"
+    { ls "$scratch"/*."$ext" 2>/dev/null || true; } | small | seed_list "fuzz_$ext" ""
   done
 fi
 
@@ -140,15 +152,15 @@ for k in 0 1 2 3; do
 done
 
 # The screen-picture target: the low two bits pick the use, the next the file's ending
-# (0 .gif, 1 .bmp, 2 .pcx, 3 .jpg, 4 .bmq, 5 .qtg); the first four pictures of each ending are
-# given in every use.
+# (0 .gif, 1 .bmp, 2 .pcx, 3 .jpg, 4 .bmq, 5 .qtg); the first four pictures of each ending
+# within the picture bound are given in every use.
 exts=(gif bmp pcx jpg bmq qtg)
 for e in 0 1 2 3 4 5; do
   ext=${exts[$e]}
   mapfile -t list < <({
     files "$ext"
     ls "$scratch"/*."$ext" 2>/dev/null || true
-  } | head -n 4)
+  } | small | head -n 4)
   [ ${#list[@]} -eq 0 ] && continue
   for use in 0 1 2 3; do seed fuzz_screen_picture $((e * 4 + use)) "${list[@]}"; done
 done

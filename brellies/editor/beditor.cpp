@@ -12,7 +12,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/editor/bpalette.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "brellies/core/btilekinds.h"

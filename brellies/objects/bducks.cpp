@@ -5,11 +5,10 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
-#include "brellies/play/blevelsetup.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"

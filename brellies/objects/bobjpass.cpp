@@ -10,7 +10,7 @@
 #include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bships.h"
 #include "brellies/objects/bshots.h"
 #include "brellies/files/bsprites.h"

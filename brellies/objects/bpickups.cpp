@@ -9,7 +9,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8timer.h"

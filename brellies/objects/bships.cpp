@@ -13,7 +13,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/rules/bscore.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qsound.h"

@@ -11,7 +11,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mzround.h"

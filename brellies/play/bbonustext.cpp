@@ -4,7 +4,7 @@
 #include "brellies/play/bextragames.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/files/bsprites.h"
 #include "brellies/play/bsweep.h"
 #include "mz8suite/convert.h"

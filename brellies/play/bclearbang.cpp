@@ -4,7 +4,7 @@
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/play/bsweep.h"
 #include "brellies/rules/btiles.h"

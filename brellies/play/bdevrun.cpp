@@ -6,7 +6,7 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "platform/platform.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"

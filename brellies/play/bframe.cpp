@@ -21,7 +21,7 @@
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/play/bplaydisplay.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/play/bsweep.h"
 #include "brellies/rules/btiles.h"

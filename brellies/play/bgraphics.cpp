@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "brellies/files/bconfig.h"
+#include "brellies/rules/bblocks.h"
 #include "brellies/rules/bhues.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/core/breset.h"
@@ -98,6 +99,20 @@ void LOADBACKGROUND(TIMAGE*& DST, const MZSTRING& LOCATION) {
   DST = img;
 }
 
+namespace {
+
+PlayfieldArea changing_cell;  // what the cell being changed drew before the change
+
+void redraw_changed_cell(MZINTEGER X, MZINTEGER Y, MZBOOLEAN AFTER) {
+  if (!AFTER) {
+    changing_cell = cell_area(X, Y);
+    return;
+  }
+  redraw_area(united(changing_cell, cell_area(X, Y)));
+}
+
+}  // namespace
+
 void LOADGRAPHICS() {
   free_image(VID);
   free_image(VIDEO123_2);
@@ -114,6 +129,7 @@ void LOADGRAPHICS() {
   for (MZINTEGER i = 1; i <= SPRITEN && i <= SPRITEMAX; ++i) free_image(SPRITEP[i]);
   LOADSPRITES();
   RANDOMIZESPRITESCOLOR();
+  cell_redraw_hook = redraw_changed_cell;
   LOADQFONT(GLYPHFILENAME);
   free_image(RBACK);
   RBACK = new TIMAGE(kCellW, kCellH);

@@ -13,7 +13,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"
 #include "brellies/files/bsprites.h"

@@ -12,7 +12,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"

@@ -11,7 +11,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8os.h"
@@ -19,14 +19,9 @@
 #include "quelso2/qfiles.h"
 #include "quelso2/qrandom.h"
 
-MZINTEGER LEFT = 0;
-MZINTEGER LC1 = 0, LR1 = 0, LG1 = 0, LB1 = 0;
-MZINTEGER LC2 = 0, LR2 = 0, LG2 = 0, LB2 = 0;
 const char* const NO_LEVEL_FILE = "-";
 
 namespace {
-
-const UnitState setup_state(brellies_units(), LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2);
 
 // The level files of the folder in the order the platform lists them.
 std::vector<std::string> level_files(const MZSTRING& folder) { return os_list_names(folder.view(), "*.qlev", false); }

@@ -11,7 +11,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"
 #include "brellies/files/bsprites.h"

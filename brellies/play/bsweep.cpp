@@ -1,4 +1,4 @@
-// The ball sweep: balls and the paddle moved in whole-pixel sub-steps against the hoop, the tiles and the paddle; the paddle sound, the ball count and the Multiball clone.
+// The ball sweep: balls and the paddle moved in whole-pixel sub-steps against the hoop, the tiles and the paddle; the paddle sound and the rules' stopwatches.
 #include "brellies/play/bsweep.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8suite.h"
@@ -18,7 +18,6 @@
 
 TTIMER* HOOPTIMER = nullptr;
 TTIMER* PADDLESOUNDTIMER = nullptr;
-TTIMER* MULTITIMER2 = nullptr;
 double PADDLESOUNDA = 0.0;
 MZINTEGER SHOTS = 0;
 void (*sweep_substep_hook)(MZINTEGER BALL, MZINTEGER BX, MZINTEGER BY, MZINTEGER PX, MZINTEGER PY) = nullptr;
@@ -28,7 +27,6 @@ namespace {
 void free_sweep_timers() {
   MZFREECLASS(HOOPTIMER);
   MZFREECLASS(PADDLESOUNDTIMER);
-  MZFREECLASS(MULTITIMER2);
 }
 
 const UnitReset sweep_teardown(brellies_units(), free_sweep_timers);
@@ -179,14 +177,6 @@ void sweep_ball(int b) {
 
 }  // namespace
 
-MZINTEGER trunc_position(double v) {
-  // Far beyond the playfield either way; keeps the conversion defined.
-  constexpr double kLimit = 1e8;
-  if (!(v > -kLimit)) return MZINTEGER(-kLimit);
-  if (!(v < kLimit)) return MZINTEGER(kLimit);
-  return trunc_to_int(v);
-}
-
 void CHECK() {
   if (GAMELEVELMODE >= MODE_ENEMY_INVASION) return;
   for (BALL = 0; BALL <= BALLMAX; ++BALL) {
@@ -209,27 +199,7 @@ void PLAYPADDLESOUND() {
   timer->RESTART();
 }
 
-MZINTEGER BALLCOUNT() {
-  MZINTEGER n = 0;
-  for (int b = 0; b <= BALLMAX; ++b)
-    if (BALLX[b] > -100) ++n;
-  return n;
-}
-
-void SPAWNBALLS(MZINTEGER BALL) {
-  TTIMER* timer = rule_timer(MULTITIMER2);
-  if (timer->GETELAPSED() < 0.2 || MULTIMODE == 0 || LEVELMODE != PHASE_PLAY) return;
-  timer->RESTART();
-  if (BALLCOUNT() >= 3 || BALL < 0 || BALL > BALLMAX) return;
-  for (int i = 0; i <= BALLMAX; ++i) {
-    if (BALLX[i] != -100.0) continue;
-    BALLX[i] = BALLX[BALL];
-    BALLY[i] = BALLY[BALL];
-    BALLXO[i] = BALLXO[BALL];
-    BALLYO[i] = BALLYO[BALL];
-    const double s = RANDOM(2) * 2 - 1;
-    BALLXV[i] = BALLXV[BALL] * (1 + 0.7 * s);
-    BALLYV[i] = BALLYV[BALL] * 1.1;
-    return;
-  }
+void make_rule_timers() {
+  for (TTIMER** t : {&SPEEDTIMER, &HOOPTIMER, &PADDLESOUNDTIMER, &MULTITIMER2, &TRAFFICLIGHTTIMER, &BROWNSWITCHTIMER})
+    rule_timer(*t);
 }

@@ -1,20 +1,18 @@
-// The ball sweep: balls and the paddle moved in whole-pixel sub-steps against the hoop, the tiles and the paddle; the paddle sound, the ball count and the Multiball clone.
+// The ball sweep: balls and the paddle moved in whole-pixel sub-steps against the hoop, the tiles and the paddle; the paddle sound and the rules' stopwatches.
 #pragma once
 
 #include "mz8suite/mz8types.h"
 
 class TTIMER;
 
-// Time since the last ring deflection, the last accepted paddle hit and the
-// last clone attempt.
+// Time since the last ring deflection and the last accepted paddle hit.
 extern TTIMER* HOOPTIMER;
 extern TTIMER* PADDLESOUNDTIMER;
-extern TTIMER* MULTITIMER2;
 extern double PADDLESOUNDA;  // strength of the last accepted paddle hit
 extern MZINTEGER SHOTS;      // baskets scored this hoop round
 
-// Sound slots of the sweep.
-constexpr MZINTEGER HITSOUND = 12, PADDLESOUND = 13;
+// The sound slot of a ball on the paddle.
+constexpr MZINTEGER PADDLESOUND = 13;
 
 // Sweeps every live ball from (BALLXO, BALLYO) to its new position and the
 // paddle from last frame's place to this frame's; resolves the first contact.
@@ -22,16 +20,10 @@ constexpr MZINTEGER HITSOUND = 12, PADDLESOUND = 13;
 void CHECK();
 // The bounce sound of ball BALL on the paddle, before its velocity changes.
 void PLAYPADDLESOUND();
-// Slots with BALLX above -100.
-MZINTEGER BALLCOUNT();
-// While Multiball lasts, at most one clone of ball BALL every 0.2 s, and only
-// while fewer than three balls are in play.
-void SPAWNBALLS(MZINTEGER BALL);
 
 // Called at every sub-step with the ball, its box and the paddle's box when set
 // (tests watch the sweep's geometry through it).
 extern void (*sweep_substep_hook)(MZINTEGER BALL, MZINTEGER BX, MZINTEGER BY, MZINTEGER PX, MZINTEGER PY);
 
-// Truncation toward zero of a position, held inside the range of the integers
-// the sweep works in.
-MZINTEGER trunc_position(double v);
+// The rules' stopwatches, made and started (the program calls it at start-up).
+void make_rule_timers();

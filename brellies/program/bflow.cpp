@@ -16,7 +16,7 @@
 #include "brellies/objects/bpickups.h"
 #include "brellies/play/bplaydisplay.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"

@@ -21,7 +21,7 @@
 #include "brellies/rules/bhues.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8crash.h"

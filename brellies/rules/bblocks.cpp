@@ -2,11 +2,10 @@
 #include "brellies/rules/bblocks.h"
 
 #include "brellies/files/bconfig.h"
-#include "brellies/play/bgraphics.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "brellies/rules/btiles.h"
@@ -14,10 +13,11 @@
 #include "quelso2/quelso2.h"
 
 MZBOOLEAN EXPLODINGAT = false;
+void (*cell_redraw_hook)(MZINTEGER X, MZINTEGER Y, MZBOOLEAN AFTER) = nullptr;
 
 namespace {
 
-const UnitState blocks_state(brellies_units(), EXPLODINGAT);
+const UnitState blocks_state(brellies_units(), EXPLODINGAT, cell_redraw_hook);
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20;
 constexpr MZINTEGER kExplosionSound = 1;
@@ -62,7 +62,7 @@ void CLEARBLOCK(MZINTEGER N) {
   if (!in_grid(x, y)) return;
   // What the cell drew before the change: its sprites may be larger than the cell, and the
   // outline lies in the neighbours.
-  const PlayfieldArea before = cell_area(x, y);
+  if (cell_redraw_hook) cell_redraw_hook(x, y, false);
   if (N == 1) {
     SPOT[x][y] = 0;
     SPOT2[x][y] = 0;
@@ -70,7 +70,7 @@ void CLEARBLOCK(MZINTEGER N) {
     SPOT[x][y] = 0;
   }
   SPOT[x][y] = successor_tile(SPOT[x][y]);
-  redraw_area(united(before, cell_area(x, y)));
+  if (cell_redraw_hook) cell_redraw_hook(x, y, true);
 }
 
 void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {

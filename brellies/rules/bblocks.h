@@ -6,6 +6,11 @@
 // True while an explosion applies its hit to its centre cell (charges explode only then).
 extern MZBOOLEAN EXPLODINGAT;
 
+// The static playfield's redraw of a changing cell, handed in by the playfield images (set by
+// LOADGRAPHICS): called on cell (X, Y) before its change and again after it (AFTER), it redraws
+// the playfield where the cell drew before and draws after. Unset, nothing is redrawn.
+extern void (*cell_redraw_hook)(MZINTEGER X, MZINTEGER Y, MZBOOLEAN AFTER);
+
 // On the cell IX, IY: N = 1 clears tile and pickup, N = 2 the tile, any other N
 // nothing; then the tile becomes its successor (or empty) and the static
 // playfield is redrawn where the cell drew, before and after, as the full redraw draws it.

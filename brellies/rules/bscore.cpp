@@ -8,7 +8,7 @@
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "mz8suite/mzround.h"
 #include "quelso2/qsound.h"

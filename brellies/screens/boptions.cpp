@@ -12,7 +12,7 @@
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qplacement.h"
 #include "brellies/screens/bfrontscreen.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8crash.h"

@@ -18,7 +18,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/btilekinds.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8mouse.h"

@@ -31,6 +31,10 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The script's bound on a picture target's seeds (SEED_PICTURE_MAX_BYTES unset), and on the
+// others' (SEED_MAX_BYTES unset).
+constexpr size_t kPictureSeedMax = 32768, kSeedMax = 1048576;
+
 class FuzzSeeds : public ::testing::Test {
  protected:
   // The script run once for the whole suite: it reads the data tree and makes pictures.
@@ -71,14 +75,15 @@ TEST_F(FuzzSeeds, EachFileOfTheDataTreeSeedsTheTargetOfItsKind) {
     std::string prefix;                  // the byte the target's first input byte is given
     std::vector<std::string> endings;    // the tree's files of the kind, by the names the game gives them
     std::vector<std::string> magics;     // every seed of the target starts with one of these
+    size_t max;                          // a file of the tree seeds the target up to this size
   } cases[] = {
-      {"fuzz_bmp", "", {".bmq", ".bmp"}, {"BM"}},
-      {"fuzz_jpeg", "", {".qtg", ".jpg"}, {"\xFF\xD8\xFF"}},
-      {"fuzz_ttf", "", {".qtf", ".ttf"}, {std::string("\0\1\0\0", 4), "OTTO"}},
-      {"fuzz_help_page", std::string(1, '\0'), {".js"}, {std::string(1, '\0')}},
-      {"fuzz_gif", "", {".gif"}, {"GIF87a", "GIF89a"}},
-      {"fuzz_pcx", "", {".pcx"}, {"\x0A"}},
-      {"fuzz_wav", "", {".wav"}, {"RIFF"}},
+      {"fuzz_bmp", "", {".bmq", ".bmp"}, {"BM"}, kPictureSeedMax},
+      {"fuzz_jpeg", "", {".qtg", ".jpg"}, {"\xFF\xD8\xFF"}, kSeedMax},
+      {"fuzz_ttf", "", {".qtf", ".ttf"}, {std::string("\0\1\0\0", 4), "OTTO"}, kSeedMax},
+      {"fuzz_help_page", std::string(1, '\0'), {".js"}, {std::string(1, '\0')}, kSeedMax},
+      {"fuzz_gif", "", {".gif"}, {"GIF87a", "GIF89a"}, kPictureSeedMax},
+      {"fuzz_pcx", "", {".pcx"}, {"\x0A"}, kPictureSeedMax},
+      {"fuzz_wav", "", {".wav"}, {"RIFF"}, kSeedMax},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -92,8 +97,24 @@ TEST_F(FuzzSeeds, EachFileOfTheDataTreeSeedsTheTargetOfItsKind) {
       for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(BRELLIES_BINARY_DIR) / tree)) {
         const std::string ending = lower(e.path().extension().string());
         if (!e.is_regular_file() || std::find(c.endings.begin(), c.endings.end(), ending) == c.endings.end()) continue;
-        EXPECT_EQ(have.count(c.prefix + bytes_of(e.path())), 1u) << e.path() << " is no seed";
+        const bool fits = e.file_size() <= c.max;
+        EXPECT_EQ(have.count(c.prefix + bytes_of(e.path())), fits ? 1u : 0u)
+            << e.path() << (fits ? " is no seed" : " is a seed over the bound");
       }
+  }
+}
+
+// libFuzzer sizes its inputs by the largest seed: one full-size picture slows every run of a
+// picture target. The screen pictures' seeds carry the byte that picks the use before the file.
+TEST_F(FuzzSeeds, PictureSeedsStayWithinTheirBound) {
+  const std::pair<const char*, size_t> targets[] = {
+      {"fuzz_bmp", kPictureSeedMax}, {"fuzz_gif", kPictureSeedMax}, {"fuzz_pcx", kPictureSeedMax},
+      {"fuzz_screen_picture", kPictureSeedMax + 1}};
+  for (const auto& [target, max] : targets) {
+    SCOPED_TRACE(target);
+    const std::vector<std::string> got = seeds(target);
+    EXPECT_FALSE(got.empty());
+    for (const std::string& s : got) EXPECT_LE(s.size(), max) << "a seed starting " << testing::PrintToString(s.substr(0, 8));
   }
 }
 

@@ -6,7 +6,7 @@
 #include "brellies/editor/beditor.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/files/blevelfile.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8win32.h"

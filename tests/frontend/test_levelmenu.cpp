@@ -7,7 +7,7 @@
 #include "brellies/menus/blevelmenu.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "brellies/rules/bscore.h"
 #include "frontend_fixture.h"

@@ -1,7 +1,7 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/screens/boptions.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "frontend_fixture.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qsound.h"

@@ -1,7 +1,7 @@
 // The hoop round: its set-up, a throw costing a ball, baskets, and the round ending once the last ball has landed.
 #include "brellies/play/bframe.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/play/bsweep.h"
 #include "tests/gameextras/extras_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "quelso2/qrandom.h"
 #include "quelso2/qcolour.h"
 #include "quelso2/qeffects.h"
@@ -195,4 +195,72 @@ TEST_F(Hues, ShipFramesAreTheSameWhenVariantsArePaintedOnlyWhereDrawn) {
   const std::vector<uint64_t> eager = frames(true), on_demand = frames(false);
   ASSERT_EQ(eager.size(), on_demand.size());
   for (size_t f = 0; f < eager.size(); ++f) EXPECT_EQ(eager[f], on_demand[f]) << "frame " << f;
+}
+
+namespace {
+
+// The ship colour cycle's turn as it was worked out, pixel by pixel (HUEROTATESPRITE) on a copy of
+// the ship.
+std::unique_ptr<TIMAGE> turned_pixel_by_pixel(TIMAGE* ship, MZINTEGER hue) {
+  std::unique_ptr<TIMAGE> out(TIMAGE::DUPLICATE(ship));
+  HUEROTATESPRITE(out.get(), hue);
+  return out;
+}
+
+// Every variant slot brought to turn FIRST_HUE + 60 i (pair i) and compared with its ship
+// turned pixel by pixel.
+void expect_variants_turned_as_pixel_by_pixel(MZINTEGER first_hue) {
+  SPRITESCOLORA = first_hue - 3;
+  FREEZEMODE = 0;
+  SETSPRITESCOLOR();
+  refresh_ship_hues();
+  for (MZINTEGER j = 0; j < 12; ++j) {
+    const MZINTEGER hue = first_hue + 60 * (j / 2);
+    EXPECT_TRUE(same_pixels(SPRITEP[901 + j], turned_pixel_by_pixel(SPRITEP[139 + j % 2], hue).get()))
+        << "slot " << 901 + j << " turned by " << hue;
+  }
+}
+
+}  // namespace
+
+// The turns are worked out once a whole degree and kept: every degree, asked for the first
+// time and again after whole turns (up to the largest the cycle can reach) and at negative
+// turns, paints what the pixel-by-pixel turn paints, on the sheet's ships, on ships of colours
+// chosen for the edges of the hue's arithmetic, and after a ship's pixel changed.
+TEST_F(Hues, KeptShipTurnsPaintWhatThePixelByPixelTurnPaints) {
+  const auto every_degree = [] {
+    for (MZINTEGER hue = 0; hue < 360; ++hue) expect_variants_turned_as_pixel_by_pixel(hue);
+    for (MZINTEGER hue = 0; hue < 360; hue += 7) expect_variants_turned_as_pixel_by_pixel(hue + 360 * 17);
+    for (MZINTEGER hue : {INT32_MAX - 300 - 359, INT32_MAX - 300 - 2, 359 + 360 * 5'000'000})
+      expect_variants_turned_as_pixel_by_pixel(hue);
+    for (MZINTEGER hue : {-1, -59, -360, -361, -100'000})
+      expect_variants_turned_as_pixel_by_pixel(hue);
+  };
+  use_data_tree();
+  ASSERT_EQ(LOADSPRITES(), 0);
+  RANDOMIZESPRITESCOLOR();
+  {
+    SCOPED_TRACE("the sheet's ships");
+    every_degree();
+  }
+  // Greys, black and white; the least of a channel; hues on a whole degree (a multiple of 17
+  // in the 255ths of 60 degrees) and just beside one; the top of the hue circle.
+  std::vector<Rec> recs = plain_records(173);
+  recs[138] = Rec{6, 2, {128, 128, 128, 0, 0, 0,    255, 255, 255, 1, 0, 0,     0, 0, 1,    255, 254, 255,
+                         255, 17, 0,   255, 16, 0,  255, 18, 0,    0, 255, 238,  1, 1, 2,    255, 0, 1}};
+  recs[139] = Rec{3, 2, {255, 0, 255, 3, 2, 1, 200, 100, 50, 0, 0, 0, 90, 91, 92, 254, 255, 0}};
+  MAINDIR = MZSTRING(home_.internal());
+  write("data/Brellies/blocks.qsp", make_sheet(recs));
+  ASSERT_EQ(LOADSPRITES(), 0);
+  RANDOMIZESPRITESCOLOR();
+  {
+    SCOPED_TRACE("ships of odd colours");
+    every_degree();
+  }
+  // A ship's pixel changed in place: turns kept from its old pixels no longer serve.
+  SPRITEP[139]->PUTPIXEL(2, 1, rgb(10, 200, 30));
+  {
+    SCOPED_TRACE("a ship changed in place");
+    every_degree();
+  }
 }

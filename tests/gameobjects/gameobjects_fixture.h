@@ -18,7 +18,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/bscore.h"
 #include "brellies/objects/bships.h"

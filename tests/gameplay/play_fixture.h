@@ -11,7 +11,7 @@
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"

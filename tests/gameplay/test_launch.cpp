@@ -9,7 +9,7 @@
 #include "brellies/play/blevelend.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/files/bsprites.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/gameplay/play_fixture.h"

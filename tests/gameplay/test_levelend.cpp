@@ -8,7 +8,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/rules/bscore.h"
 #include "brellies/play/bsweep.h"
 #include "quelso2/qmsgwnd.h"

@@ -6,7 +6,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8graph.h"

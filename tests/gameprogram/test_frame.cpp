@@ -6,7 +6,7 @@
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8timer.h"
 #include "quelso2/qrandom.h"

@@ -8,6 +8,7 @@
 #include "brellies/core/bgameglobals.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/program/bprogram.h"

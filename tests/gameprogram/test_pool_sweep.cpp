@@ -4,7 +4,7 @@
 #include "brellies/play/bclearbang.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/objects/bobjects.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"

@@ -14,7 +14,7 @@
 #include "brellies/play/bsweep.h"
 #include "brellies/rules/btiles.h"
 #include "brellies/core/bgameglobals.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"

@@ -160,11 +160,11 @@ TEST(HeaderScan, TheLayerRuleFindsUpwardIncludesInATree) {
 }
 
 // The game's group folders under brellies/, by rank: a folder includes its own rank and those
-// below it. rules/, objects/ and play/ share a rank, as the game's rules join them both ways;
-// main/ (the executable) stands above them all.
+// below it. The play state lies under the rules and the objects, which share a rank (a hit makes
+// objects, and objects hit tiles); play/ stands on them; main/ (the executable) above them all.
 const std::vector<std::pair<std::string, int>> kGameGroups = {
-    {"core", 0},   {"files", 1},  {"rules", 2}, {"objects", 2}, {"play", 2},
-    {"screens", 3}, {"editor", 4}, {"menus", 5}, {"program", 6}, {"main", 7}};
+    {"core", 0},    {"files", 1},  {"playstate", 2}, {"rules", 3},   {"objects", 3}, {"play", 4},
+    {"screens", 5}, {"editor", 6}, {"menus", 7},     {"program", 8}, {"main", 9}};
 // The edges the rules force against that order: F1 in play opens the help pages.
 const std::set<std::pair<std::string, std::string>> kForcedUpward = {
     {"brellies/play/blaunch.cpp", "brellies/screens/bhelppages.h"}};
@@ -214,8 +214,13 @@ TEST(HeaderScan, TheGroupRuleFindsBreaksInATree) {
       {"brellies/screens/g.cpp", "#include \"brellies/attic/h.h\"", true},
       {"brellies/play/blaunch.cpp", "#include \"brellies/screens/bhelppages.h\"", false},
       {"brellies/rules/i.cpp", "#include \"brellies/objects/j.h\"", false},
-      {"brellies/objects/j.cpp", "#include \"brellies/play/k.h\"", false},
+      {"brellies/objects/j.cpp", "#include \"brellies/rules/i.h\"", false},
+      {"brellies/objects/j2.cpp", "#include \"brellies/play/k.h\"", true},
+      {"brellies/rules/i2.cpp", "#include \"brellies/play/k.h\"", true},
+      {"brellies/playstate/p.cpp", "#include \"brellies/rules/i.h\"", true},
+      {"brellies/playstate/p2.cpp", "#include \"brellies/files/b.h\"", false},
       {"brellies/play/k.cpp", "#include \"brellies/rules/i.h\"", false},
+      {"brellies/rules/i3.cpp", "#include \"brellies/playstate/p.h\"", false},
       {"brellies/program/l.cpp", "#include \"brellies/core/a.h\"", false},
       {"brellies/main/m.cpp", "#include \"brellies/program/l.h\"", false},
       {"brellies/core/n.cpp", "#include \"quelso2/qglobals.h\"", false},

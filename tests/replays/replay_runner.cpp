@@ -13,7 +13,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qerrwnd.h"
 #include "quelso2/qpresent.h"

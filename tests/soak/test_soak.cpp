@@ -15,7 +15,7 @@
 #include "brellies/files/blevelfile.h"
 #include "brellies/screens/boptions.h"
 #include "brellies/files/bplayer.h"
-#include "brellies/play/bplaystate.h"
+#include "brellies/playstate/bplaystate.h"
 #include "tests/soak/soak_fixture.h"
 
 using namespace soak;

@@ -1,5 +1,5 @@
-// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
-#include "brellies/play/bplaystate.h"
+// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, the level's counts, paddle placement, speed limits, frame pacing and the Multiball clone.
+#include "brellies/playstate/bplaystate.h"
 
 #include <cmath>
 #include <limits>
@@ -9,16 +9,16 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
-#include "brellies/play/bsweep.h"
-#include "brellies/rules/btiles.h"
 #include "brellies/files/bconfig.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
+#include "mz8suite/mzround.h"
 #include "platform/platform.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qrandom.h"
 
 double BALLX[BALLSLOTS] = {-100.0, -100.0, -100.0, -100.0, -100.0, -100.0};
 double BALLY[BALLSLOTS] = {}, BALLXV[BALLSLOTS] = {}, BALLYV[BALLSLOTS] = {};
@@ -49,10 +49,17 @@ MZINTEGER GAMETIMERMODE = GAMETIMER_NONE;
 MZINTEGER BALLS0 = 0;
 MZINTEGER TIME = 0;
 MZINTEGER IX = 0, IY = 0;
+MZINTEGER LEFT = 0;
+MZINTEGER LC1 = 0, LR1 = 0, LG1 = 0, LB1 = 0;
+MZINTEGER LC2 = 0, LR2 = 0, LG2 = 0, LB2 = 0;
+TTIMER* MULTITIMER2 = nullptr;
 
 namespace {
 
-void free_play_timers() { MZFREECLASS(SPEEDTIMER); }
+void free_play_timers() {
+  MZFREECLASS(SPEEDTIMER);
+  MZFREECLASS(MULTITIMER2);
+}
 
 const UnitReset playstate_teardown(brellies_units(), free_play_timers);
 const UnitState balls_state(brellies_units(), BALLX, BALLY, BALLXV, BALLYV, BALLZV, BALLWV, BALLHELD, BALLHELD0,
@@ -61,6 +68,7 @@ const UnitState paddle_state(brellies_units(), PADDLEX, PADDLEY, PADDLEX0, PADDL
                              SX2, SX3, SY1, SY2, SY3, SX, SY, SX0, SY0, MXB1, MYB1, MXB2, MYB2);
 const UnitState play_state(brellies_units(), GRAVITY, TILESTICK, BALLSTICK, SPEEDLASTTIME, LEVELMODE,
                            FORCEBONUSROUND, DEADPADDLEMODE, INVINCIBLEPADDLE, TIME, IX, IY, GAMETIMERMODE, BALLS0);
+const UnitState counts_state(brellies_units(), LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2);
 
 constexpr MZINTEGER kGunSight = 34;
 constexpr double kFrameTime = 1.0 / 30.0;
@@ -207,7 +215,35 @@ TTIMER* rule_timer(TTIMER*& slot) {
   return slot;
 }
 
-void make_rule_timers() {
-  for (TTIMER** t : {&SPEEDTIMER, &HOOPTIMER, &PADDLESOUNDTIMER, &MULTITIMER2, &TRAFFICLIGHTTIMER, &BROWNSWITCHTIMER})
-    rule_timer(*t);
+MZINTEGER BALLCOUNT() {
+  MZINTEGER n = 0;
+  for (int b = 0; b <= BALLMAX; ++b)
+    if (BALLX[b] > -100) ++n;
+  return n;
+}
+
+void SPAWNBALLS(MZINTEGER BALL) {
+  TTIMER* timer = rule_timer(MULTITIMER2);
+  if (timer->GETELAPSED() < 0.2 || MULTIMODE == 0 || LEVELMODE != PHASE_PLAY) return;
+  timer->RESTART();
+  if (BALLCOUNT() >= 3 || BALL < 0 || BALL > BALLMAX) return;
+  for (int i = 0; i <= BALLMAX; ++i) {
+    if (BALLX[i] != -100.0) continue;
+    BALLX[i] = BALLX[BALL];
+    BALLY[i] = BALLY[BALL];
+    BALLXO[i] = BALLXO[BALL];
+    BALLYO[i] = BALLYO[BALL];
+    const double s = RANDOM(2) * 2 - 1;
+    BALLXV[i] = BALLXV[BALL] * (1 + 0.7 * s);
+    BALLYV[i] = BALLYV[BALL] * 1.1;
+    return;
+  }
+}
+
+MZINTEGER trunc_position(double v) {
+  // Far beyond the playfield either way; keeps the conversion defined.
+  constexpr double kLimit = 1e8;
+  if (!(v > -kLimit)) return MZINTEGER(-kLimit);
+  if (!(v < kLimit)) return MZINTEGER(kLimit);
+  return trunc_to_int(v);
 }

@@ -1,4 +1,4 @@
-// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, paddle placement, speed limits and frame pacing.
+// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, the level's counts, paddle placement, speed limits, frame pacing and the Multiball clone.
 #pragma once
 
 #include "brellies/core/bpickupkinds.h"
@@ -79,5 +79,22 @@ void QUELSOPROCESSMISSSLOWTIMES();
 // A rule's stopwatch: made and started on first use when the program has not
 // made it yet.
 TTIMER* rule_timer(TTIMER*& slot);
-// The rules' stopwatches, made and started (the program calls it at start-up).
-void make_rule_timers();
+
+// Tiles still to break; traffic lights and those in their first, second and
+// third state; brown switches and those in each of their three states (play
+// area only).
+extern MZINTEGER LEFT;
+extern MZINTEGER LC1, LR1, LG1, LB1;
+extern MZINTEGER LC2, LR2, LG2, LB2;
+
+// Time since the last clone attempt.
+extern TTIMER* MULTITIMER2;
+// Slots with BALLX above -100.
+MZINTEGER BALLCOUNT();
+// While Multiball lasts, at most one clone of ball BALL every 0.2 s, and only
+// while fewer than three balls are in play.
+void SPAWNBALLS(MZINTEGER BALL);
+
+// Truncation toward zero of a position, held inside the range of the integers
+// the sweep works in.
+MZINTEGER trunc_position(double v);
