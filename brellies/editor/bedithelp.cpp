@@ -9,6 +9,7 @@
 #include "quelso2/qplacement.h"
 #include "brellies/editor/beditor.h"
 #include "brellies/play/bgraphics.h"
+#include "brellies/screens/bfrontscreen.h"
 #include "brellies/screens/bhelppages.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8crash.h"
@@ -86,9 +87,10 @@ void build_edit_help() {
   QUELSOCURSOR(0);
 }
 
-void SHOWEDITHELP() {
-  QINSTANCE += 1;
-  build_edit_help();
+namespace {
+
+// The help page's steps until Exit or a request that leaves it.
+void edit_help_steps() {
   for (;;) {
     QMPT = 0;
     UPDATEQUELSO();
@@ -103,8 +105,15 @@ void SHOWEDITHELP() {
     }
     if (QEVENT == kExit) break;
   }
-  QCLEAROBJECTS();
-  QEVENT = 0;
-  QINSTANCE -= 1;
-  CLEARHEAD();
+}
+
+}  // namespace
+
+void SHOWEDITHELP() {
+  run_in_own_level(
+      [] {
+        build_edit_help();
+        return true;
+      },
+      edit_help_steps);
 }

@@ -172,10 +172,10 @@ void build_level_editor_menu() {
   esc_corner_button(kBack, "BACK");
 }
 
-void LEVELEDITOR() {
-  free_title();
-  QINSTANCE += 1;
-  build_level_editor_menu();
+namespace {
+
+// The menu's steps until Back, a request that leaves it or a test level.
+void level_editor_steps() {
   for (;;) {
     QMPT = 0;
     if (TESTLEVEL != 1) UPDATEQUELSO();
@@ -217,9 +217,17 @@ void LEVELEDITOR() {
       build_level_editor_menu();
     }
   }
-  QCLEAROBJECTS();
-  QEVENT = 0;
-  QINSTANCE -= 1;
-  CLEARHEAD();
+}
+
+}  // namespace
+
+void LEVELEDITOR() {
+  free_title();
+  run_in_own_level(
+      [] {
+        build_level_editor_menu();
+        return true;
+      },
+      level_editor_steps);
   free_title();
 }

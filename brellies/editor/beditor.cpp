@@ -304,7 +304,7 @@ void ENTEREDITMODE(MZINTEGER N) {
   EDITPICKUPS = 0;
   EDITSHIPS = 0;
   CLEARHEAD();
-  QINSTANCE += 1;
+  const InstanceScope own(QINSTANCE + 1);
   EQUIT = false;
   SETBOUNDS2(0, 0, 639, 479);
   UPDATEBOOL = false;
@@ -381,5 +381,4 @@ void ENTEREDITMODE(MZINTEGER N) {
     if (REFRESHBOOL) build_editor_screen();
   }
   QCLEAROBJECTS();
-  QINSTANCE -= 1;
 }
