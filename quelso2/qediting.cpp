@@ -182,7 +182,7 @@ bool plain_key() {
     case 9: return true;
     case 10:
     case 13: ENTEREDIT(1); return false;
-    case 27: CANCELEDIT(); return false;
+    case VK_ESCAPE: CANCELEDIT(); return false;
     default: INSERTCHAR(char(QKEY)); return true;
   }
 }

@@ -8,6 +8,12 @@ constexpr MZINTEGER KIND_LASER = 63;
 constexpr MZINTEGER KIND_GUN_SHOT = 119;
 constexpr MZINTEGER KIND_MISSILE = 130, KIND_MISSILE_LAST = 133;
 
+// The paddle's image at width 80 and at width 120, and the missile launcher drawn on it while
+// missiles are on.
+constexpr MZINTEGER KIND_PADDLE = 102, KIND_PADDLE_WIDE = 126, KIND_MISSILE_LAUNCHER = 134;
+// The gun sight steered in the two shooting extras; its image's size is the sight's.
+constexpr MZINTEGER GUNSIGHTKIND = 34;
+
 // A floating text: the points just scored or the name of the pickup just caught.
 constexpr MZINTEGER KIND_FLOATING_TEXT = 70;
 

@@ -8,9 +8,6 @@
 extern MZINTEGER BALLS;
 constexpr MZINTEGER BALLSMAXPICKUP = 9;
 
-// The size of the gun sight, sprite 34, steered in the two shooting extras.
-constexpr MZINTEGER GUNSIGHTKIND = 34;
-
 // The update of pickup slot N of kind KIND in the object pass.
 void update_pickup(MZINTEGER N, MZINTEGER KIND);
 // Makes the power-ups' timers that are missing (the pickups make a missing one

@@ -6,6 +6,7 @@
 
 #include "brellies/play/bframe.h"
 #include "brellies/core/bgameglobals.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/play/blevelend.h"
 #include "brellies/core/bmodes.h"
@@ -64,7 +65,7 @@ void draw_balls_and_paddle() {
     }
   const bool visible = paddle_visible();
   if (GAMELEVELMODE < MODE_TARGET_INVASION && visible && with_paddle_shown())
-    sprite(PADDLESIZE == 120 ? 126 : 102, PADDLEX, PADDLEY);
+    sprite(PADDLESIZE == 120 ? KIND_PADDLE_WIDE : KIND_PADDLE, PADDLEX, PADDLEY);
   if (GAMELEVELMODE == MODE_TARGET_INVASION) {
     const MZINTEGER y = VIDEO123->MYHEIGHT - 20;
     sprite(35, 0, y);
@@ -74,7 +75,7 @@ void draw_balls_and_paddle() {
   }
   if (INVINCIBLEPADDLE == 1 && elapsed(INVINCIBLEPADDLETIMER) > INVINCIBLETIME) INVINCIBLEPADDLE = 0;
   if (visible && DEADPADDLEMODE == 0 && MISSILEMODE == 1 && BALLS >= -1)
-    sprite(134, PADDLEX + (PADDLESIZE - 10) / 2, PADDLEY);
+    sprite(KIND_MISSILE_LAUNCHER, PADDLEX + (PADDLESIZE - 10) / 2, PADDLEY);
   safety_line();
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "brellies/core/bgameglobals.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
@@ -70,7 +71,6 @@ const UnitState play_state(brellies_units(), GRAVITY, TILESTICK, BALLSTICK, SPEE
                            FORCEBONUSROUND, DEADPADDLEMODE, INVINCIBLEPADDLE, TIME, IX, IY, GAMETIMERMODE, BALLS0);
 const UnitState counts_state(brellies_units(), LEFT, LC1, LR1, LG1, LB1, LC2, LR2, LG2, LB2);
 
-constexpr MZINTEGER kGunSight = 34;
 constexpr double kFrameTime = 1.0 / 30.0;
 constexpr double kSlowFrame = 0.04;
 constexpr double kSpeedStep = 1.05;
@@ -111,7 +111,7 @@ void GETPADDLEXY() {
   if (y > MYB2) y = MYB2;
   if (GAMELEVELMODE >= MODE_TARGET_INVASION) {
     // The pointer is the middle of the gun sight (a missing sight counts as 0 x 0).
-    const TIMAGE* sight = SPRITEP[kGunSight];
+    const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     PADDLEX = x - w / 2 - 1;
     PADDLEY = y - h / 2 - 1;
