@@ -27,11 +27,11 @@ extern MZINTEGER PADDLESIZE;
 // A timed power-up: its flag holds ON from the catch until its timer has run its duration and a
 // second, then OFF again.
 struct PowerUp {
-  MZINTEGER* flag = nullptr;  // nullptr: the pickup is no timed power-up
+  MZINTEGER* flag = nullptr;  // nullptr for a pickup that is no timed power-up
   MZINTEGER on = 1, off = 0;
   TTIMER** timer = nullptr;
   MZINTEGER* duration = nullptr;  // the level's duration, one of the two below
-  MZINTEGER seconds = 0;          // in the games with balls
+  MZINTEGER seconds = 0;          // in the games with balls; 0: no timed power-up
   MZINTEGER extra_seconds = 0;    // in the extra games
   const char* status = "";        // its status line while it lasts, the seconds left after it
   MZINTEGER status_y = 0;
@@ -106,7 +106,9 @@ constexpr size_t count(Test test) {
   for (const PickupKind& p : kPickupKinds) n += test(p) ? 1 : 0;
   return n;
 }
-constexpr bool timed(const PickupKind& p) { return p.power_up.flag != nullptr; }
+// By its duration, not its flag's address: with the sanitizers' null-pointer checks the compiler
+// takes no address comparison as a constant.
+constexpr bool timed(const PickupKind& p) { return p.power_up.seconds > 0; }
 constexpr bool drawn(const PickupKind& p) { return p.drawn_at_random; }
 
 constexpr std::array<const PickupKind*, count(timed)> make_power_ups() {

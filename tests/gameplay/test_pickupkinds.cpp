@@ -65,6 +65,20 @@ class PickupTable : public Play {
   }
 };
 
+// The list of power-ups is built from the rows' durations; a catch switches on a row's flag.
+TEST(PickupRows, ARowHasAFlagExactlyWhenItHasADurationAndIsListedAsAPowerUp) {
+  for (const PickupKind& p : kPickupKinds) {
+    const bool listed = std::find(kPowerUps.begin(), kPowerUps.end(), &p) != kPowerUps.end();
+    EXPECT_EQ(p.power_up.flag != nullptr, p.power_up.seconds > 0) << p.kind;
+    EXPECT_EQ(p.power_up.flag != nullptr, listed) << p.kind;
+    if (p.power_up.flag) {
+      EXPECT_NE(p.power_up.timer, nullptr) << p.kind;
+      EXPECT_NE(p.power_up.duration, nullptr) << p.kind;
+      EXPECT_GT(p.power_up.extra_seconds, 0) << p.kind;
+    }
+  }
+}
+
 TEST_F(PickupTable, EachCatchShowsTheTextOfItsRowAndSwitchesOnOnlyItsOwnPowerUp) {
   for (const PickupKind& p : kPickupKinds) {
     switch_off_power_ups();
