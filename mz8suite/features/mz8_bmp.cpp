@@ -12,12 +12,10 @@ namespace {
 
 constexpr size_t kFileHeader = 14;
 constexpr size_t kHeaderSize = 54;
-// What a file holds beside its pixels: headers, the palette, bit fields, a colour profile.
-constexpr size_t kBesidePixels = size_t(1) << 20;
-
 // The largest file the reader can use under the side limits in force: 32-bit pixels are the most
-// bytes a pixel takes. A larger file is one that cannot be read.
-size_t bmp_file_limit() { return kBesidePixels + 4 * size_t(image_pixels_limit()); }
+// bytes a pixel takes, and the megabyte beside them holds the headers, the palette, bit fields and a
+// colour profile. A larger file is one that cannot be read.
+size_t bmp_file_limit() { return image_file_limit(4); }
 
 uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }

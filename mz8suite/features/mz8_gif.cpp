@@ -15,6 +15,13 @@ constexpr int ILSTEP[4] = {8, 8, 4, 2};
 
 [[noreturn]] void gif_truncated() { FATAL("GIF file truncated"); }
 
+// The largest file the reader can use under the side limits in force. An LZW code is at most 12
+// bits and gives at least one pixel, so even an encoder that clears the table before every code
+// spends at most 3 bytes a pixel, with a length byte for every 255; 4 bytes a pixel leave room for
+// other frames beside it, and the megabyte beside the pixels holds the colour tables and extension
+// blocks. A larger file is one that cannot be read.
+size_t gif_file_limit() { return image_file_limit(4); }
+
 // Bounds-checked cursor over the file: every read past the end is an error.
 struct GifStream {
   const uint8_t* data;
@@ -368,7 +375,7 @@ MZBOOLEAN FILEISGIF(const MZFILEPATH& FILEPATH) {
 
 void LOADGIFFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
   std::vector<uint8_t> file;
-  if (!read_whole_file(FILEPATH, file, kAnyFileSize)) FATAL("File not found or unreadable: " + FILEPATH);
+  if (!read_whole_file(FILEPATH, file, gif_file_limit())) FATAL("File not found or unreadable: " + FILEPATH);
   TMEMORY mem;
   if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
   DECODEGIF(&mem, TARGET, 1);

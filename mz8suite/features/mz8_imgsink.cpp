@@ -17,6 +17,11 @@ bool image_size_ok(int64_t width, int64_t height) {
 
 int64_t image_pixels_limit() { return std::min(g_side_limit * g_side_limit, kMaxImagePixels); }
 
+size_t image_file_limit(size_t bytes_per_pixel) {
+  constexpr size_t kBesidePixels = size_t(1) << 20;
+  return kBesidePixels + bytes_per_pixel * size_t(image_pixels_limit());
+}
+
 ImageSideLimit::ImageSideLimit(int64_t side) : before_(g_side_limit) { g_side_limit = std::min(side, before_); }
 ImageSideLimit::~ImageSideLimit() { g_side_limit = before_; }
 

@@ -18,6 +18,11 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 // The most pixels a picture may hold under the innermost ImageSideLimit.
 int64_t image_pixels_limit();
 
+// The largest file a reader can use under the side limits in force: 1 MiB for what the file holds
+// beside its pixels (headers, palettes, extension blocks) and BYTES_PER_PIXEL, the most its format
+// spends on a pixel, for each pixel of the largest picture allowed.
+size_t image_file_limit(size_t bytes_per_pixel);
+
 // True when both sides are 1 .. kMaxImageSide (or the side of the innermost ImageSideLimit)
 // and the area is within kMaxImagePixels.
 bool image_size_ok(int64_t width, int64_t height);
@@ -116,7 +121,5 @@ class TImageSource : public ImageSource {
 // The whole file, through the platform layer; false when it cannot be read or holds more than LIMIT
 // bytes (the most its reader can use).
 bool read_whole_file(const MZFILEPATH& filename, std::vector<uint8_t>& out, size_t limit);
-// The limit of a reader that takes a file of any size.
-constexpr size_t kAnyFileSize = SIZE_MAX;
 // The first bytes of a file (fewer when it is shorter); false when it cannot be opened.
 bool read_file_start(const MZFILEPATH& filename, size_t count, std::vector<uint8_t>& out);

@@ -14,6 +14,14 @@ namespace {
 constexpr size_t kHeaderSize = 128;
 constexpr size_t kLongestRun = 63;
 
+// The largest file the reader can use under the side limits in force. The widest rows are 24-bit
+// ones, three planes of a byte a pixel, and the worst encoding spends two file bytes on each row
+// byte (every byte a run of one): 6 bytes a pixel. The megabyte beside them holds the 128-byte
+// header, the 769-byte palette tail and the padding of each plane's line to an even length (or a
+// few bytes more: 3 planes of 16384 rows with 3 bytes each, encoded, are 288 KiB). A larger file
+// is one that cannot be read.
+size_t pcx_file_limit() { return image_file_limit(6); }
+
 [[noreturn]] void pcx_truncated() { FATAL("PCX file truncated"); }
 
 int16_t s16(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
@@ -182,7 +190,7 @@ MZBOOLEAN FILEISPCX(const MZFILEPATH& FILEPATH) {
 
 void LOADPCXFILE(const MZFILEPATH& FILEPATH, TIMAGE* TARGET) {
   std::vector<uint8_t> file;
-  if (!read_whole_file(FILEPATH, file, kAnyFileSize)) FATAL(FILEPATH);
+  if (!read_whole_file(FILEPATH, file, pcx_file_limit())) FATAL(FILEPATH);
   TMEMORY mem;
   if (!file.empty()) mem.MASSIGN(file.data(), MZINTEGER(file.size()));
   DECODEPCX(&mem, TARGET);

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include <unistd.h>
 
 #include "mz8suite/features/mz8_bmp.h"
 #include "mz8suite/features/mz8_gif.h"
+#include "mz8suite/features/mz8_imgsink.h"
+#include "mz8suite/features/mz8_pcx.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8imgload.h"
 #include "mz8suite/mz8state.h"
@@ -84,6 +87,27 @@ Bytes small_pcx() {
   pcx_rle(b, {3, 2, 1, 0});
   pcx_palette_tail(b, kFour);
   return b;
+}
+
+// The peak resident memory of this process in kB since the last reset_peak_kb.
+long peak_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+bool reset_peak_kb() { return bool(std::ofstream("/proc/self/clear_refs") << "5" << std::flush); }
+
+// The reader's error for the file: its code and text ("" when it loads).
+std::pair<MZRESULT, std::string> reader_error(void (*load)(const MZFILEPATH&, TIMAGE*), const MZFILEPATH& name) {
+  TIMAGE img(0, 0, TIMAGE::NoPixelMemory{});
+  try {
+    load(name, &img);
+  } catch (const EMZ8EXCEPTION& e) {
+    return {e.MZERRORCODE, e.what()};
+  }
+  return {0, ""};
 }
 
 }  // namespace
@@ -237,4 +261,65 @@ TEST_F(Loader, ImagesTakeTheScreensFormatAndConvertToIt) {
   before->CONVERT_DEPTH();
   EXPECT_EQ(before->MYPALETTE->SIGNATURE, sig);
   DEFAULTIMAGE = nullptr;
+}
+
+// A PCX or GIF file grown to 1 GiB (the real file, then a hole that reads as zeros) is one its reader
+// cannot read: the error of a missing file, raised before any of it is read into memory.
+TEST_F(Loader, AHugePcxOrGifIsAFileThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    void (*load)(const MZFILEPATH&, TIMAGE*);
+  } cases[] = {{"huge.pcx", small_pcx(), LOADPCXFILE}, {"huge.gif", small_gif(false), LOADGIFFILE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MZFILEPATH name = name_of(c.name);
+    const auto missing = reader_error(c.load, name);
+    ASSERT_NE(missing.second, "");
+    put(c.name, c.data);
+    ASSERT_EQ(reader_error(c.load, name), std::make_pair(MZRESULT(0), std::string()));
+    fs::resize_file(dir_ / c.name, uintmax_t(1) << 30);  // sparse: nothing is written
+    ASSERT_TRUE(reset_peak_kb());
+    const long before = peak_kb();
+    EXPECT_EQ(reader_error(c.load, name), missing);
+    EXPECT_LT(peak_kb(), before + 64 * 1024) << "the peak before was " << before << " kB";
+  }
+}
+
+// The largest picture the side limits allow, at its format's worst encoding, is no file too large:
+// under a side of 2048, a 24-bit PCX of every byte a run of one (24 MiB: 6 bytes a pixel) and a GIF
+// of noise with the table left full (1.4 bytes a pixel, more than a megabyte and a byte a pixel).
+TEST_F(Loader, TheLargestPictureAllowedAtItsWorstEncodingLoads) {
+  constexpr int kSide = 2048;
+  ImageSideLimit limit(kSide);
+  PcxLayout layout;
+  layout.planes = 3;
+  layout.xmax = kSide - 2;  // an odd width, each plane's line padded by a byte
+  layout.ymax = kSide - 1;
+  layout.bytesperline = kSide;
+  Bytes pcx = pcx_header(layout);
+  pcx.reserve(pcx.size() + 6 * size_t(kSide) * kSide);
+  auto row_byte = [](size_t i) { return uint8_t(0xC0 | (i % 61)); };
+  for (size_t i = 0; i < 3 * size_t(kSide) * kSide; ++i) pcx.insert(pcx.end(), {0xC1, row_byte(i)});
+  const size_t last = (kSide - 1) * size_t(3 * kSide) + kSide - 2;  // in the bottom line's first plane
+  std::vector<uint8_t> noise(size_t(kSide) * kSide);
+  std::mt19937 random(7);
+  for (uint8_t& p : noise) p = uint8_t(random());
+  std::vector<uint32_t> grey(256);
+  for (int i = 0; i < 256; ++i) grey[size_t(i)] = rgb(i, i, i);
+  Bytes gif = GifBuilder(kSide, kSide, grey).image(0, 0, kSide, kSide, gif_lzw(noise, 8, false), 8).done();
+  struct Case {
+    const char* name;
+    const Bytes& data;
+    int width;
+    uint32_t last;  // the bottom right pixel
+  } cases[] = {{"worst.pcx", pcx, kSide - 1, rgb(row_byte(last), row_byte(last + kSide), row_byte(last + 2 * kSide))},
+               {"worst.gif", gif, kSide, grey[noise.back()]}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.data.size()) + " bytes");
+    std::unique_ptr<TIMAGE> img(LOADIMAGE(put(c.name, c.data)));
+    ASSERT_EQ(img->MYWIDTH, c.width);
+    ASSERT_EQ(img->MYHEIGHT, kSide);
+    EXPECT_EQ(rgb_at(img.get(), c.width - 1, kSide - 1), c.last);
+  }
 }
