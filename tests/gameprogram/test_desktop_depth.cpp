@@ -30,6 +30,11 @@ TEST_F(DesktopDepth, APaletteDesktopEndsTheStartSayingWhatTheGameNeeds) {
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::unsetenv("SDL_RENDER_DRIVER");
     ::unsetenv("BRELLIES_INPUT");
+    // The start ends at its report with the X driver's D-Bus connection still held: in a sanitizer
+    // build the leak check at exit would replace the report's code with its own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
     ::alarm(60);  // a report box that nobody answers ends the run
     ::execl(game.c_str(), "brellies", static_cast<char*>(nullptr));
     std::_Exit(127);
