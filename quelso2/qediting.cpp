@@ -172,6 +172,10 @@ bool plain_key() {
     }
     return true;
   }
+  if (edit_types_char(char(QKEY))) {
+    INSERTCHAR(char(QKEY));
+    return true;
+  }
   switch (QKEY) {
     case 8:
       if (has_selection())
@@ -179,11 +183,10 @@ bool plain_key() {
       else
         BACKSPACE();
       return true;
-    case 9: return true;
     case 10:
     case 13: ENTEREDIT(1); return false;
     case VK_ESCAPE: CANCELEDIT(); return false;
-    default: INSERTCHAR(char(QKEY)); return true;
+    default: return true;  // Tab: the step moves to the next field
   }
 }
 
@@ -219,6 +222,23 @@ void repaint_active() {
 }
 
 }  // namespace
+
+bool edit_types_char(char C) {
+  switch (uint8_t(C)) {
+    case 0:  // the lead of an extended key
+    case VK_BACK:
+    case VK_TAB:
+    case '\n':  // Enter, as Ctrl+Enter types it
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case kNoKey: return false;
+    default: return true;
+  }
+}
+
+bool edit_can_type(const MZSTRING& TEXT, MZINTEGER LEN) {
+  return MZINTEGER(TEXT.size()) <= LEN && std::ranges::all_of(TEXT.view(), edit_types_char);
+}
 
 void EDIT() {
   if (!EACTIVE || !edit_has_interior(EACTIVE)) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "brellies/core/bgameglobals.h"
@@ -185,24 +184,46 @@ TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
   }
 }
 
-// A stored player whose password field begins as a hash but is none: choosing it from the list
-// shows Error Loading Player in place of the password question; Continue keeps the file as it is.
+// A stored player whose password field no login can pass (a hash cut short or damaged before
+// its prefix, one asking more than the check runs, a clear password longer than the field):
+// choosing it from the list shows Error Loading Player in place of the password question;
+// Continue keeps the file as it is.
 TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
   ASSERT_GE(sodium_init(), 0);
   char out[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(out, "open", 4, 1, 8192), 0);
-  const std::string damaged = std::string(out).substr(0, std::strlen(out) - 1);
-  std::string b = std::string(1, '\0') + str_field("Cy") + str_field(damaged) + score_field(40) + score_field(3);
-  for (int i = 1; i <= 100; ++i) b += be32(0);
-  b += be32(5);
-  home_.write("data/Brellies/players/Cy.qpla", b);
-  choices = {1};
-  answers = {{2, {}}};  // Continue
-  EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
-  EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
-  EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), b);
-  EXPECT_EQ(PLAYERNAME, "");
-  EXPECT_EQ(PLAYERNAME2, "");
+  const std::string hash = out;
+  std::string costly = hash;
+  costly.replace(costly.find("m=8,"), 4, "m=99999999,");
+  auto file = [](const std::string& password) {
+    std::string b = std::string(1, '\0') + str_field("Cy") + str_field(password) + score_field(40) + score_field(3);
+    for (int i = 1; i <= 100; ++i) b += be32(0);
+    return b + be32(5);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut short", file(hash.substr(0, hash.size() - 1))},
+      {"a space before", file(" " + hash)},
+      {"its prefix in capitals", file("$ARGON2ID" + hash.substr(9))},
+      {"more memory than the check runs", file(costly)},
+      {"a clear password longer than the field", file("open sesame!!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    home_.write("data/Brellies/players/Cy.qpla", c.bytes);
+    PLAYERNAME = "Old";
+    choices = {1};
+    answers = {{2, {}}};  // Continue
+    EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+    EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
+    EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), c.bytes);
+    EXPECT_EQ(PLAYERNAME, "");
+    EXPECT_EQ(PLAYERNAME2, "");
+  }
 }
 
 TEST_F(MainMenu, ContinueWithoutPlayersOpensNoList) {
