@@ -27,10 +27,10 @@ constexpr MZINTEGER PASSWORD_FIELD_LEN = 12;
 MZINTEGER SAVEPLAYER();
 // Reads the current player; 0 when read, 1 when reading failed: the user was
 // offered to delete the file and the current player is the empty player. A file
-// is damaged too when its password field is one that no login could pass: a hash
-// whose costs are more than the check runs, a field that begins as a hash
-// ("$argon2") but is no whole one, or a clear password that no password field
-// can take.
+// is damaged too when its name is empty (the game writes no such player) or its
+// password field is one that no login could pass: a hash whose costs are more
+// than the check runs, a field that begins as a hash ("$argon2") but is no whole
+// one, or a clear password that no password field can take.
 MZINTEGER LOADPLAYER();
 
 // One more win of campaign level N (0 to 1000); the count wraps around as a

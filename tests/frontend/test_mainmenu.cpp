@@ -185,9 +185,9 @@ TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
 }
 
 // A stored player whose password field no login can pass (a hash cut short or damaged before
-// its prefix, one asking more than the check runs, a clear password longer than the field):
-// choosing it from the list shows Error Loading Player in place of the password question;
-// Continue keeps the file as it is.
+// its prefix, one asking more than the check runs, a clear password longer than the field), or
+// a file of zeros with no name: choosing it from the list shows Error Loading Player in place of
+// the password question or the level menu; Continue keeps the file as it is.
 TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
   ASSERT_GE(sodium_init(), 0);
   char out[crypto_pwhash_STRBYTES];
@@ -210,6 +210,7 @@ TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
       {"its prefix in capitals", file("$ARGON2ID" + hash.substr(9))},
       {"more memory than the check runs", file(costly)},
       {"a clear password longer than the field", file("open sesame!!")},
+      {"zeros", std::string(445, '\0')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

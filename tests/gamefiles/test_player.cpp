@@ -170,6 +170,8 @@ TEST_F(Player, LoadFailures) {
       {"cut after the password", true, Bytes(good.begin(), good.begin() + 14), 2, true},
       {"cut inside the counts", true, Bytes(good.begin(), good.begin() + 200), 1, false},
       {"one byte short", true, Bytes(good.begin(), good.end() - 1), 1, false},
+      {"zeros, as a crash can leave a file: no name", true, Bytes(445, 0), 2, true},
+      {"a block of zeros", true, Bytes(4096, 0), 999, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

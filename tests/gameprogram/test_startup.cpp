@@ -122,7 +122,8 @@ TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
 }
 
 // A player named on the command line whose password field no login can pass (a hash damaged in
-// or before its prefix, a clear password longer than the field): the start reports a damaged file (the window closed: the file is kept) and no save rewrites it.
+// or before its prefix, a clear password longer than the field), or a file of zeros with no name:
+// the start reports a damaged file (the window closed: the file is kept) and no save rewrites it.
 // Each start runs in a child, as a start of its own.
 TEST_F(Startup, APlayerOnTheCommandLineWithADamagedPasswordHashIsReportedAndKept) {
   link_data_tree();
@@ -150,6 +151,7 @@ TEST_F(Startup, APlayerOnTheCommandLineWithADamagedPasswordHashIsReportedAndKept
       {"its prefix in capitals", file("$ARGON2ID" + hash.substr(9))},
       {"its prefix without the 2", file("$argonid" + hash.substr(9))},
       {"a NUL in its prefix", file(std::string(hash).replace(3, 1, 1, '\0'))},
+      {"zeros", std::string(445, '\0')},
   };
   const std::string path = home_.internal() + "data\\Brellies\\players\\Cy.qpla";
   for (const auto& [what, b] : cases) {
