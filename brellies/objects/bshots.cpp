@@ -1,6 +1,7 @@
 // The player's shots: lasers, gun shots and missiles hitting ships, ducks and tiles, and the accuracy counters.
 #include "brellies/objects/bshots.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -45,10 +46,26 @@ constexpr std::array<TargetRow, std::size(kShipKinds) + 1> make_targets() {
 }
 constexpr auto kTargets = make_targets();
 
+constexpr MZINTEGER last_target_kind() {
+  MZINTEGER last = 0;
+  for (const TargetRow& r : kTargets) last = std::max(last, r.last);
+  return last;
+}
+
+// Each kind's place in kTargets plus one, 0 for a kind no row covers: a shot tests every slot,
+// so the row is found at once (the first row that covers a kind is its row).
+constexpr auto kTargetOfKind = [] {
+  std::array<uint8_t, size_t(last_target_kind()) + 1> of{};
+  for (size_t i = 0; i < kTargets.size(); ++i)
+    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k)
+      if (of[size_t(k)] == 0) of[size_t(k)] = uint8_t(i + 1);
+  return of;
+}();
+
 const TargetRow* target_row(MZINTEGER kind) {
-  for (const TargetRow& r : kTargets)
-    if (kind >= r.first && kind <= r.last) return &r;
-  return nullptr;
+  if (kind < 0 || kind >= MZINTEGER(kTargetOfKind.size())) return nullptr;
+  const uint8_t i = kTargetOfKind[size_t(kind)];
+  return i == 0 ? nullptr : &kTargets[i - 1];
 }
 
 bool rectangles_overlap(MZINTEGER A, MZINTEGER wa, MZINTEGER ha, MZINTEGER B, MZINTEGER wb, MZINTEGER hb) {
