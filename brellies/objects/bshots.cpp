@@ -8,6 +8,7 @@
 
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bshipkinds.h"
+#include "brellies/core/bsounds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
@@ -90,7 +91,7 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
   const MZINTEGER ex = r.duck && frozen ? -10 : r.hit.ex, ey = r.duck && frozen ? -10 : r.hit.ey;
   NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
-  if (!r.duck) PLAYSOUND(1, 100);
+  if (!r.duck) PLAYSOUND(EXPLOSIONSOUND, 100);
   NEWOBJ(KIND_FLOATING_TEXT, xb + r.hit.tx, yb + r.hit.ty, 0, 0, r.hit.value);
   if (r.duck)
     BITZ[B] += 2;
@@ -149,7 +150,7 @@ void update_shot(MZINTEGER N, MZINTEGER KIND) {
     if (missile) {
       NEWOBJ(KIND_EXPLOSION, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
              static_cast<MZINTEGER>(std::nearbyint(BITY[N])) - 15, 0.0, -1.0, 0);
-      PLAYSOUND(1, 100);
+      PLAYSOUND(EXPLOSIONSOUND, 100);
       const HeatScope heat;
       CHECKSPOT(0.0, -5.0);
     }
