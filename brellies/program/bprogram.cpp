@@ -41,7 +41,7 @@
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 
-MZINTEGER PARAMMODE = 0;
+MZINTEGER PARAMMODE = PARAM_NONE;
 
 namespace {
 
@@ -145,18 +145,18 @@ void make_campaign_tables() {
 }
 
 void read_command_line(const std::vector<std::string>& ARGS, const std::string& FOLDER) {
-  PARAMMODE = 0;
+  PARAMMODE = PARAM_NONE;
   for (const std::string& arg : ARGS) {
     const bool level = ends_with_ext(arg, ".QLEV"), player = ends_with_ext(arg, ".QPLA");
     if (!level && !player) continue;
     const std::string full = absolute_path(arg) ? arg : FOLDER + arg;
     if (full.size() > MZSTRING::kMax) continue;  // a cut path would name another file
     if (level) {
-      PARAMMODE = 1;
+      PARAMMODE = PARAM_LEVEL;
       MAPPATH = MZSTRING(full);
       MAPFILENAME = MZSTRING();
     } else {
-      PARAMMODE = 2;
+      PARAMMODE = PARAM_PLAYER;
       PLAYERFILENAME = MZSTRING(full);
       PLAYERPATH = MZSTRING();
     }
