@@ -29,8 +29,6 @@
 namespace {
 
 constexpr unsigned char kNoKey = 255;
-constexpr unsigned char SC_HOME = 71, SC_UP = 72, SC_PGUP = 73, SC_LEFT = 75, SC_RIGHT = 77, SC_END = 79,
-                        SC_DOWN = 80, SC_PGDN = 81, SC_INSERT = 82, SC_DELETE = 83;
 
 MZSTRING& text() { return *EACTIVE->S; }
 MZINTEGER length() { return MZINTEGER(text().size()); }

@@ -65,12 +65,12 @@ struct List {
 bool close_test(const List& l, MZINTEGER visible) {
   QUELSOPROCESS();
   bool closes = QREBOOT != REQUEST_NONE || QKEY == VK_ESCAPE || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
-  if (QKEY == 0 && QKEY2 == 75) {
-    QEVENT = -1;
+  if (QKEY == 0 && QKEY2 == SC_LEFT) {
+    QEVENT = DROPDOWN_LEFT;
     closes = true;
   }
-  if (QKEY == 0 && QKEY2 == 77) {
-    QEVENT = -2;
+  if (QKEY == 0 && QKEY2 == SC_RIGHT) {
+    QEVENT = DROPDOWN_RIGHT;
     closes = true;
   }
   return closes;

@@ -39,7 +39,7 @@ void reset_font_codes();
 
 // Opens a menu at (X, Y) (-1: under the opening button; below -3: right or bottom edge at |X|,
 // |Y|) with frame bevel Z; the result: 0 nothing, i the item, 1000 + c an item's code, 100 i + j
-// item j of the sub-menu of item i, -1 Left, -2 Right.
+// item j of the sub-menu of item i, DROPDOWN_LEFT (-1) Left, DROPDOWN_RIGHT (-2) Right.
 // The answers of an item with code CODE and of item J of item I's sub-menu.
 constexpr MZINTEGER menu_code_answer(MZINTEGER CODE) { return 1000 + CODE; }
 constexpr MZINTEGER submenu_answer(MZINTEGER I, MZINTEGER J) { return 100 * I + J; }
@@ -57,6 +57,8 @@ MZINTEGER QMENU1(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, const MZSTRING& S);
 // it was on the opening button.
 struct TBUTTON;
 constexpr MZINTEGER DROPDOWN_ESC = 999;  // the event of the hidden Esc button
+// The events of the Left and Right arrow keys, which close a menu or list box.
+constexpr MZINTEGER DROPDOWN_LEFT = -1, DROPDOWN_RIGHT = -2;
 TBUTTON* open_dropdown();
 void open_dropdown_level();
 void close_dropdown(TBUTTON* opener);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"

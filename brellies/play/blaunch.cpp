@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/rules/bcheats.h"
 #include "brellies/play/bextragames.h"
 #include "brellies/play/bframe.h"
@@ -76,18 +77,18 @@ void fire() {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     NEWOBJ(KIND_GUN_SHOT, PADDLEX + w / 2 - 2, PADDLEY + h / 2 - 2, 0.0, 0.0, 2);
-    PLAYSOUND(2, 85);
+    PLAYSOUND(SHOTSOUND, 85);
     SHOOT = 0;
   } else if (MISSILEMODE == 1) {
     if (++SHOOT2 > 3) {
       paddle_shots(KIND_MISSILE, PADDLEX + (PADDLESIZE - 10) / 2);
-      PLAYSOUND(15, 60);
+      PLAYSOUND(MISSILESOUND, 60);
       SHOOT2 = 0;
       SHOOT = 0;
     }
   } else {
     paddle_shots(KIND_LASER, PADDLEX + 21 + (PADDLESIZE - 50) / 2);
-    PLAYSOUND(2, 85);
+    PLAYSOUND(SHOTSOUND, 85);
     SHOOT = 0;
   }
 }

@@ -1,6 +1,7 @@
 // The end of a level: cleared, swept, results, paid and routed; lost balls and lives, the paddle destroyed, game over and the quit question.
 #include "brellies/play/blevelend.h"
 
+#include "brellies/core/bsounds.h"
 #include "brellies/play/bbonustext.h"
 #include "brellies/play/bclearbang.h"
 #include "brellies/play/bextragames.h"
@@ -238,7 +239,7 @@ void destroy_dead_paddle() {
   }
   DEADPADDLEMODE = 3;
   switch_off_power_ups();
-  PLAYSOUND(4, 100);
+  PLAYSOUND(PADDLELOSTSOUND, 100);
   EXPLODEBALLS();
   if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b)

@@ -1,6 +1,7 @@
 // Block operations: a cell advanced to its next stage or cleared with its picture redrawn, explosions over a cell and its neighbours, the detonators' chains and joined locks opened together.
 #include "brellies/rules/bblocks.h"
 
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
@@ -20,7 +21,6 @@ namespace {
 const UnitState blocks_state(brellies_units(), EXPLODINGAT, cell_redraw_hook);
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20;
-constexpr MZINTEGER kExplosionSound = 1;
 
 bool in_grid(MZINTEGER x, MZINTEGER y) {
   return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
@@ -118,7 +118,7 @@ void EXPLODEALLOF(MZINTEGER N) {
         EXPLODEAT(0, x, y, 1);
         any = true;
       }
-  if (any) rule_sound(kExplosionSound, 100);
+  if (any) rule_sound(EXPLOSIONSOUND, 100);
 }
 
 void CLEARKEYS(MZINTEGER KEY) {

@@ -30,8 +30,6 @@ class HeatScope {
 
 // The hit sounds, their volumes from the speed sqrt(XV² + YV²).
 void PLAYHITSOUND(double XV, double YV);
-// The sound slot of a ball's hit.
-constexpr MZINTEGER HITSOUND = 12;
 void PLAYSOLIDSOUND(double XV, double YV);
 void PLAYSMASHSOUND(double XV, double YV);
 void PLAYTRAFFICLIGHTSSOUND(double XV, double YV);

@@ -75,7 +75,7 @@ class Dialog {
         const MZINTEGER sound = SOUNDOPTION;
         SOUNDOPTION = 1;
         sndevent_ = 0;
-        PLAYSOUND(-1, 100);
+        PLAYSOUND(SND_CLICK, 100);
         SOUNDOPTION = sound;
       }
       QMPT = 0;
