@@ -14,6 +14,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qimgload.h"
+#include "quelso2/qpresent.h"
 #include "quelso2/qsaveimg.h"
 #include "quelso2/qwidgets.h"
 
@@ -275,56 +276,85 @@ TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
   EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
 }
 
-// VISIT WEBSITE where the desktop's opener (a stand-in on the PATH) is still running when the
-// hand-off stops waiting and fails after that: the same box comes then, in the game's window
-// with its screen, whether the window waits on the task bar or the player brought it back at once.
+// A stand-in for the desktop's opener first on the PATH, the shell script BODY, for as long as
+// it lives. The null clock is virtual: real time passes only where its hooks sleep, at each step
+// of the menu (its present stage, which runs whether or not the minimised window shows anything)
+// and each minimised wait, while no box has come. That wait is bounded: past it the window is
+// brought back, and the run goes on to its end without a box.
+class StandInOpener {
+ public:
+  static constexpr int kMostSleeps = 1000;
+  static constexpr auto kSleep = std::chrono::milliseconds(20);
+  struct State {
+    bool restore_at_once = false;
+    int sleeps = 0;
+    const std::vector<Shown>* shown = nullptr;
+  };
+  static State& state() {
+    static State st;
+    return st;
+  }
+
+  StandInOpener(const fs::path& home, const std::vector<Shown>& shown, const std::string& body)
+      : path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    const fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body;
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
+    platform::null::set_real_opener(true);
+    state() = State{};
+    state().shown = &shown;
+    winshell_minimised_wait_hook = [] {
+      if (state().restore_at_once) platform::window_restore();
+      else wait_for_box();
+    };
+    present_fault_hook = wait_for_box;
+  }
+  ~StandInOpener() {
+    winshell_minimised_wait_hook = nullptr;
+    present_fault_hook = nullptr;
+    platform::null::set_real_opener(false);
+    ::setenv("PATH", path_.c_str(), 1);
+  }
+
+ private:
+  static void wait_for_box() {
+    State& st = state();
+    if (!st.shown->empty()) return;
+    if (++st.sleeps <= kMostSleeps) std::this_thread::sleep_for(kSleep);
+    else platform::window_restore();
+  }
+  std::string path_;
+};
+
+const char* const kBrowserError =
+    "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.";
+
+// VISIT WEBSITE where the desktop's opener is still running when the hand-off stops waiting and
+// fails after that: the same box comes then, in the game's window with its screen, whether the
+// window waits on the task bar or the player brought it back at once.
 TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
   WEBSITENAME = "https://brellies.example.org/";
-  const fs::path bin = home_.path() / "bin";
-  fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 6\nexit 4\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  struct Restore {
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ~Restore() {
-      winshell_minimised_wait_hook = nullptr;
-      platform::null::set_present_observer(nullptr);
-      platform::null::set_real_opener(false);
-      ::setenv("PATH", path.c_str(), 1);
-    }
-  } restore;
-  ::setenv("PATH", (bin.string() + ":" + restore.path).c_str(), 1);
-  platform::null::set_real_opener(true);
-  // The null clock is virtual: real time passes only where these sleep. Both waits are
-  // bounded, so that a run where the box never comes ends.
-  static bool restore_at_once = false, minimised = true, screen_held = false;
-  static int sleeps = 0;
-  static const std::vector<Shown>* seen = nullptr;
-  seen = &shown;
-  winshell_minimised_wait_hook = [] {
-    if (restore_at_once || ++sleeps > 1000) platform::window_restore();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  };
-  platform::null::set_present_observer([] {
-    if (seen->empty() && ++sleeps <= 1000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  });
+  StandInOpener opener(home_.path(), shown, "sleep 6\nexit 4\n");
+  static bool minimised = true, screen_held = false;
   on_window = [] {
     minimised = platform::window_minimized();
     screen_held = VIDEO()->GETDISPLAYLOCK();
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "brought back at once" : "left on the task bar");
-    restore_at_once = at_once;
-    sleeps = 0;
+    StandInOpener::state().restore_at_once = at_once;
+    StandInOpener::state().sleeps = 0;
     shown.clear();
     const size_t opened = platform::null::opened_targets().size();
     answers = {{1, {}}};  // OK
     EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).esc(850)), 1);
+    ASSERT_FALSE(shown.empty()) << "no box";
     ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
     EXPECT_EQ(platform::null::opened_targets().back(), "https://brellies.example.org/");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.");
+    EXPECT_EQ(shown[0].text, kBrowserError);
     EXPECT_FALSE(minimised) << "the window was back when the message opened";
     EXPECT_TRUE(screen_held) << "and its screen taken back";
     EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
