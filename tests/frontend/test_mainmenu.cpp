@@ -289,6 +289,7 @@ class StandInOpener {
     bool restore_at_once = false;
     int sleeps = 0;
     const std::vector<Shown>* shown = nullptr;
+    void (*in_box)() = nullptr;  // each step once a box has come
   };
   static State& state() {
     static State st;
@@ -309,7 +310,10 @@ class StandInOpener {
       if (state().restore_at_once) platform::window_restore();
       else wait_for_box();
     };
-    present_fault_hook = wait_for_box;
+    present_fault_hook = [] {
+      if (state().shown->empty()) wait_for_box();
+      else if (state().in_box) state().in_box();
+    };
   }
   ~StandInOpener() {
     winshell_minimised_wait_hook = nullptr;
@@ -360,6 +364,61 @@ TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
     EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
   }
   EXPECT_TRUE(runtime_error_log().empty());
+}
+
+// Two openers that fail late, the second ending while the box of the first is open: it is reaped
+// then, not left a zombie until the player closes the box, and its failure has a box of its own
+// after the first one (each is an address the player asked for and did not get).
+TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfterIt) {
+  WEBSITENAME = "https://brellies.example.org/";
+  static fs::path pids;
+  pids = home_.path() / "opener-pids";
+  // The first lingers 6 s, past the hand-off's 5 s, and ends during the second's hand-off; the
+  // second, started as the first's hand-off ended, lingers 8 s and so ends with the first's box open.
+  StandInOpener opener(home_.path(), shown,
+                       "echo $$ >> '" + pids.string() + "'\n"
+                       "if [ \"$(wc -l < '" + pids.string() + "')\" -eq 1 ]; then sleep 6; else sleep 8; fi\n"
+                       "exit 4\n");
+  StandInOpener::state().restore_at_once = true;
+  // While the first box is open: sleep while the second opener runs, and close the box (a close
+  // request) once that opener is gone from the process table, or was seen a zombie for a while,
+  // or the wait is over.
+  static std::string second;
+  static int box_steps, zombie_steps;
+  static bool reaped_in_box, closed;
+  second.clear();
+  box_steps = zombie_steps = 0;
+  reaped_in_box = closed = false;
+  on_window = [] {  // as the first box opens, both openers have started
+    std::ifstream in(pids);
+    std::string first;
+    if (second.empty()) in >> first >> second;
+  };
+  StandInOpener::state().in_box = [] {
+    constexpr int kMostZombieSteps = 50;
+    if (closed) return;
+    std::ifstream in(fs::path("/proc") / second / "stat");
+    std::string pid, name, process_state;
+    const bool there = !second.empty() && bool(in >> pid >> name >> process_state);
+    if (!second.empty() && !there) reaped_in_box = true;
+    if (there && process_state == "Z") ++zombie_steps;
+    if (!there || zombie_steps > kMostZombieSteps || ++box_steps > StandInOpener::kMostSleeps) {
+      closed = true;
+      platform::Event close;
+      close.type = platform::EventType::Close;
+      platform::null::deliver_event(close);
+      return;
+    }
+    std::this_thread::sleep_for(StandInOpener::kSleep);
+  };
+  answers = {{0, {}}};  // the first box waits for its input; the second is closed at once
+  EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).click(10, kColumnX, kWebsiteY).esc(850)), 1);
+  ASSERT_FALSE(shown.empty()) << "no box";
+  EXPECT_EQ(platform::null::opened_targets().size(), 2u);
+  ASSERT_FALSE(second.empty()) << "the second opener did not start before the box";
+  EXPECT_TRUE(reaped_in_box) << "the second opener was a zombie for " << zombie_steps << " steps of the open box";
+  EXPECT_EQ(shown.size(), 2u) << "the second failure is told after the first";
+  for (const Shown& box : shown) EXPECT_EQ(box.text, kBrowserError);
 }
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {
