@@ -13,6 +13,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qimgload.h"
+#include "quelso2/qpresent.h"
 #include "quelso2/qsaveimg.h"
 #include "quelso2/qwidgets.h"
 
@@ -297,61 +298,149 @@ TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
   EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
 }
 
-// VISIT WEBSITE where the desktop's opener (a stand-in on the PATH) is still running when the
-// hand-off stops waiting and fails after that: the same box comes then, in the game's window
-// with its screen, whether the window waits on the task bar or the player brought it back at once.
+// A stand-in for the desktop's opener first on the PATH, the shell script BODY, for as long as
+// it lives. The null clock is virtual: real time passes only where its hooks sleep, at each step
+// of the menu (its present stage, which runs whether or not the minimised window shows anything)
+// and each minimised wait, while no box has come. That wait is bounded: past it the window is
+// brought back, and the run goes on to its end without a box.
+class StandInOpener {
+ public:
+  static constexpr int kMostSleeps = 1000;
+  static constexpr auto kSleep = std::chrono::milliseconds(20);
+  struct State {
+    bool restore_at_once = false;
+    int sleeps = 0;
+    const std::vector<Shown>* shown = nullptr;
+    void (*in_box)() = nullptr;  // each step once a box has come
+  };
+  static State& state() {
+    static State st;
+    return st;
+  }
+
+  StandInOpener(const fs::path& home, const std::vector<Shown>& shown, const std::string& body)
+      : path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    const fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body;
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
+    platform::null::set_real_opener(true);
+    state() = State{};
+    state().shown = &shown;
+    winshell_minimised_wait_hook = [] {
+      if (state().restore_at_once) platform::window_restore();
+      else wait_for_box();
+    };
+    present_fault_hook = [] {
+      if (state().shown->empty()) wait_for_box();
+      else if (state().in_box) state().in_box();
+    };
+  }
+  ~StandInOpener() {
+    winshell_minimised_wait_hook = nullptr;
+    present_fault_hook = nullptr;
+    platform::null::set_real_opener(false);
+    ::setenv("PATH", path_.c_str(), 1);
+  }
+
+ private:
+  static void wait_for_box() {
+    State& st = state();
+    if (!st.shown->empty()) return;
+    if (++st.sleeps <= kMostSleeps) std::this_thread::sleep_for(kSleep);
+    else platform::window_restore();
+  }
+  std::string path_;
+};
+
+const char* const kBrowserError =
+    "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.";
+
+// VISIT WEBSITE where the desktop's opener is still running when the hand-off stops waiting and
+// fails after that: the same box comes then, in the game's window with its screen, whether the
+// window waits on the task bar or the player brought it back at once.
 TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
   WEBSITENAME = "https://brellies.example.org/";
-  const fs::path bin = home_.path() / "bin";
-  fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 6\nexit 4\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  struct Restore {
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ~Restore() {
-      winshell_minimised_wait_hook = nullptr;
-      platform::null::set_present_observer(nullptr);
-      platform::null::set_real_opener(false);
-      ::setenv("PATH", path.c_str(), 1);
-    }
-  } restore;
-  ::setenv("PATH", (bin.string() + ":" + restore.path).c_str(), 1);
-  platform::null::set_real_opener(true);
-  // The null clock is virtual: real time passes only where these sleep. Both waits are
-  // bounded, so that a run where the box never comes ends.
-  static bool restore_at_once = false, minimised = true, screen_held = false;
-  static int sleeps = 0;
-  static const std::vector<Shown>* seen = nullptr;
-  seen = &shown;
-  winshell_minimised_wait_hook = [] {
-    if (restore_at_once || ++sleeps > 1000) platform::window_restore();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  };
-  platform::null::set_present_observer([] {
-    if (seen->empty() && ++sleeps <= 1000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  });
+  StandInOpener opener(home_.path(), shown, "sleep 6\nexit 4\n");
+  static bool minimised = true, screen_held = false;
   on_window = [] {
     minimised = platform::window_minimized();
     screen_held = VIDEO()->GETDISPLAYLOCK();
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "brought back at once" : "left on the task bar");
-    restore_at_once = at_once;
-    sleeps = 0;
+    StandInOpener::state().restore_at_once = at_once;
+    StandInOpener::state().sleeps = 0;
     shown.clear();
     const size_t opened = platform::null::opened_targets().size();
     answers = {{1, {}}};  // OK
     EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).esc(850)), 1);
+    ASSERT_FALSE(shown.empty()) << "no box";
     ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
     EXPECT_EQ(platform::null::opened_targets().back(), "https://brellies.example.org/");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.");
+    EXPECT_EQ(shown[0].text, kBrowserError);
     EXPECT_FALSE(minimised) << "the window was back when the message opened";
     EXPECT_TRUE(screen_held) << "and its screen taken back";
     EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
   }
   EXPECT_TRUE(runtime_error_log().empty());
+}
+
+// Two openers that fail late, the second ending while the box of the first is open: it is reaped
+// then, not left a zombie until the player closes the box, and its failure has a box of its own
+// after the first one (each is an address the player asked for and did not get).
+TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfterIt) {
+  WEBSITENAME = "https://brellies.example.org/";
+  static fs::path pids;
+  pids = home_.path() / "opener-pids";
+  // The first lingers 6 s, past the hand-off's 5 s, and ends during the second's hand-off; the
+  // second, started as the first's hand-off ended, lingers 8 s and so ends with the first's box open.
+  StandInOpener opener(home_.path(), shown,
+                       "echo $$ >> '" + pids.string() + "'\n"
+                       "if [ \"$(wc -l < '" + pids.string() + "')\" -eq 1 ]; then sleep 6; else sleep 8; fi\n"
+                       "exit 4\n");
+  StandInOpener::state().restore_at_once = true;
+  // While the first box is open: sleep while the second opener runs, and close the box (a close
+  // request) once that opener is gone from the process table, or was seen a zombie for a while,
+  // or the wait is over.
+  static std::string second;
+  static int box_steps, zombie_steps;
+  static bool reaped_in_box, closed;
+  second.clear();
+  box_steps = zombie_steps = 0;
+  reaped_in_box = closed = false;
+  on_window = [] {  // as the first box opens, both openers have started
+    std::ifstream in(pids);
+    std::string first;
+    if (second.empty()) in >> first >> second;
+  };
+  StandInOpener::state().in_box = [] {
+    constexpr int kMostZombieSteps = 50;
+    if (closed) return;
+    std::ifstream in(fs::path("/proc") / second / "stat");
+    std::string pid, name, process_state;
+    const bool there = !second.empty() && bool(in >> pid >> name >> process_state);
+    if (!second.empty() && !there) reaped_in_box = true;
+    if (there && process_state == "Z") ++zombie_steps;
+    if (!there || zombie_steps > kMostZombieSteps || ++box_steps > StandInOpener::kMostSleeps) {
+      closed = true;
+      platform::Event close;
+      close.type = platform::EventType::Close;
+      platform::null::deliver_event(close);
+      return;
+    }
+    std::this_thread::sleep_for(StandInOpener::kSleep);
+  };
+  answers = {{0, {}}};  // the first box waits for its input; the second is closed at once
+  EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).click(10, kColumnX, kWebsiteY).esc(850)), 1);
+  ASSERT_FALSE(shown.empty()) << "no box";
+  EXPECT_EQ(platform::null::opened_targets().size(), 2u);
+  ASSERT_FALSE(second.empty()) << "the second opener did not start before the box";
+  EXPECT_TRUE(reaped_in_box) << "the second opener was a zombie for " << zombie_steps << " steps of the open box";
+  EXPECT_EQ(shown.size(), 2u) << "the second failure is told after the first";
+  for (const Shown& box : shown) EXPECT_EQ(box.text, kBrowserError);
 }
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {
