@@ -126,14 +126,16 @@ void record_key(unsigned char KEY) {
 
 void pause_game() {
   const PointerParked parked = park_pointer_for_window();
-  STOPTIMERS();
   {
-    const MessageWindowDress dress;
-    const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
-    if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    const TimersStopped stopped;
+    {
+      const MessageWindowDress dress;
+      const MZSTRING text =
+          MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
+      if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    }
+    CLEARHEAD();
   }
-  CLEARHEAD();
-  STARTTIMERS();
   restore_parked_pointer(parked);
 }
 
