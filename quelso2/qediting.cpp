@@ -13,6 +13,7 @@
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
 #include <cstdint>
@@ -81,16 +82,16 @@ bool INSERTCHAR(char C) {
     ELOCATION2 = ELOCATION;
     return true;
   }
-  const MZINTEGER caret = ELOCATION, anchor = ELOCATION2;
-  HATCHX1 = E->X;
-  HATCHY1 = E->Y;
-  HATCHX2 = E->X + E->W - 1;
-  HATCHY2 = E->Y + E->H - 1;
-  MESSAGEBEEP();
-  QMESSAGEWND(E->X - 40, E->Y + 17, "Maximum length = " + I2S(E->LEN) + " characters.");
-  EACTIVE = E;
-  ELOCATION = caret;
-  ELOCATION2 = anchor;
+  {
+    const OverrideScope caret(ELOCATION), anchor(ELOCATION2);
+    HATCHX1 = E->X;
+    HATCHY1 = E->Y;
+    HATCHX2 = E->X + E->W - 1;
+    HATCHY2 = E->Y + E->H - 1;
+    MESSAGEBEEP();
+    QMESSAGEWND(E->X - 40, E->Y + 17, "Maximum length = " + I2S(E->LEN) + " characters.");
+    EACTIVE = E;
+  }
   ESTORES = *E->S;
   QEDITREFRESH(E);
   return false;

@@ -479,11 +479,12 @@ void close_dropdown(PBUTTON opener) {
 }
 
 // The level of a menu or list with its hidden Esc button (DROPDOWN_ESC, at once).
-void open_dropdown_level() {
-  QINSTANCE += 1;
+InstanceScope open_dropdown_level() {
+  InstanceScope level(QINSTANCE + 1);
   QCLEAROBJECTS();
   if (PBUTTON old = QBUTTONOF(DROPDOWN_ESC)) QCLEARBUTTON(old);
   if (PBUTTON esc = QBUTTON(DROPDOWN_ESC, 0, 0, 0, 0, 0, MZSTRING("#") + char(VK_ESCAPE))) esc->BTYPE = BTYPE_PRESS;
+  return level;
 }
 
 MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
@@ -525,7 +526,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   QKEY = NO_KEY;
   QKEY5 = 0;
   m.H2 = 0;
-  open_dropdown_level();
+  InstanceScope level = open_dropdown_level();
 
   MZINTEGER result = 0;
   if (CHECKMENUB(m)) {
@@ -598,7 +599,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   }
   if (result == 0) result = QEVENT;
   QCLEAROBJECTS();
-  QINSTANCE -= 1;
+  level.leave();
   if (MENULAYER == 1) CLEARMENUIMAGES();
   MENULAYER -= 1;
   QEVENT = 0;

@@ -272,18 +272,20 @@ void game_over() {
 
 FrameOutcome quit_question() {
   const PointerParked parked = park_pointer_for_window();
-  STOPTIMERS();
   {
-    const MessageWindowDress dress;
-    MZSTRING warning;
-    if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
-    MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
-    if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    // Every answer starts the clocks again: after Yes they would stay stopped
+    // into the next level, where a held ball could never be thrown.
+    const TimersStopped stopped;
+    {
+      const MessageWindowDress dress;
+      MZSTRING warning;
+      if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1)
+        warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
+      MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
+      if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    }
+    CLEARHEAD();
   }
-  CLEARHEAD();
-  // Every answer starts the clocks again: after Yes they would stay stopped
-  // into the next level, where a held ball could never be thrown.
-  STARTTIMERS();
   if (MYC == 1) {
     IQUIT = 1;
     if (LEVELMODE != PHASE_PLAY) {

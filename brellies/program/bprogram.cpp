@@ -12,6 +12,7 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/program/bflow.h"
 #include "brellies/objects/bpickups.h"
+#include "brellies/play/blaunch.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/play/bsweep.h"
 #include "brellies/rules/btiles.h"
@@ -24,6 +25,7 @@
 #include "brellies/files/bplayer.h"
 #include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
+#include "brellies/screens/bhelppages.h"
 #include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
@@ -209,6 +211,7 @@ void program_startup(int argc, char** argv) {
   const std::string start_folder = platform::working_folder();
   RANDOMIZE();
   TOGGLEFULLSCREENP = TOGGLEFULLSCREENPROC;
+  help_page_hook = SHOWHELP;
   make_campaign_tables();
   WEBSITENAME = "https://brellies.example.org/";
   EMAILADDRESS = "NA";

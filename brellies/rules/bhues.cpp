@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "brellies/objects/bpickups.h"
+#include "brellies/core/bpickupkinds.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"

@@ -277,9 +277,7 @@ void PLAYTRAFFICLIGHTSSOUND(double XV, double YV) {
 }
 void PLAYBROWNSWITCHSOUND(double, double) { rule_sound(BROWNSWITCHSOUND, 65); }
 
-HeatScope::HeatScope() : flame_(FLAMEMODE) { FLAMEMODE = 1; }
-
-HeatScope::~HeatScope() { FLAMEMODE = flame_; }
+HeatScope::HeatScope() : OverrideScope(FLAMEMODE, 1) {}
 
 bool CHECKSPOT(double XV, double YV) {
   if (IX < 0 || IX > 15 || IY < 0 || IY > 14) return false;
