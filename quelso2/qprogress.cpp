@@ -117,6 +117,15 @@ void CLEARPROGRESS2() {
   if (PROGRESSTIMER) PROGRESSTIMER->RESTART();
 }
 
+void put_back_progress_background() {
+  if (!PROGRESSIMAGE2) return;
+  if (VIDEO123) {
+    const WholeClipScope whole(VIDEO123);
+    PROGRESSIMAGE2->PASTE(VIDEO123, PROGRESSX, PROGRESSY);
+  }
+  MZFREECLASS(PROGRESSIMAGE2);
+}
+
 void SETUPPR1() {
   CLEARPROGRESS2();
   SETUPPROGRESS2(VIDEO123 ? VIDEO123->RGB(255, 0, 0) : QRED, QWHITE, QWHITE, "Rendering Text Object ...", "");

@@ -159,7 +159,8 @@ TEST_F(Rows, AClickedFileIsPreviewedOnceTheDelayHasPassed) {
 
 // A stitch file of real size (154,000 stitches, 462 KB) takes long enough to preview for the
 // progress box to be drawn: it stands in the middle of the screen, outside the pane the preview
-// draws in, with no clipping error, and the pane gets its picture and keeps its clip.
+// draws in, with no clipping error; the pane gets its picture and keeps its clip, and the file list
+// beside it is as it was under the box.
 TEST_F(Rows, ALargeStitchFileIsPreviewedUnderItsProgressBox) {
   // A 91 x 101 block filled row by row: 10 stitches of 9 right, 1 down, 10 of 9 left, 1 down; the
   // next pass goes up the same way.
@@ -177,17 +178,19 @@ TEST_F(Rows, ALargeStitchFileIsPreviewedUnderItsProgressBox) {
   const Box b = box();
   using Clip = std::array<MZINTEGER, 4>;
   Clip before{}, after{};
-  uint32_t middle = 0;
+  uint32_t middle = 0, list_before = 0, list_after = 0;
   bool shown = false;
   MYTYPEOFRECT pane{};
   run("load", left(5, b.row_x(), b.row_y(1)), [&](BrowseDialog& d, long long) {
     const bool previewed = d.WNDREC->IMAGE1 != nullptr;
     Clip& c = previewed ? after : before;
     VIDEO123->GETCLIPREGION(c[0], c[1], c[2], c[3]);
+    const WholeClipScope whole(VIDEO123);
+    // Under the box's right part, in the file list.
+    (previewed ? list_after : list_before) = VIDEO123->GETPIXEL(PROGRESSX + PROGRESSW - 10, PROGRESSY + 50);
     if (shown || !previewed) return;
     shown = true;
     pane = d.PREVIEWRECT;
-    const WholeClipScope whole(VIDEO123);
     middle = VIDEO123->GETPIXEL((pane.L + pane.R) / 2, (pane.T + pane.B) / 2);
   }, 120);
   ASSERT_TRUE(shown);
@@ -196,6 +199,8 @@ TEST_F(Rows, ALargeStitchFileIsPreviewedUnderItsProgressBox) {
   EXPECT_TRUE(windows().empty()) << windows().front();
   EXPECT_EQ((std::array<int, 3>{red_of(middle), green_of(middle), blue_of(middle)}), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(after, before);
+  EXPECT_GT(PROGRESSX + PROGRESSW - 10, b.files.L);
+  EXPECT_EQ(list_after, list_before);
 }
 
 TEST_F(PopUps, EachKindOfRowOffersItsMenuWithTheNameShownAsItIs) {
