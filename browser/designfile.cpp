@@ -32,6 +32,12 @@ struct DesignError {
 
 constexpr int MAXCOLS = 8000;
 
+// A text line's characters that count, and the most a head's two lines take in a file: what a
+// writer stores there, each line of those characters and a CR LF. A line that has not ended by then
+// is damage, not a longer head.
+constexpr size_t LINE_CHARS = 255;
+constexpr int64_t HEAD_LINES_MOST = 2 * (int64_t(LINE_CHARS) + 2);
+
 // The field encodings over the byte reader.
 struct Fields {
   FileBytes& in;
@@ -57,10 +63,12 @@ struct Fields {
     bytes(8);
     chars(integer(), 32);
   }
-  // Characters up to CR, LF or CR LF, or to the end of the file; the first 255 count.
-  MZSTRING line() {
+  // Characters up to CR, LF or CR LF, or to the end of the file; the first LINE_CHARS count. A
+  // line still open at the file offset UPTO fails.
+  MZSTRING line(int64_t UPTO) {
     std::string s;
     for (;;) {
+      if (in.position() >= UPTO) fail(4);
       uint8_t c = in.byte();
       if (in.past_end() || c == 10) break;
       if (c == 13) {
@@ -70,7 +78,7 @@ struct Fields {
         }
         break;
       }
-      if (s.size() < 255) s += char(c);
+      if (s.size() < LINE_CHARS) s += char(c);
     }
     return MZSTRING(s);
   }
@@ -361,8 +369,8 @@ MZINTEGER read_design_file(const MZSTRING& FNAME, const MZSTRING& TYPEKEY, const
   Fields f{in};
   try {
     if (kind == DesignKind::None || ANSIUPPERCASE(RIGHTSTR(FILENAME, MZINTEGER(ext.size()))) != ext) fail(5);
-    HEAD.TITLETEXT = f.line();
-    HEAD.VERSIONTEXT = f.line();
+    HEAD.TITLETEXT = f.line(HEAD_LINES_MOST);
+    HEAD.VERSIONTEXT = f.line(HEAD_LINES_MOST);
     const int32_t version = f.integer();
     // A head cut short has no version number: the file is damaged, not newer.
     if (in.past_end()) fail(4);

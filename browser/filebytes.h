@@ -29,8 +29,9 @@ class FileBytes {
   }
   // Passes over n bytes (nothing for n <= 0); false, at the end of the file, when fewer remain.
   bool skip(int64_t n);
-  // Bytes not yet read.
+  // Bytes not yet read, and bytes read (the offset of the next byte).
   int64_t remaining() const { return size_ - consumed(); }
+  int64_t position() const { return consumed(); }
   bool past_end() const { return past_end_; }
   bool failed() const { return failed_; }
 

@@ -24,6 +24,7 @@
 #include "quelso2/qimgload.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
+#include "quelso2/qprogress.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -242,6 +243,8 @@ void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
         DSTWND.PATH = rec->PATH;
         DSTWND.FILENAME = rec->FILENAME;
         const MZINTEGER E = LOADDSTPREVIEW(rec->IMAGE1);
+        // The progress box stood in the middle of the screen, over the dialog beside the pane.
+        put_back_progress_background();
         CLEARPREVIEW(1);
         if (E != 0) {
           pane_text(slot95(), x, y, "Error #" + I2S(E) + " Loading DST File");

@@ -280,5 +280,22 @@ class TIMAGE : public TMZCLASS {
   void make_footprint_table();
 };
 
+// The clip rectangle of an image widened to the whole image for one scope and put back when it
+// ends, however the scope is left.
+class WholeClipScope {
+ public:
+  explicit WholeClipScope(TIMAGE* img) : img_(img) {
+    img_->GETCLIPREGION(x1_, y1_, x2_, y2_);
+    img_->CLIPREGION(0, 0, img_->MYWIDTH - 1, img_->MYHEIGHT - 1);
+  }
+  ~WholeClipScope() { img_->CLIPREGION(x1_, y1_, x2_, y2_); }
+  WholeClipScope(const WholeClipScope&) = delete;
+  WholeClipScope& operator=(const WholeClipScope&) = delete;
+
+ private:
+  TIMAGE* img_;
+  MZINTEGER x1_, y1_, x2_, y2_;
+};
+
 // TIMAGE.CREATE(WIDTH, HEIGHT).
 TIMAGE* CREATEIMAGE(MZINTEGER WIDTH, MZINTEGER HEIGHT);

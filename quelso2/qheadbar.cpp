@@ -11,6 +11,7 @@
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qoverride.h"
+#include "quelso2/qprogress.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -97,10 +98,7 @@ void build_header(Kind kind, bool with_help) {
 
 void DRAWHEAD(const MZSTRING& HEADSTR, TIMAGE* ICONIMAGE) {
   if (!INIT2COMPLETE) return;
-  if (PROGRESSIMAGE2) {
-    if (VIDEO123) PROGRESSIMAGE2->PASTE(VIDEO123, PROGRESSX, PROGRESSY);
-    MZFREECLASS(PROGRESSIMAGE2);
-  }
+  put_back_progress_background();
   if (strip_shown()) {
     BARFADE(PROGRESSIMAGE, 0, 0, PROGRESSIMAGE->MYWIDTH, 19, 1, 1, 30, 30, 240, 50, 50, 200);
     if (ICONIMAGE) ICONIMAGE->PASTE(PROGRESSIMAGE, 2, 2);

@@ -76,11 +76,16 @@ void DRAWPROGRESS(double R, TCOLOUR C1, TCOLOUR C2, TCOLOUR C3, const MZSTRING& 
   }
   PROGRESSIMAGE->CLIPREGION(0, 0, PROGRESSIMAGE->MYWIDTH - 1, PROGRESSIMAGE->MYHEIGHT - 1);
 
-  const MZINTEGER x2 = PROGRESSX + PROGRESSW - 1, y2 = PROGRESSY + PROGRESSH - 1;
-  VIDEO123->BAR(PROGRESSX, PROGRESSY, x2, y2, DESKTOPCOLOR);
-  BUTTON(2, PROGRESSX, PROGRESSY, x2, y2);
-  if (TTF[96]) TTF[96]->WRITEIMAGE(VIDEO123, PROGRESSX + 20, PROGRESSY + 20, "Progress", QBLACK);
-  PROGRESSIMAGE->PASTE_REGION(VIDEO123, 0, 0, W - 1, kBarH - 1, PROGRESSX + 20, PROGRESSY + 60);
+  {
+    // The box stands in the middle of the screen, whatever part of it the caller draws in; the
+    // caller's clip comes back before the present, which may make the back buffer anew.
+    const WholeClipScope whole(VIDEO123);
+    const MZINTEGER x2 = PROGRESSX + PROGRESSW - 1, y2 = PROGRESSY + PROGRESSH - 1;
+    VIDEO123->BAR(PROGRESSX, PROGRESSY, x2, y2, DESKTOPCOLOR);
+    BUTTON(2, PROGRESSX, PROGRESSY, x2, y2);
+    if (TTF[96]) TTF[96]->WRITEIMAGE(VIDEO123, PROGRESSX + 20, PROGRESSY + 20, "Progress", QBLACK);
+    PROGRESSIMAGE->PASTE_REGION(VIDEO123, 0, 0, W - 1, kBarH - 1, PROGRESSX + 20, PROGRESSY + 60);
+  }
   VIDEOMYUPDATE();
   if (PROGRESSTIMER) PROGRESSTIMER->RESTART();
 }
@@ -110,6 +115,15 @@ void CLEARPROGRESS2() {
   // The box owns no widgets, so nothing is removed: the header's buttons of level -1 stay.
   if (!QDRAWPROGRESS2) return;
   if (PROGRESSTIMER) PROGRESSTIMER->RESTART();
+}
+
+void put_back_progress_background() {
+  if (!PROGRESSIMAGE2) return;
+  if (VIDEO123) {
+    const WholeClipScope whole(VIDEO123);
+    PROGRESSIMAGE2->PASTE(VIDEO123, PROGRESSX, PROGRESSY);
+  }
+  MZFREECLASS(PROGRESSIMAGE2);
 }
 
 void SETUPPR1() {

@@ -18,7 +18,7 @@ extern MZINTEGER JOINTPROGRESSSTART, JOINTPROGRESSSIZE;
 extern MZINTEGER DRAWPR1;
 
 // Wait pointer, the colours and texts kept, the screen under the box saved into PROGRESSIMAGE2
-// (DRAWHEAD puts it back). Draws nothing.
+// (put back by put_back_progress_background, which DRAWHEAD calls). Draws nothing.
 void SETUPPROGRESS2(TCOLOUR C1, TCOLOUR C2, TCOLOUR C3, const MZSTRING& S1, const MZSTRING& S2);
 // Draws the box at fraction R (0 to 1) and presents it.
 void DRAWPROGRESS2(double R);
@@ -29,5 +29,8 @@ void CLEARPROGRESS2();
 // The box itself; a fraction outside 0 to 1 (before or after the part-task mapping) is
 // reported and draws nothing.
 void DRAWPROGRESS(double R, TCOLOUR C1, TCOLOUR C2, TCOLOUR C3, const MZSTRING& S1, const MZSTRING& S2);
+// Puts the screen saved under the box back, over the whole screen whatever the clip, and frees it;
+// nothing when none is saved.
+void put_back_progress_background();
 // Opens the text-rendering progress box ("Rendering Text Object ...", red bar); DRAWPR1 := 1.
 void SETUPPR1();

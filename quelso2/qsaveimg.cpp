@@ -15,22 +15,6 @@ namespace {
 
 constexpr char kBmpSaveError[] = "error #1 saving BMP file";
 
-// The clip rectangle widened to the whole image while it is saved.
-class WholeImage {
- public:
-  explicit WholeImage(TIMAGE* img) : img_(img) {
-    img_->GETCLIPREGION(x1_, y1_, x2_, y2_);
-    img_->CLIPREGION(0, 0, img_->MYWIDTH - 1, img_->MYHEIGHT - 1);
-  }
-  ~WholeImage() { img_->CLIPREGION(x1_, y1_, x2_, y2_); }
-  WholeImage(const WholeImage&) = delete;
-  WholeImage& operator=(const WholeImage&) = delete;
-
- private:
-  TIMAGE* img_;
-  MZINTEGER x1_, y1_, x2_, y2_;
-};
-
 // The folder made and the read-only question asked; false when the caller
 // must not write (the user kept the file, or its mark could not be removed).
 bool ready_to_write(const MZSTRING& FILENAME) {
@@ -77,7 +61,7 @@ void SAVEMYIMAGE(TIMAGE* SRC, const MZSTRING& FILENAME) {
     WRITEINT2(f, 3000);
     WRITEINT2(f, 0);
     WRITEINT2(f, 0);
-    WholeImage whole(SRC);
+    const WholeClipScope whole(SRC);
     for (MZINTEGER y = h - 1; y >= 0; --y) {
       for (MZINTEGER x = 0; x < w; ++x) {
         uint32_t p = SRC->GETPIXEL(x, y);
@@ -99,7 +83,7 @@ MZINTEGER MYSAVEJPEG(TIMAGE* SRC, const MZSTRING& FILENAME, MZINTEGER COMPRESSIO
   if (!ready_to_write(FILENAME)) return -1;
   bool ok = false;
   if (SRC && SRC->MYWIDTH > 0 && SRC->MYHEIGHT > 0) {
-    WholeImage whole(SRC);
+    const WholeClipScope whole(SRC);
     ok = WRITE_JPEG_FILE(SRC, FILENAME, COMPRESSION);
   }
   if (ok) return 0;

@@ -1,5 +1,7 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "browser/designdraw.h"
@@ -141,6 +143,53 @@ TEST_F(DesignFiles, NameAndOpenChecks) {
   DesignHead head;
   EXPECT_EQ(read_design_file(internal("none.txt"), "qmvdesign", "none.txt", img, tw, th, head), 4);
   EXPECT_EQ(img, nullptr);
+}
+
+// The head's two lines are read within the most a head holds: lines of up to 255 characters with
+// CR LF, or a longer line passed over while the two still fit, read as before; a line still open
+// beyond that is damage. A sparse file of 1 GiB without a line end fails at once, having read no more
+// than the reader's first buffer of it.
+TEST_F(DesignFiles, HeadLinesAreReadNoFurtherThanAHeadHolds) {
+  const std::string most(255, 'T');
+  struct Case {
+    const char* what;
+    std::string title, version;
+    MZINTEGER code;
+  } cases[] = {
+      {"two lines of the most characters", most, std::string(255, 'V'), 0},
+      {"a longer title passed over", most + std::string(200, 'x'), "1.0", 0},
+      {"a title still open past the head", most + std::string(300, 'x'), "1.0", 4},
+  };
+  for (const auto& c : cases) {
+    DesignRecord d = palette_design();
+    d.title = c.title;
+    d.version = c.version;
+    Read r = read_as("qmvdesign", "h.qmvd", design_file(d).bytes);
+    EXPECT_EQ(r.code, c.code) << c.what;
+    if (c.code == 0) {
+      EXPECT_EQ(r.head.TITLETEXT.str(), most) << c.what;
+      EXPECT_EQ(r.head.VERSIONTEXT.str(), c.version.substr(0, 255)) << c.what;
+    }
+  }
+
+  const auto bytes_read = [] {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long n = 0;
+    while (io >> key >> n)
+      if (key == "rchar:") return n;
+    return -1LL;
+  };
+  write("huge.qmvd", {'M'});
+  std::filesystem::resize_file(host("huge.qmvd"), uintmax_t(1) << 30);  // sparse: nothing is written
+  const long long before = bytes_read();
+  ASSERT_GE(before, 0);
+  TIMAGE* img = nullptr;
+  MZINTEGER tw = 0, th = 0;
+  DesignHead head;
+  EXPECT_EQ(read_design_file(internal("huge.qmvd"), "qmvdesign", "huge.qmvd", img, tw, th, head), 4);
+  EXPECT_EQ(img, nullptr);
+  EXPECT_LT(bytes_read() - before, 1 << 20);
 }
 
 TEST_F(DesignFiles, BodyChecksFromMutations) {

@@ -2,6 +2,7 @@
 // right-click menus, and the history of folders with Back and Forward.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "quelso2/qbuttons.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
+#include "quelso2/qprogress.h"
 #include "quelso2/qstrlist.h"
 #include "tests/browserui/browserui_fixture.h"
 
@@ -153,6 +155,52 @@ TEST_F(Rows, AClickedFileIsPreviewedOnceTheDelayHasPassed) {
   }, 62);
   EXPECT_EQ(soon, "");
   EXPECT_EQ(later, root().str() + "a.bmp");
+}
+
+// A stitch file of real size (154,000 stitches, 462 KB) takes long enough to preview for the
+// progress box to be drawn: it stands in the middle of the screen, outside the pane the preview
+// draws in, with no clipping error; the pane gets its picture and keeps its clip, and the file list
+// beside it is as it was under the box.
+TEST_F(Rows, ALargeStitchFileIsPreviewedUnderItsProgressBox) {
+  // A 91 x 101 block filled row by row: 10 stitches of 9 right, 1 down, 10 of 9 left, 1 down; the
+  // next pass goes up the same way.
+  constexpr int kStitches = 154'000, kRows = 100, kAcross = 10;
+  std::string dst = "ST:" + std::to_string(kStitches) + "\r+X:90\r-X:0\r+Y:0\r-Y:" + std::to_string(kRows) + "\r";
+  dst.resize(512, ' ');
+  for (int n = 0, row = 0, pass = 0; n < kStitches; ++pass)
+    for (int r = 0; r < kRows && n < kStitches; ++r, ++row) {
+      const char across = row % 2 == 0 ? 0x04 : 0x08, step = pass % 2 == 0 ? 0x40 : char(0x80);
+      for (int i = 0; i < kAcross && n < kStitches; ++i, ++n) dst += {across, 0, 0x03};
+      if (n < kStitches) dst += {step, 0, 0x03}, ++n;
+    }
+  file("big.dst", dst);
+  rec.INIT("dst", root(), "");
+  const Box b = box();
+  using Clip = std::array<MZINTEGER, 4>;
+  Clip before{}, after{};
+  uint32_t middle = 0, list_before = 0, list_after = 0;
+  bool shown = false;
+  MYTYPEOFRECT pane{};
+  run("load", left(5, b.row_x(), b.row_y(1)), [&](BrowseDialog& d, long long) {
+    const bool previewed = d.WNDREC->IMAGE1 != nullptr;
+    Clip& c = previewed ? after : before;
+    VIDEO123->GETCLIPREGION(c[0], c[1], c[2], c[3]);
+    const WholeClipScope whole(VIDEO123);
+    // Under the box's right part, in the file list.
+    (previewed ? list_after : list_before) = VIDEO123->GETPIXEL(PROGRESSX + PROGRESSW - 10, PROGRESSY + 50);
+    if (shown || !previewed) return;
+    shown = true;
+    pane = d.PREVIEWRECT;
+    middle = VIDEO123->GETPIXEL((pane.L + pane.R) / 2, (pane.T + pane.B) / 2);
+  }, 120);
+  ASSERT_TRUE(shown);
+  EXPECT_GT(PROGRESS2_R, 0) << "the progress box was drawn";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  EXPECT_TRUE(windows().empty()) << windows().front();
+  EXPECT_EQ((std::array<int, 3>{red_of(middle), green_of(middle), blue_of(middle)}), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(after, before);
+  EXPECT_GT(PROGRESSX + PROGRESSW - 10, b.files.L);
+  EXPECT_EQ(list_after, list_before);
 }
 
 TEST_F(PopUps, EachKindOfRowOffersItsMenuWithTheNameShownAsItIs) {

@@ -264,3 +264,29 @@ TEST_F(Hues, KeptShipTurnsPaintWhatThePixelByPixelTurnPaints) {
     every_degree();
   }
 }
+
+// The kept turns belong to the channel layout they were painted in: after the toolkit's layout
+// changes to another of the same pixel size (5-6-5 to 5-5-5), the ships' bytes, which stay as they
+// were, turn as the pixel-by-pixel turn reads and writes them in the new layout.
+TEST_F(Hues, KeptShipTurnsFollowAChangeOfChannelLayout) {
+  delete VIDEO123;
+  VIDEO123 = nullptr;
+  mz8graph_reset();
+  platform::null::set_display_modes({{1024, 768, 32, 60}, {640, 480, 16, 60}});
+  ASSERT_EQ(OPENGRAPHICS(640, 480, 16, VIDEO_GAME_FULLSCREEN), MZ_OK);
+  VIDEO123 = new TIMAGE(640, 480);
+  QVIDEO123 = VIDEO123;
+  ASSERT_EQ(VIDEO123->MYDEPTH, 16);
+  set_channel_masks_from(VIDEO123);
+  ASSERT_EQ(GMASK, 0x07E0u) << "5-6-5";
+  use_data_tree();
+  ASSERT_EQ(LOADSPRITES(), 0);
+  RANDOMIZESPRITESCOLOR();
+  const MZINTEGER hues[] = {0, 90, 200};
+  for (MZINTEGER hue : hues) expect_variants_turned_as_pixel_by_pixel(hue);
+  VIDEO123->MYPALETTE->SETDIRECTCOLOUR(10, 5, 5, 5, 0, 5);
+  set_channel_masks_from(VIDEO123);
+  ASSERT_EQ(GMASK, 0x03E0u) << "5-5-5";
+  SCOPED_TRACE("after the change to 5-5-5");
+  for (MZINTEGER hue : hues) expect_variants_turned_as_pixel_by_pixel(hue);
+}

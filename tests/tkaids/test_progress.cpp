@@ -1,9 +1,15 @@
 // The progress box: the bar's done part and rest at the fractions that matter, the part-task
-// mapping, out-of-range fractions, the saved screen that the header bar puts back, and the
-// header's buttons that a progress display leaves alone.
+// mapping, out-of-range fractions, the saved screen that the header bar puts back, the header's
+// buttons that a progress display leaves alone, and the box drawn whole under a caller's clip.
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "mz8suite/mz8error.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/null/null_controls.h"
 #include "quelso2/qbuttons.h"
+#include "quelso2/qedit.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qprogress.h"
 #include "tests/tkaids/aids_fixture.h"
@@ -122,6 +128,64 @@ TEST_F(Progress, SavedScreenIsPutBackByTheHeaderAndHeaderButtonsStay) {
   DRAWHEAD("Next screen", nullptr);
   EXPECT_EQ(PROGRESSIMAGE2, nullptr);
   EXPECT_EQ(snapshot(), screen);
+}
+
+// The box stands in the middle of the screen whatever part of it the caller has clipped to (a
+// preview pane, an edit field): it is drawn whole, with no clipping error, and the caller's clip
+// comes back, also when a Fatal answered to an error inside the box ends the drawing.
+TEST_F(Progress, TheBoxIsDrawnWholeUnderACallersClipAndGivesTheClipBack) {
+  const std::array<MZINTEGER, 4> pane{21, 96, 317, 399};
+  const auto clip = [] {
+    std::array<MZINTEGER, 4> c;
+    VIDEO123->GETCLIPREGION(c[0], c[1], c[2], c[3]);
+    return c;
+  };
+  // An image whose scaled-down copy takes long enough for the throttle to open the text object's
+  // box and then to draw it: a clock read a pixel, at most 0.3 s between the two.
+  std::unique_ptr<TIMAGE> text(new TIMAGE(1000, 1000));
+  text->CLS(text->RGB(9, 9, 9));
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* title;
+  } cases[] = {
+      {"a redraw of a caller's box",
+       [&] {
+         SETUPPROGRESS2(green, QWHITE, QWHITE, "Loading DST File ...", "");
+         DRAWPROGRESS2(0.5);
+       },
+       "Loading DST File ..."},
+      {"the text object's box of a scaled-down copy",
+       [&] {
+         DRAWPR1 = 0;
+         delete CREATESCALEDDOWN(text.get(), 1);
+       },
+       "Rendering Text Object ..."},
+  };
+  responder.when_empty(1);  // a clipping error's window: go on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VIDEO123->CLS(QBLACK);
+    errors().clear();
+    PIXELCLIP = true;
+    VIDEO123->CLIPREGION(pane[0], pane[1], pane[2], pane[3]);
+    c.run();
+    EXPECT_EQ(PROGRESS2_S1, c.title);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(clip(), pane);
+    // The box's fill right of the pane and its lower right bevel corner are drawn.
+    VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+    EXPECT_EQ(channels(PROGRESSX + PROGRESSW - 10, PROGRESSY + 50), std::vector<int>({230, 230, 220}));
+    EXPECT_NE(channels(PROGRESSX + PROGRESSW - 1, PROGRESSY + PROGRESSH - 1), std::vector<int>({0, 0, 0}));
+  }
+
+  // A box that does not fit the screen is reported; Fatal ends the drawing and the clip is the caller's.
+  VIDEO123->CLIPREGION(pane[0], pane[1], pane[2], pane[3]);
+  PROGRESSX = -1;
+  responder.answer(2);
+  EXPECT_THROW(DRAWPROGRESS2(0.5), EMZ8EXCEPTION);
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(clip(), pane);
 }
 
 TEST_F(Progress, SwitchedOffDoesNothing) {
