@@ -1,6 +1,7 @@
 // The atomic writer, by which every save is made: the whole file written to a locked temporary file
 // beside its name, synced and renamed over it; the sweep of the temporaries a save that ended before
-// its rename left; and the developer files written so (not synced) by host path.
+// its rename left; and the developer files written so (not synced) by host path, or as it stands to
+// a device or a pipe at their name.
 #include "platform/internal.h"
 
 #include <algorithm>
@@ -119,7 +120,29 @@ bool replace_file(const std::string& host, const void* data, size_t bytes, mode_
   return ok;
 }
 
+int open_as_it_stands(const std::string& host, bool& replace) {
+  struct stat st;
+  // None yet, or a name that cannot be looked at: the temporary file and its rename say.
+  replace = ::lstat(host.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+  if (replace || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+  // Opened without waiting, as the open of a pipe with no reader would wait for ever; then written
+  // with waits, for the reader to take the bytes. What is opened must be what was looked at.
+  const mode_t kind = st.st_mode & S_IFMT;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || (st.st_mode & S_IFMT) != kind || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 int create_replacing(const std::string& host, mode_t mode) {
+  bool replace = false;
+  const int stream = open_as_it_stands(host, replace);
+  if (!replace) return stream;
   std::vector<char> name;
   const int fd = temporary_beside(host, mode, name);
   if (fd < 0 || ::rename(name.data(), host.c_str()) == 0) return fd;
@@ -151,7 +174,12 @@ bool write_file_atomic(std::string_view path, const void* data, size_t bytes) {
 
 bool write_host_file(const std::string& host_path, const void* data, size_t bytes) {
   if ((!data && bytes > 0) || host_path.empty() || host_path.back() == '/') return false;
-  return detail::replace_file(host_path, data, bytes, detail::new_file_mode(0666), false);
+  bool replace = false;
+  const int stream = detail::open_as_it_stands(host_path, replace);
+  if (replace) return detail::replace_file(host_path, data, bytes, detail::new_file_mode(0666), false);
+  const bool written = stream >= 0 && detail::write_all(stream, data, bytes);
+  if (stream >= 0) ::close(stream);
+  return written;
 }
 
 void remove_stale_temporaries(std::string_view folder, std::string_view ending) {

@@ -149,8 +149,15 @@ mode_t new_file_mode(mode_t mode);
 // a reader sees the old file or the new one, and a link at the name is replaced, never followed.
 // SYNC: the bytes on disk before the rename. On failure the temporary file is removed.
 bool replace_file(const std::string& host, const void* data, size_t bytes, mode_t mode, bool sync);
-// A new empty file with MODE put at HOST in place of what is there (a link at the name is
-// replaced, never followed), open for writing; -1 when it cannot be made.
+// What a developer's file does with what stands at its name HOST. None yet, a regular file or a
+// link (never followed): REPLACE is set and -1 returned, the file is to be written anew. A
+// character device or a pipe is written as it stands (/dev/null discards, a pipe's reader takes
+// the bytes): returned open for writing, never waiting for a reader: -1 for a pipe with none. A
+// folder or any other kind: -1.
+int open_as_it_stands(const std::string& host, bool& replace);
+// HOST open for writing: a new empty file with MODE put in place of a regular file or a link at the
+// name, or a character device or a pipe there as it stands (open_as_it_stands); -1 when it cannot
+// be made or opened, with no temporary file left.
 int create_replacing(const std::string& host, mode_t mode);
 
 // Default backend values.

@@ -233,9 +233,11 @@ bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t limit);
 // an earlier save of the same file left (a process ended before its rename) are removed first;
 // those of a save still running are kept.
 bool write_file_atomic(std::string_view path, const void* data, size_t bytes);
-// A developer's file named by a host path (a variable's value: a capture, a status line): written
-// whole through a temporary file beside it, renamed over the name, so that a link planted at the
-// name is replaced and never followed; not synced, as a save is.
+// A developer's file named by a host path (a variable's value: a capture, a status line; a content
+// tool's output): written whole through a temporary file beside it, renamed over the name, so that
+// a link planted at the name is replaced and never followed; not synced, as a save is. A character
+// device or a pipe at the name is written as it stands (a pipe with no reader fails at once); a
+// folder or any other kind fails.
 bool write_host_file(const std::string& host_path, const void* data, size_t bytes);
 // Removes from FOLDER the temporary files that saves of files whose names end in ENDING (letter
 // case ignored) left when their program ended before the rename. A save holds its temporary

@@ -95,8 +95,9 @@ std::vector<std::string_view> split_words(std::string_view line) {
 void record_open() {
   const char* path = std::getenv("BRELLIES_RECORD");
   if (!path || !*path || g_record) return;
-  // Made anew in place of what is at the name (a link there is replaced, never followed), and
-  // readable by its owner only: it holds every typed character, passwords too.
+  // Made anew in place of a file or a link at the name (never followed), and readable by its
+  // owner only: it holds every typed character, passwords too. A device or a pipe there is
+  // written as it stands.
   const int fd = create_replacing(path, 0600);
   g_record = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (fd >= 0 && !g_record) ::close(fd);

@@ -1,6 +1,7 @@
 // Developer variables for scripted runs: the ball-following paddle and the status file.
 #include "brellies/play/bdevrun.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -50,12 +51,13 @@ const char* phase() {
   return LEVELMODE == PHASE_PLAY ? "play" : "round";
 }
 
-void write_status(const char* path, long long frame) {
+// False when the line could not be written.
+bool write_status(const char* path, long long frame) {
   const std::string line = "frame=" + std::to_string(frame) + " mode=" + std::to_string(GAMELEVELMODE) +
                            " level=" + std::to_string(LEVEL) + " phase=" + phase() + "\n";
   // Written aside and renamed, so that a reader never sees half a line, and never through a link
-  // planted at the name.
-  platform::write_host_file(path, line.data(), line.size());
+  // planted at the name; a device or a pipe there is written as it stands.
+  return platform::write_host_file(path, line.data(), line.size());
 }
 
 }  // namespace
@@ -65,11 +67,14 @@ void developer_play_step() {
   static const char* const status = variable("BRELLIES_STATUS");
   static long long frames = 0;
   static double next_write = 0;
+  static bool failing = false;  // said once until a line is written again
   if (follow) follow_ball();
   if (!status) return;
   ++frames;
   const double now = platform::seconds();
   if (now < next_write) return;
   next_write = now + 0.5;
-  write_status(status, frames);
+  const bool written = write_status(status, frames);
+  if (!written && !failing) std::fprintf(stderr, "cannot write the status file %s\n", status);
+  failing = !written;
 }

@@ -7,5 +7,6 @@
 // come down (the pointer's height still throws a held ball); BRELLIES_STATUS=FILE rewrites
 // FILE twice a second with a line "frame=N mode=M level=L phase=P", P being play, blast, round
 // (the hoop and the results), game-over or level-end. A message window stops the frames, so
-// the file then stays as it was.
+// the file then stays as it was. A line that cannot be written is said on stderr, once until one
+// is written again.
 void developer_play_step();

@@ -2,8 +2,9 @@
 #include "content/lib/sheet.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/platform.h"
 
 namespace content {
 
@@ -52,15 +53,7 @@ bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) return false;
-  }
-  std::filesystem::rename(tmp, p, ec);
-  return !ec;
+  return platform::write_host_file(path, bytes.data(), bytes.size());
 }
 
 }  // namespace content

@@ -20,7 +20,8 @@ std::vector<uint8_t> encode_sheet(const std::vector<SheetImage>& images);
 struct DecodedImage { int w = 0, h = 0, pos_x = 0, pos_y = 0; std::vector<uint8_t> rgb; };
 bool decode_sheet(const std::vector<uint8_t>& bytes, std::vector<DecodedImage>& out);
 
-// Writes bytes to a host path, creating parent folders; false on failure.
+// Writes bytes to a host path, creating parent folders, through the platform's atomic writer: whole
+// beside the name and renamed over it, never through a link there; false on failure.
 bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace content

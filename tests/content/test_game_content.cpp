@@ -7,9 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "content/lib/sheet.h"
 #include "mz8suite/features/mz8_wave.h"
+#include "tests/support/program_start.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -240,5 +243,39 @@ TEST(GameSounds, EverySlotFileExistsAndNoneClips) {
     for (size_t i = 44; i + 1 < w.size(); i += 2) peak = std::max(peak, std::abs(int16_t(w[i] | (w[i + 1] << 8))));
     EXPECT_LT(peak, 32000) << n;
     EXPECT_GT(peak, 3000) << n;
+  }
+}
+
+// The tools write each sheet and sound whole beside its name and rename it over the name, never
+// through a link planted at an old side name such as "quelso.qsp.tmp": the file the link names
+// stays as it was, and the name gets a file of its own, the one the build writes.
+TEST(ContentTools, NeverWriteThroughALinkPlantedBesideTheirFiles) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  struct Case {
+    const char* tool;
+    const char* file;
+    std::vector<std::string> more_args;
+  };
+  // The glyph font is the one the build copies into the data tree's fonts.
+  const Case cases[] = {{"make_toolkit_content", "data/quelso.qsp", {}},
+                        {"make_game_content", "data/Brellies/blocks.qsp", {(built / "fonts" / "big_noodle_titling.qtf").string()}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const fs::path folder = dir.path() / "Brellies", file = folder / c.file,
+                   outside = dir.write("outside.txt", "outside");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(outside, file.string() + ".tmp");
+    std::vector<std::string> args{folder.string()};
+    args.insert(args.end(), c.more_args.begin(), c.more_args.end());
+    const ChildResult r = start_program({built / "content" / c.tool, args, {}}, folder, FolderBy::kHome);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<uint8_t> kept = slurp(outside.string());
+    EXPECT_TRUE(std::string(kept.begin(), kept.end()) == "outside") << "the file the link names was written";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_TRUE(slurp(file.string()) == slurp((built / c.file).string())) << file << " is not what the build writes";
   }
 }

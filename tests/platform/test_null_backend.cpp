@@ -11,7 +11,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -652,6 +654,16 @@ TEST(NullScriptFile, AScriptThatIsNoFileOrTooLargeEndsTheStart) {
   }
 }
 
+// In a child: the null backend started as the variables set say, one frame presented, the
+// backend shut down and the child ended (5 when the start failed).
+[[noreturn]] void present_one_frame_and_exit() {
+  if (!init()) std::_Exit(5);
+  std::vector<uint32_t> px(4 * 3, 0x102030);
+  present(px.data(), 4, 3, 16);
+  shutdown();
+  std::_Exit(0);
+}
+
 // The captured frames and the recording never write through a link planted at their names: the
 // link is replaced and the file it names is left as it was. The recording, which holds every typed
 // character, passwords too, is its owner's alone.
@@ -681,11 +693,7 @@ TEST(NullCapture, CapturesAndTheRecordingReplaceALinkAtTheirNames) {
         } else {
           ::setenv("BRELLIES_RECORD", file.c_str(), 1);
         }
-        if (!init()) std::_Exit(5);
-        std::vector<uint32_t> px(4 * 3, 0x102030);
-        present(px.data(), 4, 3, 16);
-        shutdown();
-        std::_Exit(0);
+        present_one_frame_and_exit();
       });
       ASSERT_TRUE(r.exited && r.code == 0) << r.code << " " << r.err;
       std::ifstream kept(outside);
@@ -702,5 +710,128 @@ TEST(NullCapture, CapturesAndTheRecordingReplaceALinkAtTheirNames) {
     }
   }
 }
+
+// What stands at the name of the recording or of a file written by host path (a capture, the
+// status line): none, a regular file or a link is replaced by a new file; a character device or a
+// pipe with a reader is written as it stands, so that /dev/null discards and the reader takes the
+// bytes; a pipe with no reader, a folder, or a name whose temporary cannot be renamed to it, is
+// refused at once. No temporary file is left beside it.
+enum class AtName { Nothing, Regular, Link, NullDevice, Pipe, PipeWithoutReader, Folder, TooLong };
+struct AtNameCase {
+  const char* name;
+  AtName at;
+};
+const AtNameCase kAtName[] = {{"Nothing", AtName::Nothing},
+                              {"RegularFile", AtName::Regular},
+                              {"Link", AtName::Link},
+                              {"CharacterDevice", AtName::NullDevice},
+                              {"Pipe", AtName::Pipe},
+                              {"PipeWithoutReader", AtName::PipeWithoutReader},
+                              {"Folder", AtName::Folder},
+                              {"NameTooLong", AtName::TooLong}};
+
+void PrintTo(const AtNameCase& c, std::ostream* os) { *os << c.name; }
+
+class DeveloperFile : public ::testing::TestWithParam<AtNameCase> {};
+
+TEST_P(DeveloperFile, ReplacesAFileOrLinkWritesADeviceOrPipeAsItStandsRefusesTheRest) {
+  const AtName at = GetParam().at;
+  const bool replaced = at == AtName::Nothing || at == AtName::Regular || at == AtName::Link;
+  const bool as_it_stands = at == AtName::NullDevice || at == AtName::Pipe;
+  for (const bool recording : {true, false}) {
+    SCOPED_TRACE(recording ? "the recording" : "a file by host path");
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::filesystem::path outside = dir.write("outside.txt", "outside"),
+                                file = dir.path() / (at == AtName::TooLong ? std::string(300, 'r') : "at");
+    int reader = -1;
+    switch (at) {
+      case AtName::Regular:
+        dir.write("at", "before");
+        break;
+      case AtName::Link:
+        std::filesystem::create_symlink(outside, file);
+        break;
+      case AtName::NullDevice: {
+        // A null device of the test's own: the system's /dev/null is never touched.
+        const int fd = ::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0
+                           ? ::open(file.c_str(), O_WRONLY | O_CLOEXEC)
+                           : -1;
+        if (fd < 0) GTEST_SKIP() << "cannot make and open a character device here";
+        ::close(fd);
+        break;
+      }
+      case AtName::Pipe:
+      case AtName::PipeWithoutReader:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        if (at == AtName::Pipe) {
+          // A reader that never waits; what is written stays in the pipe for it.
+          reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          ASSERT_GE(reader, 0);
+        }
+        break;
+      case AtName::Folder:
+        std::filesystem::create_directory(file);
+        break;
+      case AtName::Nothing:
+      case AtName::TooLong:
+        break;
+    }
+    struct stat before = {};
+    ::lstat(file.c_str(), &before);
+    ChildResult r = run_in_child([&] {
+      ::alarm(20);  // a write that waits for ever is ended, and fails the case
+      if (!recording) std::_Exit(write_host_file(file.string(), "status\n", 7) ? 0 : 6);
+      shutdown();
+      ::unsetenv("BRELLIES_INPUT");
+      ::unsetenv("BRELLIES_CAPTURE");
+      ::setenv("BRELLIES_RECORD", file.c_str(), 1);
+      present_one_frame_and_exit();
+    });
+    std::string arrived;
+    char buf[4096];
+    ssize_t n;
+    while (reader >= 0 && (n = ::read(reader, buf, sizeof buf)) > 0) arrived.append(buf, static_cast<size_t>(n));
+    if (reader >= 0) ::close(reader);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    const bool written = replaced || as_it_stands;
+    const std::string starts = recording ? "# input recorded" : "status\n";
+    if (recording) {
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.err.find("cannot write the input recording " + file.string()) != std::string::npos, !written)
+          << r.err;
+    } else {
+      EXPECT_EQ(r.code, written ? 0 : 6) << r.err;
+    }
+    struct stat after = {};
+    const bool stands = ::lstat(file.c_str(), &after) == 0;
+    if (replaced) {
+      ASSERT_TRUE(stands);
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).rfind(starts, 0), 0u);
+      if (recording) {
+        EXPECT_EQ(after.st_mode & 0777, 0600u);
+      }
+    } else if (at != AtName::TooLong) {
+      // The same thing still stands at the name.
+      ASSERT_TRUE(stands);
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+    if (at == AtName::Pipe) {
+      EXPECT_EQ(arrived.rfind(starts, 0), 0u) << arrived;
+    }
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "outside");
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_TRUE(e.path() == outside || e.path() == file) << "left beside it: " << e.path().filename();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtItsName, DeveloperFile, ::testing::ValuesIn(kAtName),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

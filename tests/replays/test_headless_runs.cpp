@@ -1,6 +1,8 @@
 // The game's own executable run headless, as CI and the benchmarks run it: on the null
 // backend with an input script, nothing reading or capturing its frames; each run must end
 // by itself, with the exit status and the lines on stderr that say how it ended.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +250,46 @@ TEST_F(HeadlessRun, TheStatusFileNeverFollowsALink) {
   std::getline(written, line);
   EXPECT_EQ(line.rfind("frame=", 0), 0u) << line;
   EXPECT_NE(line.find(" phase=play"), std::string::npos) << line;
+}
+
+// The recording and the status file at a character device (a null device made here, as
+// BRELLIES_RECORD=/dev/null would be) write to it as it stands, and it stays that device; at a
+// folder, each says once on stderr that it cannot be written, and the game plays on.
+TEST_F(HeadlessRun, TheRecordingAndTheStatusFileWriteADeviceAsItStandsAndSayAFolderFails) {
+  const fs::path record = home_.path() / "record", status = home_.path() / "status";
+  const dev_t null_device = ::makedev(1, 3);
+  for (const bool device : {true, false}) {
+    SCOPED_TRACE(device ? "a null device at their names" : "a folder at their names");
+    for (const fs::path& p : {record, status}) {
+      fs::remove_all(p);
+      if (!device) {
+        fs::create_directory(p);
+      } else if (::mknod(p.c_str(), S_IFCHR | 0666, null_device) != 0) {
+        GTEST_SKIP() << "cannot make a character device here";
+      }
+    }
+    env_ = {{"BRELLIES_RECORD", record.string()}, {"BRELLIES_STATUS", status.string()}};
+    args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+    const ChildResult r = run_game("frame 60\nClose\n");
+    ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    for (const fs::path& p : {record, status}) {
+      struct stat st = {};
+      ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+      if (device) {
+        EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == null_device) << p << " is no longer the device";
+      } else {
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << p;
+      }
+    }
+    const std::string says_record = "cannot write the input recording " + record.string() + "\n",
+                      says_status = "cannot write the status file " + status.string() + "\n";
+    const size_t status_said = r.err.find(says_status);
+    EXPECT_EQ(r.err.find(says_record) != std::string::npos, !device) << r.err;
+    EXPECT_EQ(status_said != std::string::npos, !device) << r.err;
+    if (status_said != std::string::npos) {
+      EXPECT_EQ(r.err.find(says_status, status_said + 1), std::string::npos) << "said more than once:\n" << r.err;
+    }
+  }
 }
 
 }  // namespace
