@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -30,6 +31,8 @@ struct DepthCase {
   int depth;
   bool plays;  // else the start ends with the report
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.depth << " bits"; }
 
 class DesktopDepth : public GameProgram, public ::testing::WithParamInterface<DepthCase> {};
 
