@@ -10,7 +10,7 @@
 // from exec: the peak memory of a session taken through the menus by an input script (NEW GAME with a
 // password, back, CONTINUE GAME with the password, out) beside the same session without a password, and
 // the first main-menu frame timed from its exec, beside the start-up's busy-wait calibration timed in a
-// process of its own.
+// process of its own; each with its verdict against the aims, the part's verdict last.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -527,10 +527,15 @@ double calibration_ms() {
   return text.empty() ? -1 : std::atof(text.c_str());
 }
 
+// The sdl part's figures, each line with its verdict against the aims (a session's peak as a mode's, the
+// first main-menu frame less the start-up's calibration as the null backend's start, whose clock makes
+// the calibration's busy waits take no time), and a last line with the verdict of the part: missed where
+// a figure failed or was not measured.
 void sdl_figures(int repeats, double null_start_ms) {
   XServer x = start_xvfb(1920, 1080);
   if (x.display < 0) {
     std::printf("sdl: Xvfb did not start; the sdl sessions and the start from exec are not measured\n");
+    std::printf("sdl aims=missed (not measured)\n");
     return;
   }
   setenv("DISPLAY", x.name().c_str(), 1);
@@ -538,13 +543,18 @@ void sdl_figures(int repeats, double null_start_ms) {
   unsetenv("SDL_RENDER_DRIVER");
   const std::vector<double> with = session_peaks(x, kPassword, repeats);
   const std::vector<double> without = session_peaks(x, "", repeats);
-  if (with.empty() || without.empty())
+  bool met = !with.empty() && !without.empty();
+  if (!met) {
     std::printf("sdl sessions failed\n");
-  else
+  } else {
+    const bool peaks_met = median(with) <= kAimPeakMb && median(without) <= kAimPeakMb;
     std::printf("sdl session of the executable (Xvfb 1920 x 1080, %d runs, median): NEW GAME with a password, "
                 "back, CONTINUE GAME with it peak_rss_mb=%.1f, the same session without a password "
-                "peak_rss_mb=%.1f (+%.1f MB)\n",
-                repeats, median(with), median(without), median(with) - median(without));
+                "peak_rss_mb=%.1f (+%.1f MB) aims=%s (peak <= %.0f MB)\n",
+                repeats, median(with), median(without), median(with) - median(without), peaks_met ? "met" : "missed",
+                kAimPeakMb);
+    met = peaks_met;
+  }
 #if BENCH_HAVE_X11
   std::vector<double> starts, calibrations;
   for (int r = 0; r < repeats; ++r) {
@@ -552,15 +562,21 @@ void sdl_figures(int repeats, double null_start_ms) {
     calibrations.push_back(calibration_ms());
   }
   const double start = median(starts), calibration = median(calibrations);
+  const bool start_met = start >= 0 && calibration >= 0 && start - calibration < kAimStartMs;
   std::printf("sdl start from exec (Xvfb 1920 x 1080, %d runs, median): first main-menu frame %.1f ms, of which "
               "the start-up's busy-wait calibration %.1f ms (timed in a process of its own), %.1f ms without it",
               repeats, start, calibration, start - calibration);
   if (null_start_ms >= 0) std::printf("; from fork on the null backend above %.1f ms", null_start_ms);
-  std::printf("\n");
+  std::printf(" aims=%s (without the calibration < %.0f ms)\n", start_met ? "met" : "missed", kAimStartMs);
+  met = met && start_met;
 #else
   (void)null_start_ms;
   std::printf("sdl start from exec: not measured (built without Xlib)\n");
+  met = false;
 #endif
+  std::printf("sdl aims=%s (session peaks <= %.0f MB, first main-menu frame from exec without the calibration < "
+              "%.0f ms)\n",
+              met ? "met" : "missed", kAimPeakMb, kAimStartMs);
   unsetenv("DISPLAY");
   stop_xvfb(x);
 }

@@ -23,6 +23,8 @@ struct SdlState {
   // window shows a whole new picture when its size or mode changed or it was exposed.
   bool own_surface = false;
   bool repaint = true;
+  // The bits a pixel of a desktop whose pixels SDL cannot name, judged once (0: not yet).
+  int unnamed_desktop_bits = 0;
   Scaler scaler;
   ChangedParts changed;
   std::vector<SDL_Rect> rects;  // the window parts a present shows

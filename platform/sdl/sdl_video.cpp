@@ -189,6 +189,23 @@ namespace {
 // Whether our row loops can draw into a window surface.
 bool drawable(const SDL_Surface* surface) { return surface && surface_way(*surface->format) != SurfaceWay::Sdl; }
 
+bool unnamed_desktop() {
+  SDL_DisplayMode m;
+  return SDL_GetDesktopDisplayMode(0, &m) == 0 && m.format == SDL_PIXELFORMAT_UNKNOWN;
+}
+
+// The bits a pixel of a desktop whose pixels SDL cannot name (an X server of 30 bits, or of 8
+// with a palette): those of the surface SDL gives a window there, a hidden one made to ask, or
+// 8 where it gives none our row loops draw (a palette's).
+int unnamed_desktop_bits() {
+  if (s.unnamed_desktop_bits > 0) return s.unnamed_desktop_bits;
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  const SDL_Surface* surface = probe ? SDL_GetWindowSurface(probe) : nullptr;
+  s.unnamed_desktop_bits = drawable(surface) ? SDL_BITSPERPIXEL(surface->format->format) : 8;
+  if (probe) SDL_DestroyWindow(probe);
+  return s.unnamed_desktop_bits;
+}
+
 Path first_path() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (hint && *hint) return Path::Sdl;
@@ -201,8 +218,9 @@ Path first_path() {
 bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, int h) {
   if (g_path == Path::Unknown) g_path = first_path();
   for (;;) {
-    // The window surface of the software path is the system's own image, not a texture.
-    if (g_path == Path::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window surface of the software path is the system's own image, not a texture; on a
+    // desktop whose pixels SDL cannot name (30 bits) SDL has no such image, only its texture's.
+    if (g_path == Path::Software && !unnamed_desktop()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s.window = SDL_CreateWindow(title, fs ? SDL_WINDOWPOS_UNDEFINED : x, fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h,
                                 SDL_WINDOW_SHOWN);
     if (!s.window) {
@@ -342,10 +360,7 @@ FrameMetrics frame_metrics() {
 DisplayMode desktop_mode() {
   SDL_DisplayMode m;
   if (!ensure_video() || SDL_GetDesktopDisplayMode(0, &m) != 0) return detail::default_desktop_mode();
-  int bpp = SDL_BITSPERPIXEL(m.format);
-  // SDL names every direct-colour desktop's pixels; one it cannot name is an X server's palette
-  // visual, of 8 bits (SDL draws nothing there).
-  if (m.format == SDL_PIXELFORMAT_UNKNOWN) bpp = 8;
+  const int bpp = m.format == SDL_PIXELFORMAT_UNKNOWN ? unnamed_desktop_bits() : SDL_BITSPERPIXEL(m.format);
   return DisplayMode{m.w, m.h, bpp == 24 ? 32 : bpp, m.refresh_rate > 0 ? m.refresh_rate : 60};
 }
 

@@ -268,6 +268,7 @@ TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
       {3840, 2160, 24, {480, 0, 2880, 2160}},
       {1920, 1080, 16, {240, 0, 1440, 1080}},  // a window surface of 16-bit pixels
       {2560, 1440, 16, {320, 0, 1920, 1440}},
+      {1920, 1080, 30, {240, 0, 1440, 1080}},  // pixels SDL has no name for: its own surface
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.depth));

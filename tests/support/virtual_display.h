@@ -22,7 +22,8 @@ class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
   // its screen there as an XWD image (Xvfb -fbdir), which screen() reads. Depth 24 has 32-bit
-  // pixels; depth 16 has 16-bit ones (5, 6 and 5 bits of red, green and blue).
+  // pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6 and 5
+  // bits of red, green and blue).
   explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24)
       : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
@@ -66,7 +67,8 @@ class VirtualDisplay {
   const std::string& display() const { return display_; }
 
   // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread); a
-  // channel of fewer than 8 bits stands in the top bits of its byte, the others clear.
+  // channel of fewer than 8 bits stands in the top bits of its byte, the others clear, and one of
+  // more gives its top 8 bits.
   struct Screen {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -94,21 +96,27 @@ class VirtualDisplay {
     out.width = (int)width;
     out.height = (int)height;
     out.pixels.resize((size_t)width * height);
+    const bool bytes = masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
     for (size_t y = 0; y < height; ++y) {
       uint32_t* row = &out.pixels[y * width];
       const unsigned char* in_row = file.data() + start + y * pitch;
-      if (bits == 32) {
+      if (bits == 32 && bytes) {
         std::memcpy(row, in_row, (size_t)width * 4);
         for (size_t x = 0; x < width; ++x)
           row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
         continue;
       }
       for (size_t x = 0; x < width; ++x) {
-        const unsigned char* p = in_row + 2 * x;
-        const uint32_t v = byte_order == 0 ? (uint32_t)(p[0] | p[1] << 8) : (uint32_t)(p[0] << 8 | p[1]);
+        const size_t size = bits / 8;
+        const unsigned char* p = in_row + size * x;
+        uint32_t v = 0;
+        for (size_t i = 0; i < size; ++i) v |= (uint32_t)p[byte_order == 0 ? i : size - 1 - i] << (8 * i);
         uint32_t rgb = 0;
-        for (const uint32_t mask : masks)
-          rgb = rgb << 8 | (mask ? ((v & mask) >> __builtin_ctz(mask)) << (8 - __builtin_popcount(mask)) : 0);
+        for (const uint32_t mask : masks) {
+          const uint32_t c = mask ? (v & mask) >> __builtin_ctz(mask) : 0;
+          const int n = mask ? __builtin_popcount(mask) : 8;
+          rgb = rgb << 8 | (n <= 8 ? c << (8 - n) : c >> (n - 8));
+        }
         row[x] = rgb;
       }
     }

@@ -90,6 +90,19 @@ TEST_F(ToolkitUnits, AWantedModeFallsBackToOneTheDisplayOffers) {
   }
 }
 
+// The toolkit's screens are 640 x 480 or more in 15 bits a pixel or more.
+TEST(UsableMode, TakesModesOf640By480AndFifteenBitsOrMore) {
+  const struct {
+    MZINTEGER w, h, d;
+    bool taken;
+  } cases[] = {
+      {640, 480, 8, false},  {640, 480, 14, false}, {640, 480, 15, true}, {640, 480, 16, true},
+      {640, 480, 24, true},  {640, 480, 32, true},  {639, 480, 32, false}, {640, 479, 32, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(usable_mode(c.w, c.h, c.d), c.taken) << c.w << " x " << c.h << " x " << c.d;
+}
+
 TEST_F(ToolkitUnits, NoUsableModeAtAllIsFatal) {
   use_modes({{320, 200, 32}, {640, 480, 8}});
   MZINTEGER x = 640, y = 480, bpp = 32;
