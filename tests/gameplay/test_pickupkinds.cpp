@@ -79,6 +79,61 @@ TEST(PickupRows, ARowHasAFlagExactlyWhenItHasADurationAndIsListedAsAPowerUp) {
   }
 }
 
+// The game's values written out, apart from the rows, so that a wrong value in a row fails here
+// even where the tests that walk the rows take it as right.
+TEST(PickupRows, HoldTheGamesValuesWrittenOut) {
+  struct Timed {
+    MZINTEGER kind;
+    const char* status;
+    MZINTEGER status_y, seconds, extra_seconds;
+  };
+  const Timed timed[] = {
+      {KIND_EXPLOSIVES, "EXPLOSIVES ", 340, 10, 10},  {KIND_RAPID_FIRE, "RAPID FIRE ", 355, 60, 15},
+      {KIND_SAFETY, "SAFETY ", 370, 30, 30},          {KIND_SIZE_UP, "SIZE UP ", 385, 60, 20},
+      {KIND_HEAT, "HEAT ", 400, 10, 10},              {KIND_FREEZE_ENEMIES, "FREEZE ENEMIES ", 415, 30, 10},
+      {KIND_MULTIBALL, "MULTIPLIER ", 415, 15, 15},   {KIND_MISSILES, "MISSILES ", 430, 10, 10},
+  };
+  std::set<MZINTEGER> want_timed, got_timed;
+  for (const Timed& t : timed) {
+    want_timed.insert(t.kind);
+    const PickupKind* p = pickup_row(t.kind);
+    ASSERT_NE(p, nullptr) << t.kind;
+    EXPECT_STREQ(p->power_up.status, t.status) << t.kind;
+    EXPECT_EQ(p->power_up.status_y, t.status_y) << t.kind;
+    EXPECT_EQ(p->power_up.seconds, t.seconds) << t.kind;
+    EXPECT_EQ(p->power_up.extra_seconds, t.extra_seconds) << t.kind;
+  }
+  for (const PickupKind* p : kPowerUps) got_timed.insert(p->kind);
+  EXPECT_EQ(got_timed, want_timed);
+
+  struct Caught {
+    MZINTEGER kind;
+    MZINTEGER points;
+    char legend;
+    bool awaited;
+  };
+  const Caught caught[] = {
+      {KIND_POINTS, 10, '$', true},        {KIND_MULTIBALL, 0, 'm', false},       {KIND_SIZE_UP, 0, 's', false},
+      {KIND_HEAT, 0, 'h', false},          {KIND_INSTANT_DEATH, 0, '!', false},   {KIND_SAFETY, 0, 'f', false},
+      {KIND_FREEZE_ENEMIES, 0, 'z', false}, {KIND_MISSILES, 0, 'M', false},       {KIND_RAPID_FIRE, 0, 'F', false},
+      {KIND_EXTRA_LIFE, 0, '+', true},     {KIND_RANDOM_PICKUP, 0, '?', true},    {KIND_EXPLOSIVES, 0, 'X', false},
+      {KIND_BIG_POINTS, 20, 'W', true},    {KIND_RED_KEY, 0, 'r', false},         {KIND_GREEN_KEY, 0, 'g', false},
+      {KIND_BLUE_KEY, 0, 'b', false},
+  };
+  std::set<MZINTEGER> want_awaited, got_awaited;
+  for (const Caught& c : caught) {
+    if (c.awaited) want_awaited.insert(c.kind);
+    const PickupKind* p = pickup_row(c.kind);
+    ASSERT_NE(p, nullptr) << c.kind;
+    EXPECT_EQ(p->points, c.points) << c.kind;
+    EXPECT_EQ(p->legend, c.legend) << c.kind;
+  }
+  for (const PickupKind& p : kPickupKinds)
+    if (p.awaited) got_awaited.insert(p.kind);
+  EXPECT_EQ(got_awaited, want_awaited);
+  EXPECT_EQ(want_awaited, (std::set<MZINTEGER>{85, 94, 95, 97}));
+}
+
 TEST_F(PickupTable, EachCatchShowsTheTextOfItsRowAndSwitchesOnOnlyItsOwnPowerUp) {
   for (const PickupKind& p : kPickupKinds) {
     switch_off_power_ups();
