@@ -29,6 +29,8 @@ constexpr MZINTEGER KIND_SHIPS2_FIRST = 139, KIND_SHIPS2_LAST = 144;
 constexpr MZINTEGER KIND_SHIPS3_FIRST = 152, KIND_SHIPS3_LAST = 161;
 // The second family's first kinds drift; the hunters from here to KIND_SHIPS2_LAST hunt the paddle.
 constexpr MZINTEGER KIND_HUNTER = 141;
+// The drifting ships' images recoloured, two a hue, made at run time after the sheet's slots.
+constexpr MZINTEGER KIND_SHIP_HUE_VARIANTS = 901;
 
 // The ducks of the Duck Shooting Range: rows 1 and 2 count as enemies; row 3 is made as
 // a row-1 duck. A shot duck turns into its shot image (123 or 124) and flies on.

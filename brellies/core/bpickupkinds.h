@@ -1,4 +1,4 @@
-// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, and for a timed power-up its flag, timer, durations and status line.
+// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
 #pragma once
 
 #include <array>
@@ -37,6 +37,13 @@ struct PowerUp {
   MZINTEGER status_y = 0;
 };
 
+// The extra games drop the pickup from the top of the screen when their draw lies from first to
+// last (only in the invasion game with the paddle when paddle_only).
+struct ExtraDrop {
+  MZINTEGER first = -1, last = -1;  // -1: never dropped
+  bool paddle_only = false;
+};
+
 struct PickupKind {
   MZINTEGER kind = 0;  // the value of a SPOT2 cell, the kind of its falling object and the slot of its image
   const char* name = "";                // its name on screen; "" none
@@ -49,6 +56,7 @@ struct PickupKind {
   bool drawn_at_random = false;  // a random pickup may turn into it
   bool awaited = false;          // a level's end waits for its fall
   PowerUp power_up = {};
+  ExtraDrop extra_drop = {};
 };
 
 // Every kind a pickup cell may hold. The power-ups come first, in the order they are switched off
@@ -60,11 +68,13 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_RAPID_FIRE, .name = "Rapid Fire", .code = -8, .legend = 'F', .palette = {1, 1},
      .drawn_at_random = true,
      .power_up = {.flag = &RAPIDMODE, .timer = &RAPIDTIMER, .duration = &RAPIDTIME, .seconds = 60,
-                  .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355}},
+                  .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355},
+     .extra_drop = {0, 0, true}},
     {.kind = KIND_FREEZE_ENEMIES, .name = "Freeze Enemies", .code = -6, .legend = 'z', .palette = {0, 6},
      .drawn_at_random = true,
      .power_up = {.flag = &FREEZEMODE, .timer = &FREEZETIMER, .duration = &FREEZETIME, .seconds = 30,
-                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415}},
+                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415},
+     .extra_drop = {1, 2}},
     {.kind = KIND_MULTIBALL, .name = "Multiball", .code = -2, .legend = 'm', .palette = {0, 1},
      .drawn_at_random = true,
      .power_up = {.flag = &MULTIMODE, .timer = &MULTITIMER, .duration = &MULTITIME, .seconds = 15,
@@ -83,15 +93,17 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_SIZE_UP, .name = "Size Up", .code = -3, .legend = 's', .palette = {0, 2}, .drawn_at_random = true,
      .power_up = {.flag = &PADDLESIZE, .on = 120, .off = 80, .timer = &PADDLESIZETIMER,
                   .duration = &PADDLESIZETIME, .seconds = 60, .extra_seconds = 20, .status = "SIZE UP ",
-                  .status_y = 385}},
-    {.kind = KIND_POINTS, .points = 10, .legend = '$', .palette = {0, 0}, .drawn_at_random = true, .awaited = true},
+                  .status_y = 385},
+     .extra_drop = {130, 130, true}},
+    {.kind = KIND_POINTS, .points = 10, .legend = '$', .palette = {0, 0}, .drawn_at_random = true, .awaited = true,
+     .extra_drop = {10, 19}},
     {.kind = KIND_INSTANT_DEATH, .name = "Instant Death", .code = -4, .silent = true, .legend = '!',
-     .palette = {0, 4}},
+     .palette = {0, 4}, .extra_drop = {150, 152}},
     {.kind = KIND_EXTRA_LIFE, .name = "Extra Brelly", .name_extras = "Extra Life", .code = -9, .legend = '+',
-     .palette = {1, 2}, .drawn_at_random = true, .awaited = true},
+     .palette = {1, 2}, .drawn_at_random = true, .awaited = true, .extra_drop = {160, 160}},
     {.kind = KIND_RANDOM_PICKUP, .legend = '?', .palette = {1, 3}, .awaited = true},
     {.kind = KIND_BIG_POINTS, .points = 20, .legend = 'W', .palette = {1, 5}, .drawn_at_random = true,
-     .awaited = true},
+     .awaited = true, .extra_drop = {170, 175}},
     {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0}},
     {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1}},
     {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2}},
@@ -142,6 +154,17 @@ constexpr bool codes_apart() {
   return true;
 }
 static_assert(codes_apart(), "two pickups with one floating-text code");
+
+// The extra games' drop draws name one row at most.
+constexpr bool drops_apart() {
+  for (const PickupKind& p : kPickupKinds)
+    for (const PickupKind& q : kPickupKinds)
+      if (&p != &q && p.extra_drop.first >= 0 && q.extra_drop.first >= 0 &&
+          p.extra_drop.first <= q.extra_drop.last && q.extra_drop.first <= p.extra_drop.last)
+        return false;
+  return true;
+}
+static_assert(drops_apart(), "two pickups dropped on one draw");
 
 }  // namespace pickup_table
 

@@ -111,6 +111,16 @@ void start_particle(MZINTEGER n, MZINTEGER type, MZINTEGER timer) {
   BITTYPE[n] = type;
 }
 
+// A ship made at the cell (IX, IY) as its row says.
+void start_ship(MZINTEGER n, const ShipStart& s) {
+  BITX[n] = IX * 40 + s.x;
+  BITY[n] = IY * 20 + s.y;
+  BITXV[n] = s.xv;
+  BITZV[n] = s.random_slide ? (RANDOM(61) - 30) / 300.0 : s.zv;
+  BITA[n] = SHIPSPEED;
+  if (s.hues > 0) BITAV[n] = RANDOM(s.hues);
+}
+
 }  // namespace
 
 MZINTEGER bit_kind(MZINTEGER n) { return trunc_to_int(BITZ[n]); }
@@ -133,11 +143,6 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
     BITY[n] = y;
   };
   switch (KIND) {
-    case KIND_SHIP:
-      at(IX * 40 + 5, IY * 20 - 5);
-      BITXV[n] = 10.0;
-      BITA[n] = SHIPSPEED;
-      break;
     case KIND_LASER:
       at(X, Y);
       BITYV[n] = -25.0;
@@ -177,20 +182,10 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       at(X, Y);
       BITYV[n] = -15.0;
       break;
-    case KIND_SHIPS2_FIRST:
-    case KIND_HUNTER:
-      at(IX * 40 + 12, IY * 20 + 3);
-      BITZV[n] = (RANDOM(61) - 30) / 300.0;
-      BITA[n] = SHIPSPEED;
-      if (KIND == KIND_SHIPS2_FIRST) BITAV[n] = RANDOM(6);
-      break;
-    case KIND_SHIPS3_FIRST:
-      at(IX * 40 + 5, IY * 20 + 2);
-      BITZV[n] = 1.0;
-      BITA[n] = SHIPSPEED;
-      break;
     default:
-      if (pickup_kind(KIND)) {
+      if (const ShipKind* s = ship_row(KIND)) {
+        start_ship(n, s->start);
+      } else if (pickup_kind(KIND)) {
         at(X, Y);
         BITYV[n] = 2.0;
       }

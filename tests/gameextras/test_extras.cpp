@@ -3,6 +3,7 @@
 #include <set>
 
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "tests/gameextras/extras_fixture.h"
 
@@ -170,6 +171,29 @@ TEST_F(Extras, AShipAtARandomColumnThenAColumnWaveOfOneKind) {
   extra_ships();
   EXPECT_EQ(SHIPSPEED, 27);
   EXPECT_TRUE(made().empty());
+}
+
+// Each row's wave number is a draw that starts its wave, and the wave sends that row's ship from
+// the wave's column.
+TEST_F(Extras, EachRowsColumnWaveStartsOnItsDrawAndSendsItsShip) {
+  for (const ShipKind& s : kShipKinds) {
+    if (s.wave == 0) continue;
+    start(MODE_ENEMY_INVASION, 5, 1);
+    // Speed 50, a ship (1 in 17), column 0, the first row, the wave's draw.
+    ASSERT_TRUE(seed_draws({{100, 0}, {17, 0}, {16, 0}, {MZINTEGER(std::size(kShipKinds)), 0},
+                            {5000, (s.wave - 1) * 5}}))
+        << s.name;
+    extra_ships();
+    ASSERT_EQ(GAMESHIPMODE, s.wave) << s.name;
+    clear_objects();
+    GAMESHIPMODECOUNTER = 10;
+    const MZINTEGER column = GAMESHIPIX;
+    ASSERT_TRUE(seed_draws({{ship_chance(), 0}})) << s.name;
+    sounds();
+    extra_ships();
+    EXPECT_EQ(made(), (std::vector<Made>{{s.kind, 40.0 * column + s.start.x, -20.0 + s.start.y}})) << s.name;
+    EXPECT_EQ(sounds(), std::vector<MZINTEGER>{s.sound}) << s.name;
+  }
 }
 
 TEST_F(Extras, ShipsComeAboutOnceInTheirChanceAndNeverWhileFrozenOrAfterTheClock) {
