@@ -1,4 +1,7 @@
 // The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
+// To add a kind: give it a free slot of kPickupSlots (bkinds.h; 193 on are free) and its row
+// below, with a free legend character and palette place; draw its image in
+// content/game_sprites.cpp; a new effect of a catch is its case in the pickups' code.
 #pragma once
 
 #include <array>
@@ -55,6 +58,7 @@ struct PickupKind {
   PalettePlace palette = {};
   bool drawn_at_random = false;  // a random pickup may turn into it
   bool awaited = false;          // a level's end waits for its fall
+  bool outlasts_level = false;   // a level's end leaves it falling (the others it clears)
   PowerUp power_up = {};
   ExtraDrop extra_drop = {};
 };
@@ -104,11 +108,15 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_RANDOM_PICKUP, .legend = '?', .palette = {1, 3}, .awaited = true},
     {.kind = KIND_BIG_POINTS, .points = 20, .legend = 'W', .palette = {1, 5}, .drawn_at_random = true,
      .awaited = true, .extra_drop = {170, 175}},
-    {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0}},
-    {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1}},
-    {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2}},
+    {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0},
+     .outlasts_level = true},
+    {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1},
+     .outlasts_level = true},
+    {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2},
+     .outlasts_level = true},
 };
 static_assert(kind_rows::check(kPickupKinds));
+static_assert(kind_rows::in_slots(kPickupKinds, kPickupSlots), "a pickup row outside the pickup slots");
 
 namespace pickup_table {
 
@@ -181,6 +189,11 @@ constexpr const PickupKind* pickup_named_by(MZINTEGER code) {
   for (const PickupKind& p : kPickupKinds)
     if (p.code == code) return &p;
   return nullptr;
+}
+// The pickups a level's end clears.
+constexpr bool cleared_pickup_kind(MZINTEGER k) {
+  const PickupKind* p = pickup_row(k);
+  return p && !p->outlasts_level;
 }
 // The pickups whose fall a level's end waits for.
 constexpr bool waiting_pickup_kind(MZINTEGER k) {

@@ -1,4 +1,7 @@
 // The ship kinds in one table, a row a kind: its images, movement, set-up, arrival sound and volume, legend character, palette place, column wave and what a shot's hit on it leaves.
+// To add a kind of an existing family: give its images free slots (no pickup's, tile's or
+// particle's) and its row below, with a free legend character and palette place, and a wave
+// number after the last if the waves send it; draw its images in content/game_sprites.cpp.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +69,23 @@ inline constexpr ShipKind kShipKinds[] = {
      .images = {.left = KIND_HUNTER, .right = KIND_HUNTER + 2, .turn = 2}, .wave = 4},
 };
 static_assert(kind_rows::check(kShipKinds));
+
+namespace ship_table {
+
+// A row's images, kind to last, take no pickup's, tile's or particle's slot, nor another row's.
+constexpr bool slots_free() {
+  for (const ShipKind& s : kShipKinds) {
+    if (s.last < s.kind) return false;
+    for (MZINTEGER k = s.kind; k <= s.last; ++k)
+      if (pickup_kind(k) || in_slots(kTileSlots, k) || particle_slot(k)) return false;
+    for (const ShipKind& t : kShipKinds)
+      if (&s != &t && s.kind <= t.last && t.kind <= s.last) return false;
+  }
+  return true;
+}
+static_assert(slots_free(), "a ship row's images on a slot of another use");
+
+}  // namespace ship_table
 
 // The row a cell or a wave sends KIND by; nullptr for any other value.
 constexpr const ShipKind* ship_row(MZINTEGER k) { return kind_rows::find(kShipKinds, k); }

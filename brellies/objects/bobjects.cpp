@@ -2,6 +2,7 @@
 #include "brellies/objects/bobjects.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "brellies/files/bconfig.h"
@@ -101,6 +102,9 @@ void free_duck_timers() {
 }
 
 const UnitReset pool_teardown(brellies_units(), free_duck_timers);
+
+// The dust set whose frames are taken in turn.
+constexpr MZINTEGER kTurningDustSet = 3;
 
 // A particle's random push, -3 to 3 pixels per frame, on top of a third of the hitter's velocity.
 double spread() { return RANDOM(7) - 3; }
@@ -227,16 +231,11 @@ void NEWDUST(MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER SET, uint
     start_particle(n, 1, 20 + RANDOM(10));
     BITXV[n] = XV / 3 + spread();
     BITYV[n] = YV / 3 + spread();
-    switch (SET) {
-      case 0: BITZ[n] = 64 + RANDOM(3); break;
-      case 1: BITZ[n] = 67 + RANDOM(3); break;
-      case 2: BITZ[n] = 136 + RANDOM(3); break;
-      case 3: BITZ[n] = 97 + i; break;
-      case 4: BITZ[n] = 127 + RANDOM(3); break;
-      case 5: BITZ[n] = 146 + RANDOM(3); break;
-      case 6: BITZ[n] = 149 + RANDOM(3); break;
-      default: BITZ[n] = SET + RANDOM(3); break;  // the recoloured sets 1157 + 3k
-    }
+    // Set 3 takes its frames in turn (and past them for more than three particles), the others at
+    // random; a set past the sheet's is the first of a recoloured set, 1157 + 3k.
+    const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DUST_SETS));
+    if (SET == kTurningDustSet) BITZ[n] = KIND_DUST_SETS[SET] - 1 + i;
+    else BITZ[n] = (sheet ? KIND_DUST_SETS[SET] : SET) + RANDOM(KIND_DUST_FRAMES);
   }
 }
 
@@ -249,12 +248,9 @@ void NEWBIT(MZINTEGER SET, double XV, double YV) {
   BITX[n] = IX * 40;
   BITY[n] = IY * 20;
   start_particle(n, 2, 15 + RANDOM(10));
-  switch (SET) {
-    case 0: BITZ[n] = 162 + RANDOM(12); break;
-    case 1: BITZ[n] = 4 + RANDOM(12); break;
-    case 2: BITZ[n] = 40 + RANDOM(12); break;
-    default: BITZ[n] = SET + RANDOM(12); break;  // the recoloured sets 1013 + 12k
-  }
+  // A set past the sheet's is the first of a recoloured set, 1013 + 12k.
+  const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DEBRIS_SETS));
+  BITZ[n] = (sheet ? KIND_DEBRIS_SETS[SET] : SET) + RANDOM(KIND_DEBRIS_PIECES);
   BITZV[n] = (RANDOM(201) - 100) / 300.0;
   BITXV[n] = XV / 3 + spread();
   BITYV[n] = YV / 3 + spread();
@@ -277,10 +273,13 @@ MZINTEGER BITCOUNT2() {
 }
 
 bool is_debris_kind(MZINTEGER k) {
-  return (k >= 4 && k <= 15) || (k >= 40 && k <= 51) || (k >= 162 && k <= 173) || (k >= 1013 && k <= 1156);
+  for (MZINTEGER first : KIND_DEBRIS_SETS)
+    if (k >= first && k < first + KIND_DEBRIS_PIECES) return true;
+  return k >= 1013 && k <= 1156;
 }
 
 bool is_dust_kind(MZINTEGER k) {
-  return (k >= 64 && k <= 69) || (k >= 98 && k <= 100) || (k >= 127 && k <= 129) || (k >= 136 && k <= 138) ||
-         (k >= 146 && k <= 151) || (k >= 1157 && k <= 1174);
+  for (MZINTEGER first : KIND_DUST_SETS)
+    if (k >= first && k < first + KIND_DUST_FRAMES) return true;
+  return k >= 1157 && k <= 1174;
 }
