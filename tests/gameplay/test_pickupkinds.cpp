@@ -292,7 +292,12 @@ TEST_F(PickupTable, TheLegendRoundTripsAndTheChecksRefuseKindsWithoutARow) {
     if (!legend.count(char(c))) {
       EXPECT_LE(content::pickup_of(char(c)), 0) << "'" << char(c) << "' names a kind";
     }
-  for (MZINTEGER k : {1, 84, 98, 189, 193, 205, 500}) {
+  // The values beside each row's kind that no row gives, the last pickup slot and two far off.
+  std::set<MZINTEGER> no_row = {1, KIND_PICKUP2_LAST, 500};
+  for (const PickupKind& p : kPickupKinds)
+    for (MZINTEGER k : {p.kind - 1, p.kind + 1})
+      if (!pickup_row(k)) no_row.insert(k);
+  for (MZINTEGER k : no_row) {
     ASSERT_EQ(pickup_row(k), nullptr);
     content::Level level;
     level.pickup[3][3] = k;
