@@ -274,6 +274,15 @@ TEST_F(PickupTable, ALevelsEndWaitsOnlyForTheFallOfAwaitedKinds) {
   }
 }
 
+TEST_F(PickupTable, ALevelsEndClearsEveryFallingPickupButThoseThatOutlastIt) {
+  for (const PickupKind& p : kPickupKinds) {
+    clear_objects();
+    place_object(7, p.kind, 200, 100, 0, 2.0);
+    MAKENOPICKUPSORENEMIESLEFT();
+    EXPECT_EQ(bit_live(7), p.outlasts_level) << p.kind;
+  }
+}
+
 TEST_F(PickupTable, TheLegendRoundTripsAndTheChecksRefuseKindsWithoutARow) {
   std::set<char> legend;
   for (const PickupKind& p : kPickupKinds) {
