@@ -25,13 +25,6 @@
 
 namespace browse_run {
 
-namespace {
-
-// Extended key numbers of the list keys.
-constexpr uint8_t XK_HOME = 71, XK_UP = 72, XK_PGUP = 73, XK_END = 79, XK_DOWN = 80, XK_PGDN = 81, XK_DEL = 83;
-
-}  // namespace
-
 bool Run::shared_menu_item(MZINTEGER item, const MZSTRING& name, MZINTEGER kind) {
   if (item == 2) rename_entry(name, kind);
   if (item == 3) delete_entry(name, kind);
@@ -232,19 +225,19 @@ void Run::type_menu() {
 bool Run::list_keys() {
   if (QKEY == 0) {
     switch (QKEY2) {
-      case XK_HOME:
+      case SC_HOME:
         d.FILEVIEWY = 0;
         d.FILEP2 = d.FILECOUNT > 0 ? 0 : -1;
         break;
-      case XK_END:
+      case SC_END:
         d.FILEVIEWY = std::max(d.FILECOUNT - d.FILESSHOWN, MZINTEGER(0));
         d.FILEP2 = d.FILECOUNT - 1;
         break;
-      case XK_UP: d.UPFILE(1); break;
-      case XK_DOWN: d.DOWNFILE(1); break;
-      case XK_PGUP: d.UPFILE(d.FILESSHOWN - 1); break;
-      case XK_PGDN: d.DOWNFILE(d.FILESSHOWN - 1); break;
-      case XK_DEL: {
+      case SC_UP: d.UPFILE(1); break;
+      case SC_DOWN: d.DOWNFILE(1); break;
+      case SC_PGUP: d.UPFILE(d.FILESSHOWN - 1); break;
+      case SC_PGDN: d.DOWNFILE(d.FILESSHOWN - 1); break;
+      case SC_DELETE: {
         MZSTRING name;
         MZINTEGER kind = 0;
         const MZSTRING path = rec.PATH;

@@ -32,6 +32,7 @@
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
 #include "quelso2/qoverlay.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qscroll.h"
@@ -551,18 +552,17 @@ MZINTEGER TBROWSEWND::DOMODAL(const MZSTRING& MODE) {
   BrowseDialog d;
   d.WNDREC = this;
   d.EMODE = MODE;
-  BrowseDialog* outer = ACTIVEBROWSE;
-  ACTIVEBROWSE = &d;
+  OverrideScope active(ACTIVEBROWSE, &d);
   browse_run::Run run(d, *this);
   try {
     run.go();
   } catch (...) {
-    ACTIVEBROWSE = outer;
+    active.leave();
     delete d.BACKLIST;
     delete d.FILEIMAGE;
     delete d.WNDIMAGE;
     throw;
   }
-  ACTIVEBROWSE = outer;
+  active.leave();
   return 0;
 }

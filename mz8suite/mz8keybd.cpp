@@ -2,6 +2,7 @@
 #include "mz8suite/mz8keybd.h"
 
 #include "mz8suite/mz8state.h"
+#include "mz8suite/mz8win32.h"
 
 TKEYBD_BUFFERED* LOCALKEYBD = nullptr;
 
@@ -86,19 +87,19 @@ bool key_table_codes(int vk, bool shift, bool ctrl, KeyCodes& out) {
     case 19: return pair(255);
     case 27: return one(27);
     case 32: return one(32);
-    case 33: return pair(73);
-    case 34: return pair(81);
-    case 35: return pair(79);
-    case 36: return pair(71);
-    case 37: return pair(75);
-    case 38: return pair(72);
-    case 39: return pair(77);
-    case 40: return pair(80);
+    case 33: return pair(SC_PGUP);
+    case 34: return pair(SC_PGDN);
+    case 35: return pair(SC_END);
+    case 36: return pair(SC_HOME);
+    case 37: return pair(SC_LEFT);
+    case 38: return pair(SC_UP);
+    case 39: return pair(SC_RIGHT);
+    case 40: return pair(SC_DOWN);
     case 41: return pair(204);
     case 43: return pair(206);
     case 44: return pair(253);
-    case 45: return pair(82);
-    case 46: return pair(83);
+    case 45: return pair(SC_INSERT);
+    case 46: return pair(SC_DELETE);
     case 47: return pair(207);
     case 91: return pair(191);
     case 92: return pair(192);

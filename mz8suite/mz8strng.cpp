@@ -6,6 +6,7 @@
 
 #include "mz8suite/convert.h"
 #include "mz8suite/mz8suite.h"
+#include "mz8suite/mz8win32.h"
 
 namespace {
 struct Registration {
@@ -185,7 +186,7 @@ void EDITSTRING(MZSTRING& str, char ch, MZBOOLEAN ext) {
     if (!str.empty()) str.set_length(str.size() - 1);
   };
   if (ext) {
-    if (ch == 83) drop_last();
+    if (ch == SC_DELETE) drop_last();
     return;
   }
   switch (ch) {

@@ -42,7 +42,7 @@ MZSTRING XSTRZEROEXTEND(int64_t value, MZINTEGER minlen);
 uint32_t XUNHEX(const MZSTRING& str);
 // Size text with binary units: 1536 gives "1.5K", 1310720 gives "1.2M".
 MZSTRING UNITSTRING(int64_t value);
-// One editing step of a text field: backspace (or the extended delete key 83)
+// One editing step of a text field: backspace (or the extended delete key SC_DELETE)
 // removes the last character, tab, return and escape do nothing, any other
 // character is appended.
 void EDITSTRING(MZSTRING& str, char ch, MZBOOLEAN ext);

@@ -98,6 +98,9 @@ extern uint32_t QKEY7PREP, QKEY7, QKEY8PREP, QKEY8, QKEY3, QKEY5, QKEY6;
 extern unsigned char QKEY, QKEY2;  // NO_KEY: none
 // QKEY and QKEY2 when no key was typed.
 constexpr unsigned char NO_KEY = 255;
+// QKEY2 of the extended keys (QKEY 0): their scan codes.
+constexpr unsigned char SC_HOME = 71, SC_UP = 72, SC_PGUP = 73, SC_LEFT = 75, SC_RIGHT = 77, SC_END = 79,
+                        SC_DOWN = 80, SC_PGDN = 81, SC_INSERT = 82, SC_DELETE = 83;
 extern MZBOOLEAN DONTOPENMENU;
 extern MZINTEGER FOCUSKILLED;
 extern MZBOOLEAN KEYSPROCESSED;

@@ -319,7 +319,8 @@ void beep();
 bool open_with_desktop(std::string_view target);
 // An opener that open_with_desktop left running (it counted it as started) has
 // ended since with a failure that nobody took yet. take_late_open_failure takes
-// one such failure: true when there was one.
+// one such failure: true when there was one. Both reap the openers that ended since, so
+// that none stays a zombie.
 bool late_open_failure_pending();
 bool take_late_open_failure();
 

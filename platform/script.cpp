@@ -26,6 +26,9 @@ const TypeName kTypes[] = {
 
 // The most bytes an input script holds: an hour of recorded play is a few MiB.
 constexpr size_t kMaxScriptBytes = size_t(32) << 20;
+// The largest magnitude of a number, in either base: beyond any frame count or field, and
+// far from overflowing while its digits are added.
+constexpr long long kMaxNumber = 1LL << 40;
 
 FILE* g_record = nullptr;
 long long g_record_frame = -1;
@@ -34,11 +37,20 @@ void set_error(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// A word of a line as the messages show it: in double quotes, a NUL written \0, so that a
+// message printed as a C string is not cut there.
+std::string quoted(std::string_view w) {
+  std::string s = "\"";
+  for (char c : w) s += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return s + "\"";
+}
+
 }  // namespace
 
 namespace detail {
 
-// A decimal or 0x-hexadecimal integer, optionally negative, filling the whole word.
+// A decimal or 0x-hexadecimal integer, optionally negative, filling the whole word; its
+// magnitude at most kMaxNumber in either base.
 bool parse_int(std::string_view w, long long& out) {
   bool neg = false;
   if (!w.empty() && (w[0] == '-' || w[0] == '+')) {
@@ -58,7 +70,7 @@ bool parse_int(std::string_view w, long long& out) {
     else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else return false;
-    if (v > (1LL << 40)) return false;
+    if (v > (kMaxNumber - d) / base) return false;
     v = v * base + d;
   }
   out = neg ? -v : v;
@@ -163,7 +175,7 @@ bool event_from_script_line(std::string_view line, Event& e, std::string* error)
       known = true;
     }
   if (!known) {
-    set_error(error, "unknown event \"" + std::string(words[0]) + "\"");
+    set_error(error, "unknown event " + quoted(words[0]));
     return false;
   }
   for (size_t i = 1; i < words.size(); ++i) {
@@ -171,13 +183,13 @@ bool event_from_script_line(std::string_view line, Event& e, std::string* error)
     size_t eq = w.find('=');
     long long v = 0;
     if (eq == std::string_view::npos || !detail::parse_int(w.substr(eq + 1), v)) {
-      set_error(error, "bad field \"" + std::string(w) + "\"");
+      set_error(error, "bad field " + quoted(w));
       return false;
     }
     std::string_view k = w.substr(0, eq);
     bool in_int = v >= -(1LL << 31) && v < (1LL << 31);
     if (!in_int) {
-      set_error(error, "value out of range in \"" + std::string(w) + "\"");
+      set_error(error, "value out of range in " + quoted(w));
       return false;
     }
     int iv = (int)v;
@@ -201,7 +213,7 @@ bool event_from_script_line(std::string_view line, Event& e, std::string* error)
     else if (k == "height") out.height = iv;
     else if (k == "bpp") out.bpp = iv;
     else {
-      set_error(error, "unknown field \"" + std::string(k) + "\"");
+      set_error(error, "unknown field " + quoted(k));
       return false;
     }
   }

@@ -128,15 +128,6 @@ ButtonStyleScope::ButtonStyleScope()
       tint_(BUTTONTINT),
       type_(BUTTONTYPE) {}
 
-ButtonStyleScope::~ButtonStyleScope() {
-  QCOLOR = caption_colour_;
-  BUTTONCOLOR = fill_;
-  BUTTONFONT = font_;
-  BUTTONTEXTALIGN = align_;
-  BUTTONTINT = tint_;
-  BUTTONTYPE = type_;
-}
-
 MZBOOLEAN header_button_exists(MZINTEGER EVENT) {
   const InstanceScope header(-1);
   return QBUTTONOF(EVENT) != nullptr;

@@ -8,6 +8,7 @@
 
 #include "mz8suite/mz8color.h"
 #include "mz8suite/mz8types.h"
+#include "quelso2/qoverride.h"
 
 class TIMAGE;
 
@@ -60,15 +61,12 @@ extern MZINTEGER BUTTONTEXTALIGN;
 class ButtonStyleScope {
  public:
   ButtonStyleScope();
-  ~ButtonStyleScope();
-  ButtonStyleScope(const ButtonStyleScope&) = delete;
-  ButtonStyleScope& operator=(const ButtonStyleScope&) = delete;
 
  private:
-  TCOLOUR caption_colour_;
-  MZINTEGER fill_, font_, align_;
-  double tint_;
-  uint8_t type_;
+  OverrideScope<TCOLOUR> caption_colour_;
+  OverrideScope<MZINTEGER> fill_, font_, align_;
+  OverrideScope<double> tint_;
+  OverrideScope<uint8_t> type_;
 };
 
 PBUTTON QBUTTON(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, const MZSTRING& S);

@@ -18,6 +18,7 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qgditext.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"
@@ -167,42 +168,39 @@ class CharacterMap {
     iscr_ = 0;
     const MZINTEGER WX = wnd_.WX, WY = wnd_.WY, WW = wnd_.WW, WH = wnd_.WH;
     if (TTF[95]) TTF[95]->WRITEIMAGE(VIDEO123, WX + 20, WY + WH - 68, "Output:", QBLACK);
-    const MZINTEGER kept_font = EDITFONT;
-    EDITFONT = efont_;
-    if (efont_ == -1)
-      QSETEDITCOLOR(QWHITE, QBLACK, 0, QYELLOW);
-    else
-      QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
-    output_ = QEDIT(78, 1, WX + 70, WY + WH - 71, WW - 185, 40, out_, e_->LEN);
-    EDITFONT = kept_font;
+    {
+      const OverrideScope font(EDITFONT, efont_);
+      if (efont_ == -1)
+        QSETEDITCOLOR(QWHITE, QBLACK, 0, QYELLOW);
+      else
+        QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
+      output_ = QEDIT(78, 1, WX + 70, WY + WH - 71, WW - 185, 40, out_, e_->LEN);
+    }
     QBUTTON(EV_CLOSE, 1, WX + WW - 101, WY + WH - 41, 80, 20, "&Close");
-    const MZINTEGER kept_tool = TOOLSTITCH;
-    TOOLSTITCH = 0;
-    const MZINTEGER kept_w = SELECTTEXTWIDTH, kept_h = SELECTTEXTHEIGHT;
-    if (efont_ == -1) limit_text_font();
-    MZINTEGER tw = 8, th = 8;
-    charmap_measure(efont_, tw, th);
-    grid_ = charmap_grid(WW, WH, tw, th);
-    map_ = new TIMAGE(grid_.VW, grid_.IH);
-    map_->CLS(QWHITE);
-    if (PSCROLL old = QSCROLLOF(EV_SCROLL)) QCLEARSCROLL(old);
-    ih_ = grid_.IH;
-    if (PSCROLL s = QSCROLL(EV_SCROLL, 1, WX + WW - 40, WY + grid_.VY, 20, grid_.VH, 0, grid_.VH, ih_, iscr_)) {
-      s->KEY1 = 38;
-      s->KEY2 = 40;
-      s->PGUPKEY = 33;
-      s->PGDNKEY = 34;
-      s->PAUSE = 250;
-      s->PAUSE2 = 50;
+    {
+      const OverrideScope tool(TOOLSTITCH, 0);
+      // The text font limited for the grid only.
+      const OverrideScope text_w(SELECTTEXTWIDTH), text_h(SELECTTEXTHEIGHT);
+      if (efont_ == -1) limit_text_font();
+      MZINTEGER tw = 8, th = 8;
+      charmap_measure(efont_, tw, th);
+      grid_ = charmap_grid(WW, WH, tw, th);
+      map_ = new TIMAGE(grid_.VW, grid_.IH);
+      map_->CLS(QWHITE);
+      if (PSCROLL old = QSCROLLOF(EV_SCROLL)) QCLEARSCROLL(old);
+      ih_ = grid_.IH;
+      if (PSCROLL s = QSCROLL(EV_SCROLL, 1, WX + WW - 40, WY + grid_.VY, 20, grid_.VH, 0, grid_.VH, ih_, iscr_)) {
+        s->KEY1 = 38;
+        s->KEY2 = 40;
+        s->PGUPKEY = 33;
+        s->PGDNKEY = 34;
+        s->PAUSE = 250;
+        s->PAUSE2 = 50;
+      }
+      UNBUTTON(1, WX + grid_.VX - 1, WY + grid_.VY - 1, WX + grid_.VX + grid_.VW, WY + grid_.VY + grid_.VH);
+      draw_cells();
     }
-    UNBUTTON(1, WX + grid_.VX - 1, WY + grid_.VY - 1, WX + grid_.VX + grid_.VW, WY + grid_.VY + grid_.VH);
-    draw_cells();
-    TOOLSTITCH = kept_tool;
-    if (efont_ == -1) {
-      SELECTTEXTWIDTH = kept_w;
-      SELECTTEXTHEIGHT = kept_h;
-      if (TEXTCHANGEP) TEXTCHANGEP();
-    }
+    if (efont_ == -1 && TEXTCHANGEP) TEXTCHANGEP();
     show_grid(true);
   }
 

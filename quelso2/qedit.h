@@ -113,6 +113,13 @@ void DEACTIVATEEDIT();
 
 void EDIT();
 void EDITKEY(char N);
+// Whether a key typed without Ctrl goes into the field as its character: every code but
+// the field's editing keys (Backspace, Tab, Enter, Esc), the lead of an extended key (0)
+// and no key (255).
+bool edit_types_char(char C);
+// Whether TEXT can be typed into a field of LEN characters: no longer, and each of its
+// characters one that typing puts in.
+bool edit_can_type(const MZSTRING& TEXT, MZINTEGER LEN);
 void QEDITSETLOCATION(PEDIT E);
 
 // The system's default beep.

@@ -13,6 +13,7 @@
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
 #include <cstdint>
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr unsigned char kNoKey = 255;
-constexpr unsigned char SC_HOME = 71, SC_UP = 72, SC_PGUP = 73, SC_LEFT = 75, SC_RIGHT = 77, SC_END = 79,
-                        SC_DOWN = 80, SC_PGDN = 81, SC_INSERT = 82, SC_DELETE = 83;
 
 MZSTRING& text() { return *EACTIVE->S; }
 MZINTEGER length() { return MZINTEGER(text().size()); }
@@ -83,16 +82,16 @@ bool INSERTCHAR(char C) {
     ELOCATION2 = ELOCATION;
     return true;
   }
-  const MZINTEGER caret = ELOCATION, anchor = ELOCATION2;
-  HATCHX1 = E->X;
-  HATCHY1 = E->Y;
-  HATCHX2 = E->X + E->W - 1;
-  HATCHY2 = E->Y + E->H - 1;
-  MESSAGEBEEP();
-  QMESSAGEWND(E->X - 40, E->Y + 17, "Maximum length = " + I2S(E->LEN) + " characters.");
-  EACTIVE = E;
-  ELOCATION = caret;
-  ELOCATION2 = anchor;
+  {
+    const OverrideScope caret(ELOCATION), anchor(ELOCATION2);
+    HATCHX1 = E->X;
+    HATCHY1 = E->Y;
+    HATCHX2 = E->X + E->W - 1;
+    HATCHY2 = E->Y + E->H - 1;
+    MESSAGEBEEP();
+    QMESSAGEWND(E->X - 40, E->Y + 17, "Maximum length = " + I2S(E->LEN) + " characters.");
+    EACTIVE = E;
+  }
   ESTORES = *E->S;
   QEDITREFRESH(E);
   return false;
@@ -172,6 +171,10 @@ bool plain_key() {
     }
     return true;
   }
+  if (edit_types_char(char(QKEY))) {
+    INSERTCHAR(char(QKEY));
+    return true;
+  }
   switch (QKEY) {
     case 8:
       if (has_selection())
@@ -179,11 +182,10 @@ bool plain_key() {
       else
         BACKSPACE();
       return true;
-    case 9: return true;
     case 10:
     case 13: ENTEREDIT(1); return false;
     case VK_ESCAPE: CANCELEDIT(); return false;
-    default: INSERTCHAR(char(QKEY)); return true;
+    default: return true;  // Tab: the step moves to the next field
   }
 }
 
@@ -219,6 +221,23 @@ void repaint_active() {
 }
 
 }  // namespace
+
+bool edit_types_char(char C) {
+  switch (uint8_t(C)) {
+    case 0:  // the lead of an extended key
+    case VK_BACK:
+    case VK_TAB:
+    case '\n':  // Enter, as Ctrl+Enter types it
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case kNoKey: return false;
+    default: return true;
+  }
+}
+
+bool edit_can_type(const MZSTRING& TEXT, MZINTEGER LEN) {
+  return MZINTEGER(TEXT.size()) <= LEN && std::ranges::all_of(TEXT.view(), edit_types_char);
+}
 
 void EDIT() {
   if (!EACTIVE || !edit_has_interior(EACTIVE)) return;

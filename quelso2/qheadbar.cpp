@@ -10,6 +10,7 @@
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -53,7 +54,7 @@ enum class Kind { Back, Cancel, Exit };
 void build_header(Kind kind, bool with_help) {
   if (FULLSCREEN == 0 || USEMYHEAD == 0 || !PROGRESSIMAGE || !VIDEO123) return;
   InstanceScope header(-1);
-  QVIDEO123 = PROGRESSIMAGE;
+  OverrideScope target(QVIDEO123, PROGRESSIMAGE);
   const MZINTEGER W = PROGRESSIMAGE->MYWIDTH;
 
   if (PBUTTON old = QBUTTONOF(HEAD_ICON)) QCLEARBUTTON(old);
@@ -88,7 +89,7 @@ void build_header(Kind kind, bool with_help) {
   BUTTON(1, 0, 0, title_right, 19);
 
   header.leave();
-  QVIDEO123 = VIDEO123;
+  target.leave();
   PROGRESSIMAGE->PASTE(VIDEO123, 0, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "quelso2/qfonts.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qmenu.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"
@@ -65,12 +66,12 @@ struct List {
 bool close_test(const List& l, MZINTEGER visible) {
   QUELSOPROCESS();
   bool closes = QREBOOT != REQUEST_NONE || QKEY == VK_ESCAPE || (QMB != 0 && QMB0 == 0 && !l.inside(visible));
-  if (QKEY == 0 && QKEY2 == 75) {
-    QEVENT = -1;
+  if (QKEY == 0 && QKEY2 == SC_LEFT) {
+    QEVENT = DROPDOWN_LEFT;
     closes = true;
   }
-  if (QKEY == 0 && QKEY2 == 77) {
-    QEVENT = -2;
+  if (QKEY == 0 && QKEY2 == SC_RIGHT) {
+    QEVENT = DROPDOWN_RIGHT;
     closes = true;
   }
   return closes;
@@ -86,9 +87,9 @@ void draw_rows(List& l) {
   TIMAGE* img = l.rows;
   TFONT* font = font_of_code(LISTBOXFONT);
   const MZINTEGER F = font ? font->CHARSIZEY : 0, H = l.H;
-  PIXELCLIP = false;
+  const OverrideScope clip(PIXELCLIP, false);
   img->CLS(img->RGB(225, 225, 225));
-  QVIDEO123 = img;
+  const OverrideScope target(QVIDEO123, img);
   for (MZINTEGER i = l.offset / H; i <= l.offset / H + l.N + 1; ++i) {
     if (i == 0) continue;
     const MZINTEGER t = (i - 1) * H - l.offset;
@@ -139,8 +140,6 @@ void draw_rows(List& l) {
     }
     if (font) font->WRITEIMAGE(img, tx, ty, s, col);
   }
-  QVIDEO123 = VIDEO123;
-  PIXELCLIP = true;
   img->PASTE(VIDEO123, l.X + 5, l.Y + 5);
 }
 
@@ -212,7 +211,7 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
   l.X = X;
   l.Y = Y;
   l.W = W;
-  open_dropdown_level();
+  InstanceScope level = open_dropdown_level();
 
   TIMAGE* saved = VIDEO123->PRESERVE(l.X, l.Y, l.X + l.W - 1, l.Y + l.height - 1);
   TIMAGE* panel = new TIMAGE(l.W, l.height);
@@ -296,7 +295,7 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
   saved->PASTE(VIDEO123, l.X, l.Y);
   VIDEOMYUPDATE();
   QCLEAROBJECTS();
-  QINSTANCE -= 1;
+  level.leave();
   delete saved;
   delete l.rows;
   close_dropdown(opener);

@@ -290,11 +290,11 @@ bool CHECKMENUB(Menu& m) {
   bool ends = QEVENT > 0 || QREBOOT != REQUEST_NONE || QKEY == VK_ESCAPE;
   if (QMB != 0 && QMB0 == 0 && !(QMX >= m.X && QMX < m.X + m.W && QMY >= m.Y && QMY < m.Y + m.H2)) ends = true;
   if (key_newly_pressed(VK_LEFT)) {
-    QEVENT = -1;
+    QEVENT = DROPDOWN_LEFT;
     ends = true;
   }
   if (key_newly_pressed(VK_RIGHT)) {
-    QEVENT = -2;
+    QEVENT = DROPDOWN_RIGHT;
     ends = true;
   }
   return ends;
@@ -386,7 +386,8 @@ void NEXTITEM(Menu& m, MZINTEGER dir) {
 
 bool inside_menu(const Menu& m) { return QMX >= m.X && QMX < m.X + m.W && QMY >= m.Y && QMY < m.Y + m.H; }
 
-// The interaction loop; false when the menu ended without a choice (QEVENT tells -1 or -2).
+// The interaction loop; false when the menu ended without a choice (QEVENT tells DROPDOWN_LEFT or
+// DROPDOWN_RIGHT).
 void interact(Menu& m, bool skip_first_step) {
   for (bool first = true;; first = false) {
     if (!(first && skip_first_step && QKEY != NO_KEY)) {
@@ -425,10 +426,10 @@ void interact(Menu& m, bool skip_first_step) {
       case 95: QKEY5 = 0; return;
       default: break;
     }
-    if (key_newly_pressed(VK_LEFT)) QEVENT = -1;
+    if (key_newly_pressed(VK_LEFT)) QEVENT = DROPDOWN_LEFT;
     if (key_newly_pressed(VK_RIGHT)) {
       const MenuItemLayout* it = m.item(m.keyptr);
-      QEVENT = it && it->has_sub ? m.keyptr : -2;
+      QEVENT = it && it->has_sub ? m.keyptr : DROPDOWN_RIGHT;
     }
     if (QMX != QMX0 || QMY != QMY0 || QMB != QMB0) {
       if (inside_menu(m) && m.highlighted) unhighlight(m);
@@ -478,11 +479,12 @@ void close_dropdown(PBUTTON opener) {
 }
 
 // The level of a menu or list with its hidden Esc button (DROPDOWN_ESC, at once).
-void open_dropdown_level() {
-  QINSTANCE += 1;
+InstanceScope open_dropdown_level() {
+  InstanceScope level(QINSTANCE + 1);
   QCLEAROBJECTS();
   if (PBUTTON old = QBUTTONOF(DROPDOWN_ESC)) QCLEARBUTTON(old);
   if (PBUTTON esc = QBUTTON(DROPDOWN_ESC, 0, 0, 0, 0, 0, MZSTRING("#") + char(VK_ESCAPE))) esc->BTYPE = BTYPE_PRESS;
+  return level;
 }
 
 MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
@@ -524,7 +526,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   QKEY = NO_KEY;
   QKEY5 = 0;
   m.H2 = 0;
-  open_dropdown_level();
+  InstanceScope level = open_dropdown_level();
 
   MZINTEGER result = 0;
   if (CHECKMENUB(m)) {
@@ -576,10 +578,10 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
           TSTRLIST sub;
           for (size_t k = 0; k < it->sub.size(); k += 255) sub.APPEND(MZSTRING(it->sub.substr(k, 255)));
           const MZINTEGER r = QMENU2(1, m.X + m.W - 3 * MENUBORDER, m.Y + it->top - 2 * MENUBORDER, &sub);
-          if (r == -2) {
-            result = -2;
-          } else if (r == -1 || r == 0) {
-            QKEY = r == -1 ? NO_KEY : 254;
+          if (r == DROPDOWN_RIGHT) {
+            result = DROPDOWN_RIGHT;
+          } else if (r == DROPDOWN_LEFT || r == 0) {
+            QKEY = r == DROPDOWN_LEFT ? NO_KEY : 254;
             QEVENT = 0;
             skip = true;
             continue;
@@ -597,7 +599,7 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST) {
   }
   if (result == 0) result = QEVENT;
   QCLEAROBJECTS();
-  QINSTANCE -= 1;
+  level.leave();
   if (MENULAYER == 1) CLEARMENUIMAGES();
   MENULAYER -= 1;
   QEVENT = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mz8suite/mz8types.h"
+#include "quelso2/qwidgets.h"
 
 class TIMAGE;
 class TSTRLIST;
@@ -39,7 +40,7 @@ void reset_font_codes();
 
 // Opens a menu at (X, Y) (-1: under the opening button; below -3: right or bottom edge at |X|,
 // |Y|) with frame bevel Z; the result: 0 nothing, i the item, 1000 + c an item's code, 100 i + j
-// item j of the sub-menu of item i, -1 Left, -2 Right.
+// item j of the sub-menu of item i, DROPDOWN_LEFT (-1) Left, DROPDOWN_RIGHT (-2) Right.
 // The answers of an item with code CODE and of item J of item I's sub-menu.
 constexpr MZINTEGER menu_code_answer(MZINTEGER CODE) { return 1000 + CODE; }
 constexpr MZINTEGER submenu_answer(MZINTEGER I, MZINTEGER J) { return 100 * I + J; }
@@ -52,13 +53,15 @@ MZINTEGER QMENU2(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, TSTRLIST* STRLIST);
 MZINTEGER QMENU1(MZINTEGER Z, MZINTEGER X, MZINTEGER Y, const MZSTRING& S);
 
 // Shared by menus and list boxes: the opening button (MENUBUTTON) stored and shown pressed and
-// any scroll-bar hold ended; a new level with the hidden Esc button (DROPDOWN_ESC); and at the end
-// the opening button's look back and the closing click passed on to the screen below, unless
-// it was on the opening button.
+// any scroll-bar hold ended; a new level with the hidden Esc button (DROPDOWN_ESC), left when the
+// scope it returns ends (however the drop-down ends); and at the end the opening button's look
+// back and the closing click passed on to the screen below, unless it was on the opening button.
 struct TBUTTON;
 constexpr MZINTEGER DROPDOWN_ESC = 999;  // the event of the hidden Esc button
+// The events of the Left and Right arrow keys, which close a menu or list box.
+constexpr MZINTEGER DROPDOWN_LEFT = -1, DROPDOWN_RIGHT = -2;
 TBUTTON* open_dropdown();
-void open_dropdown_level();
+InstanceScope open_dropdown_level();
 void close_dropdown(TBUTTON* opener);
 
 // What measuring a menu gives: its size and, per item, its top (from the menu's top), right

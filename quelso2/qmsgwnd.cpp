@@ -15,6 +15,7 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
@@ -176,26 +177,24 @@ class MarkupReader {
 
 MZSTRING upper_prefix(const MZSTRING& s, int n) { return ANSIUPPERCASE(s.substr1(1, n)); }
 
-// Everything a call changes that it puts back when it returns.
+// Everything a call changes that it puts back when it returns (QEVENT and BUTTONFONT by their scopes).
 class CallerState {
  public:
-  CallerState()
-      : event_(QEVENT), font_(BUTTONFONT), target_(QVIDEO123), target_was_back_(QVIDEO123 == VIDEO123) {
+  CallerState() : event_(QEVENT), font_(BUTTONFONT), target_(QVIDEO123), target_was_back_(QVIDEO123 == VIDEO123) {
     if (VIDEO123) VIDEO123->GETCLIPREGION(cx1_, cy1_, cx2_, cy2_);
     // The window draws into the back buffer, and so does what it runs (the error windows).
     QVIDEO123 = VIDEO123;
   }
   ~CallerState() {
-    BUTTONFONT = font_;
     if (VIDEO123) VIDEO123->CLIPREGION(cx1_, cy1_, cx2_, cy2_);
-    QEVENT = event_;
+    // The back buffer may have been made anew while the window was open (a screen change).
     QVIDEO123 = target_was_back_ ? VIDEO123 : target_;
   }
   CallerState(const CallerState&) = delete;
   CallerState& operator=(const CallerState&) = delete;
 
  private:
-  MZINTEGER event_, font_;
+  OverrideScope<MZINTEGER> event_, font_;
   TIMAGE* target_;
   bool target_was_back_;
   MZINTEGER cx1_ = 0, cy1_ = 0, cx2_ = 0, cy2_ = 0;

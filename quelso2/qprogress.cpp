@@ -12,6 +12,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"
@@ -70,9 +71,8 @@ void DRAWPROGRESS(double R, TCOLOUR C1, TCOLOUR C2, TCOLOUR C3, const MZSTRING& 
     PROGRESSIMAGE->BAR(0, 0, P - 1, kBarH - 1, C1);
     write_lines(S1, S2, C2, C3);
     PROGRESSIMAGE->CLIPREGION(0, 0, W - 1, kBarH - 1);
-    QVIDEO123 = PROGRESSIMAGE;
+    const OverrideScope target(QVIDEO123, PROGRESSIMAGE);
     BUTTONWH(1, 0, 0, P, kBarH);
-    QVIDEO123 = VIDEO123;
   }
   PROGRESSIMAGE->CLIPREGION(0, 0, PROGRESSIMAGE->MYWIDTH - 1, PROGRESSIMAGE->MYHEIGHT - 1);
 

@@ -9,6 +9,7 @@
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
@@ -70,8 +71,7 @@ void REOPENGRAPHICS() {
 
   WINSHELLACTIVE = true;
   DONTCREATEWINDOW = true;
-  const MZBOOLEAN kept_dont_close = DONT_CLOSE;
-  DONT_CLOSE = true;
+  const OverrideScope dont_close(DONT_CLOSE, true);
   for (int attempts = 0;;) {
     try {
       CLOSEGRAPHICS();
@@ -84,15 +84,11 @@ void REOPENGRAPHICS() {
     }
     ++attempts;
     if (reopen_once()) break;
-    if (attempts >= REOPEN_TRIES) {
-      DONT_CLOSE = kept_dont_close;
-      FATAL(REOPEN_FAILED_TEXT);
-    }
+    if (attempts >= REOPEN_TRIES) FATAL(REOPEN_FAILED_TEXT);
     guarded_pump();
     platform::sleep_ms(RECOVERY_PAUSE_MS);
   }
   guarded_pump();
-  DONT_CLOSE = kept_dont_close;
   if (QREBOOT == REQUEST_CLOSE) QREBOOT = REQUEST_NONE;
 }
 

@@ -11,6 +11,7 @@
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qedit.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qsprites.h"
 #include "quelso2/quelso2.h"
@@ -59,10 +60,8 @@ bool inside(const TSCROLL* s, MZINTEGER x, MZINTEGER y) {
 // Draws into IMG as the drawing target, then puts the target back.
 template <class F>
 void draw_into(TIMAGE* img, F&& f) {
-  TIMAGE* keep = QVIDEO123;
-  QVIDEO123 = img;
+  const OverrideScope target(QVIDEO123, img);
   f();
-  QVIDEO123 = keep;
 }
 
 void paste_builtin(TIMAGE* target, MZINTEGER n, MZINTEGER cx, MZINTEGER cy, bool centred_x, bool centred_y,

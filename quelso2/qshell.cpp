@@ -166,7 +166,13 @@ void HTMLERROR() {
 }
 
 void report_late_open_failure() {
-  if (g_reporting_late || !platform::take_late_open_failure()) return;
+  // While the box is open, openers that end are still reaped (each would stay a zombie till it
+  // closes); a failure among them is told by the next box, once this one is closed.
+  if (g_reporting_late) {
+    platform::late_open_failure_pending();
+    return;
+  }
+  if (!platform::take_late_open_failure()) return;
   struct Reporting {
     Reporting() { g_reporting_late = true; }
     ~Reporting() { g_reporting_late = false; }

@@ -20,7 +20,8 @@ void LICENCEAGREEMENT();
 void HTMLERROR();
 // The error box for an opener that was still running when the hand-off stopped
 // waiting and has ended since with a failure: the toolkit's process step calls it
-// each frame; nothing while such a box is open.
+// each frame. While such a box is open it only reaps the openers that end; a failure among
+// them has its box after this one.
 void report_late_open_failure();
 void BEFOREWINBOX();
 void AFTERWINBOX();

@@ -7,7 +7,9 @@
 class TSOUND;
 
 constexpr MZINTEGER SND_FIRST = -1, SND_LAST = 100;
-// The slot table indexed -1..100; slot -1 holds the toolkit's click.
+// The slot of the toolkit's click.
+constexpr MZINTEGER SND_CLICK = -1;
+// The slot table indexed -1..100; slot SND_CLICK holds the toolkit's click.
 struct SNDTABLE {
   TSOUND* v[SND_LAST - SND_FIRST + 1] = {};
   TSOUND*& operator[](MZINTEGER i) { return v[i - SND_FIRST]; }
@@ -23,7 +25,7 @@ extern MZBOOLEAN NOSOUND;      // the toolkit leaves the sound engine alone
 void LOADSOUND(MZINTEGER N, const MZSTRING& F);
 // Plays slot N from its start at VOL percent of the master volume (both clamped to 0..100).
 void PLAYSOUND(MZINTEGER N, MZINTEGER VOL);
-// Empties slots 0 to 100; the click in slot -1 stays.
+// Empties slots 0 to 100; the click in slot SND_CLICK stays.
 void REMOVESNDS();
 
 // The playing volume in hundredths of a decibel of VOL percent at master volume MASTER.

@@ -168,7 +168,7 @@ void INITQUELSO() {
   INIT2();
   GETFONTNAMES();
   if (!NOSOUND) (void)OPENSOUND();
-  LOADSOUND(-1, MAINDIR + "data\\sounds\\bing.wav");
+  LOADSOUND(SND_CLICK, MAINDIR + "data\\sounds\\bing.wav");
 }
 
 void REINITQUELSO() {

@@ -37,16 +37,6 @@ MZBOOLEAN button_head_level(MZINTEGER& level) {
 
 }  // namespace
 
-InstanceScope::InstanceScope(MZINTEGER LEVEL) : saved_(QINSTANCE) { QINSTANCE = LEVEL; }
-
-InstanceScope::~InstanceScope() { leave(); }
-
-void InstanceScope::leave() {
-  if (left_) return;
-  QINSTANCE = saved_;
-  left_ = true;
-}
-
 void report_other_level(const char* TEXT, MZINTEGER LEVEL) {
   QRUNTIMEERROR(TEXT + I2S(LEVEL) + "/nqInstance = " + I2S(QINSTANCE));
 }

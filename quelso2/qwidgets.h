@@ -3,24 +3,17 @@
 #pragma once
 
 #include "mz8suite/mz8types.h"
+#include "quelso2/qoverride.h"
 
 // The current modal level; widgets answer only at their own level (header buttons at -1 at every one).
 extern MZINTEGER QINSTANCE;
 
 // QINSTANCE for one scope: LEVEL when it is made (-1 reaches the header's buttons, QINSTANCE + 1
-// opens a level of its own), and as it was when it ends, however the scope is left.
-class InstanceScope {
+// opens a level of its own), and as it was when it ends, however the scope is left; leave()
+// puts it back sooner.
+class InstanceScope : public OverrideScope<MZINTEGER> {
  public:
-  explicit InstanceScope(MZINTEGER LEVEL);
-  ~InstanceScope();
-  InstanceScope(const InstanceScope&) = delete;
-  InstanceScope& operator=(const InstanceScope&) = delete;
-  // Puts QINSTANCE back now, before the scope ends; the end then leaves it alone.
-  void leave();
-
- private:
-  MZINTEGER saved_;
-  bool left_ = false;
+  explicit InstanceScope(MZINTEGER LEVEL) : OverrideScope(QINSTANCE, LEVEL) {}
 };
 
 // A list of widgets other than buttons, as the registry reaches it. EDIT_KIND and SCROLL_KIND

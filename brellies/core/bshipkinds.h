@@ -8,6 +8,7 @@
 
 #include "brellies/core/bkindrows.h"
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bsounds.h"
 #include "mz8suite/mz8types.h"
 
 // How a family moves (the ships' update).
@@ -52,19 +53,19 @@ struct ShipKind {
 
 // Every ship kind a cell or the extra games send; the extra games' random draw picks a row.
 inline constexpr ShipKind kShipKinds[] = {
-    {.kind = KIND_SHIP, .last = KIND_SHIP, .name = "diving ship", .family = ShipFamily::Diving, .sound = 6,
-     .volume = 50, .legend = 'd', .palette = {0, 3}, .shot = {-10, -10, 15, 15, 2},
+    {.kind = KIND_SHIP, .last = KIND_SHIP, .name = "diving ship", .family = ShipFamily::Diving,
+     .sound = DIVINGSHIPSOUND, .volume = 50, .legend = 'd', .palette = {0, 3}, .shot = {-10, -10, 15, 15, 2},
      .start = {.x = 5, .y = -5, .xv = 10.0}, .wave = 1},
     {.kind = KIND_SHIPS3_FIRST, .last = KIND_SHIPS3_LAST, .name = "tumbling ship", .family = ShipFamily::Tumbling,
-     .sound = 5, .volume = 60, .legend = 't', .palette = {0, 2}, .shot = {-10, -17, 15, 8, 1},
+     .sound = TUMBLINGSHIPSOUND, .volume = 60, .legend = 't', .palette = {0, 2}, .shot = {-10, -17, 15, 8, 1},
      .start = {.x = 5, .y = 2, .zv = 1.0}, .wave = 2},
     {.kind = KIND_SHIPS2_FIRST, .last = KIND_HUNTER - 1, .name = "drifting ship", .family = ShipFamily::Drifting,
-     .sound = 16, .volume = 60, .legend = 'w', .palette = {0, 1}, .shot = {-17, -18, 8, 7, 3},
+     .sound = DRIFTINGSHIPSOUND, .volume = 60, .legend = 'w', .palette = {0, 1}, .shot = {-17, -18, 8, 7, 3},
      .start = {.x = 12, .y = 3, .random_slide = true, .hues = 6},
      .images = {.left = KIND_SHIPS2_FIRST, .right = KIND_SHIPS2_FIRST + 1, .variants = KIND_SHIP_HUE_VARIANTS},
      .wave = 3},
     {.kind = KIND_HUNTER, .last = KIND_SHIPS2_LAST, .name = "hunting ship", .family = ShipFamily::Hunting,
-     .sound = 7, .volume = 60, .legend = 'u', .palette = {0, 0}, .shot = {-14, -17, 11, 8, 4},
+     .sound = HUNTINGSHIPSOUND, .volume = 60, .legend = 'u', .palette = {0, 0}, .shot = {-14, -17, 11, 8, 4},
      .start = {.x = 12, .y = 3, .random_slide = true},
      .images = {.left = KIND_HUNTER, .right = KIND_HUNTER + 2, .turn = 2}, .wave = 4},
 };

@@ -33,6 +33,7 @@
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qplacement.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
@@ -185,13 +186,13 @@ void build_editor_screen() {
   REFRESHBOOL = false;
   VID->PASTE(VIDEO123_2, 0, 0);
   VID->PASTE(VIDEO123_1, 0, 0);
-  const MZINTEGER ix = IX, iy = IY;
-  for (IY = 0; IY < kRows; ++IY)
-    for (IX = 0; IX < kColumns; ++IX) REFRESH();
-  IX = ix;
-  IY = iy;
+  {
+    const OverrideScope ix(IX), iy(IY);
+    for (IY = 0; IY < kRows; ++IY)
+      for (IX = 0; IX < kColumns; ++IX) REFRESH();
+  }
 
-  QVIDEO123 = VIDEO123_2;
+  OverrideScope target(QVIDEO123, VIDEO123_2);
   VIDEO123_2->BAR(0, 300, 639, 479, DESKTOPCOLOR);
   for (MZINTEGER e : {EDITOR_BACK, EDITOR_FILE, EDITOR_OPTIONS, EDITOR_HELP, EDITOR_SHIFT_LEFT, EDITOR_SHIFT_RIGHT,
                       EDITOR_SHIFT_UP, EDITOR_SHIFT_DOWN, EDITOR_EDIT_OBSTACLES, EDITOR_EDIT_PICKUPS, EDITOR_EDIT_SHIPS})
@@ -221,7 +222,7 @@ void build_editor_screen() {
   QBUTTON(EDITOR_EDIT_OBSTACLES, 1, 20, 350, 200, 20, "Edit Obstacles");
   QBUTTON(EDITOR_EDIT_PICKUPS, 1, 20, 390, 200, 20, "Edit Pickups");
   QBUTTON(EDITOR_EDIT_SHIPS, 1, 20, 430, 200, 20, "Edit Alien Ships");
-  QVIDEO123 = VIDEO123;
+  target.leave();
   QUELSOCURSOR(0);
   RC = 255;
   GC = 127;

@@ -157,7 +157,7 @@ void SELECTTILE(MZINTEGER WHICH) {
   FOCUSKILLED = 0;
   QEVENT = 0;
   PaletteExit MEXIT = PaletteExit::None;
-  open_dropdown_level();
+  InstanceScope level = open_dropdown_level();
   TIMAGE* MP = VIDEO123->PRESERVE(X, Y, X + W - 1, Y + H - 1);
   auto* MIMAGE = new TIMAGE(W, H);
   BARFADE(MIMAGE, 0, 0, W - 1, H - 1, 1, 2, MENUC1, MENUC2, MENUC3, MENUC4, MENUC5, MENUC6);
@@ -229,6 +229,6 @@ void SELECTTILE(MZINTEGER WHICH) {
   delete MP;
   delete MIMAGE;
   QCLEAROBJECTS();
-  QINSTANCE -= 1;
+  level.leave();
   close_dropdown(opener);
 }

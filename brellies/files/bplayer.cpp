@@ -14,6 +14,7 @@
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/myio.h"
+#include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 
 // The program starts with no player: everything empty or zero.
@@ -126,10 +127,20 @@ MZSTRING stored_password(const MZSTRING& password) {
   return MZSTRING(out);
 }
 
-// A field that begins as our hashes begin but is no whole hash of ours: a damaged
-// hash, never an older clear password (those never begin so).
-bool damaged_hash(const MZSTRING& field) {
-  return field.view().substr(0, 7) == "$argon2" && !is_password_hash(field);
+// Whether the check runs a hash of ours with the costs it asks; one asking more is
+// refused unchecked.
+bool check_runs(const MZSTRING& hash) {
+  unsigned long kib = 0, passes = 0;
+  return parse_hash(hash.view(), kib, passes) && kib <= kMaxCheckKiB && passes <= kMaxCheckPasses;
+}
+
+// A password field that no login can pass: a whole hash of ours asking more than the check
+// runs; a field that begins as our hashes begin but is no whole hash of ours, a damaged hash,
+// never an older clear password (those never begin so); or a clear password that no password
+// field can take, as every clear password was typed into one.
+bool damaged_password(const MZSTRING& field) {
+  if (is_password_hash(field)) return !check_runs(field);
+  return field.view().substr(0, 7) == "$argon2" || !edit_can_type(field, PASSWORD_FIELD_LEN);
 }
 
 // Whether FILE's folder lists an entry of its name, letter case ignored: whatever it is,
@@ -156,11 +167,8 @@ bool player_password_matches(const MZSTRING& TYPED) {
   MZSTRING typed = ANSILOWERCASE(TYPED);
   bool match;
   if (is_password_hash(PLAYERNAME2)) {
-    unsigned long kib = 0, passes = 0;
-    parse_hash(PLAYERNAME2.view(), kib, passes);
     HashText h(PLAYERNAME2);
-    match = kib <= kMaxCheckKiB && passes <= kMaxCheckPasses &&
-            crypto_pwhash_str_verify(h.text, typed.data(), typed.size()) == 0;
+    match = check_runs(PLAYERNAME2) && crypto_pwhash_str_verify(h.text, typed.data(), typed.size()) == 0;
     // A hash with other costs is made anew at the next save: the password is
     // then held as after a change, in clear text until it is written.
     if (match && crypto_pwhash_str_needs_rehash(h.text, kHashPasses, kHashMemory) == 1) PLAYERNAME2 = typed;
@@ -211,8 +219,9 @@ MZINTEGER LOADPLAYER() {
             read_game_file(file, [](FieldFile& fi) {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
+              if (PLAYERNAME.empty()) throw std::runtime_error("player without a name");
               READSTR(fi, PLAYERNAME2);
-              if (damaged_hash(PLAYERNAME2)) throw std::runtime_error("damaged password hash");
+              if (damaged_password(PLAYERNAME2)) throw std::runtime_error("damaged password");
               SCORE = read_score(fi);
               SCORE2 = read_score(fi);
               for (int i = 1; i <= kStoredLevels; ++i) READINT(fi, LEVELCOMPLETE[i]);

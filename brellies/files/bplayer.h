@@ -19,14 +19,18 @@ extern int64_t SCOREDISPLAY;  // what the in-game counter shows
 constexpr int LEVELCOMPLETE_MAX = 1000;
 extern MZINTEGER LEVELCOMPLETE[LEVELCOMPLETE_MAX + 1];
 extern MZINTEGER SCRN;  // the campaign board's scroll position
+// The characters a password field takes, the menus' and the check's.
+constexpr MZINTEGER PASSWORD_FIELD_LEN = 12;
 
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
-// Reads the current player; 0 when read, 1 when reading failed (a password
-// field that begins as a hash ("$argon2") but is no whole one is a damaged
-// file too): the user was offered to delete the file and the current player is
-// the empty player.
+// Reads the current player; 0 when read, 1 when reading failed: the user was
+// offered to delete the file and the current player is the empty player. A file
+// is damaged too when its name is empty (the game writes no such player) or its
+// password field is one that no login could pass: a hash whose costs are more
+// than the check runs, a field that begins as a hash ("$argon2") but is no whole
+// one, or a clear password that no password field can take.
 MZINTEGER LOADPLAYER();
 
 // One more win of campaign level N (0 to 1000); the count wraps around as a

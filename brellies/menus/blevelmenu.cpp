@@ -181,7 +181,7 @@ class LevelMenu {
       case kChangeName: return change_name();
       case kChangePassword: {
         WEDIT[1] = MZSTRING();
-        WLEN[1] = 12;
+        WLEN[1] = PASSWORD_FIELD_LEN;
         WPASSWORD[1] = true;
         const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hChange Password/nEnter Your New Password/e*" + ok_cancel_buttons());
         WPASSWORD[1] = false;

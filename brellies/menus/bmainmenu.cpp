@@ -182,7 +182,8 @@ class MainMenu {
   bool new_game() {
     SCRN = 0;
     WEDIT[1] = WEDIT[2] = MZSTRING();
-    WLEN[1] = WLEN[2] = 12;
+    WLEN[1] = 12;
+    WLEN[2] = PASSWORD_FIELD_LEN;
     SCORE = 0;
     SCORE2 = 1;
     std::fill(LEVELCOMPLETE + 1, LEVELCOMPLETE + 101, 0);
@@ -223,7 +224,7 @@ class MainMenu {
       return true;
     }
     WEDIT[1] = MZSTRING();
-    WLEN[1] = 12;
+    WLEN[1] = PASSWORD_FIELD_LEN;
     WPASSWORD[1] = true;
     const MZINTEGER answer = QMESSAGEWND(-3, -1, "/hContinue Game/nEnter Your Game Password/e*" + ok_cancel_buttons());
     WPASSWORD[1] = false;

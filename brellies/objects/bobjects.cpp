@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"

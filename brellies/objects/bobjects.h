@@ -28,9 +28,6 @@ extern TTIMER* DUCKTIMER;
 extern TTIMER* DUCKTIMER2;
 extern TTIMER* DUCKTIMER3;
 
-// The sound slot of a duck's appearance (duck.wav, loaded by the game program).
-constexpr MZINTEGER DUCKSOUND = 19;
-
 inline bool bit_live(MZINTEGER n) { return BITX[n] > -99; }
 // The object kind of slot n: BITZ truncated toward zero.
 MZINTEGER bit_kind(MZINTEGER n);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/objects/bfloaters.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
@@ -52,7 +53,7 @@ void catch_effect(MZINTEGER N, const PickupKind& P) {
     case KIND_INSTANT_DEATH:
       if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 70.0;
       explode_centred(N, KIND_INSTANT_DEATH, BITXV[N], BITYV[N]);
-      PLAYSOUND(1, 100);
+      PLAYSOUND(EXPLOSIONSOUND, 100);
       break;
     case KIND_EXTRA_LIFE:
       if (BALLS < BALLSMAXPICKUP) BALLS += 1;
@@ -73,7 +74,7 @@ void make_pickup_timers() {
 void update_pickup(MZINTEGER N, MZINTEGER KIND) {
   BITY[N] += BITYV[N];
   if (caught(N, KIND)) {
-    PLAYSOUND(9, 80);
+    PLAYSOUND(PICKUPSOUND, 80);
     // A kind without a row (the images after the keys) is caught without effect.
     if (const PickupKind* p = pickup_row(KIND)) catch_effect(N, *p);
     remove_object(N);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/objects/bfloaters.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/rules/bhues.h"
@@ -106,7 +107,7 @@ void blow_up(MZINTEGER N, MZINTEGER KIND, ShipFamily f, MZINTEGER image) {
   SHIPDAMAGE(ship_damage(KIND));
   const double xv = f == ShipFamily::Diving ? (BITXV[N] - 10) * 0.5 : BITXV[N];
   explode_centred(N, image, xv, BITYV[N]);
-  PLAYSOUND(1, 100);
+  PLAYSOUND(EXPLOSIONSOUND, 100);
   remove_object(N);
 }
 

@@ -1,12 +1,14 @@
 // The player's shots: lasers, gun shots and missiles hitting ships, ducks and tiles, and the accuracy counters.
 #include "brellies/objects/bshots.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
 
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bshipkinds.h"
+#include "brellies/core/bsounds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
@@ -45,10 +47,26 @@ constexpr std::array<TargetRow, std::size(kShipKinds) + 1> make_targets() {
 }
 constexpr auto kTargets = make_targets();
 
+constexpr MZINTEGER last_target_kind() {
+  MZINTEGER last = 0;
+  for (const TargetRow& r : kTargets) last = std::max(last, r.last);
+  return last;
+}
+
+// Each kind's place in kTargets plus one, 0 for a kind no row covers: a shot tests every slot,
+// so the row is found at once (the first row that covers a kind is its row).
+constexpr auto kTargetOfKind = [] {
+  std::array<uint8_t, size_t(last_target_kind()) + 1> of{};
+  for (size_t i = 0; i < kTargets.size(); ++i)
+    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k)
+      if (of[size_t(k)] == 0) of[size_t(k)] = uint8_t(i + 1);
+  return of;
+}();
+
 const TargetRow* target_row(MZINTEGER kind) {
-  for (const TargetRow& r : kTargets)
-    if (kind >= r.first && kind <= r.last) return &r;
-  return nullptr;
+  if (kind < 0 || kind >= MZINTEGER(kTargetOfKind.size())) return nullptr;
+  const uint8_t i = kTargetOfKind[size_t(kind)];
+  return i == 0 ? nullptr : &kTargets[i - 1];
 }
 
 bool rectangles_overlap(MZINTEGER A, MZINTEGER wa, MZINTEGER ha, MZINTEGER B, MZINTEGER wb, MZINTEGER hb) {
@@ -73,7 +91,7 @@ void hit(MZINTEGER A, MZINTEGER B, const TargetRow& r) {
   // A duck's explosion sits on the duck while it flies, and 10 pixels up and left while frozen.
   const MZINTEGER ex = r.duck && frozen ? -10 : r.hit.ex, ey = r.duck && frozen ? -10 : r.hit.ey;
   NEWOBJ(KIND_EXPLOSION, xb + ex, yb + ey, xv, yv, 0);
-  if (!r.duck) PLAYSOUND(1, 100);
+  if (!r.duck) PLAYSOUND(EXPLOSIONSOUND, 100);
   NEWOBJ(KIND_FLOATING_TEXT, xb + r.hit.tx, yb + r.hit.ty, 0, 0, r.hit.value);
   if (r.duck)
     BITZ[B] += 2;
@@ -132,7 +150,7 @@ void update_shot(MZINTEGER N, MZINTEGER KIND) {
     if (missile) {
       NEWOBJ(KIND_EXPLOSION, static_cast<MZINTEGER>(std::nearbyint(BITX[N])) - 20,
              static_cast<MZINTEGER>(std::nearbyint(BITY[N])) - 15, 0.0, -1.0, 0);
-      PLAYSOUND(1, 100);
+      PLAYSOUND(EXPLOSIONSOUND, 100);
       const HeatScope heat;
       CHECKSPOT(0.0, -5.0);
     }

@@ -30,6 +30,7 @@
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qrandom.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 
@@ -164,7 +165,7 @@ MZINTEGER ship_chance() {
 }
 
 void extra_ships() {
-  const MZINTEGER ix3 = IX, iy3 = IY;
+  const OverrideScope ix(IX), iy(IY);
   ship_chance();
   if (LEFT > 0 && FREEZEMODE == 0) {
     if (GAMESHIPMODE == 0) {
@@ -190,8 +191,6 @@ void extra_ships() {
       }
     }
   }
-  IX = ix3;
-  IY = iy3;
 }
 
 void extra_ducks() {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/rules/bblocks.h"
 #include "brellies/rules/bcheats.h"
 #include "brellies/files/bconfig.h"
@@ -65,7 +66,7 @@ void blast_all(MZINTEGER a, MZINTEGER b, MZINTEGER c) {
       const MZINTEGER k = SPOT[IX][IY];
       if (k == a || k == b || k == c) blast_cell();
     }
-  PLAYSOUND(1, 100);
+  PLAYSOUND(EXPLOSIONSOUND, 100);
 }
 
 bool all_one_colour(MZINTEGER all, MZINTEGER r, MZINTEGER g, MZINTEGER b) {

@@ -22,6 +22,15 @@ void CHECKBALLSPEED();
 // Stops and resumes the power-ups' clocks and the invincibility's.
 void STOPTIMERS();
 void STARTTIMERS();
+// The clocks of STOPTIMERS stopped for one scope (a window over play) and started again when it
+// ends, however it is left.
+class TimersStopped {
+ public:
+  TimersStopped() { STOPTIMERS(); }
+  ~TimersStopped() { STARTTIMERS(); }
+  TimersStopped(const TimersStopped&) = delete;
+  TimersStopped& operator=(const TimersStopped&) = delete;
+};
 // The frame's steps that belong to the loop itself.
 void update_paddle_history();
 void expire_powerups();

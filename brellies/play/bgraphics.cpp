@@ -16,6 +16,7 @@
 #include "quelso2/qbevel.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qimgload.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qscale.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -66,11 +67,11 @@ void make_health_frame() {
   HEALTHSPRITE->BAR(0, 0, 99, 15, QBLACK);
   const TCOLOUR grey = colour(170, 170, 170);
   for (MZINTEGER r = 0; r < 4; ++r) HEALTHSPRITE->BOX(r, r, 99 - r, 15 - r, grey);
-  TIMAGE* target = QVIDEO123;
-  QVIDEO123 = HEALTHSPRITE;
-  BUTTON(2, 0, 0, 99, 15);
-  UNBUTTON(2, 2, 2, 97, 13);
-  QVIDEO123 = target;
+  {
+    const OverrideScope target(QVIDEO123, HEALTHSPRITE);
+    BUTTON(2, 0, 0, 99, 15);
+    UNBUTTON(2, 2, 2, 97, 13);
+  }
   HEALTHSPRITE->TRANSPARENT = QBLACK;
   HEALTHSPRITE->SETFLAG(IMAGE_TRANSPARENT, true);
 }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/rules/bcheats.h"
 #include "brellies/play/bextragames.h"
 #include "brellies/play/bframe.h"
 #include "brellies/core/bgameglobals.h"
-#include "brellies/screens/bhelppages.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/play/blevelend.h"
 #include "brellies/core/bmodes.h"
@@ -31,10 +31,11 @@
 #include "quelso2/qsound.h"
 
 MZINTEGER SHOOT = 0, SHOOT2 = 0, MESSAGESHOWN = 0;
+void (*help_page_hook)(MZINTEGER PAGE) = nullptr;
 
 namespace {
 
-const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN);
+const UnitState launch_state(brellies_units(), SHOOT, SHOOT2, MESSAGESHOWN, help_page_hook);
 
 
 bool in_play(MZINTEGER b) { return BALLX[b] > -99; }
@@ -76,18 +77,18 @@ void fire() {
     const TIMAGE* sight = SPRITEP[GUNSIGHTKIND];
     const MZINTEGER w = sight ? sight->MYWIDTH : 0, h = sight ? sight->MYHEIGHT : 0;
     NEWOBJ(KIND_GUN_SHOT, PADDLEX + w / 2 - 2, PADDLEY + h / 2 - 2, 0.0, 0.0, 2);
-    PLAYSOUND(2, 85);
+    PLAYSOUND(SHOTSOUND, 85);
     SHOOT = 0;
   } else if (MISSILEMODE == 1) {
     if (++SHOOT2 > 3) {
       paddle_shots(KIND_MISSILE, PADDLEX + (PADDLESIZE - 10) / 2);
-      PLAYSOUND(15, 60);
+      PLAYSOUND(MISSILESOUND, 60);
       SHOOT2 = 0;
       SHOOT = 0;
     }
   } else {
     paddle_shots(KIND_LASER, PADDLEX + 21 + (PADDLESIZE - 50) / 2);
-    PLAYSOUND(2, 85);
+    PLAYSOUND(SHOTSOUND, 85);
     SHOOT = 0;
   }
 }
@@ -126,14 +127,16 @@ void record_key(unsigned char KEY) {
 
 void pause_game() {
   const PointerParked parked = park_pointer_for_window();
-  STOPTIMERS();
   {
-    const MessageWindowDress dress;
-    const MZSTRING text = MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
-    if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    const TimersStopped stopped;
+    {
+      const MessageWindowDress dress;
+      const MZSTRING text =
+          MZSTRING("/hPaused/nThe game is Paused/b&Continue#") + char(VK_ESCAPE) + "#P#" + char(VK_PAUSE);
+      if (QMESSAGEWND(-1, -1, text) == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    }
+    CLEARHEAD();
   }
-  CLEARHEAD();
-  STARTTIMERS();
   restore_parked_pointer(parked);
 }
 
@@ -144,7 +147,7 @@ FrameOutcome keys_of_play() {
   if (QKEY7 == VK_F1 || (QKEY7 >= VK_LEFT && QKEY7 <= VK_DOWN)) {
     const MZINTEGER x = QMX, y = QMY;
     RELEASEMOUSECLIP();
-    SHOWHELP(1);
+    if (help_page_hook) help_page_hook(1);
     restore_parked_pointer({x, y});
     return FrameOutcome::Redraw;
   }

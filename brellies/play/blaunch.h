@@ -8,6 +8,9 @@ enum class FrameOutcome;
 extern MZINTEGER SHOOT;         // 1 while the gun is armed
 extern MZINTEGER SHOOT2;        // frames towards the next missile (3 while the button is up)
 extern MZINTEGER MESSAGESHOWN;  // 1 once the launch hint was shown in this level
+// The help pages from page PAGE, which F1 in play opens: handed in by the start-up, as the
+// screens stand above play; nil opens none.
+extern void (*help_page_hook)(MZINTEGER PAGE);
 
 // Throws every held ball that a quick upward jerk of the paddle (or, in the
 // hoop round, a sideways one while rising) lets go.

@@ -1,6 +1,7 @@
 // The end of a level: cleared, swept, results, paid and routed; lost balls and lives, the paddle destroyed, game over and the quit question.
 #include "brellies/play/blevelend.h"
 
+#include "brellies/core/bsounds.h"
 #include "brellies/play/bbonustext.h"
 #include "brellies/play/bclearbang.h"
 #include "brellies/play/bextragames.h"
@@ -238,7 +239,7 @@ void destroy_dead_paddle() {
   }
   DEADPADDLEMODE = 3;
   switch_off_power_ups();
-  PLAYSOUND(4, 100);
+  PLAYSOUND(PADDLELOSTSOUND, 100);
   EXPLODEBALLS();
   if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b)
@@ -271,18 +272,20 @@ void game_over() {
 
 FrameOutcome quit_question() {
   const PointerParked parked = park_pointer_for_window();
-  STOPTIMERS();
   {
-    const MessageWindowDress dress;
-    MZSTRING warning;
-    if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1) warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
-    MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
-    if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    // Every answer starts the clocks again: after Yes they would stay stopped
+    // into the next level, where a held ball could never be thrown.
+    const TimersStopped stopped;
+    {
+      const MessageWindowDress dress;
+      MZSTRING warning;
+      if (GAMELEVELMODE == MODE_CAMPAIGN && LEVELMODE == PHASE_PLAY && SCORE2 > 1)
+        warning = "/n/nYOU WILL LOSE ONE ENTRY LEVEL.";
+      MYC = QMESSAGEWND(-1, -1, MZSTRING("/hQuit/nAre you sure you want to quit?") + warning + "/b&Yes/b&No");
+      if (MYC == MESSAGE_CLOSED) QREBOOT = REQUEST_WINDOW;
+    }
+    CLEARHEAD();
   }
-  CLEARHEAD();
-  // Every answer starts the clocks again: after Yes they would stay stopped
-  // into the next level, where a held ball could never be thrown.
-  STARTTIMERS();
   if (MYC == 1) {
     IQUIT = 1;
     if (LEVELMODE != PHASE_PLAY) {

@@ -8,6 +8,7 @@
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bsounds.h"
 #include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
 #include "brellies/rules/btiles.h"

@@ -11,9 +11,6 @@ extern TTIMER* PADDLESOUNDTIMER;
 extern double PADDLESOUNDA;  // strength of the last accepted paddle hit
 extern MZINTEGER SHOTS;      // baskets scored this hoop round
 
-// The sound slot of a ball on the paddle.
-constexpr MZINTEGER PADDLESOUND = 13;
-
 // Sweeps every live ball from (BALLXO, BALLYO) to its new position and the
 // paddle from last frame's place to this frame's; resolves the first contact.
 // Leaves BALL at 5. Does nothing in the modes without balls (101 and above).

@@ -38,7 +38,7 @@ namespace {
 
 // The command line's level, played without a player.
 void take_command_line_level() {
-  PARAMMODE = 0;
+  PARAMMODE = PARAM_NONE;
   PLAYERNAME = MZSTRING();
   PLAYERNAME2 = MZSTRING();
   PLAYERPATH = MAINDIR + players_folder();
@@ -91,7 +91,7 @@ bool hoop_round_showing() {
 }
 
 void start_level() {
-  if (PARAMMODE == 1) take_command_line_level();
+  if (PARAMMODE == PARAM_LEVEL) take_command_line_level();
   reset_level_state();
   SETUPLEVEL();
   SETBOUNDS2(0, 320, 639, 460);
@@ -124,12 +124,12 @@ void run_game_flow(FlowEntry ENTRY) {
     switch (entry) {
       case FlowEntry::MainMenu:
         RELEASEMOUSECLIP();
-        if (PARAMMODE == 0 && SHOWMAINMENU() == 1) {
+        if (PARAMMODE == PARAM_NONE && SHOWMAINMENU() == 1) {
           SAVECONFIG();
           EXITQUELSO();
         }
-        if (PARAMMODE == 2) {
-          PARAMMODE = 0;
+        if (PARAMMODE == PARAM_PLAYER) {
+          PARAMMODE = PARAM_NONE;
           if (LOADPLAYER() != 0) continue;
         }
         SCRSIZ = 4;
@@ -137,8 +137,8 @@ void run_game_flow(FlowEntry ENTRY) {
         [[fallthrough]];
       case FlowEntry::LevelMenu:
         RELEASEMOUSECLIP();
-        if (PARAMMODE != 1 && TESTLEVEL != 1) SHOWMENU();
-        if (PARAMMODE != 1 && (LEVEL == LEVEL_BACK || LEVEL == LEVEL_EDITOR)) {
+        if (PARAMMODE != PARAM_LEVEL && TESTLEVEL != 1) SHOWMENU();
+        if (PARAMMODE != PARAM_LEVEL && (LEVEL == LEVEL_BACK || LEVEL == LEVEL_EDITOR)) {
           entry = FlowEntry::MainMenu;
           continue;
         }

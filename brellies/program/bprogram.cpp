@@ -8,9 +8,11 @@
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/program/bflow.h"
 #include "brellies/objects/bpickups.h"
+#include "brellies/play/blaunch.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/play/bsweep.h"
 #include "brellies/rules/btiles.h"
@@ -23,6 +25,7 @@
 #include "brellies/files/bplayer.h"
 #include "brellies/playstate/bplaystate.h"
 #include "brellies/core/breset.h"
+#include "brellies/screens/bhelppages.h"
 #include "brellies/screens/bscreenmode.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
@@ -40,7 +43,7 @@
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 
-MZINTEGER PARAMMODE = 0;
+MZINTEGER PARAMMODE = PARAM_NONE;
 
 namespace {
 
@@ -95,25 +98,25 @@ bool absolute_path(const std::string& s) {
 
 const std::vector<GameSound>& game_sounds() {
   static const std::vector<GameSound> sounds = {
-      {1, "Atomic_B-Tarnip-8470.wav"},
-      {2, "Laser-Public_D-33.wav"},
-      {3, "zongbeat-vel_orra-652.wav"},
-      {4, "dark_sma-quinbalt-438.wav"},
-      {5, "Dramatic-Public_D-25.wav"},
-      {6, "Space_ga-Feldo_K-195.wav"},
-      {7, "Space_Sh-RL_Marsk-322.wav"},
-      {8, "Laser-Public_D-321.wav"},
-      {9, "Beep_sig-ZAP_Lume-1379.wav"},
-      {12, "stamp-Brannu_T-65.wav"},
-      {13, "boing.wav"},
-      {14, "Window_s-Public_d-187.wav"},
-      {15, "Rocket.wav"},
-      {16, "Microstu-Gosti_PX-7535.wav"},
-      {17, "Bell_but-vq-105.wav"},
-      {18, "Moral_Ko-TR_Lumen-2296.wav"},
+      {EXPLOSIONSOUND, "Atomic_B-Tarnip-8470.wav"},
+      {SHOTSOUND, "Laser-Public_D-33.wav"},
+      {SOLIDSOUND, "zongbeat-vel_orra-652.wav"},
+      {PADDLELOSTSOUND, "dark_sma-quinbalt-438.wav"},
+      {TUMBLINGSHIPSOUND, "Dramatic-Public_D-25.wav"},
+      {DIVINGSHIPSOUND, "Space_ga-Feldo_K-195.wav"},
+      {HUNTINGSHIPSOUND, "Space_Sh-RL_Marsk-322.wav"},
+      {TRAFFICLIGHTSOUND, "Laser-Public_D-321.wav"},
+      {PICKUPSOUND, "Beep_sig-ZAP_Lume-1379.wav"},
+      {HITSOUND, "stamp-Brannu_T-65.wav"},
+      {PADDLESOUND, "boing.wav"},
+      {SMASHSOUND, "Window_s-Public_d-187.wav"},
+      {MISSILESOUND, "Rocket.wav"},
+      {DRIFTINGSHIPSOUND, "Microstu-Gosti_PX-7535.wav"},
+      {BELLSOUND, "Bell_but-vq-105.wav"},
+      {BROWNSWITCHSOUND, "Moral_Ko-TR_Lumen-2296.wav"},
       {DUCKSOUND, "duck.wav"},
-      {20, "Button_N-Feldo_K-234.wav"},
-      {21, "buhzingw-Public_D-129.wav"},
+      {DETONATORSOUND, "Button_N-Feldo_K-234.wav"},
+      {OPENLOCKSOUND, "buhzingw-Public_D-129.wav"},
   };
   return sounds;
 }
@@ -144,18 +147,18 @@ void make_campaign_tables() {
 }
 
 void read_command_line(const std::vector<std::string>& ARGS, const std::string& FOLDER) {
-  PARAMMODE = 0;
+  PARAMMODE = PARAM_NONE;
   for (const std::string& arg : ARGS) {
     const bool level = ends_with_ext(arg, ".QLEV"), player = ends_with_ext(arg, ".QPLA");
     if (!level && !player) continue;
     const std::string full = absolute_path(arg) ? arg : FOLDER + arg;
     if (full.size() > MZSTRING::kMax) continue;  // a cut path would name another file
     if (level) {
-      PARAMMODE = 1;
+      PARAMMODE = PARAM_LEVEL;
       MAPPATH = MZSTRING(full);
       MAPFILENAME = MZSTRING();
     } else {
-      PARAMMODE = 2;
+      PARAMMODE = PARAM_PLAYER;
       PLAYERFILENAME = MZSTRING(full);
       PLAYERPATH = MZSTRING();
     }
@@ -208,6 +211,7 @@ void program_startup(int argc, char** argv) {
   const std::string start_folder = platform::working_folder();
   RANDOMIZE();
   TOGGLEFULLSCREENP = TOGGLEFULLSCREENPROC;
+  help_page_hook = SHOWHELP;
   make_campaign_tables();
   WEBSITENAME = "https://brellies.example.org/";
   EMAILADDRESS = "NA";

@@ -10,7 +10,12 @@
 class TFONT;
 class TTIMER;
 
-// What the command line asked for: 0 nothing, 1 play MAPPATH, 2 load PLAYERFILENAME.
+// What the command line asked for, the values of PARAMMODE.
+enum ParamMode : MZINTEGER {
+  PARAM_NONE = 0,    // nothing
+  PARAM_LEVEL = 1,   // play MAPPATH
+  PARAM_PLAYER = 2,  // load PLAYERFILENAME
+};
 extern MZINTEGER PARAMMODE;
 
 // The game's sound files by slot (19 is the ducks').

@@ -1,6 +1,7 @@
 // Block operations: a cell advanced to its next stage or cleared with its picture redrawn, explosions over a cell and its neighbours, the detonators' chains and joined locks opened together.
 #include "brellies/rules/bblocks.h"
 
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
@@ -10,6 +11,7 @@
 #include "brellies/files/bsprites.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8image.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/quelso2.h"
 
 MZBOOLEAN EXPLODINGAT = false;
@@ -20,7 +22,6 @@ namespace {
 const UnitState blocks_state(brellies_units(), EXPLODINGAT, cell_redraw_hook);
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20;
-constexpr MZINTEGER kExplosionSound = 1;
 
 bool in_grid(MZINTEGER x, MZINTEGER y) {
   return x >= TLEVELLAYER::MINX && x <= TLEVELLAYER::MAXX && y >= TLEVELLAYER::MINY && y <= TLEVELLAYER::MAXY;
@@ -75,28 +76,25 @@ void CLEARBLOCK(MZINTEGER N) {
 
 void EXPLODEAT(MZINTEGER N, MZINTEGER X, MZINTEGER Y, MZINTEGER N2) {
   // The cell cursor and the explosive power-up as they were, put back however this ends.
-  struct Kept {
-    MZINTEGER explosive = EXPLOSIVEMODE, ix = IX, iy = IY;
-    ~Kept() {
-      EXPLOSIVEMODE = explosive;
-      IX = ix;
-      IY = iy;
-    }
-  } const kept;
-  EXPLOSIVEMODE = 0;
+  const OverrideScope explosive(EXPLOSIVEMODE, 0);
+  const OverrideScope ix(IX), iy(IY);
   const HeatScope heat;
   struct Step {
     MZINTEGER dx, dy;
   };
   static constexpr Step kNeighbours[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (MZINTEGER round = 0; round < N2; ++round) {
-    EXPLODINGAT = true;
-    IX = X;
-    IY = Y;
-    CHECKSPOT(0, 0);
+    {
+      // Only the centre's hit is at the explosion: a charge there goes off.
+      const OverrideScope centre(EXPLODINGAT, true);
+      IX = X;
+      IY = Y;
+      CHECKSPOT(0, 0);
+    }
     explosion_at_cell(X, Y);
-    EXPLODINGAT = false;
     if (N <= 0) continue;
+    // The neighbours are not at it, also in an explosion set off by the centre's hit.
+    const OverrideScope beside(EXPLODINGAT, false);
     for (const Step& s : kNeighbours) {
       IX = X + s.dx;
       IY = Y + s.dy;
@@ -118,12 +116,10 @@ void EXPLODEALLOF(MZINTEGER N) {
         EXPLODEAT(0, x, y, 1);
         any = true;
       }
-  if (any) rule_sound(kExplosionSound, 100);
+  if (any) rule_sound(EXPLOSIONSOUND, 100);
 }
 
 void CLEARKEYS(MZINTEGER KEY) {
-  const MZINTEGER saved_ix = IX, saved_iy = IY;
+  const OverrideScope ix(IX), iy(IY);
   clear_keys2(KEY, IX, IY);
-  IX = saved_ix;
-  IY = saved_iy;
 }

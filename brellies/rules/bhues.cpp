@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "brellies/core/bkinds.h"
-#include "brellies/objects/bpickups.h"
+#include "brellies/core/bpickupkinds.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"

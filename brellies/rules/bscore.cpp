@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bkinds.h"
@@ -44,7 +45,7 @@ void EXPLODEBALLS() {
     BALLHELD[b] = 0;
     exploded = true;
   }
-  if (exploded) PLAYSOUND(1, 100);
+  if (exploded) PLAYSOUND(EXPLOSIONSOUND, 100);
 }
 
 void DESTROYBALL(MZINTEGER N) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "brellies/rules/bblocks.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bkinds.h"
@@ -33,10 +34,6 @@ void free_tile_timers() {
 
 const UnitReset tiles_teardown(brellies_units(), free_tile_timers);
 const UnitState tiles_state(brellies_units(), REDKEY, GREENKEY, BLUEKEY, rule_sound_hook);
-
-// Sound slots of the responses.
-constexpr MZINTEGER kExplosionSound = 1, kSolidSound = 3, kTrafficLightSound = 8, kSmashSound = 14,
-                    kBellSound = 17, kBrownSwitchSound = 18, kDetonatorSound = 20, kLockSound = 21;
 
 // round(F x speed) + 35, at most CAP; the speed held finite so the rounding is defined.
 MZINTEGER speed_volume(double XV, double YV, double F, MZINTEGER CAP) {
@@ -110,7 +107,7 @@ bool hit_three_hit(const TileKind& T, bool heat, double XV, double YV) {
 
 bool hit_bell(const TileKind& T, bool heat, double XV, double YV) {
   play(T.sound, XV, YV);
-  rule_sound(kBellSound, 75);
+  rule_sound(BELLSOUND, 75);
   if (T.kind == TILE_BELL3) {
     dust(T.dust, 4, XV, YV);
     advance();
@@ -160,13 +157,13 @@ bool hit_hazard(bool heat, double XV, double YV) {
   if (BALL >= 0 && BALL <= BALLMAX)
     NEWOBJ(KIND_EXPLOSION, trunc_position(BALLX[BALL]) - 19, trunc_position(BALLY[BALL]) - 19, 0, 0, 0);
   if (DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0) PADDLEHEALTH -= 40.0;
-  rule_sound(kExplosionSound, 100);
+  rule_sound(EXPLOSIONSOUND, 100);
   return true;
 }
 
 bool hit_bomb(const TileKind& T, bool heat, double XV, double YV) {
   play(T.sound, XV, YV);
-  rule_sound(kExplosionSound, 100);
+  rule_sound(EXPLOSIONSOUND, 100);
   advance();
   EXPLODEAT(1, IX, IY, 3);
   return !heat;
@@ -189,7 +186,7 @@ bool hit_brown_switch(const TileKind& T, bool heat, double XV, double YV) {
 
 bool hit_detonator(const TileKind& T, bool heat) {
   EXPLODEALLOF(T.kind - TILE_DETONATOR1 + TILE_CHARGE1);
-  rule_sound(kDetonatorSound, 60);
+  rule_sound(DETONATORSOUND, 60);
   advance();
   return !heat;
 }
@@ -214,7 +211,7 @@ bool hit_lock(const TileKind& T, bool heat, double XV, double YV) {
   }
   --keys;  // also from 0 once no tile is left to break: the count may go below 0
   play(T.sound, XV, YV);
-  rule_sound(kLockSound, 80);
+  rule_sound(OPENLOCKSOUND, 80);
   CLEARKEYS(T.kind);
   return !heat;
 }
@@ -273,22 +270,20 @@ void rule_sound(MZINTEGER SLOT, MZINTEGER VOL) {
 }
 
 void PLAYHITSOUND(double XV, double YV) { rule_sound(HITSOUND, speed_volume(XV, YV, 4.0, 73)); }
-void PLAYSOLIDSOUND(double XV, double YV) { rule_sound(kSolidSound, speed_volume(XV, YV, 3.0, 68)); }
-void PLAYSMASHSOUND(double XV, double YV) { rule_sound(kSmashSound, speed_volume(XV, YV, 4.0, 93)); }
+void PLAYSOLIDSOUND(double XV, double YV) { rule_sound(SOLIDSOUND, speed_volume(XV, YV, 3.0, 68)); }
+void PLAYSMASHSOUND(double XV, double YV) { rule_sound(SMASHSOUND, speed_volume(XV, YV, 4.0, 93)); }
 void PLAYTRAFFICLIGHTSSOUND(double XV, double YV) {
-  rule_sound(kTrafficLightSound, speed_volume(XV, YV, 4.0, 93));
+  rule_sound(TRAFFICLIGHTSOUND, speed_volume(XV, YV, 4.0, 93));
 }
-void PLAYBROWNSWITCHSOUND(double, double) { rule_sound(kBrownSwitchSound, 65); }
+void PLAYBROWNSWITCHSOUND(double, double) { rule_sound(BROWNSWITCHSOUND, 65); }
 
-HeatScope::HeatScope() : flame_(FLAMEMODE) { FLAMEMODE = 1; }
-
-HeatScope::~HeatScope() { FLAMEMODE = flame_; }
+HeatScope::HeatScope() : OverrideScope(FLAMEMODE, 1) {}
 
 bool CHECKSPOT(double XV, double YV) {
   if (IX < 0 || IX > 15 || IY < 0 || IY > 14) return false;
   if (EXPLOSIVEMODE != 0) {
     if (SPOT[IX][IY] == 0) return false;
-    rule_sound(kExplosionSound, 100);
+    rule_sound(EXPLOSIONSOUND, 100);
     EXPLODEAT(1, IX, IY, 1);
     return FLAMEMODE == 0;
   }

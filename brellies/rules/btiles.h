@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mz8suite/mz8types.h"
+#include "quelso2/qoverride.h"
 
 class TTIMER;
 
@@ -17,21 +18,13 @@ bool CHECKSPOT(double XV, double YV);
 
 // A hit in heat for one scope: FLAMEMODE is 1 while it lasts, so the cell struck burns as under
 // a flame ball, and as it was when it ends, however the scope is left.
-class HeatScope {
+class HeatScope : public OverrideScope<MZINTEGER> {
  public:
   HeatScope();
-  ~HeatScope();
-  HeatScope(const HeatScope&) = delete;
-  HeatScope& operator=(const HeatScope&) = delete;
-
- private:
-  MZINTEGER flame_;
 };
 
 // The hit sounds, their volumes from the speed sqrt(XV² + YV²).
 void PLAYHITSOUND(double XV, double YV);
-// The sound slot of a ball's hit.
-constexpr MZINTEGER HITSOUND = 12;
 void PLAYSOLIDSOUND(double XV, double YV);
 void PLAYSMASHSOUND(double XV, double YV);
 void PLAYTRAFFICLIGHTSSOUND(double XV, double YV);

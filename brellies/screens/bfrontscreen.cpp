@@ -33,12 +33,30 @@ ScreenRequest take_screen_request() {
   }
 }
 
-void run_in_own_level(const std::function<bool()>& BUILD, const std::function<void()>& LOOP) {
-  {
-    const InstanceScope own(QINSTANCE + 1);
-    if (BUILD()) LOOP();
+namespace {
+
+// A widget level of its own for one scope: when it ends, however it is left, the level's widgets
+// are removed and QEVENT cleared before the level is left.
+class OwnLevel {
+ public:
+  OwnLevel() = default;
+  ~OwnLevel() {
     QCLEAROBJECTS();
     QEVENT = 0;
+  }
+  OwnLevel(const OwnLevel&) = delete;
+  OwnLevel& operator=(const OwnLevel&) = delete;
+
+ private:
+  InstanceScope own_{QINSTANCE + 1};
+};
+
+}  // namespace
+
+void run_in_own_level(const std::function<bool()>& BUILD, const std::function<void()>& LOOP) {
+  {
+    const OwnLevel own;
+    if (BUILD()) LOOP();
   }
   CLEARHEAD();
 }

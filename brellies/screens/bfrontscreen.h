@@ -18,7 +18,7 @@ enum class ScreenRequest {
 ScreenRequest take_screen_request();
 // A screen in a widget level of its own, one above the current: BUILD, then LOOP when it built;
 // then the level's widgets removed, QEVENT cleared, the level left and the header cleared. The
-// level is left however the screen ends.
+// widgets, QEVENT and the level go however the screen ends (a throw too).
 void run_in_own_level(const std::function<bool()>& BUILD, const std::function<void()>& LOOP);
 // The screens' large button at the bottom right (EXIT, BACK), pressed by Esc too: caption font
 // 14 in (80, 30, 30); the button style is as it was afterwards.

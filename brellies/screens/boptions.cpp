@@ -23,6 +23,7 @@
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
+#include "quelso2/qoverride.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qscroll.h"
 #include "quelso2/qsound.h"
@@ -72,11 +73,9 @@ class Dialog {
     for (bool open = true; open;) {
       if (sndevent_ == 1 && QMB == 0) {
         // The test click at the new volume once the slider is let go, muted or not.
-        const MZINTEGER sound = SOUNDOPTION;
-        SOUNDOPTION = 1;
+        const OverrideScope sound(SOUNDOPTION, 1);
         sndevent_ = 0;
-        PLAYSOUND(-1, 100);
-        SOUNDOPTION = sound;
+        PLAYSOUND(SND_CLICK, 100);
       }
       QMPT = 0;
       UPDATEQUELSO();

@@ -156,8 +156,14 @@ TEST_F(HelpPages, AScreenInItsOwnLevelLeavesItHoweverItEnds) {
   EXPECT_EQ(QINSTANCE, 0);
   EXPECT_EQ(QEVENT, 0);
   for (PBUTTON b = BUTTONLIST; b; b = b->NEXT) EXPECT_NE(b->I, 1) << "button " << b->EVENT << " stayed";
-  EXPECT_THROW(run_in_own_level([] { return true; }, [] { throw Thrown{}; }), Thrown);
+  const auto built = [&] {
+    build();
+    return true;
+  };
+  EXPECT_THROW(run_in_own_level(built, [] { throw Thrown{}; }), Thrown);
   EXPECT_EQ(QINSTANCE, 0);
+  EXPECT_EQ(QEVENT, 0) << "after a throw";
+  for (PBUTTON b = BUTTONLIST; b; b = b->NEXT) EXPECT_NE(b->I, 1) << "button " << b->EVENT << " stayed after a throw";
 }
 
 // A caption made after the help pages, or after the screens' corner button, looks as it does

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "brellies/core/bgameglobals.h"
@@ -14,6 +13,7 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qimgload.h"
+#include "quelso2/qpresent.h"
 #include "quelso2/qsaveimg.h"
 #include "quelso2/qwidgets.h"
 
@@ -185,24 +185,47 @@ TEST_F(MainMenu, ContinueAsksForThePasswordWithoutRegardToCase) {
   }
 }
 
-// A stored player whose password field begins as a hash but is none: choosing it from the list
-// shows Error Loading Player in place of the password question; Continue keeps the file as it is.
+// A stored player whose password field no login can pass (a hash cut short or damaged before
+// its prefix, one asking more than the check runs, a clear password longer than the field), or
+// a file of zeros with no name: choosing it from the list shows Error Loading Player in place of
+// the password question or the level menu; Continue keeps the file as it is.
 TEST_F(MainMenu, ContinueWithADamagedPasswordHashIsADamagedFile) {
   ASSERT_GE(sodium_init(), 0);
   char out[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(out, "open", 4, 1, 8192), 0);
-  const std::string damaged = std::string(out).substr(0, std::strlen(out) - 1);
-  std::string b = std::string(1, '\0') + str_field("Cy") + str_field(damaged) + score_field(40) + score_field(3);
-  for (int i = 1; i <= 100; ++i) b += be32(0);
-  b += be32(5);
-  home_.write("data/Brellies/players/Cy.qpla", b);
-  choices = {1};
-  answers = {{2, {}}};  // Continue
-  EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
-  EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
-  EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), b);
-  EXPECT_EQ(PLAYERNAME, "");
-  EXPECT_EQ(PLAYERNAME2, "");
+  const std::string hash = out;
+  std::string costly = hash;
+  costly.replace(costly.find("m=8,"), 4, "m=99999999,");
+  auto file = [](const std::string& password) {
+    std::string b = std::string(1, '\0') + str_field("Cy") + str_field(password) + score_field(40) + score_field(3);
+    for (int i = 1; i <= 100; ++i) b += be32(0);
+    return b + be32(5);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut short", file(hash.substr(0, hash.size() - 1))},
+      {"a space before", file(" " + hash)},
+      {"its prefix in capitals", file("$ARGON2ID" + hash.substr(9))},
+      {"more memory than the check runs", file(costly)},
+      {"a clear password longer than the field", file("open sesame!!")},
+      {"zeros", std::string(445, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    home_.write("data/Brellies/players/Cy.qpla", c.bytes);
+    PLAYERNAME = "Old";
+    choices = {1};
+    answers = {{2, {}}};  // Continue
+    EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY).esc(10)), 1);
+    EXPECT_EQ(headings(), std::vector<std::string>{"Error Loading Player"});
+    EXPECT_EQ(file_bytes("data/Brellies/players/Cy.qpla"), c.bytes);
+    EXPECT_EQ(PLAYERNAME, "");
+    EXPECT_EQ(PLAYERNAME2, "");
+  }
 }
 
 TEST_F(MainMenu, ContinueWithoutPlayersOpensNoList) {
@@ -275,61 +298,149 @@ TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
   EXPECT_GE(platform::null::frame_count(), 80) << "the menu stayed open";
 }
 
-// VISIT WEBSITE where the desktop's opener (a stand-in on the PATH) is still running when the
-// hand-off stops waiting and fails after that: the same box comes then, in the game's window
-// with its screen, whether the window waits on the task bar or the player brought it back at once.
+// A stand-in for the desktop's opener first on the PATH, the shell script BODY, for as long as
+// it lives. The null clock is virtual: real time passes only where its hooks sleep, at each step
+// of the menu (its present stage, which runs whether or not the minimised window shows anything)
+// and each minimised wait, while no box has come. That wait is bounded: past it the window is
+// brought back, and the run goes on to its end without a box.
+class StandInOpener {
+ public:
+  static constexpr int kMostSleeps = 1000;
+  static constexpr auto kSleep = std::chrono::milliseconds(20);
+  struct State {
+    bool restore_at_once = false;
+    int sleeps = 0;
+    const std::vector<Shown>* shown = nullptr;
+    void (*in_box)() = nullptr;  // each step once a box has come
+  };
+  static State& state() {
+    static State st;
+    return st;
+  }
+
+  StandInOpener(const fs::path& home, const std::vector<Shown>& shown, const std::string& body)
+      : path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    const fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body;
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
+    platform::null::set_real_opener(true);
+    state() = State{};
+    state().shown = &shown;
+    winshell_minimised_wait_hook = [] {
+      if (state().restore_at_once) platform::window_restore();
+      else wait_for_box();
+    };
+    present_fault_hook = [] {
+      if (state().shown->empty()) wait_for_box();
+      else if (state().in_box) state().in_box();
+    };
+  }
+  ~StandInOpener() {
+    winshell_minimised_wait_hook = nullptr;
+    present_fault_hook = nullptr;
+    platform::null::set_real_opener(false);
+    ::setenv("PATH", path_.c_str(), 1);
+  }
+
+ private:
+  static void wait_for_box() {
+    State& st = state();
+    if (!st.shown->empty()) return;
+    if (++st.sleeps <= kMostSleeps) std::this_thread::sleep_for(kSleep);
+    else platform::window_restore();
+  }
+  std::string path_;
+};
+
+const char* const kBrowserError =
+    "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.";
+
+// VISIT WEBSITE where the desktop's opener is still running when the hand-off stops waiting and
+// fails after that: the same box comes then, in the game's window with its screen, whether the
+// window waits on the task bar or the player brought it back at once.
 TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
   WEBSITENAME = "https://brellies.example.org/";
-  const fs::path bin = home_.path() / "bin";
-  fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nsleep 6\nexit 4\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  struct Restore {
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ~Restore() {
-      winshell_minimised_wait_hook = nullptr;
-      platform::null::set_present_observer(nullptr);
-      platform::null::set_real_opener(false);
-      ::setenv("PATH", path.c_str(), 1);
-    }
-  } restore;
-  ::setenv("PATH", (bin.string() + ":" + restore.path).c_str(), 1);
-  platform::null::set_real_opener(true);
-  // The null clock is virtual: real time passes only where these sleep. Both waits are
-  // bounded, so that a run where the box never comes ends.
-  static bool restore_at_once = false, minimised = true, screen_held = false;
-  static int sleeps = 0;
-  static const std::vector<Shown>* seen = nullptr;
-  seen = &shown;
-  winshell_minimised_wait_hook = [] {
-    if (restore_at_once || ++sleeps > 1000) platform::window_restore();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  };
-  platform::null::set_present_observer([] {
-    if (seen->empty() && ++sleeps <= 1000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  });
+  StandInOpener opener(home_.path(), shown, "sleep 6\nexit 4\n");
+  static bool minimised = true, screen_held = false;
   on_window = [] {
     minimised = platform::window_minimized();
     screen_held = VIDEO()->GETDISPLAYLOCK();
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "brought back at once" : "left on the task bar");
-    restore_at_once = at_once;
-    sleeps = 0;
+    StandInOpener::state().restore_at_once = at_once;
+    StandInOpener::state().sleeps = 0;
     shown.clear();
     const size_t opened = platform::null::opened_targets().size();
     answers = {{1, {}}};  // OK
     EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).esc(850)), 1);
+    ASSERT_FALSE(shown.empty()) << "no box";
     ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
     EXPECT_EQ(platform::null::opened_targets().back(), "https://brellies.example.org/");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "/hError/nError -> Unable to open HTML browser/nPlease install a web browser before you can view this page.");
+    EXPECT_EQ(shown[0].text, kBrowserError);
     EXPECT_FALSE(minimised) << "the window was back when the message opened";
     EXPECT_TRUE(screen_held) << "and its screen taken back";
     EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
   }
   EXPECT_TRUE(runtime_error_log().empty());
+}
+
+// Two openers that fail late, the second ending while the box of the first is open: it is reaped
+// then, not left a zombie until the player closes the box, and its failure has a box of its own
+// after the first one (each is an address the player asked for and did not get).
+TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfterIt) {
+  WEBSITENAME = "https://brellies.example.org/";
+  static fs::path pids;
+  pids = home_.path() / "opener-pids";
+  // The first lingers 6 s, past the hand-off's 5 s, and ends during the second's hand-off; the
+  // second, started as the first's hand-off ended, lingers 8 s and so ends with the first's box open.
+  StandInOpener opener(home_.path(), shown,
+                       "echo $$ >> '" + pids.string() + "'\n"
+                       "if [ \"$(wc -l < '" + pids.string() + "')\" -eq 1 ]; then sleep 6; else sleep 8; fi\n"
+                       "exit 4\n");
+  StandInOpener::state().restore_at_once = true;
+  // While the first box is open: sleep while the second opener runs, and close the box (a close
+  // request) once that opener is gone from the process table, or was seen a zombie for a while,
+  // or the wait is over.
+  static std::string second;
+  static int box_steps, zombie_steps;
+  static bool reaped_in_box, closed;
+  second.clear();
+  box_steps = zombie_steps = 0;
+  reaped_in_box = closed = false;
+  on_window = [] {  // as the first box opens, both openers have started
+    std::ifstream in(pids);
+    std::string first;
+    if (second.empty()) in >> first >> second;
+  };
+  StandInOpener::state().in_box = [] {
+    constexpr int kMostZombieSteps = 50;
+    if (closed) return;
+    std::ifstream in(fs::path("/proc") / second / "stat");
+    std::string pid, name, process_state;
+    const bool there = !second.empty() && bool(in >> pid >> name >> process_state);
+    if (!second.empty() && !there) reaped_in_box = true;
+    if (there && process_state == "Z") ++zombie_steps;
+    if (!there || zombie_steps > kMostZombieSteps || ++box_steps > StandInOpener::kMostSleeps) {
+      closed = true;
+      platform::Event close;
+      close.type = platform::EventType::Close;
+      platform::null::deliver_event(close);
+      return;
+    }
+    std::this_thread::sleep_for(StandInOpener::kSleep);
+  };
+  answers = {{0, {}}};  // the first box waits for its input; the second is closed at once
+  EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).click(10, kColumnX, kWebsiteY).esc(850)), 1);
+  ASSERT_FALSE(shown.empty()) << "no box";
+  EXPECT_EQ(platform::null::opened_targets().size(), 2u);
+  ASSERT_FALSE(second.empty()) << "the second opener did not start before the box";
+  EXPECT_TRUE(reaped_in_box) << "the second opener was a zombie for " << zombie_steps << " steps of the open box";
+  EXPECT_EQ(shown.size(), 2u) << "the second failure is told after the first";
+  for (const Shown& box : shown) EXPECT_EQ(box.text, kBrowserError);
 }
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {

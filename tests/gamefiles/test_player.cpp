@@ -170,6 +170,8 @@ TEST_F(Player, LoadFailures) {
       {"cut after the password", true, Bytes(good.begin(), good.begin() + 14), 2, true},
       {"cut inside the counts", true, Bytes(good.begin(), good.begin() + 200), 1, false},
       {"one byte short", true, Bytes(good.begin(), good.end() - 1), 1, false},
+      {"zeros, as a crash can leave a file: no name", true, Bytes(445, 0), 2, true},
+      {"a block of zeros", true, Bytes(4096, 0), 999, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,16 +200,25 @@ TEST_F(Player, LoadFailures) {
 
 // A password field that begins as a hash does ("$argon2") but is no whole hash is damage:
 // the file is offered for deletion and kept on Continue, and no save can take the damaged
-// text for a password. A field without that beginning is an older clear password.
+// text for a password. A field without that beginning is an older clear password, and one
+// that no password field can take (longer than its 12 characters, or with a character that
+// typing does not put in) is damage too, as is a whole hash that asks more than the check
+// runs (16 MiB and 16 passes).
 TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
   ASSERT_GE(sodium_init(), 0);
   char out[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(out, "pw", 2, 1, 8192), 0);
   const std::string hash = out;
-  std::string flipped = hash, nul = hash, other_kind = hash;
+  std::string flipped = hash, nul = hash, other_kind = hash, nul_in_prefix = hash, upper = hash, no_2 = hash;
   flipped.back() = '!';
   nul[20] = '\0';
   other_kind.replace(0, 10, "$argon2d$");
+  nul_in_prefix[3] = '\0';
+  upper.replace(0, 9, "$ARGON2ID");
+  no_2.replace(0, 9, "$argonid");
+  const size_t costs_at = hash.find("m=8,t=1,");
+  ASSERT_NE(costs_at, std::string::npos);
+  auto with_costs = [&](const std::string& costs) { return std::string(hash).replace(costs_at, 8, costs); };
   struct Case {
     std::string field;
     bool damaged;
@@ -215,9 +226,13 @@ TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
   const Case cases[] = {
       {hash, false},
       {"Hello", false},
-      {"argon2id$v=19", false},
-      {"$2y$10$abcdefghijklmnopqrstuv", false},
+      {"argon2id$v=1", false},
+      {"$2y$10$abcde", false},
       {"$argon", false},
+      {"", false},
+      {"Twelve chars", false},
+      {"S\xe9same!~{}", false},
+      {with_costs("m=16384,t=16,"), false},
       {hash + "x", true},
       {hash.substr(0, hash.size() - 1), true},
       {flipped, true},
@@ -225,6 +240,23 @@ TEST_F(Player, APasswordFieldBegunAsAHashButNoneIsADamagedFile) {
       {other_kind, true},
       {"$argon2id$", true},
       {"$argon2", true},
+      {" " + hash, true},
+      {upper, true},
+      {no_2, true},
+      {nul_in_prefix, true},
+      {"argon2id$v=19", true},
+      {"$2y$10$abcdefghijklmnopqrstuv", true},
+      {"Thirteen char", true},
+      {std::string("pass\0word", 9), true},
+      {"pass\tword", true},
+      {"pass\nword", true},
+      {"pass\rword", true},
+      {"pass\x1bword", true},
+      {"pass\bword", true},
+      {"pass\xffword", true},
+      {with_costs("m=99999999,t=1,"), true},
+      {with_costs("m=16385,t=1,"), true},
+      {with_costs("m=8,t=17,"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

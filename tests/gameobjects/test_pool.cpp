@@ -1,6 +1,7 @@
 // The object pool: ring allocation with its two laps, explosion de-duplication, the fields of every kind, dust and debris.
 #include <cmath>
 
+#include "brellies/core/bsounds.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
 namespace gameobjects {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brellies/program/bflow.h"
+#include "brellies/play/blaunch.h"
 #include "brellies/play/bframe.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
@@ -12,6 +13,7 @@
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/playstate/bplaystate.h"
+#include "brellies/screens/bhelppages.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -31,6 +33,7 @@ class Play : public gameprogram::GameProgram {
     make_program_timers();
     load_game_sounds();
     install_toolkit_windows();
+    help_page_hook = SHOWHELP;  // as the start-up hands it in
     responder.plug();
     sync_clock();
   }

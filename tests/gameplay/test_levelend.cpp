@@ -355,6 +355,30 @@ TEST_F(LevelEnd, TheQuestionStopsThePowerUpClocksWhileItIsOpen) {
   EXPECT_NEAR(FLAMETIMER->GETELAPSED(), 2.0, 0.05);
 }
 
+// The pause and the quit question start the clocks they stopped again when their window ends in a
+// throw too.
+TEST_F(LevelEnd, AThrowFromThePauseOrTheQuestionLeavesTheClocksRunning) {
+  struct Thrown {};
+  const struct {
+    const char* what;
+    void (*show)();
+  } windows[] = {{"pause", [] { pause_game(); }}, {"quit question", [] { quit_question(); }}};
+  // The throw comes in place of the window, so that none is left open.
+  const QMessageWnd5Proc window = QMESSAGEWND5P;
+  QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
+                     const MZSTRING&) -> MZINTEGER { throw Thrown{}; };
+  for (const auto& w : windows) {
+    FLAMETIMER->RESTART();
+    INVINCIBLEPADDLETIMER->RESTART();
+    advance(2.0);
+    EXPECT_THROW(w.show(), Thrown) << w.what;
+    advance(3.0);
+    EXPECT_NEAR(FLAMETIMER->GETELAPSED(), 5.0, 0.05) << w.what;
+    EXPECT_NEAR(INVINCIBLEPADDLETIMER->GETELAPSED(), 5.0, 0.05) << w.what;
+  }
+  QMESSAGEWND5P = window;
+}
+
 // A message of play that ends in a throw leaves the message windows in the toolkit's plain dress.
 TEST_F(LevelEnd, AThrowFromAPlayMessageLeavesTheWindowsUndressed) {
   struct Thrown {};

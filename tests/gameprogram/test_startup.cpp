@@ -121,28 +121,57 @@ TEST_F(Startup, WithoutALevelTheMenuEndsOnACloseAndSavesTheSettings) {
   EXPECT_TRUE(fs::exists(host("data/Brellies/acfg.cfg")));
 }
 
-// A player named on the command line whose password field begins as a hash but is none: the start
-// reports a damaged file (the window closed: the file is kept) and no save rewrites it.
+// A player named on the command line whose password field no login can pass (a hash damaged in
+// or before its prefix, a clear password longer than the field), or a file of zeros with no name:
+// the start reports a damaged file (the window closed: the file is kept) and no save rewrites it.
+// Each start runs in a child, as a start of its own.
 TEST_F(Startup, APlayerOnTheCommandLineWithADamagedPasswordHashIsReportedAndKept) {
   link_data_tree();
-  std::string b(1, '\0');
-  auto be32 = [&b](int32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(uint32_t(v) >> shift));
+  auto file = [](const std::string& password) {
+    std::string b(1, '\0');
+    auto be32 = [&b](int32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(uint32_t(v) >> shift));
+    };
+    for (const std::string& s : {std::string("Cy"), password}) {
+      be32(int32_t(s.size()));
+      b += s;
+    }
+    for (int i = 0; i < 8 + 100 + 1; ++i) be32(i == 4 ? 1 : 0);
+    return b;
   };
-  for (const std::string& s : {std::string("Cy"), std::string("$argon2id$v=19$m=7168,t=5,p=1$damaged")}) {
-    be32(int32_t(s.size()));
-    b += s;
+  const std::string hash =
+      "$argon2id$v=19$m=7168,t=5,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut short", file("$argon2id$v=19$m=7168,t=5,p=1$damaged")},
+      {"a space before", file(" " + hash)},
+      {"its prefix in capitals", file("$ARGON2ID" + hash.substr(9))},
+      {"its prefix without the 2", file("$argonid" + hash.substr(9))},
+      {"a NUL in its prefix", file(std::string(hash).replace(3, 1, 1, '\0'))},
+      {"zeros", std::string(445, '\0')},
+  };
+  const std::string path = home_.internal() + "data\\Brellies\\players\\Cy.qpla";
+  for (const auto& [what, b] : cases) {
+    SCOPED_TRACE(what);
+    home_.write("data/Brellies/players/Cy.qpla", b);
+    const ChildResult r = run_in_child([&] {
+      ::alarm(120);
+      message_window_log().clear();
+      const int code = run_program({path}, "frame 3\nClose\n");
+      if (!message_window_log().empty()) std::fputs(message_window_log()[0].c_str(), stderr);
+      std::fflush(stderr);
+      std::_Exit(code);
+    });
+    ASSERT_TRUE(r.exited) << how_it_ended(r);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "/hError Loading Player/nThere was an error loading the file/n" + path +
+                         "/b&Delete File/b&Continue");
+    std::ifstream in(host("data/Brellies/players/Cy.qpla"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), b);
   }
-  for (int i = 0; i < 8 + 100 + 1; ++i) be32(i == 4 ? 1 : 0);
-  home_.write("data/Brellies/players/Cy.qpla", b);
-  message_window_log().clear();
-  EXPECT_EQ(run_program({home_.internal() + "data\\Brellies\\players\\Cy.qpla"}, "frame 3\nClose\n"), 0);
-  ASSERT_FALSE(message_window_log().empty());
-  EXPECT_EQ(message_window_log()[0],
-            "/hError Loading Player/nThere was an error loading the file/n" + home_.internal() +
-                "data\\Brellies\\players\\Cy.qpla/b&Delete File/b&Continue");
-  std::ifstream in(host("data/Brellies/players/Cy.qpla"), std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), b);
 }
 
 // Temporaries of saves that a copy of the game ended mid-way: the start removes those of every

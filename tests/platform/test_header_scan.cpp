@@ -165,9 +165,6 @@ TEST(HeaderScan, TheLayerRuleFindsUpwardIncludesInATree) {
 const std::vector<std::pair<std::string, int>> kGameGroups = {
     {"core", 0},    {"files", 1},  {"playstate", 2}, {"rules", 3},   {"objects", 3}, {"play", 4},
     {"screens", 5}, {"editor", 6}, {"menus", 7},     {"program", 8}, {"main", 9}};
-// The edges the rules force against that order: F1 in play opens the help pages.
-const std::set<std::pair<std::string, std::string>> kForcedUpward = {
-    {"brellies/play/blaunch.cpp", "brellies/screens/bhelppages.h"}};
 
 int game_group_rank(const std::string& path) {  // path: "brellies/<group>/...", else -1
   if (path.rfind("brellies/", 0) != 0) return -1;
@@ -180,8 +177,7 @@ int game_group_rank(const std::string& path) {  // path: "brellies/<group>/...",
 }
 
 // The game's includes under root that break the group order: a unit outside the group
-// folders, or one naming a game header of a higher rank (or outside the groups) that is not a
-// forced edge.
+// folders, or one naming a game header of a higher rank (or outside the groups).
 std::vector<std::string> game_group_breaks(const fs::path& root) {
   std::vector<std::string> found;
   for_each_include(root, kAboveAll, [&](const std::string& top, const std::string& where,
@@ -194,7 +190,7 @@ std::vector<std::string> game_group_breaks(const fs::path& root) {
       return;
     }
     const int to = game_group_rank(header);
-    if (from < 0 || to < 0 || (to > from && !kForcedUpward.count({file, header}))) found.push_back(where);
+    if (from < 0 || to < 0 || to > from) found.push_back(where);
   });
   return found;
 }
@@ -212,7 +208,7 @@ TEST(HeaderScan, TheGroupRuleFindsBreaksInATree) {
       {"brellies/loose.cpp", "#include \"brellies/core/a.h\"", true},
       {"brellies/menus/f.cpp", "#include \"brellies/loose.h\"", true},
       {"brellies/screens/g.cpp", "#include \"brellies/attic/h.h\"", true},
-      {"brellies/play/blaunch.cpp", "#include \"brellies/screens/bhelppages.h\"", false},
+      {"brellies/play/blaunch.cpp", "#include \"brellies/screens/bhelppages.h\"", true},
       {"brellies/rules/i.cpp", "#include \"brellies/objects/j.h\"", false},
       {"brellies/objects/j.cpp", "#include \"brellies/rules/i.h\"", false},
       {"brellies/objects/j2.cpp", "#include \"brellies/play/k.h\"", true},

@@ -21,6 +21,7 @@
 #include "tests/support/temp_dir.h"
 
 using namespace platform;
+using namespace std::string_literals;
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(Null, ScriptEventsArriveOnceTheirFrameWasPresented) {
 
 TEST_F(Null, BadScriptsAreRefusedWithTheLineAndKeepNothing) {
   ASSERT_TRUE(null::load_script_text("frame 1\nClose\n"));
-  struct Case { const char* text; const char* error; };
+  struct Case { std::string text; const char* error; };
   const Case cases[] = {
       {"Jump x=1\n", "line 1: unknown event \"Jump\""},
       {"frame 1\nKeyDown vk=abc\n", "line 2: bad field \"vk=abc\""},
@@ -96,6 +97,10 @@ TEST_F(Null, BadScriptsAreRefusedWithTheLineAndKeepNothing) {
       {"Char ch=300\n", "line 1: ch must be a byte"},
       {"MouseMove x=99999999999\n", "line 1: value out of range in \"x=99999999999\""},
       {"answer yes\n", "line 1: \"answer\" needs one answer number"},
+      // A NUL inside a word is shown escaped, so that the printed message is not cut there.
+      {"Ju\0mp\n"s, "line 1: unknown event \"Ju\\0mp\""},
+      {"KeyDown vk=4\0" "1\n"s, "line 1: bad field \"vk=4\\01\""},
+      {"KeyDown v\0k=1\n"s, "line 1: unknown field \"v\\0k\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -147,6 +152,49 @@ TEST(ScriptLine, EveryFieldSurvivesTheRoundTrip) {
   Event plain;
   plain.type = EventType::Close;
   EXPECT_EQ(event_to_script_line(plain), "Close");
+}
+
+// A number has one bound, 2^40, the same in both bases; each field keeps its own within it.
+// Whatever the parser takes, written back as a recording writes it (frame numbers and answers
+// in decimal, each event's line), parses to the same script.
+TEST(ScriptLine, NumbersHaveOneBoundInBothBasesAndWhatIsTakenReadsBack) {
+  struct Case { const char* text; const char* recorded; const char* error; };  // one of the two
+  const Case cases[] = {
+      {"frame 1099511627776\nClose\n", "frame 1099511627776\nClose\n", nullptr},
+      {"frame 0x10000000000\nClose\n", "frame 1099511627776\nClose\n", nullptr},
+      {"frame 1099511627777\nClose\n", nullptr, "line 1: \"frame\" needs one frame number"},
+      {"frame 0x10000000001\nClose\n", nullptr, "line 1: \"frame\" needs one frame number"},
+      {"frame 0xA000000000A\nClose\n", nullptr, "line 1: \"frame\" needs one frame number"},
+      {"MouseWheel wheel=-0x10000000001\n", nullptr, "line 1: bad field \"wheel=-0x10000000001\""},
+      {"MouseMove x=-0x80000000 y=0x7FFFFFFF\n", "frame 0\nMouseMove x=-2147483648 y=2147483647\n", nullptr},
+      {"MouseMove x=0x80000000\n", nullptr, "line 1: value out of range in \"x=0x80000000\""},
+      {"MouseMove y=-2147483649\n", nullptr, "line 1: value out of range in \"y=-2147483649\""},
+      {"KeyDown vk=0xFF scan=-0x1 ch=0xFF\n", "frame 0\nKeyDown vk=255 scan=-1 ch=255\n", nullptr},
+      {"answer 0x3E8\nanswer 1000\n", "answer 1000\nanswer 1000\n", nullptr},
+      {"answer 0x3E9\n", nullptr, "line 1: \"answer\" needs one answer number"},
+  };
+  for (const Case& c : cases) {
+    InputScript script;
+    std::string error;
+    ASSERT_EQ(parse_script(c.text, script, &error), c.error == nullptr) << c.text << error;
+    if (c.error) {
+      EXPECT_EQ(error, c.error) << c.text;
+      continue;
+    }
+    std::string recorded;
+    for (int answer : script.answers) recorded += "answer " + std::to_string(answer) + "\n";
+    for (const ScriptEvent& e : script.events)
+      recorded += "frame " + std::to_string(e.frame) + "\n" + event_to_script_line(e.event) + "\n";
+    EXPECT_EQ(recorded, c.recorded) << c.text;
+    InputScript back;
+    ASSERT_TRUE(parse_script(recorded, back, &error)) << c.text << "written back as\n" << recorded << error;
+    EXPECT_EQ(back.answers, script.answers) << c.text;
+    ASSERT_EQ(back.events.size(), script.events.size()) << c.text;
+    for (size_t i = 0; i < back.events.size(); ++i) {
+      EXPECT_EQ(back.events[i].frame, script.events[i].frame) << c.text;
+      EXPECT_EQ(event_to_script_line(back.events[i].event), event_to_script_line(script.events[i].event)) << c.text;
+    }
+  }
 }
 
 TEST_F(Null, WindowStateFollowsCallsAndScriptedWindowEvents) {

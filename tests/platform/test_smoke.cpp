@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -186,13 +187,14 @@ TEST_F(Smoke, BadCaptureSettingsStopTheStartWithAMessage) {
 
 TEST_F(Smoke, InjectedScriptsAreReadByThePlatformsParser) {
   // Scripts the platform refuses are refused here too, with the line.
-  struct Case { const char* text; const char* message; };
+  struct Case { std::string text; const char* message; };
   const Case cases[] = {
       {"frame x\nClose\n", "line 1: \"frame\" needs one frame number"},
       {"frame 5\nframe 3\n", "line 2: frame numbers must not go back"},
       {"frame 2 3\n", "line 1: \"frame\" needs one frame number"},
       {"answer\n", "line 1: \"answer\" needs one answer number"},
       {"Close now\n", "line 1: bad field \"now\""},
+      {"Close n\0w\n"s, "line 1: bad field \"n\\0w\"\n"},  // whole, to the end of the line
   };
   for (const Case& c : cases) {
     std::ofstream(dir / "bad-inject.txt") << c.text;

@@ -2,6 +2,7 @@
 // event, clearing a level or everything, moving a level.
 #include <algorithm>
 #include <list>
+#include <utility>
 
 #include "tests/tkwidgets/widgets_fixture.h"
 
@@ -160,6 +161,28 @@ TEST_F(Registry, AnInstanceScopePutsTheLevelBack) {
     QINSTANCE = 4;  // set after leaving: the end leaves it so
   }
   EXPECT_EQ(QINSTANCE, 4);
+}
+
+// A scope handed on (as a drop-down's level is returned to the list or menu) keeps the level until
+// the one that took it ends, which puts back what was found, once; scopes inside each other put
+// back the level each of them found.
+TEST_F(Registry, AScopeHandedOnPutsBackWhatItFoundWhenItsTakerEnds) {
+  QINSTANCE = 2;
+  {
+    InstanceScope made(QINSTANCE + 1);
+    {
+      const InstanceScope taken = std::move(made);
+      EXPECT_EQ(QINSTANCE, 3) << "the level stays while the taker lives";
+      {
+        const InstanceScope inner(QINSTANCE + 1);
+        EXPECT_EQ(QINSTANCE, 4);
+      }
+      EXPECT_EQ(QINSTANCE, 3);
+    }
+    EXPECT_EQ(QINSTANCE, 2);
+    QINSTANCE = 5;
+  }
+  EXPECT_EQ(QINSTANCE, 5) << "the scope handed on puts nothing back";
 }
 
 TEST_F(Registry, MovingALevelShiftsItsWidgetsAndPaintsNothing) {
