@@ -546,10 +546,10 @@ std::map<int, Canvas> game_sprites() {
     life.rect(3, 3, 10, 4, {60, 160, 255});
     s[32] = life;
   }
-  for (int j = 0; j < 12; ++j) {
-    s[4 + j] = shard(kRecoloured, j, 0);
-    s[40 + j] = shard({160, 160, 170}, j, 1);
-    s[162 + j] = shard(kRecoloured, j, 2);
+  for (int j = 0; j < KIND_DEBRIS_PIECES; ++j) {
+    s[KIND_DEBRIS_SETS[1] + j] = shard(kRecoloured, j, 0);
+    s[KIND_DEBRIS_SETS[2] + j] = shard({160, 160, 170}, j, 1);
+    s[KIND_DEBRIS_SETS[0] + j] = shard(kRecoloured, j, 2);
   }
   {
     int spares = 0;
@@ -595,13 +595,13 @@ std::map<int, Canvas> game_sprites() {
     launcher.rect(4, 0, 5, 1, {255, 80, 60});
     s[134] = launcher;
   }
-  // Dust sets: three frames each.
-  struct DustSet { int first; Rgb col; int kind; };
-  const DustSet dusts[] = {{64, kRecoloured, 0},         {67, {200, 200, 200}, 0}, {98, {255, 230, 120}, 1},
-                           {127, {120, 200, 255}, 1}, {136, {255, 150, 60}, 2}, {146, {160, 255, 140}, 1},
-                           {149, {150, 130, 110}, 2}};
-  for (const DustSet& d : dusts)
-    for (int f = 0; f < 3; ++f) s[d.first + f] = dust(d.col, f, d.kind);
+  // Dust sets, by set number: their colour and shape.
+  struct DustSet { Rgb col; int kind; };
+  const DustSet dusts[std::size(KIND_DUST_SETS)] = {{kRecoloured, 0},     {{200, 200, 200}, 0}, {{255, 150, 60}, 2},
+                                                    {{255, 230, 120}, 1}, {{120, 200, 255}, 1}, {{160, 255, 140}, 1},
+                                                    {{150, 130, 110}, 2}};
+  for (size_t set = 0; set < std::size(KIND_DUST_SETS); ++set)
+    for (int f = 0; f < KIND_DUST_FRAMES; ++f) s[KIND_DUST_SETS[set] + f] = dust(dusts[set].col, f, dusts[set].kind);
   s[70] = Canvas(1, 1);  // floating texts draw text, not this image
   s[70].set(0, 0, {40, 40, 40});
   for (int f = 0; f < KIND_EXPLOSION_FRAMES; ++f) s[KIND_EXPLOSION + f] = explosion(f);

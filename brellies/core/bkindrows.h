@@ -35,6 +35,17 @@ constexpr bool check(const Row (&rows)[N]) {
   return true;
 }
 
+// Every row's kind lies in one of the ranges of slots.
+template <class Row, size_t N, class Slots, size_t M>
+constexpr bool in_slots(const Row (&rows)[N], const Slots (&slots)[M]) {
+  for (const Row& t : rows) {
+    bool in = false;
+    for (const Slots& r : slots) in = in || (t.kind >= r.first && t.kind <= r.last);
+    if (!in) return false;
+  }
+  return true;
+}
+
 // The row of KIND, nullptr for a kind no row gives.
 template <class Row, size_t N, class Kind>
 constexpr const Row* find(const Row (&rows)[N], Kind kind) {

@@ -1,6 +1,8 @@
 // The object kinds the game's rules name, by name (a kind is also its image's slot in the sprite table).
 #pragma once
 
+#include <cstddef>
+
 #include "mz8suite/mz8types.h"
 
 // The player's shots: a laser, a gun shot under the sight, a missile drawn through its 4 frames.
@@ -29,11 +31,39 @@ constexpr MZINTEGER KIND_SHIPS2_FIRST = 139, KIND_SHIPS2_LAST = 144;
 constexpr MZINTEGER KIND_SHIPS3_FIRST = 152, KIND_SHIPS3_LAST = 161;
 // The second family's first kinds drift; the hunters from here to KIND_SHIPS2_LAST hunt the paddle.
 constexpr MZINTEGER KIND_HUNTER = 141;
+// The drifting ships' images recoloured, two a hue, made at run time after the sheet's slots.
+constexpr MZINTEGER KIND_SHIP_HUE_VARIANTS = 901;
 
 // The ducks of the Duck Shooting Range: rows 1 and 2 count as enemies; row 3 is made as
 // a row-1 duck. A shot duck turns into its shot image (123 or 124) and flies on.
 constexpr MZINTEGER KIND_DUCK_ROW1 = 121, KIND_DUCK_ROW2 = 122, KIND_DUCK_ROW3 = 123;
 constexpr MZINTEGER KIND_DUCK_SHOT = 123, KIND_DUCK_SHOT_LAST = 124;
+
+// A run of sprite slots, first to last.
+struct SlotRange {
+  MZINTEGER first = 0, last = 0;
+};
+template <size_t N>
+constexpr bool in_slots(const SlotRange (&ranges)[N], MZINTEGER k) {
+  for (const SlotRange& r : ranges)
+    if (k >= r.first && k <= r.last) return true;
+  return false;
+}
+
+// The particles' images in the sheet: the first of each dust set's frames and of each debris
+// set's pieces, by set number (the recoloured sets follow the sheet's slots).
+constexpr MZINTEGER KIND_DUST_SETS[] = {64, 67, 136, 98, 127, 146, 149};
+constexpr MZINTEGER KIND_DUST_FRAMES = 3;
+constexpr MZINTEGER KIND_DEBRIS_SETS[] = {162, 4, 40};
+constexpr MZINTEGER KIND_DEBRIS_PIECES = 12;
+// Whether slot K holds a particle image of the sheet.
+constexpr bool particle_slot(MZINTEGER k) {
+  for (MZINTEGER first : KIND_DUST_SETS)
+    if (k >= first && k < first + KIND_DUST_FRAMES) return true;
+  for (MZINTEGER first : KIND_DEBRIS_SETS)
+    if (k >= first && k < first + KIND_DEBRIS_PIECES) return true;
+  return false;
+}
 
 // The falling pickups: the power-ups and points from KIND_PICKUP_FIRST, the keys from KIND_PICKUP2_FIRST and
 // after them images caught without effect; their facts stand in the table of bpickupkinds.h.
@@ -44,9 +74,9 @@ constexpr MZINTEGER KIND_POINTS = 85, KIND_MULTIBALL = 86, KIND_SIZE_UP = 87, KI
                     KIND_BIG_POINTS = 97;
 constexpr MZINTEGER KIND_RED_KEY = 190, KIND_GREEN_KEY = 191, KIND_BLUE_KEY = 192;
 constexpr MZINTEGER KIND_PICKUP2_FIRST = 190, KIND_PICKUP2_LAST = 205;
-constexpr bool pickup_kind(MZINTEGER k) {
-  return (k >= KIND_PICKUP_FIRST && k <= KIND_PICKUP_LAST) || (k >= KIND_PICKUP2_FIRST && k <= KIND_PICKUP2_LAST);
-}
+// The slots that fall as pickups; every row of the pickup table lies in them.
+constexpr SlotRange kPickupSlots[] = {{KIND_PICKUP_FIRST, KIND_PICKUP_LAST}, {KIND_PICKUP2_FIRST, KIND_PICKUP2_LAST}};
+constexpr bool pickup_kind(MZINTEGER k) { return in_slots(kPickupSlots, k); }
 
 // The tile kinds (the value of a cell of SPOT); their facts stand in the table of btilekinds.h.
 // The plain blocks: the gloss and the pillow block are drawn in the level's hue.
@@ -64,3 +94,16 @@ constexpr MZINTEGER TILE_DETONATOR1 = 27, TILE_DETONATOR2 = 28, TILE_DETONATOR3 
 constexpr MZINTEGER TILE_CHARGE1 = 114, TILE_CHARGE2 = 115, TILE_CHARGE3 = 116;
 constexpr MZINTEGER TILE_RED_LOCK = 174, TILE_GREEN_LOCK = 175, TILE_BLUE_LOCK = 176;
 constexpr MZINTEGER TILE_COLOURED_FIRST = 1001, TILE_COLOURED_LAST = 1012;
+// The slots of the tile kinds; every row of the tile table but the empty cell lies in them.
+constexpr SlotRange kTileSlots[] = {{16, 31}, {103, 118}, {174, 189}, {TILE_COLOURED_FIRST, TILE_COLOURED_LAST}};
+
+// No slot is both a pickup's or a tile's and a particle's, or both a pickup's and a tile's.
+constexpr bool slots_apart() {
+  for (MZINTEGER k = 0; k <= TILE_COLOURED_LAST; ++k) {
+    const int uses = (in_slots(kPickupSlots, k) ? 1 : 0) + (in_slots(kTileSlots, k) ? 1 : 0) +
+                     (particle_slot(k) ? 1 : 0);
+    if (uses > 1) return false;
+  }
+  return true;
+}
+static_assert(slots_apart(), "a sprite slot given to two uses");

@@ -1,4 +1,7 @@
-// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, and for a timed power-up its flag, timer, durations and status line.
+// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
+// To add a kind: give it a free slot of kPickupSlots (bkinds.h; 193 on are free) and its row
+// below, with a free legend character and palette place; draw its image in
+// content/game_sprites.cpp; a new effect of a catch is its case in the pickups' code.
 #pragma once
 
 #include <array>
@@ -37,6 +40,13 @@ struct PowerUp {
   MZINTEGER status_y = 0;
 };
 
+// The extra games drop the pickup from the top of the screen when their draw lies from first to
+// last (only in the invasion game with the paddle when paddle_only).
+struct ExtraDrop {
+  MZINTEGER first = -1, last = -1;  // -1: never dropped
+  bool paddle_only = false;
+};
+
 struct PickupKind {
   MZINTEGER kind = 0;  // the value of a SPOT2 cell, the kind of its falling object and the slot of its image
   const char* name = "";                // its name on screen; "" none
@@ -48,7 +58,9 @@ struct PickupKind {
   PalettePlace palette = {};
   bool drawn_at_random = false;  // a random pickup may turn into it
   bool awaited = false;          // a level's end waits for its fall
+  bool outlasts_level = false;   // a level's end leaves it falling (the others it clears)
   PowerUp power_up = {};
+  ExtraDrop extra_drop = {};
 };
 
 // Every kind a pickup cell may hold. The power-ups come first, in the order they are switched off
@@ -60,11 +72,13 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_RAPID_FIRE, .name = "Rapid Fire", .code = -8, .legend = 'F', .palette = {1, 1},
      .drawn_at_random = true,
      .power_up = {.flag = &RAPIDMODE, .timer = &RAPIDTIMER, .duration = &RAPIDTIME, .seconds = 60,
-                  .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355}},
+                  .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355},
+     .extra_drop = {0, 0, true}},
     {.kind = KIND_FREEZE_ENEMIES, .name = "Freeze Enemies", .code = -6, .legend = 'z', .palette = {0, 6},
      .drawn_at_random = true,
      .power_up = {.flag = &FREEZEMODE, .timer = &FREEZETIMER, .duration = &FREEZETIME, .seconds = 30,
-                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415}},
+                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415},
+     .extra_drop = {1, 2}},
     {.kind = KIND_MULTIBALL, .name = "Multiball", .code = -2, .legend = 'm', .palette = {0, 1},
      .drawn_at_random = true,
      .power_up = {.flag = &MULTIMODE, .timer = &MULTITIMER, .duration = &MULTITIME, .seconds = 15,
@@ -83,20 +97,26 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_SIZE_UP, .name = "Size Up", .code = -3, .legend = 's', .palette = {0, 2}, .drawn_at_random = true,
      .power_up = {.flag = &PADDLESIZE, .on = 120, .off = 80, .timer = &PADDLESIZETIMER,
                   .duration = &PADDLESIZETIME, .seconds = 60, .extra_seconds = 20, .status = "SIZE UP ",
-                  .status_y = 385}},
-    {.kind = KIND_POINTS, .points = 10, .legend = '$', .palette = {0, 0}, .drawn_at_random = true, .awaited = true},
+                  .status_y = 385},
+     .extra_drop = {130, 130, true}},
+    {.kind = KIND_POINTS, .points = 10, .legend = '$', .palette = {0, 0}, .drawn_at_random = true, .awaited = true,
+     .extra_drop = {10, 19}},
     {.kind = KIND_INSTANT_DEATH, .name = "Instant Death", .code = -4, .silent = true, .legend = '!',
-     .palette = {0, 4}},
+     .palette = {0, 4}, .extra_drop = {150, 152}},
     {.kind = KIND_EXTRA_LIFE, .name = "Extra Brelly", .name_extras = "Extra Life", .code = -9, .legend = '+',
-     .palette = {1, 2}, .drawn_at_random = true, .awaited = true},
+     .palette = {1, 2}, .drawn_at_random = true, .awaited = true, .extra_drop = {160, 160}},
     {.kind = KIND_RANDOM_PICKUP, .legend = '?', .palette = {1, 3}, .awaited = true},
     {.kind = KIND_BIG_POINTS, .points = 20, .legend = 'W', .palette = {1, 5}, .drawn_at_random = true,
-     .awaited = true},
-    {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0}},
-    {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1}},
-    {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2}},
+     .awaited = true, .extra_drop = {170, 175}},
+    {.kind = KIND_RED_KEY, .name = "Red Key", .code = -11, .legend = 'r', .palette = {2, 0},
+     .outlasts_level = true},
+    {.kind = KIND_GREEN_KEY, .name = "Green Key", .code = -12, .legend = 'g', .palette = {2, 1},
+     .outlasts_level = true},
+    {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2},
+     .outlasts_level = true},
 };
 static_assert(kind_rows::check(kPickupKinds));
+static_assert(kind_rows::in_slots(kPickupKinds, kPickupSlots), "a pickup row outside the pickup slots");
 
 namespace pickup_table {
 
@@ -143,6 +163,17 @@ constexpr bool codes_apart() {
 }
 static_assert(codes_apart(), "two pickups with one floating-text code");
 
+// The extra games' drop draws name one row at most.
+constexpr bool drops_apart() {
+  for (const PickupKind& p : kPickupKinds)
+    for (const PickupKind& q : kPickupKinds)
+      if (&p != &q && p.extra_drop.first >= 0 && q.extra_drop.first >= 0 &&
+          p.extra_drop.first <= q.extra_drop.last && q.extra_drop.first <= p.extra_drop.last)
+        return false;
+  return true;
+}
+static_assert(drops_apart(), "two pickups dropped on one draw");
+
 }  // namespace pickup_table
 
 // The timed power-ups' rows, in table order.
@@ -158,6 +189,11 @@ constexpr const PickupKind* pickup_named_by(MZINTEGER code) {
   for (const PickupKind& p : kPickupKinds)
     if (p.code == code) return &p;
   return nullptr;
+}
+// The pickups a level's end clears.
+constexpr bool cleared_pickup_kind(MZINTEGER k) {
+  const PickupKind* p = pickup_row(k);
+  return p && !p->outlasts_level;
 }
 // The pickups whose fall a level's end waits for.
 constexpr bool waiting_pickup_kind(MZINTEGER k) {

@@ -1,4 +1,7 @@
-// The ship kinds in one table, a row a family: its kinds, movement, arrival sound and volume, legend character, palette place and what a shot's hit on it leaves.
+// The ship kinds in one table, a row a kind: its images, movement, set-up, arrival sound and volume, legend character, palette place, column wave and what a shot's hit on it leaves.
+// To add a kind of an existing family: give its images free slots (no pickup's, tile's or
+// particle's) and its row below, with a free legend character and palette place, and a wave
+// number after the last if the waves send it; draw its images in content/game_sprites.cpp.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +21,22 @@ struct ShotHit {
   MZINTEGER tx = 0, ty = 0, value = 0;
 };
 
+// Where a ship is made and what it starts with; its speed factor BITA is SHIPSPEED.
+struct ShipStart {
+  MZINTEGER x = 0, y = 0;         // its place from the top-left corner of its cell
+  double xv = 0, zv = 0;          // BITXV and BITZV
+  bool random_slide = false;      // BITZV drawn instead, from -0.1 to 0.1 in steps of 1/300
+  MZINTEGER hues = 0;             // BITAV drawn below this: the hue variant it is drawn in; 0 none
+};
+
+// The images a ship's motion turns it through: a diving ship tilts about its kind, a tumbling one
+// turns through kind to last, the others face left or right.
+struct ShipImages {
+  MZINTEGER left = 0, right = 0;  // the first image facing left and facing right
+  MZINTEGER turn = 1;             // images a side, one drawn each frame when more than one
+  MZINTEGER variants = 0;         // the first hue variant of kind to last (hues > 0), hue by hue
+};
+
 struct ShipKind {
   MZINTEGER kind = 0;  // the kind a SPOT4 cell or a wave sends, its family's first image
   MZINTEGER last = 0;  // the family's last kind (the images it turns through)
@@ -27,20 +46,47 @@ struct ShipKind {
   char legend = 0;                  // its character in the level source's ship grids
   PalettePlace palette = {};
   ShotHit shot = {};
+  ShipStart start = {};
+  ShipImages images = {};
+  MZINTEGER wave = 0;  // the extra games' column wave that sends it, from 1 without gaps; 0 none
 };
 
-// The four families in the order the extra games' random draw and column waves name them.
+// Every ship kind a cell or the extra games send; the extra games' random draw picks a row.
 inline constexpr ShipKind kShipKinds[] = {
     {.kind = KIND_SHIP, .last = KIND_SHIP, .name = "diving ship", .family = ShipFamily::Diving,
-     .sound = DIVINGSHIPSOUND, .volume = 50, .legend = 'd', .palette = {0, 3}, .shot = {-10, -10, 15, 15, 2}},
+     .sound = DIVINGSHIPSOUND, .volume = 50, .legend = 'd', .palette = {0, 3}, .shot = {-10, -10, 15, 15, 2},
+     .start = {.x = 5, .y = -5, .xv = 10.0}, .wave = 1},
     {.kind = KIND_SHIPS3_FIRST, .last = KIND_SHIPS3_LAST, .name = "tumbling ship", .family = ShipFamily::Tumbling,
-     .sound = TUMBLINGSHIPSOUND, .volume = 60, .legend = 't', .palette = {0, 2}, .shot = {-10, -17, 15, 8, 1}},
+     .sound = TUMBLINGSHIPSOUND, .volume = 60, .legend = 't', .palette = {0, 2}, .shot = {-10, -17, 15, 8, 1},
+     .start = {.x = 5, .y = 2, .zv = 1.0}, .wave = 2},
     {.kind = KIND_SHIPS2_FIRST, .last = KIND_HUNTER - 1, .name = "drifting ship", .family = ShipFamily::Drifting,
-     .sound = DRIFTINGSHIPSOUND, .volume = 60, .legend = 'w', .palette = {0, 1}, .shot = {-17, -18, 8, 7, 3}},
+     .sound = DRIFTINGSHIPSOUND, .volume = 60, .legend = 'w', .palette = {0, 1}, .shot = {-17, -18, 8, 7, 3},
+     .start = {.x = 12, .y = 3, .random_slide = true, .hues = 6},
+     .images = {.left = KIND_SHIPS2_FIRST, .right = KIND_SHIPS2_FIRST + 1, .variants = KIND_SHIP_HUE_VARIANTS},
+     .wave = 3},
     {.kind = KIND_HUNTER, .last = KIND_SHIPS2_LAST, .name = "hunting ship", .family = ShipFamily::Hunting,
-     .sound = HUNTINGSHIPSOUND, .volume = 60, .legend = 'u', .palette = {0, 0}, .shot = {-14, -17, 11, 8, 4}},
+     .sound = HUNTINGSHIPSOUND, .volume = 60, .legend = 'u', .palette = {0, 0}, .shot = {-14, -17, 11, 8, 4},
+     .start = {.x = 12, .y = 3, .random_slide = true},
+     .images = {.left = KIND_HUNTER, .right = KIND_HUNTER + 2, .turn = 2}, .wave = 4},
 };
 static_assert(kind_rows::check(kShipKinds));
+
+namespace ship_table {
+
+// A row's images, kind to last, take no pickup's, tile's or particle's slot, nor another row's.
+constexpr bool slots_free() {
+  for (const ShipKind& s : kShipKinds) {
+    if (s.last < s.kind) return false;
+    for (MZINTEGER k = s.kind; k <= s.last; ++k)
+      if (pickup_kind(k) || in_slots(kTileSlots, k) || particle_slot(k)) return false;
+    for (const ShipKind& t : kShipKinds)
+      if (&s != &t && s.kind <= t.last && t.kind <= s.last) return false;
+  }
+  return true;
+}
+static_assert(slots_free(), "a ship row's images on a slot of another use");
+
+}  // namespace ship_table
 
 // The row a cell or a wave sends KIND by; nullptr for any other value.
 constexpr const ShipKind* ship_row(MZINTEGER k) { return kind_rows::find(kShipKinds, k); }
@@ -51,3 +97,33 @@ constexpr const ShipKind* ship_family_row(MZINTEGER k) {
   return nullptr;
 }
 constexpr bool ship_kind(MZINTEGER k) { return ship_family_row(k) != nullptr; }
+
+namespace ship_table {
+
+// The number of column waves: the highest wave a row names.
+constexpr MZINTEGER wave_count() {
+  MZINTEGER n = 0;
+  for (const ShipKind& s : kShipKinds) n = s.wave > n ? s.wave : n;
+  return n;
+}
+
+// Every wave from 1 to the last sends one row.
+constexpr bool waves_numbered() {
+  for (MZINTEGER w = 1; w <= wave_count(); ++w) {
+    MZINTEGER rows = 0;
+    for (const ShipKind& s : kShipKinds) rows += s.wave == w ? 1 : 0;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(waves_numbered(), "a column wave that sends no ship or two");
+
+}  // namespace ship_table
+
+// The row column wave WAVE sends; nullptr for none.
+constexpr const ShipKind* wave_ship(MZINTEGER wave) {
+  if (wave <= 0) return nullptr;
+  for (const ShipKind& s : kShipKinds)
+    if (s.wave == wave) return &s;
+  return nullptr;
+}

@@ -1,4 +1,7 @@
 // The tile kinds in one table, a row a kind: name, legend character, palette place, drawing, count, solidity, debris, dust, hit sound and response routine.
+// To add a kind: give it a free slot of kTileSlots (bkinds.h) and its row below, with a free
+// legend character and palette place; draw its image in content/game_sprites.cpp (tile_art);
+// a new response is a TileRoutine and its case in the tile rules. The build checks the rest.
 #pragma once
 
 #include <array>
@@ -170,6 +173,14 @@ constexpr std::array<uint8_t, kinds_end()> make_index() {
   return index;
 }
 static_assert(std::size(kTileKinds) < 255);
+
+// Every row but the empty cell's lies in the tile slots.
+constexpr bool rows_in_slots() {
+  for (const TileKind& t : kTileKinds)
+    if (t.kind != 0 && !in_slots(kTileSlots, t.kind)) return false;
+  return true;
+}
+static_assert(rows_in_slots(), "a tile row outside the tile slots");
 inline constexpr std::array<uint8_t, kinds_end()> kIndex = make_index();
 
 }  // namespace tile_table

@@ -1,7 +1,9 @@
 // The level editor's tile palette: the three kind boxes and their drop-down palettes of sprites.
 #include "brellies/editor/bpalette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "brellies/editor/beditor.h"
 #include "brellies/files/bsprites.h"
@@ -27,7 +29,25 @@
 
 namespace {
 
-constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kUnrollSteps = 70;
+// The items' width, the columns' pitch and the gap between the inner frame and the items.
+constexpr MZINTEGER kItemW = 42, kColumnPitch = 48, kItemInset = 5, kUnrollSteps = 70;
+
+// A palette item's button sends its kind plus KIND_EVENT_OFFSET.
+constexpr MZINTEGER KIND_EVENT_OFFSET = 100;
+constexpr MZINTEGER kind_event(MZINTEGER kind) { return kind + KIND_EVENT_OFFSET; }
+constexpr MZINTEGER event_kind(MZINTEGER event) { return event - KIND_EVENT_OFFSET; }
+
+// Why a palette closed without a choice (MEXIT); None while it is open.
+enum class PaletteExit : uint8_t {
+  None = 0,
+  Lost = 1,          // a request, or the window lost the focus
+  Escape = 2,
+  Alt = 3,           // newly down; the editor's menu does not open on it
+  Ctrl = 4,          // newly down
+  Shift = 5,         // newly down
+  PressBeside = 7,   // a press at or below its top but outside it
+  PressAbove = 8,    // a press above it
+};
 
 bool layer_edited(MZINTEGER WHICH) {
   switch (WHICH) {
@@ -81,33 +101,28 @@ PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY
   switch (WHICH) {
     case BOX_OBSTACLES:
       g.W = 2 * MENUBORDER + 244;
-      g.H = 2 * MENUBORDER + 256;
       g.item_h = 22;
       g.pitch = 28;
       break;
-    case BOX_PICKUPS:
-      g.W = 190;
-      g.H = 2 * MENUBORDER + 270;
-      g.item_h = 32;
-      g.pitch = 38;
-      g.centred = true;
-      break;
     default:
       g.W = 190;
-      g.H = 2 * MENUBORDER + 156;
       g.item_h = 32;
       g.pitch = 38;
       g.centred = true;
       break;
   }
+  // As high as its longest column with the inset above and below.
+  size_t rows = 0;
+  for (const auto& column : palette_columns(WHICH)) rows = std::max(rows, column.size());
+  g.H = 2 * (MENUBORDER + kItemInset) + g.item_h + (MZINTEGER(rows) - 1) * g.pitch;
   g.X = BOXX;
   g.Y = BOXY - g.H;
   return g;
 }
 
 void palette_item_place(const PaletteGeometry& G, MZINTEGER C, MZINTEGER R, MZINTEGER& X, MZINTEGER& Y) {
-  X = G.X + MENUBORDER + 5 + kColumnPitch * C;
-  Y = G.Y + MENUBORDER + 5 + R * G.pitch;
+  X = G.X + MENUBORDER + kItemInset + kColumnPitch * C;
+  Y = G.Y + MENUBORDER + kItemInset + R * G.pitch;
 }
 
 void DRAWTILETYPE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER BLOCK, MZINTEGER WHICH) {
@@ -141,7 +156,7 @@ void SELECTTILE(MZINTEGER WHICH) {
 
   FOCUSKILLED = 0;
   QEVENT = 0;
-  MZINTEGER MEXIT = 0;
+  PaletteExit MEXIT = PaletteExit::None;
   InstanceScope level = open_dropdown_level();
   TIMAGE* MP = VIDEO123->PRESERVE(X, Y, X + W - 1, Y + H - 1);
   auto* MIMAGE = new TIMAGE(W, H);
@@ -173,7 +188,7 @@ void SELECTTILE(MZINTEGER WHICH) {
         const MZINTEGER kind = columns[c][r];
         MZINTEGER ix, iy;
         palette_item_place(g, MZINTEGER(c), MZINTEGER(r), ix, iy);
-        QBUTTON(kind + 100, 1, ix, iy, kItemW, g.item_h, "");
+        QBUTTON(kind_event(kind), 1, ix, iy, kItemW, g.item_h, "");
         if (TIMAGE* img = SPRITEP[kind]) {
           const MZINTEGER sx = g.centred ? ix + 1 + (kItemW - img->MYWIDTH) / 2 : ix + 1;
           const MZINTEGER sy = g.centred ? iy + 1 + (g.item_h - img->MYHEIGHT) / 2 : iy + 1;
@@ -185,29 +200,29 @@ void SELECTTILE(MZINTEGER WHICH) {
   for (;;) {
     QMPT = 0;
     UPDATEQUELSO();
-    if (QREBOOT != REQUEST_NONE) MEXIT = 1;
+    if (QREBOOT != REQUEST_NONE) MEXIT = PaletteExit::Lost;
     if (QEVENT == DROPDOWN_ESC) {
-      MEXIT = 2;
+      MEXIT = PaletteExit::Escape;
       QEVENT = 0;
     }
-    if (FOCUSKILLED > 0) MEXIT = 1;
+    if (FOCUSKILLED > 0) MEXIT = PaletteExit::Lost;
     if (key_newly_pressed(VK_MENU)) {
-      MEXIT = 3;
+      MEXIT = PaletteExit::Alt;
       DONTOPENMENU = true;
     }
-    if (key_newly_pressed(VK_CONTROL)) MEXIT = 4;
-    if (key_newly_pressed(VK_SHIFT)) MEXIT = 5;
+    if (key_newly_pressed(VK_CONTROL)) MEXIT = PaletteExit::Ctrl;
+    if (key_newly_pressed(VK_SHIFT)) MEXIT = PaletteExit::Shift;
     if ((QMX != QMX0 || QMY != QMY0 || QMB != QMB0) && QMB != 0 && QMB != QMB0) {
       const bool inside = QMX >= X && QMX < X + W && QMY >= Y && QMY < Y + H;
-      if (QMY >= Y && !inside) MEXIT = 7;
-      if (QMY < Y) MEXIT = 8;
+      if (QMY >= Y && !inside) MEXIT = PaletteExit::PressBeside;
+      if (QMY < Y) MEXIT = PaletteExit::PressAbove;
     }
-    if (QEVENT != 0 || MEXIT > 0) break;
+    if (QEVENT != 0 || MEXIT != PaletteExit::None) break;
   }
 
-  if (QEVENT != 0 && in_palette(columns, QEVENT - 100)) {
+  if (QEVENT != 0 && in_palette(columns, event_kind(QEVENT))) {
     MZINTEGER& current = WHICH == BOX_OBSTACLES ? BLOCK : WHICH == BOX_PICKUPS ? BLOCK2 : BLOCK3;
-    current = QEVENT - 100;
+    current = event_kind(QEVENT);
   }
   MP->PASTE(VIDEO123, X, Y);
   VIDEOMYUPDATE();

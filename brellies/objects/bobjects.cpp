@@ -2,6 +2,7 @@
 #include "brellies/objects/bobjects.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "brellies/core/bsounds.h"
@@ -103,6 +104,9 @@ void free_duck_timers() {
 
 const UnitReset pool_teardown(brellies_units(), free_duck_timers);
 
+// The dust set whose frames are taken in turn.
+constexpr MZINTEGER kTurningDustSet = 3;
+
 // A particle's random push, -3 to 3 pixels per frame, on top of a third of the hitter's velocity.
 double spread() { return RANDOM(7) - 3; }
 
@@ -110,6 +114,16 @@ double spread() { return RANDOM(7) - 3; }
 void start_particle(MZINTEGER n, MZINTEGER type, MZINTEGER timer) {
   BITTIMER[n] = timer;
   BITTYPE[n] = type;
+}
+
+// A ship made at the cell (IX, IY) as its row says.
+void start_ship(MZINTEGER n, const ShipStart& s) {
+  BITX[n] = IX * 40 + s.x;
+  BITY[n] = IY * 20 + s.y;
+  BITXV[n] = s.xv;
+  BITZV[n] = s.random_slide ? (RANDOM(61) - 30) / 300.0 : s.zv;
+  BITA[n] = SHIPSPEED;
+  if (s.hues > 0) BITAV[n] = RANDOM(s.hues);
 }
 
 }  // namespace
@@ -134,11 +148,6 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
     BITY[n] = y;
   };
   switch (KIND) {
-    case KIND_SHIP:
-      at(IX * 40 + 5, IY * 20 - 5);
-      BITXV[n] = 10.0;
-      BITA[n] = SHIPSPEED;
-      break;
     case KIND_LASER:
       at(X, Y);
       BITYV[n] = -25.0;
@@ -178,20 +187,10 @@ void NEWOBJ(MZINTEGER KIND, MZINTEGER X, MZINTEGER Y, double XV, double YV, MZIN
       at(X, Y);
       BITYV[n] = -15.0;
       break;
-    case KIND_SHIPS2_FIRST:
-    case KIND_HUNTER:
-      at(IX * 40 + 12, IY * 20 + 3);
-      BITZV[n] = (RANDOM(61) - 30) / 300.0;
-      BITA[n] = SHIPSPEED;
-      if (KIND == KIND_SHIPS2_FIRST) BITAV[n] = RANDOM(6);
-      break;
-    case KIND_SHIPS3_FIRST:
-      at(IX * 40 + 5, IY * 20 + 2);
-      BITZV[n] = 1.0;
-      BITA[n] = SHIPSPEED;
-      break;
     default:
-      if (pickup_kind(KIND)) {
+      if (const ShipKind* s = ship_row(KIND)) {
+        start_ship(n, s->start);
+      } else if (pickup_kind(KIND)) {
         at(X, Y);
         BITYV[n] = 2.0;
       }
@@ -233,16 +232,11 @@ void NEWDUST(MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER SET, uint
     start_particle(n, 1, 20 + RANDOM(10));
     BITXV[n] = XV / 3 + spread();
     BITYV[n] = YV / 3 + spread();
-    switch (SET) {
-      case 0: BITZ[n] = 64 + RANDOM(3); break;
-      case 1: BITZ[n] = 67 + RANDOM(3); break;
-      case 2: BITZ[n] = 136 + RANDOM(3); break;
-      case 3: BITZ[n] = 97 + i; break;
-      case 4: BITZ[n] = 127 + RANDOM(3); break;
-      case 5: BITZ[n] = 146 + RANDOM(3); break;
-      case 6: BITZ[n] = 149 + RANDOM(3); break;
-      default: BITZ[n] = SET + RANDOM(3); break;  // the recoloured sets 1157 + 3k
-    }
+    // Set 3 takes its frames in turn (and past them for more than three particles), the others at
+    // random; a set past the sheet's is the first of a recoloured set, 1157 + 3k.
+    const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DUST_SETS));
+    if (SET == kTurningDustSet) BITZ[n] = KIND_DUST_SETS[SET] - 1 + i;
+    else BITZ[n] = (sheet ? KIND_DUST_SETS[SET] : SET) + RANDOM(KIND_DUST_FRAMES);
   }
 }
 
@@ -255,12 +249,9 @@ void NEWBIT(MZINTEGER SET, double XV, double YV) {
   BITX[n] = IX * 40;
   BITY[n] = IY * 20;
   start_particle(n, 2, 15 + RANDOM(10));
-  switch (SET) {
-    case 0: BITZ[n] = 162 + RANDOM(12); break;
-    case 1: BITZ[n] = 4 + RANDOM(12); break;
-    case 2: BITZ[n] = 40 + RANDOM(12); break;
-    default: BITZ[n] = SET + RANDOM(12); break;  // the recoloured sets 1013 + 12k
-  }
+  // A set past the sheet's is the first of a recoloured set, 1013 + 12k.
+  const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DEBRIS_SETS));
+  BITZ[n] = (sheet ? KIND_DEBRIS_SETS[SET] : SET) + RANDOM(KIND_DEBRIS_PIECES);
   BITZV[n] = (RANDOM(201) - 100) / 300.0;
   BITXV[n] = XV / 3 + spread();
   BITYV[n] = YV / 3 + spread();
@@ -283,10 +274,13 @@ MZINTEGER BITCOUNT2() {
 }
 
 bool is_debris_kind(MZINTEGER k) {
-  return (k >= 4 && k <= 15) || (k >= 40 && k <= 51) || (k >= 162 && k <= 173) || (k >= 1013 && k <= 1156);
+  for (MZINTEGER first : KIND_DEBRIS_SETS)
+    if (k >= first && k < first + KIND_DEBRIS_PIECES) return true;
+  return k >= 1013 && k <= 1156;
 }
 
 bool is_dust_kind(MZINTEGER k) {
-  return (k >= 64 && k <= 69) || (k >= 98 && k <= 100) || (k >= 127 && k <= 129) || (k >= 136 && k <= 138) ||
-         (k >= 146 && k <= 151) || (k >= 1157 && k <= 1174);
+  for (MZINTEGER first : KIND_DUST_SETS)
+    if (k >= first && k < first + KIND_DUST_FRAMES) return true;
+  return k >= 1157 && k <= 1174;
 }

@@ -25,18 +25,17 @@ TIMAGE* sprite(MZINTEGER KIND) { return KIND >= 0 && KIND <= SPRITEMAX ? SPRITEP
 
 // The first image of the debris set holding KIND, and its last.
 void debris_set(MZINTEGER KIND, MZINTEGER& first, MZINTEGER& last) {
-  if (KIND >= 4 && KIND <= 15) first = 4;
-  else if (KIND >= 40 && KIND <= 51) first = 40;
-  else if (KIND >= 162 && KIND <= 173) first = 162;
-  else first = 1013 + (KIND - 1013) / 12 * 12;
-  last = first + 11;
+  first = 1013 + (KIND - 1013) / KIND_DEBRIS_PIECES * KIND_DEBRIS_PIECES;
+  for (MZINTEGER f : KIND_DEBRIS_SETS)
+    if (KIND >= f && KIND < f + KIND_DEBRIS_PIECES) first = f;
+  last = first + KIND_DEBRIS_PIECES - 1;
 }
 
 // The first image of the dust set holding KIND.
 MZINTEGER dust_set_first(MZINTEGER KIND) {
-  if (KIND >= 1157) return 1157 + (KIND - 1157) / 3 * 3;
-  for (MZINTEGER first : {64, 67, 98, 127, 136, 146, 149})
-    if (KIND >= first && KIND <= first + 2) return first;
+  if (KIND >= 1157) return 1157 + (KIND - 1157) / KIND_DUST_FRAMES * KIND_DUST_FRAMES;
+  for (MZINTEGER first : KIND_DUST_SETS)
+    if (KIND >= first && KIND < first + KIND_DUST_FRAMES) return first;
   return KIND;
 }
 

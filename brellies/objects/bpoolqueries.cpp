@@ -8,8 +8,6 @@
 
 namespace {
 
-bool cleared_pickup(MZINTEGER k) { return k >= KIND_PICKUP_FIRST && k <= KIND_PICKUP_LAST; }
-
 template <class Test>
 MZINTEGER count_live(Test test) {
   MZINTEGER n = 0;
@@ -45,6 +43,6 @@ void MAKENOPICKUPSORENEMIESLEFT() {
   for (MZINTEGER i = 0; i <= BITMAX; ++i) {
     if (!bit_live(i)) continue;
     const MZINTEGER k = bit_kind(i);
-    if (enemy_kind(k) || cleared_pickup(k)) BITX[i] = BITFREE;
+    if (enemy_kind(k) || cleared_pickup_kind(k)) BITX[i] = BITFREE;
   }
 }

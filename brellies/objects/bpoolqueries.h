@@ -8,7 +8,7 @@ bool NOPICKUPSORENEMIESLEFT();
 // Live enemies anywhere; live enemies with y from 0 up to 430.
 MZINTEGER SHIPCOUNT();
 MZINTEGER SHIPCOUNTBELOWTOP();
-// Frees every live enemy and every pickup from KIND_PICKUP_FIRST to KIND_PICKUP_LAST (not the keys).
+// Frees every live enemy and every pickup whose row the level's end clears (not the keys).
 void MAKENOPICKUPSORENEMIESLEFT();
 // The enemy kinds: every ship family's kinds (bshipkinds.h) and the first two duck rows.
 bool enemy_kind(MZINTEGER KIND);

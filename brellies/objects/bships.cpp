@@ -22,10 +22,12 @@
 
 namespace {
 
-// A kind of no family's row moves as the last family does.
-ShipFamily family_of(MZINTEGER KIND) {
-  const ShipKind* s = ship_family_row(KIND);
-  return s ? s->family : ShipFamily::Tumbling;
+// The row KIND moves by; a kind of no row's family moves as the first tumbling row.
+const ShipKind& row_of(MZINTEGER KIND) {
+  if (const ShipKind* s = ship_family_row(KIND)) return *s;
+  for (const ShipKind& s : kShipKinds)
+    if (s.family == ShipFamily::Tumbling) return s;
+  return kShipKinds[0];
 }
 
 MZINTEGER paddle_middle() { return PADDLEX + PADDLESIZE / 2; }
@@ -58,30 +60,36 @@ void sink_and_slide(MZINTEGER N, double top_speed) {
 
 void slide(MZINTEGER N) { BITXV[N] = std::clamp(BITXV[N] + BITZV[N], -2.0, 2.0); }
 
-void move_drifting(MZINTEGER N) {
+// The image facing the way it slides, one of the row's turn images a side.
+void face(MZINTEGER N, const ShipImages& im) {
+  const MZINTEGER first = BITXV[N] < 0 ? im.left : im.right;
+  BITZ[N] = im.turn > 1 ? first + RANDOM(im.turn) : first;
+}
+
+void move_drifting(MZINTEGER N, const ShipKind& s) {
   sink_and_slide(N, 1.2);
   if (RANDOM(50) == 0) BITZV[N] = (RANDOM(61) - 30) / 300.0;
   slide(N);
-  BITZ[N] = BITXV[N] < 0 ? 139 : 140;
+  face(N, s.images);
 }
 
-void move_hunting(MZINTEGER N) {
+void move_hunting(MZINTEGER N, const ShipKind& s) {
   sink_and_slide(N, 2.0);
   if (RANDOM(50) == 0) {
     if (BITX[N] < paddle_middle()) BITZV[N] = (RANDOM(30) + 1) / 300.0;
     else if (BITX[N] > paddle_middle()) BITZV[N] = (RANDOM(30) - 30) / 300.0;
   }
   slide(N);
-  BITZ[N] = BITXV[N] < 0 ? 141 + RANDOM(2) : 143 + RANDOM(2);
+  face(N, s.images);
 }
 
-void move_tumbling(MZINTEGER N) {
+void move_tumbling(MZINTEGER N, const ShipKind& s) {
   if (BITYV[N] < 0.8) BITYV[N] += 0.02;
   BITX[N] += BITXV[N];
   BITY[N] += BITYV[N] * BITA[N] / 100;
   BITZ[N] += BITZV[N];
   if (RANDOM(50) == 0) BITXV[N] = (RANDOM(61) - 30) / 10.0;
-  if (bit_kind(N) > 161) BITZ[N] -= 10;
+  if (bit_kind(N) > s.last) BITZ[N] -= s.last - s.kind + 1;
 }
 
 // The push back from an edge: toward the left when LEFTWARD.
@@ -108,12 +116,14 @@ bool paddle_can_be_hurt() { return DEADPADDLEMODE == 0 && INVINCIBLEPADDLE == 0;
 }  // namespace
 
 MZINTEGER ship_image(MZINTEGER N) {
-  if (bit_kind(N) == KIND_SHIP) return KIND_SHIP + trunc_to_int(BITXV[N] - 10);
-  return bit_kind(N);
+  const MZINTEGER k = bit_kind(N);
+  const ShipKind* s = ship_family_row(k);
+  if (s && s->family == ShipFamily::Diving) return s->kind + trunc_to_int(BITXV[N] - 10);
+  return k;
 }
 
 MZINTEGER ship_damage(MZINTEGER KIND) {
-  switch (family_of(KIND)) {
+  switch (row_of(KIND).family) {
     case ShipFamily::Diving: return 40;
     case ShipFamily::Drifting: return 30;
     case ShipFamily::Hunting: return 60;
@@ -122,13 +132,14 @@ MZINTEGER ship_damage(MZINTEGER KIND) {
 }
 
 void update_ship(MZINTEGER N, MZINTEGER KIND) {
-  const ShipFamily f = family_of(KIND);
+  const ShipKind& s = row_of(KIND);
+  const ShipFamily f = s.family;
   if (FREEZEMODE == 0) {
     switch (f) {
       case ShipFamily::Diving: move_diving(N); break;
-      case ShipFamily::Drifting: move_drifting(N); break;
-      case ShipFamily::Hunting: move_hunting(N); break;
-      case ShipFamily::Tumbling: move_tumbling(N); break;
+      case ShipFamily::Drifting: move_drifting(N, s); break;
+      case ShipFamily::Hunting: move_hunting(N, s); break;
+      case ShipFamily::Tumbling: move_tumbling(N, s); break;
     }
     const MZINTEGER k = ship_image(N);
     if (paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
@@ -158,8 +169,8 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
     }
     BITY[N] = -h;
   }
-  if (f == ShipFamily::Drifting) {
-    const MZINTEGER variant = 901 + (k - 139) + 2 * trunc_to_int(BITAV[N]);
+  if (s.start.hues > 0) {
+    const MZINTEGER variant = s.images.variants + (k - s.kind) + (s.last - s.kind + 1) * trunc_to_int(BITAV[N]);
     refresh_ship_hues(variant, variant);
     paste_sprite(variant, BITX[N], BITY[N]);
   } else

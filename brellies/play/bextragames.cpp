@@ -12,6 +12,7 @@
 #include "brellies/core/bkinds.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bpickups.h"
@@ -48,18 +49,8 @@ const UnitState extras_state(brellies_units(), GAMELEFT, SHIPGAMESPEED, CLOCKED,
 
 constexpr double kWaveSeconds = 9.0, kDuckSeconds = 3.0;
 constexpr MZINTEGER kStrongestWave = 5;
-
-// Falling pickups by the draw r: r from first to last drops kind (only in the
-// invasion game with the paddle when paddle_only).
-struct PickupRange {
-  MZINTEGER first, last, kind;
-  bool paddle_only;
-};
-constexpr PickupRange kPickups[] = {
-    {0, 0, KIND_RAPID_FIRE, true},          {1, 2, KIND_FREEZE_ENEMIES, false},
-    {10, 19, KIND_POINTS, false},           {130, 130, KIND_SIZE_UP, true},
-    {150, 152, KIND_INSTANT_DEATH, false},  {160, 160, KIND_EXTRA_LIFE, false},
-    {170, 175, KIND_BIG_POINTS, false}};
+// A ship sent at random starts each column wave with a chance of kWaveOdds in kWaveDraw.
+constexpr MZINTEGER kWaveDraw = 5000, kWaveOdds = 5;
 
 // The duck rows: kind, whether it starts left of the screen (else at its right edge), height, timer.
 struct DuckRow {
@@ -139,8 +130,10 @@ void extra_clock() {
 
 MZINTEGER extra_pickup_kind(MZINTEGER R) {
   const bool with_paddle = GAMELEVELMODE < MODE_TARGET_INVASION;
-  for (const PickupRange& p : kPickups)
-    if (R >= p.first && R <= p.last) return p.paddle_only && !with_paddle ? 0 : p.kind;
+  for (const PickupKind& p : kPickupKinds) {
+    const ExtraDrop& d = p.extra_drop;
+    if (d.first >= 0 && R >= d.first && R <= d.last) return d.paddle_only && !with_paddle ? 0 : p.kind;
+  }
   return 0;
 }
 
@@ -182,19 +175,19 @@ void extra_ships() {
         IX = RANDOM(16);
         IY = -1;
         send_ship(kShipKinds[RANDOM(MZINTEGER(std::size(kShipKinds)))]);
-        const MZINTEGER r = RANDOM(5000);
-        if (r < 20) {
-          GAMESHIPMODE = r / 5 + 1;
+        const MZINTEGER r = RANDOM(kWaveDraw);
+        if (r < kWaveOdds * ship_table::wave_count()) {
+          GAMESHIPMODE = r / kWaveOdds + 1;
           GAMESHIPIX = RANDOM(16);
           GAMESHIPMODECOUNTER = RANDOM(300) + 50;
         }
       }
     } else {
       if (--GAMESHIPMODECOUNTER <= 0) GAMESHIPMODE = 0;
-      if (RANDOM(MYA) == 0 && GAMESHIPMODE >= 1 && GAMESHIPMODE <= 4) {
+      if (RANDOM(MYA) == 0 && wave_ship(GAMESHIPMODE)) {
         IX = GAMESHIPIX;
         IY = -1;
-        send_ship(kShipKinds[GAMESHIPMODE - 1]);
+        send_ship(*wave_ship(GAMESHIPMODE));
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "brellies/core/bkinds.h"
 #include "mz8suite/mz8types.h"
 
 // The last eight typed characters, slot 1 the newest and slot 8 the eighth
@@ -17,9 +18,11 @@ struct CheatCode {
   MZINTEGER kind;
 };
 // The codes in the order they are tested.
-constexpr CheatCode CHEATCODES[] = {{"zoqup si", 87}, {"zoqup fr", 91}, {"zoqup ra", 93}, {"zoqup 11", 85},
-                                    {"zoqup 22", 97}, {"zoqup ex", 96}, {"zoqup li", 94}, {"zoqup mi", 92},
-                                    {"zoqup sa", 90}, {"zoqup he", 88}, {"zoqup mu", 86}};
+constexpr CheatCode CHEATCODES[] = {
+    {"zoqup si", KIND_SIZE_UP},    {"zoqup fr", KIND_FREEZE_ENEMIES}, {"zoqup ra", KIND_RAPID_FIRE},
+    {"zoqup 11", KIND_POINTS},     {"zoqup 22", KIND_BIG_POINTS},     {"zoqup ex", KIND_EXPLOSIVES},
+    {"zoqup li", KIND_EXTRA_LIFE}, {"zoqup mi", KIND_MISSILES},       {"zoqup sa", KIND_SAFETY},
+    {"zoqup he", KIND_HEAT},       {"zoqup mu", KIND_MULTIBALL}};
 
 // Whether the first eight characters of STR match the record, oldest first,
 // byte for byte (a space in STR matches anything). A match writes a space into

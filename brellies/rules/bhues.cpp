@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "brellies/core/bkinds.h"
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
@@ -21,7 +22,8 @@ MZINTEGER SPRITESCOLORA = 0;
 
 namespace {
 
-constexpr MZINTEGER kShipA = 139, kShipB = 140, kFirstVariant = 901, kVariants = 12;
+constexpr MZINTEGER kShipA = KIND_SHIPS2_FIRST, kShipB = KIND_SHIPS2_FIRST + 1, kFirstVariant = KIND_SHIP_HUE_VARIANTS,
+                    kVariants = 12;
 constexpr MZINTEGER kNoTurn = INT32_MIN;
 
 // Each variant slot's colour: the hue turn the colour cycle last asked for and

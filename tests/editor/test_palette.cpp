@@ -1,5 +1,11 @@
 // The tile palette: the kind boxes, the palettes' geometry, a choice by click, and what closes a
 // palette without one (a press outside it passed through to the editor).
+#include <algorithm>
+#include <cstdint>
+
+#include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
+#include "brellies/core/btilekinds.h"
 #include "brellies/editor/beditor.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/editor/bpalette.h"
@@ -18,14 +24,35 @@ class Palette : public Editor {};
 
 }  // namespace
 
+// The kind a table's row places at the top of the first column, the number of columns and the
+// kind at the foot of the last column.
+struct PaletteEnds {
+  MZINTEGER columns = 0, first_kind = 0, last_kind = 0;
+};
+template <class Row, size_t N>
+PaletteEnds palette_ends(const Row (&rows)[N]) {
+  PaletteEnds e;
+  int8_t foot = -1;
+  for (const Row& t : rows) e.columns = std::max<MZINTEGER>(e.columns, t.palette.column + 1);
+  for (const Row& t : rows) {
+    if (t.palette.column == 0 && t.palette.row == 0) e.first_kind = t.kind;
+    if (t.palette.column == e.columns - 1 && t.palette.row > foot) {
+      foot = t.palette.row;
+      e.last_kind = t.kind;
+    }
+  }
+  return e;
+}
+
 TEST_F(Palette, GeometryFollowsTheBorderAndSitsOnTheKindBox) {
   struct Case {
-    MZINTEGER which, box_y, border, W, H, item_h, pitch, columns, first_kind, last_kind;
+    MZINTEGER which, box_y, border, W, H, item_h, pitch;
+    PaletteEnds ends;
   };
-  const Case cases[] = {{0, 350, 5, 254, 266, 22, 28, 5, 19, 176},
-                        {1, 390, 5, 190, 280, 32, 38, 3, 85, 192},
-                        {2, 430, 5, 190, 166, 32, 38, 1, 141, 57},
-                        {0, 350, 3, 250, 262, 22, 28, 5, 19, 176}};
+  const Case cases[] = {{0, 350, 5, 254, 266, 22, 28, palette_ends(kTileKinds)},
+                        {1, 390, 5, 190, 280, 32, 38, palette_ends(kPickupKinds)},
+                        {2, 430, 5, 190, 166, 32, 38, palette_ends(kShipKinds)},
+                        {0, 350, 3, 250, 262, 22, 28, palette_ends(kTileKinds)}};
   for (const Case& c : cases) {
     MENUBORDER = c.border;
     const PaletteGeometry g = palette_geometry(c.which, 230, c.box_y);
@@ -36,9 +63,9 @@ TEST_F(Palette, GeometryFollowsTheBorderAndSitsOnTheKindBox) {
     EXPECT_EQ(g.item_h, c.item_h);
     EXPECT_EQ(g.pitch, c.pitch);
     const auto& columns = palette_columns(c.which);
-    ASSERT_EQ(MZINTEGER(columns.size()), c.columns);
-    EXPECT_EQ(columns.front().front(), c.first_kind);
-    EXPECT_EQ(columns.back().back(), c.last_kind);
+    ASSERT_EQ(MZINTEGER(columns.size()), c.ends.columns);
+    EXPECT_EQ(columns.front().front(), c.ends.first_kind);
+    EXPECT_EQ(columns.back().back(), c.ends.last_kind);
     // Every item lies inside the palette's inner frame.
     for (size_t col = 0; col < columns.size(); ++col)
       for (size_t r = 0; r < columns[col].size(); ++r) {

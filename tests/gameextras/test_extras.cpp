@@ -3,6 +3,7 @@
 #include <set>
 
 #include "brellies/core/bmodes.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/objects/bpoolqueries.h"
 #include "tests/gameextras/extras_fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(Extras, AShipAtARandomColumnThenAColumnWaveOfOneKind) {
   IX = 9;
   IY = 4;
   // Speed 30 + 50, a ship (1 in 17), column 7, kind 152, a wave of kind 139 (draw 12).
-  ASSERT_TRUE(seed_draws({{100, 30}, {17, 0}, {16, 7}, {4, 1}, {5000, 12}}));
+  ASSERT_TRUE(seed_draws({{100, 30}, {17, 0}, {16, 7}, {MZINTEGER(std::size(kShipKinds)), 1}, {5000, 12}}));
   extra_ships();
   EXPECT_EQ(SHIPSPEED, 80);
   EXPECT_EQ(made(), (std::vector<Made>{{152, 40 * 7 + 5, -20 + 2}}));
@@ -172,6 +173,29 @@ TEST_F(Extras, AShipAtARandomColumnThenAColumnWaveOfOneKind) {
   EXPECT_TRUE(made().empty());
 }
 
+// Each row's wave number is a draw that starts its wave, and the wave sends that row's ship from
+// the wave's column.
+TEST_F(Extras, EachRowsColumnWaveStartsOnItsDrawAndSendsItsShip) {
+  for (const ShipKind& s : kShipKinds) {
+    if (s.wave == 0) continue;
+    start(MODE_ENEMY_INVASION, 5, 1);
+    // Speed 50, a ship (1 in 17), column 0, the first row, the wave's draw.
+    ASSERT_TRUE(seed_draws({{100, 0}, {17, 0}, {16, 0}, {MZINTEGER(std::size(kShipKinds)), 0},
+                            {5000, (s.wave - 1) * 5}}))
+        << s.name;
+    extra_ships();
+    ASSERT_EQ(GAMESHIPMODE, s.wave) << s.name;
+    clear_objects();
+    GAMESHIPMODECOUNTER = 10;
+    const MZINTEGER column = GAMESHIPIX;
+    ASSERT_TRUE(seed_draws({{ship_chance(), 0}})) << s.name;
+    sounds();
+    extra_ships();
+    EXPECT_EQ(made(), (std::vector<Made>{{s.kind, 40.0 * column + s.start.x, -20.0 + s.start.y}})) << s.name;
+    EXPECT_EQ(sounds(), std::vector<MZINTEGER>{s.sound}) << s.name;
+  }
+}
+
 TEST_F(Extras, ShipsComeAboutOnceInTheirChanceAndNeverWhileFrozenOrAfterTheClock) {
   RANDSEED = 4321;
   std::map<MZINTEGER, int> kinds;
@@ -187,17 +211,15 @@ TEST_F(Extras, ShipsComeAboutOnceInTheirChanceAndNeverWhileFrozenOrAfterTheClock
   }
   int all = 0;
   for (auto [k, n] : kinds) {
-    EXPECT_TRUE(k == 57 || k == 152 || k == 139 || k == 141) << k;
+    EXPECT_NE(ship_row(k), nullptr) << k;
     all += n;
   }
-  EXPECT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds.size(), std::size(kShipKinds));
   EXPECT_NEAR(all, 400, 80);
-  std::map<MZINTEGER, int> by_sound;
+  std::map<MZINTEGER, int> by_sound, want_by_sound;
   for (MZINTEGER s : sounds()) ++by_sound[s];
-  EXPECT_EQ(by_sound[6], kinds[57]);
-  EXPECT_EQ(by_sound[5], kinds[152]);
-  EXPECT_EQ(by_sound[16], kinds[139]);
-  EXPECT_EQ(by_sound[7], kinds[141]);
+  for (const ShipKind& s : kShipKinds) want_by_sound[s.sound] += kinds[s.kind];
+  for (const ShipKind& s : kShipKinds) EXPECT_EQ(by_sound[s.sound], want_by_sound[s.sound]) << s.name;
   for (int pass = 0; pass < 2; ++pass) {
     start(MODE_ENEMY_INVASION, 5, 1);
     if (pass == 0) FREEZEMODE = 1;

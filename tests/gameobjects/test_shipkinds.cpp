@@ -53,6 +53,20 @@ class ShipTable : public GameObjects {
   }
 };
 
+// Each family's arrival sound and volume written out, apart from the rows.
+TEST(ShipRows, HoldTheArrivalSoundsWrittenOut) {
+  struct Arrival {
+    MZINTEGER kind, sound, volume;
+  };
+  for (const Arrival& a : {Arrival{KIND_SHIP, 6, 50}, Arrival{KIND_SHIPS3_FIRST, 5, 60},
+                           Arrival{KIND_SHIPS2_FIRST, 16, 60}, Arrival{KIND_HUNTER, 7, 60}}) {
+    const ShipKind* s = ship_row(a.kind);
+    ASSERT_NE(s, nullptr) << a.kind;
+    EXPECT_EQ(s->sound, a.sound) << a.kind;
+    EXPECT_EQ(s->volume, a.volume) << a.kind;
+  }
+}
+
 TEST_F(ShipTable, ACellSendsEachRowsShipWithItsSoundAndNothingElse) {
   for (const ShipKind& s : kShipKinds) {
     EXPECT_EQ(release(s.kind, SHIPS_HALF_DAMAGE), std::vector<MZINTEGER>{s.kind}) << s.name;

@@ -79,6 +79,61 @@ TEST(PickupRows, ARowHasAFlagExactlyWhenItHasADurationAndIsListedAsAPowerUp) {
   }
 }
 
+// The game's values written out, apart from the rows, so that a wrong value in a row fails here
+// even where the tests that walk the rows take it as right.
+TEST(PickupRows, HoldTheGamesValuesWrittenOut) {
+  struct Timed {
+    MZINTEGER kind;
+    const char* status;
+    MZINTEGER status_y, seconds, extra_seconds;
+  };
+  const Timed timed[] = {
+      {KIND_EXPLOSIVES, "EXPLOSIVES ", 340, 10, 10},  {KIND_RAPID_FIRE, "RAPID FIRE ", 355, 60, 15},
+      {KIND_SAFETY, "SAFETY ", 370, 30, 30},          {KIND_SIZE_UP, "SIZE UP ", 385, 60, 20},
+      {KIND_HEAT, "HEAT ", 400, 10, 10},              {KIND_FREEZE_ENEMIES, "FREEZE ENEMIES ", 415, 30, 10},
+      {KIND_MULTIBALL, "MULTIPLIER ", 415, 15, 15},   {KIND_MISSILES, "MISSILES ", 430, 10, 10},
+  };
+  std::set<MZINTEGER> want_timed, got_timed;
+  for (const Timed& t : timed) {
+    want_timed.insert(t.kind);
+    const PickupKind* p = pickup_row(t.kind);
+    ASSERT_NE(p, nullptr) << t.kind;
+    EXPECT_STREQ(p->power_up.status, t.status) << t.kind;
+    EXPECT_EQ(p->power_up.status_y, t.status_y) << t.kind;
+    EXPECT_EQ(p->power_up.seconds, t.seconds) << t.kind;
+    EXPECT_EQ(p->power_up.extra_seconds, t.extra_seconds) << t.kind;
+  }
+  for (const PickupKind* p : kPowerUps) got_timed.insert(p->kind);
+  EXPECT_EQ(got_timed, want_timed);
+
+  struct Caught {
+    MZINTEGER kind;
+    MZINTEGER points;
+    char legend;
+    bool awaited;
+  };
+  const Caught caught[] = {
+      {KIND_POINTS, 10, '$', true},        {KIND_MULTIBALL, 0, 'm', false},       {KIND_SIZE_UP, 0, 's', false},
+      {KIND_HEAT, 0, 'h', false},          {KIND_INSTANT_DEATH, 0, '!', false},   {KIND_SAFETY, 0, 'f', false},
+      {KIND_FREEZE_ENEMIES, 0, 'z', false}, {KIND_MISSILES, 0, 'M', false},       {KIND_RAPID_FIRE, 0, 'F', false},
+      {KIND_EXTRA_LIFE, 0, '+', true},     {KIND_RANDOM_PICKUP, 0, '?', true},    {KIND_EXPLOSIVES, 0, 'X', false},
+      {KIND_BIG_POINTS, 20, 'W', true},    {KIND_RED_KEY, 0, 'r', false},         {KIND_GREEN_KEY, 0, 'g', false},
+      {KIND_BLUE_KEY, 0, 'b', false},
+  };
+  std::set<MZINTEGER> want_awaited, got_awaited;
+  for (const Caught& c : caught) {
+    if (c.awaited) want_awaited.insert(c.kind);
+    const PickupKind* p = pickup_row(c.kind);
+    ASSERT_NE(p, nullptr) << c.kind;
+    EXPECT_EQ(p->points, c.points) << c.kind;
+    EXPECT_EQ(p->legend, c.legend) << c.kind;
+  }
+  for (const PickupKind& p : kPickupKinds)
+    if (p.awaited) got_awaited.insert(p.kind);
+  EXPECT_EQ(got_awaited, want_awaited);
+  EXPECT_EQ(want_awaited, (std::set<MZINTEGER>{85, 94, 95, 97}));
+}
+
 TEST_F(PickupTable, EachCatchShowsTheTextOfItsRowAndSwitchesOnOnlyItsOwnPowerUp) {
   for (const PickupKind& p : kPickupKinds) {
     switch_off_power_ups();
@@ -219,6 +274,15 @@ TEST_F(PickupTable, ALevelsEndWaitsOnlyForTheFallOfAwaitedKinds) {
   }
 }
 
+TEST_F(PickupTable, ALevelsEndClearsEveryFallingPickupButThoseThatOutlastIt) {
+  for (const PickupKind& p : kPickupKinds) {
+    clear_objects();
+    place_object(7, p.kind, 200, 100, 0, 2.0);
+    MAKENOPICKUPSORENEMIESLEFT();
+    EXPECT_EQ(bit_live(7), p.outlasts_level) << p.kind;
+  }
+}
+
 TEST_F(PickupTable, TheLegendRoundTripsAndTheChecksRefuseKindsWithoutARow) {
   std::set<char> legend;
   for (const PickupKind& p : kPickupKinds) {
@@ -237,7 +301,12 @@ TEST_F(PickupTable, TheLegendRoundTripsAndTheChecksRefuseKindsWithoutARow) {
     if (!legend.count(char(c))) {
       EXPECT_LE(content::pickup_of(char(c)), 0) << "'" << char(c) << "' names a kind";
     }
-  for (MZINTEGER k : {1, 84, 98, 189, 193, 205, 500}) {
+  // The values beside each row's kind that no row gives, the last pickup slot and two far off.
+  std::set<MZINTEGER> no_row = {1, KIND_PICKUP2_LAST, 500};
+  for (const PickupKind& p : kPickupKinds)
+    for (MZINTEGER k : {p.kind - 1, p.kind + 1})
+      if (!pickup_row(k)) no_row.insert(k);
+  for (MZINTEGER k : no_row) {
     ASSERT_EQ(pickup_row(k), nullptr);
     content::Level level;
     level.pickup[3][3] = k;
