@@ -13,10 +13,23 @@
 
 namespace platform::sdl {
 
+namespace {
+
+bool unnamed_desktop() {
+  SDL_DisplayMode m;
+  return SDL_GetDesktopDisplayMode(0, &m) == 0 && m.format == SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace
+
 bool ensure_video() {
   if (s.video) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   s.video = true;
+  // A desktop whose pixels SDL cannot name (30 bits) gives a window no image of its own, only the
+  // one SDL keeps in a texture: SDL_FRAMEBUFFER_ACCELERATION turning that off would leave every
+  // window without a picture (and the desktop's depth unknown), so it is not taken there.
+  if (unnamed_desktop()) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1", SDL_HINT_OVERRIDE);
   // Windows-like input: our own double-click rule comes from SDL's click count.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   return true;
@@ -188,11 +201,6 @@ namespace {
 
 // Whether our row loops can draw into a window surface.
 bool drawable(const SDL_Surface* surface) { return surface && surface_way(*surface->format) != SurfaceWay::Sdl; }
-
-bool unnamed_desktop() {
-  SDL_DisplayMode m;
-  return SDL_GetDesktopDisplayMode(0, &m) == 0 && m.format == SDL_PIXELFORMAT_UNKNOWN;
-}
 
 // The bits a pixel of a desktop whose pixels SDL cannot name (an X server of 30 bits, or of 8
 // with a palette): those of the surface SDL gives a window there, a hidden one made to ask, or

@@ -1,7 +1,9 @@
 // The game's executable on desktops of each depth (virtual X servers): below 15 bits a pixel (8
 // bits, a palette) the start ends with a report that says the desktop's colour depth is too low and
 // what the game needs; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
-// game opens its window, shows its picture there and ends at its script's close.
+// game opens its window, shows its picture there and ends at its script's close. On 30 bits it does
+// so too where SDL_FRAMEBUFFER_ACCELERATION says 0: SDL keeps such a window's picture only in a
+// texture, which that setting would turn off.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,10 +31,14 @@ constexpr const char* kShown = "a picture was shown";
 
 struct DepthCase {
   int depth;
-  bool plays;  // else the start ends with the report
+  bool plays;                                      // else the start ends with the report
+  const char* framebuffer_acceleration = nullptr;  // SDL_FRAMEBUFFER_ACCELERATION, unset when null
 };
 
-void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.depth << " bits"; }
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.depth << " bits";
+  if (c.framebuffer_acceleration) *os << ", SDL_FRAMEBUFFER_ACCELERATION=" << c.framebuffer_acceleration;
+}
 
 class DesktopDepth : public GameProgram, public ::testing::WithParamInterface<DepthCase> {};
 
@@ -66,6 +72,10 @@ TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::unsetenv("SDL_RENDER_DRIVER");
+    if (c.framebuffer_acceleration)
+      ::setenv("SDL_FRAMEBUFFER_ACCELERATION", c.framebuffer_acceleration, 1);
+    else
+      ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     // The start ends at its report with the X driver's D-Bus connection still held: in a sanitizer
     // build the leak check at exit would replace the report's code with its own.
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -105,9 +115,11 @@ TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
-                         ::testing::Values(DepthCase{8, false}, DepthCase{24, true}, DepthCase{30, true}),
+                         ::testing::Values(DepthCase{8, false}, DepthCase{24, true}, DepthCase{30, true},
+                                           DepthCase{30, true, "0"}),
                          [](const ::testing::TestParamInfo<DepthCase>& i) {
-                           return std::to_string(i.param.depth) + (i.param.plays ? "BitsPlays" : "BitsEndsTheStart");
+                           return std::to_string(i.param.depth) + (i.param.plays ? "BitsPlays" : "BitsEndsTheStart") +
+                                  (i.param.framebuffer_acceleration ? "WithFramebufferAccelerationOff" : "");
                          });
 
 }  // namespace
