@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -166,6 +168,34 @@ std::string Level::background_folder() const {
   size_t slash = background.rfind('/');
   if (slash == std::string::npos) return std::string();
   return game_data_folder() + background.substr(0, slash) + "\\";
+}
+
+bool read_level_source(const std::string& host_path, std::string& text, std::string& error) {
+  text.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(host_path, ec)) {
+    error = ec ? ec.message() : "not a file";
+    return false;
+  }
+  const uintmax_t size = std::filesystem::file_size(host_path, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  if (size > kMaxLevelSourceBytes) {
+    error = "larger than the " + std::to_string(kMaxLevelSourceBytes >> 20) + " MiB a level source may hold";
+    return false;
+  }
+  // The size it had when looked at bounds the read: one that grows meanwhile is read as it was.
+  std::ifstream in(host_path, std::ios::binary);
+  text.resize(size_t(size));
+  in.read(text.data(), std::streamsize(size));
+  text.resize(size_t(in.gcount()));
+  if (in.bad() || !in.is_open()) {
+    error = "cannot be read";
+    return false;
+  }
+  return true;
 }
 
 bool parse_levels(const std::string& text, std::vector<Level>& out, std::string& error) {
