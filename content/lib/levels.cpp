@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
+#include "content/lib/sheet.h"
 
 namespace content {
 
@@ -171,31 +170,10 @@ std::string Level::background_folder() const {
 }
 
 bool read_level_source(const std::string& host_path, std::string& text, std::string& error) {
-  text.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(host_path, ec)) {
-    error = ec ? ec.message() : "not a file";
-    return false;
-  }
-  const uintmax_t size = std::filesystem::file_size(host_path, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  if (size > kMaxLevelSourceBytes) {
-    error = "larger than the " + std::to_string(kMaxLevelSourceBytes >> 20) + " MiB a level source may hold";
-    return false;
-  }
-  // The size it had when looked at bounds the read: one that grows meanwhile is read as it was.
-  std::ifstream in(host_path, std::ios::binary);
-  text.resize(size_t(size));
-  in.read(text.data(), std::streamsize(size));
-  text.resize(size_t(in.gcount()));
-  if (in.bad() || !in.is_open()) {
-    error = "cannot be read";
-    return false;
-  }
-  return true;
+  std::vector<uint8_t> bytes;
+  const bool read = read_bytes(host_path, kMaxLevelSourceBytes, bytes, error);
+  text.assign(bytes.begin(), bytes.end());
+  return read;
 }
 
 bool parse_levels(const std::string& text, std::vector<Level>& out, std::string& error) {

@@ -30,9 +30,8 @@ struct Level {
   std::string background_folder() const;
 };
 
-// The level source's text from the file at HOST_PATH: only a regular file of at most
-// kMaxLevelSourceBytes is read (a pipe, a device or a folder is refused at once). False with
-// the reason in ERROR.
+// The level source's text from the file at HOST_PATH, read as read_bytes does within
+// kMaxLevelSourceBytes. False with the reason in ERROR.
 constexpr uint64_t kMaxLevelSourceBytes = uint64_t(16) << 20;
 bool read_level_source(const std::string& host_path, std::string& text, std::string& error);
 

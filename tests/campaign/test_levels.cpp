@@ -128,7 +128,7 @@ TEST(LevelSource, OnlyARegularFileWithinTheBoundIsRead) {
       {"loop", "refused"},
       {"folder", "refused"},
       {"missing", "refused"},
-      {"huge", "refused: larger than the 16 MiB a level source may hold"},
+      {"huge", "refused: larger than the 16777216 bytes it may hold"},
   };
   for (const Case& c : cases) {
     const ChildResult r = run_in_child([&] {
