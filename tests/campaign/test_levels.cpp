@@ -1,7 +1,6 @@
 // The level source reader and the playability checks, on small levels written
 // in the source's own legend.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,8 +132,7 @@ TEST(LevelSource, OnlyARegularFileWithinTheBoundIsRead) {
   for (const Case& c : cases) {
     const ChildResult r = run_in_child([&] {
       ::alarm(5);
-      struct rlimit memory = {size_t(256) << 20, size_t(256) << 20};
-      ::setrlimit(RLIMIT_DATA, &memory);
+      if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
       std::string text, error;
       const bool read = content::read_level_source((d / c.name).string(), text, error);
       std::fprintf(stderr, "%s", read ? ("read " + std::to_string(text.size())).c_str()

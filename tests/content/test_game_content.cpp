@@ -283,7 +283,8 @@ TEST(ContentTools, NeverWriteThroughALinkPlantedBesideTheirFiles) {
 
 // The developer tools read a sheet only from a regular file (a pipe's open waits for a writer,
 // /dev/zero never ends) and say so when a picture cannot be written, ending with code 1. Each
-// run's memory is bounded, so that a read without end fails at once.
+// run's memory is bounded, so that a read without end fails at once; a sanitized tool reserves its
+// shadow memory at its start, which leaves no room for a bound set before it.
 TEST(ContentTools, DeveloperToolsRefuseNoFilesAndReportWritesThatFail) {
   namespace fs = std::filesystem;
   const fs::path built(BRELLIES_BINARY_DIR);
@@ -317,9 +318,13 @@ TEST(ContentTools, DeveloperToolsRefuseNoFilesAndReportWritesThatFail) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.args.back());
     fs::remove(out);
+#ifdef __SANITIZE_ADDRESS__
+    ProgramStart start{built / "content" / c.tool, c.args, {}};
+#else
     std::vector<std::string> args{"--data=" + std::to_string(512 << 20), (built / "content" / c.tool).string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     ProgramStart start{"/usr/bin/prlimit", args, {}};
+#endif
     start.watchdog_seconds = 10;
     const ChildResult r = start_program(start, d, FolderBy::kHome);
     EXPECT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;

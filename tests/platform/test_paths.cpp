@@ -629,8 +629,7 @@ TEST_F(Scratch, UserDirsFileThatIsNoListNamesNoFolder) {
   for (const char* name : {"pipe", "zeros", "random", "loop", "folder", "huge"}) {
     const ChildResult r = run_in_child([&] {
       ::alarm(5);
-      struct rlimit memory = {size_t(256) << 20, size_t(256) << 20};
-      ::setrlimit(RLIMIT_DATA, &memory);
+      if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
       ::setenv("HOME", root.c_str(), 1);
       ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
       fs::rename(root / "cfg" / name, root / "cfg" / "user-dirs.dirs");
