@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ std::string home_host() {
 }
 
 std::vector<std::string> g_arguments;
+
+// The desktop's user-dirs file names a handful of folders; one past this size is no such file.
+constexpr size_t kMaxUserDirsBytes = size_t(1) << 20;
 
 }  // namespace
 
@@ -119,7 +123,10 @@ std::string special_folder(SpecialFolder f) {
                                                     : "XDG_PICTURES_DIR";
   const char* cfg = std::getenv("XDG_CONFIG_HOME");
   std::string file = ((cfg && *cfg == '/') ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
-  std::ifstream in(file);
+  // Read as the game files are: a pipe, a device or a folder there is no file, and names no folder.
+  std::vector<uint8_t> bytes;
+  if (detail::read_host_file(file, bytes, kMaxUserDirsBytes) != detail::ReadResult::Read) bytes.clear();
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line)) {
     size_t p = line.find_first_not_of(" \t");

@@ -70,7 +70,9 @@ void write95(MZINTEGER x, MZINTEGER y, const MZSTRING& s) {
   if (TTF[95]) TTF[95]->WRITEIMAGE(VIDEO123, x, y, s, QBLACK);
 }
 
-// Lines of a text file, each without its line end (LF or CR LF) and cut at 255 characters.
+// Lines of a text file, each without its line end (LF or CR LF) and cut at 255 characters. A
+// longer line is read to its end but only its head kept, with a character past the cut so that
+// a CR there is told from one that ends the line.
 class LineReader {
  public:
   bool open(const MZSTRING& name) { return file_.open(name.view(), platform::File::Read); }
@@ -89,15 +91,16 @@ class LineReader {
       const char c = buf_[pos_++];
       any = true;
       if (c == '\n') break;
-      s += c;
+      if (s.size() <= kLineChars) s += c;
     }
     if (!s.empty() && s.back() == '\r') s.pop_back();
-    line = MZSTRING(s.substr(0, 255));
+    line = MZSTRING(s.substr(0, kLineChars));
     return any;
   }
   bool failed() const { return failed_; }
 
  private:
+  static constexpr size_t kLineChars = 255;
   platform::File file_;
   char buf_[4096];
   size_t pos_ = 0, len_ = 0;

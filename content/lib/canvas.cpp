@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace content {
 
@@ -201,6 +202,13 @@ std::vector<uint8_t> Canvas::flat_rgb(Rgb bg) const {
     out[i * 3 + 1] = to_byte(p.g * p.a + bg.g * (1 - p.a));
     out[i * 3 + 2] = to_byte(p.b * p.a + bg.b * (1 - p.a));
   }
+  return out;
+}
+
+std::vector<uint8_t> encode_ppm(int w, int h, const std::vector<uint8_t>& rgb) {
+  const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  std::vector<uint8_t> out(head.begin(), head.end());
+  out.insert(out.end(), rgb.begin(), rgb.end());
   return out;
 }
 

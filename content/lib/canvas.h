@@ -71,4 +71,7 @@ class Canvas {
   std::vector<Px> px_;
 };
 
+// A binary PPM picture of W x H pixels of RGB bytes, for the developer tools' previews.
+std::vector<uint8_t> encode_ppm(int w, int h, const std::vector<uint8_t>& rgb);
+
 }  // namespace content

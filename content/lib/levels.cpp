@@ -12,6 +12,7 @@
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
+#include "content/lib/sheet.h"
 
 namespace content {
 
@@ -166,6 +167,13 @@ std::string Level::background_folder() const {
   size_t slash = background.rfind('/');
   if (slash == std::string::npos) return std::string();
   return game_data_folder() + background.substr(0, slash) + "\\";
+}
+
+bool read_level_source(const std::string& host_path, std::string& text, std::string& error) {
+  std::vector<uint8_t> bytes;
+  const bool read = read_bytes(host_path, kMaxLevelSourceBytes, bytes, error);
+  text.assign(bytes.begin(), bytes.end());
+  return read;
 }
 
 bool parse_levels(const std::string& text, std::vector<Level>& out, std::string& error) {

@@ -30,6 +30,11 @@ struct Level {
   std::string background_folder() const;
 };
 
+// The level source's text from the file at HOST_PATH, read as read_bytes does within
+// kMaxLevelSourceBytes. False with the reason in ERROR.
+constexpr uint64_t kMaxLevelSourceBytes = uint64_t(16) << 20;
+bool read_level_source(const std::string& host_path, std::string& text, std::string& error);
+
 // Reads the level source. False with "line N: ..." in ERROR on the first fault.
 bool parse_levels(const std::string& text, std::vector<Level>& out, std::string& error);
 

@@ -2,6 +2,7 @@
 #include "content/lib/sheet.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/platform.h"
@@ -47,6 +48,34 @@ bool decode_sheet(const std::vector<uint8_t>& b, std::vector<DecodedImage>& out)
     out.push_back(std::move(d));
   }
   return pos == b.size();
+}
+
+bool read_bytes(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = ec ? ec.message() : "not a file";
+    return false;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  if (size > limit) {
+    error = "larger than the " + std::to_string(limit) + " bytes it may hold";
+    return false;
+  }
+  // The size it had when looked at bounds the read: one that grows meanwhile is read as it was.
+  std::ifstream in(path, std::ios::binary);
+  bytes.resize(size_t(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+  bytes.resize(size_t(in.gcount()));
+  if (!in.is_open() || in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  return true;
 }
 
 bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {

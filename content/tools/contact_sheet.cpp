@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "content/lib/sheet.h"
@@ -21,8 +19,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s sheet.qsp out.ppm [scale] [columns] [first]\n", argv[0]);
     return 2;
   }
-  std::ifstream f(argv[1], std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!read_bytes(argv[1], kMaxSheetBytes, bytes, error)) {
+    std::fprintf(stderr, "contact_sheet: cannot read %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
   std::vector<DecodedImage> ims;
   if (!decode_sheet(bytes, ims)) {
     std::fprintf(stderr, "%s: not a sheet\n", argv[1]);
@@ -75,8 +77,9 @@ int main(int argc, char** argv) {
             put(cx + 4 + static_cast<int>(k) * 8 + (j % 3) * 2 + s, cy + 2 + (j / 3) * 2, 255, 255, 120);
           }
   }
-  std::ofstream o(argv[2], std::ios::binary);
-  o << "P6\n" << W << " " << H << "\n255\n";
-  o.write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size()));
-  return o ? 0 : 1;
+  if (!write_bytes(argv[2], encode_ppm(W, H, px))) {
+    std::fprintf(stderr, "contact_sheet: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
 }

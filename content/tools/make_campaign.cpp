@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "brellies/core/bdatapaths.h"
@@ -85,13 +84,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  std::ifstream in(argv[2], std::ios::binary);
-  if (!in) fail(std::string("cannot read ") + argv[2]);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, error;
+  if (!read_level_source(argv[2], text, error)) fail(std::string("cannot read ") + argv[2] + ": " + error);
   std::vector<Level> levels;
-  std::string error;
-  if (!parse_levels(text.str(), levels, error)) fail(std::string(argv[2]) + ": " + error);
+  if (!parse_levels(text, levels, error)) fail(std::string(argv[2]) + ": " + error);
 
   // Every level checked before anything is written.
   std::set<int> numbers;

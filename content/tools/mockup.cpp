@@ -5,8 +5,6 @@
 // explosion frames enlarged.
 // Usage: mockup <program folder> <out.ppm> [play|gallery|results|help|explosion] [background file]
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "content/lib/sheet.h"
@@ -20,11 +18,12 @@ namespace {
 
 const int W = 640, H = 480;
 
+// The sheet's images; none when it cannot be read or is damaged.
 std::vector<DecodedImage> load(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> b;
+  std::string error;
   std::vector<DecodedImage> out;
-  decode_sheet(b, out);
+  if (read_bytes(path, kMaxSheetBytes, b, error)) decode_sheet(b, out);
   return out;
 }
 
@@ -200,8 +199,9 @@ int main(int argc, char** argv) {
   else if (scene == "help") help(s);
   else if (scene == "explosion") explosion(s);
   else play(s);
-  std::ofstream o(argv[2], std::ios::binary);
-  o << "P6\n" << W << " " << H << "\n255\n";
-  o.write(reinterpret_cast<const char*>(s.px.data()), static_cast<std::streamsize>(s.px.size()));
+  if (!write_bytes(argv[2], encode_ppm(W, H, s.px))) {
+    std::fprintf(stderr, "mockup: cannot write %s\n", argv[2]);
+    return 1;
+  }
   return 0;
 }

@@ -1,10 +1,10 @@
 // Developer tool: writes every game picture as a PPM into a folder, to look at.
 // Usage: preview_pictures <out folder> <title font>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "content/game_pictures.h"
+#include "content/lib/sheet.h"
 
 using namespace content;
 
@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
   auto all = game_pictures();
   for (auto& p : title_pictures(argv[2])) all.push_back(std::move(p));
   for (const Picture& p : all) {
-    std::string name = p.path.substr(p.path.rfind('/') + 1) + ".ppm";
-    std::ofstream o(std::string(argv[1]) + "/" + name, std::ios::binary);
-    auto rgb = p.canvas.flat_rgb();
-    o << "P6\n" << p.canvas.w() << " " << p.canvas.h() << "\n255\n";
-    o.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    const std::string file = std::string(argv[1]) + "/" + p.path.substr(p.path.rfind('/') + 1) + ".ppm";
+    if (!write_bytes(file, encode_ppm(p.canvas.w(), p.canvas.h(), p.canvas.flat_rgb()))) {
+      std::fprintf(stderr, "preview_pictures: cannot write %s\n", file.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -1,11 +1,17 @@
 // The level source reader and the playability checks, on small levels written
 // in the source's own legend.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "content/lib/levels.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 using content::Level;
 
@@ -92,6 +98,49 @@ TEST(LevelSource, FaultsNameTheirLine) {
   std::string error;
   EXPECT_FALSE(content::parse_levels(sixteen_rows + "end\n", v, error));
   EXPECT_EQ(error, "line 18: a grid has at most 15 rows");
+}
+
+// The source's tools read it whole: only a regular file within the bound is read, and anything
+// else is refused at once (a pipe's open waits for a writer; /dev/zero never ends, its read filling
+// the memory). Each case runs in a child that an alarm ends and whose memory is bounded.
+TEST(LevelSource, OnlyARegularFileWithinTheBoundIsRead) {
+  TempDir dir;
+  const std::filesystem::path& d = dir.path();
+  ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", d / "zeros");
+  std::filesystem::create_symlink("loop", d / "loop");
+  std::filesystem::create_directory(d / "folder");
+  std::ofstream(d / "levels.txt") << block("S\n");
+  std::ofstream(d / "huge") << block("S\n");
+  std::filesystem::resize_file(d / "huge", uint64_t(8) << 30);
+  std::ofstream(d / "at the bound") << block("S\n");
+  std::filesystem::resize_file(d / "at the bound", content::kMaxLevelSourceBytes);
+  struct Case {
+    const char* name;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"levels.txt", "read 46"},
+      {"at the bound", "read 16777216"},
+      {"pipe", "refused"},
+      {"zeros", "refused"},
+      {"loop", "refused"},
+      {"folder", "refused"},
+      {"missing", "refused"},
+      {"huge", "refused: larger than the 16777216 bytes it may hold"},
+  };
+  for (const Case& c : cases) {
+    const ChildResult r = run_in_child([&] {
+      ::alarm(5);
+      if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
+      std::string text, error;
+      const bool read = content::read_level_source((d / c.name).string(), text, error);
+      std::fprintf(stderr, "%s", read ? ("read " + std::to_string(text.size())).c_str()
+                                      : error.find("larger") == 0 ? ("refused: " + error).c_str() : "refused");
+    });
+    EXPECT_TRUE(r.exited) << c.name << ": " << how_it_ended(r);
+    EXPECT_EQ(r.err, c.seen) << c.name;
+  }
 }
 
 TEST(LevelChecks, PlayableLevelsPass) {

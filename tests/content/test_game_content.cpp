@@ -1,5 +1,6 @@
 // Checks the generated game sheets and sounds in the build's data tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -277,5 +278,64 @@ TEST(ContentTools, NeverWriteThroughALinkPlantedBesideTheirFiles) {
     EXPECT_TRUE(std::string(kept.begin(), kept.end()) == "outside") << "the file the link names was written";
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
     EXPECT_TRUE(slurp(file.string()) == slurp((built / c.file).string())) << file << " is not what the build writes";
+  }
+}
+
+// The developer tools read a sheet only from a regular file (a pipe's open waits for a writer,
+// /dev/zero never ends) and say so when a picture cannot be written, ending with code 1. Each
+// run's memory is bounded, so that a read without end fails at once; a sanitized tool reserves its
+// shadow memory at its start, which leaves no room for a bound set before it.
+TEST(ContentTools, DeveloperToolsRefuseNoFilesAndReportWritesThatFail) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const fs::path& d = dir.path();
+  ASSERT_EQ(::mkfifo((d / "pipe.qsp").c_str(), 0600), 0);
+  fs::create_directories(d / "folder.ppm");
+  dir.write("file", "x");
+  // A program folder whose sheets are endless.
+  fs::create_directories(d / "endless" / "data" / "Brellies");
+  fs::create_symlink("/dev/zero", d / "endless" / "data" / "Brellies" / "blocks.qsp");
+  fs::create_symlink("/dev/zero", d / "endless" / "data" / "Brellies" / "abc.qsp");
+  const std::string sheet = (built / "data" / "quelso.qsp").string(), out = (d / "out.ppm").string();
+  struct Case {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* says;  // empty: ends with code 0 and writes OUT
+  };
+  const Case cases[] = {
+      {"contact_sheet", {sheet, out}, ""},
+      {"contact_sheet", {"/dev/zero", out}, "contact_sheet: cannot read /dev/zero: not a file"},
+      {"contact_sheet", {(d / "pipe.qsp").string(), out}, "cannot read"},
+      {"contact_sheet", {sheet, (d / "folder.ppm").string()}, "contact_sheet: cannot write"},
+      {"mockup", {built.string(), out}, ""},
+      {"mockup", {built.string(), (d / "folder.ppm").string()}, "mockup: cannot write"},
+      {"mockup", {(d / "endless").string(), out}, "mockup: no sheets"},
+      {"preview_pictures", {(d / "file").string(), "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"},
+       "preview_pictures: cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.args.back());
+    fs::remove(out);
+#ifdef __SANITIZE_ADDRESS__
+    ProgramStart start{built / "content" / c.tool, c.args, {}};
+#else
+    std::vector<std::string> args{"--data=" + std::to_string(512 << 20), (built / "content" / c.tool).string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramStart start{"/usr/bin/prlimit", args, {}};
+#endif
+    start.watchdog_seconds = 10;
+    const ChildResult r = start_program(start, d, FolderBy::kHome);
+    EXPECT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    if (!r.exited) continue;
+    if (*c.says) {
+      EXPECT_EQ(r.code, 1) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.code, 0) << r.err;
+      const std::vector<uint8_t> written = slurp(out);
+      EXPECT_EQ(std::string(written.begin(), written.begin() + std::min<size_t>(3, written.size())), "P6\n");
+    }
   }
 }

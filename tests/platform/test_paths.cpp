@@ -612,6 +612,43 @@ TEST_F(Scratch, ProgramWorkingAndSpecialFolders) {
   if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
 }
 
+// A user-dirs file that is no file, or one far larger than any list of folders, names no folder:
+// the special folders are $HOME at once (a pipe's open waits for a writer; /dev/zero, or a huge
+// file of zeros, is one line without end that fills the memory; /dev/urandom never ends). Each
+// case runs in a child that an alarm ends and whose memory is bounded, so that a wait or a runaway
+// read fails at once; a read that takes far more memory than a list of folders needs is reported.
+TEST_F(Scratch, UserDirsFileThatIsNoListNamesNoFolder) {
+  fs::create_directories(root / "cfg");
+  ASSERT_EQ(::mkfifo((root / "cfg" / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root / "cfg" / "zeros");
+  fs::create_symlink("/dev/urandom", root / "cfg" / "random");
+  fs::create_symlink("loop", root / "cfg" / "loop");
+  fs::create_directories(root / "cfg" / "folder");
+  put("cfg/huge", "XDG_PICTURES_DIR=\"$HOME/Pictures");  // no line end, then 4 GiB of zeros
+  fs::resize_file(root / "cfg" / "huge", uint64_t(4) << 30);
+  for (const char* name : {"pipe", "zeros", "random", "loop", "folder", "huge"}) {
+    const ChildResult r = run_in_child([&] {
+      ::alarm(5);
+      if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
+      ::setenv("HOME", root.c_str(), 1);
+      ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
+      fs::rename(root / "cfg" / name, root / "cfg" / "user-dirs.dirs");
+      struct rusage before = {}, after = {};
+      ::getrusage(RUSAGE_SELF, &before);
+      std::string seen;
+      for (SpecialFolder f : {SpecialFolder::Desktop, SpecialFolder::Documents, SpecialFolder::Pictures})
+        seen += special_folder(f) == internal_root() ? "home " : "other ";
+      ::getrusage(RUSAGE_SELF, &after);
+      const long grown_mib = (after.ru_maxrss - before.ru_maxrss) >> 10;  // ru_maxrss is in KiB
+      if (grown_mib > 64) seen += "after taking " + std::to_string(grown_mib) + " MiB";
+      fs::rename(root / "cfg" / "user-dirs.dirs", root / "cfg" / name);
+      std::fprintf(stderr, "%s", seen.c_str());
+    });
+    EXPECT_TRUE(r.exited) << name << ": " << how_it_ended(r);
+    EXPECT_EQ(r.err, "home home home ") << name;
+  }
+}
+
 TEST_F(Scratch, ArgumentsBecomeInternalPathsButSwitchesStay) {
   put("my level.qlev", "x");
   std::string path = (root / "my level.qlev").string();

@@ -59,3 +59,21 @@ inline std::string how_it_ended(const ChildResult& r) {
   if (r.signalled) return "killed by signal " + std::to_string(r.signal) + " (" + ::strsignal(r.signal) + ")";
   return "not waited for";
 }
+
+// Bounds how much more memory the calling process (a child, as a rule) may take for its data: what
+// it holds now (VmData of /proc/self/status: the heap and private mappings, a sanitizer's shadow
+// too) plus BYTES. A read without end then fails at once instead of filling the machine's memory.
+inline bool limit_data_growth(size_t bytes) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return false;
+  char line[256];
+  unsigned long long held_kib = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status))
+    found = std::sscanf(line, "VmData: %llu kB", &held_kib) == 1;
+  std::fclose(status);
+  if (!found) return false;
+  const rlim_t most = rlim_t(held_kib) * 1024 + bytes;
+  const struct rlimit limit = {most, most};
+  return ::setrlimit(RLIMIT_DATA, &limit) == 0;
+}

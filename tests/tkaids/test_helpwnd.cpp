@@ -1,6 +1,11 @@
 // The help window: the quick help's box and buttons, its check box and images, closing by a
 // click outside (which the screen beneath receives) and by requests, a sample script page,
 // a missing script; and the tutorial steps.
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "quelso2/qbuttons.h"
@@ -9,6 +14,7 @@
 #include "quelso2/qimgload.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qwindow.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tkaids/aids_fixture.h"
 
 namespace {
@@ -142,6 +148,28 @@ TEST_F(HelpWindow, MissingScriptShowsTheErrorOnce) {
   ASSERT_EQ(responder.texts().size(), 1u);
   EXPECT_NE(responder.texts()[0].find("Error loading script file:/ndata\\Parvelle\\js\\the_paddle.js"), std::string::npos)
       << responder.texts()[0];
+}
+
+// A script line is read to its end but kept only as far as a text holds: a huge file of zeros
+// without a line end (a sparse file) shows an empty page without an error, and the read does not
+// take the memory of its line.
+TEST_F(HelpWindow, HugeScriptLineIsNotHeldWhole) {
+  TempDir home;
+  const std::filesystem::path js = home.path() / "data" / "Parvelle" / "js";
+  std::filesystem::create_directories(js);
+  std::ofstream(js / "the_paddle.js") << "document.writeln(\"";
+  std::filesystem::resize_file(js / "the_paddle.js", uint64_t(256) << 20);
+  MAINDIR = MZSTRING(platform::from_host_path(home.path().string()) + "\\");
+  HELPTIPSTR[1] = "The Paddle";
+  HELPTIPSTR[2] = "Normal";
+  play({esc(12)});
+  struct rusage before = {}, after = {};
+  ::getrusage(RUSAGE_SELF, &before);
+  HELPTIP();
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(STATE, -1);
+  EXPECT_TRUE(responder.texts().empty()) << "no error: " << responder.texts()[0];
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "KiB taken by the read";  // ru_maxrss is in KiB
 }
 
 TEST_F(HelpWindow, ScriptNamesAndTextPageSize) {
