@@ -156,6 +156,21 @@ TEST_F(HeadlessRun, AHugeFontPictureOrSoundIsAFileThatCannotBeRead) {
   }
 }
 
+// A BRELLIES_SEED that is no seed ends the start with a message, never a run under some other
+// seed: junk after a number, a sign, a number past the generator's 32 bits.
+TEST_F(HeadlessRun, ASeedThatIsNoSeedEndsTheStart) {
+  for (const char* seed : {"5junk", "-1", "4294967296", "4294967301", "99999999999", "0x", "seven"}) {
+    SCOPED_TRACE(seed);
+    env_ = {{"BRELLIES_SEED", seed}};
+    const ChildResult r = run_game("frame 3\nClose\n");
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("BRELLIES_SEED=" + std::string(seed) + ": not a seed from 0 to 4294967295\n"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST_F(HeadlessRun, EndsWhenTheScriptsCloseWasTakenByAWindow) {
   const std::string posted = ": used up; Close posted at frame ";
   const std::string stuck = ": the program was still running 300 frames after the Close posted at frame ";
