@@ -224,6 +224,7 @@ MZINTEGER LOADPLAYER() {
               if (damaged_password(PLAYERNAME2)) throw std::runtime_error("damaged password");
               SCORE = read_score(fi);
               SCORE2 = read_score(fi);
+              if (SCORE2 < NEW_ENTRY_LEVEL) throw std::runtime_error("entry level below a new player's");
               for (int i = 1; i <= kStoredLevels; ++i) READINT(fi, LEVELCOMPLETE[i]);
               READINT(fi, SCRN);
             });
@@ -244,7 +245,7 @@ void make_empty_player() {
   PLAYERPATH = MAINDIR + players_folder();
   PLAYERFILENAME = player_file(MZSTRING());
   SCORE = 0;
-  SCORE2 = 1;
+  SCORE2 = NEW_ENTRY_LEVEL;
   SCOREDISPLAY = 0;
   for (int i = 1; i <= kStoredLevels; ++i) LEVELCOMPLETE[i] = 0;
   SCRN = 0;
