@@ -219,7 +219,8 @@ MZINTEGER LOADPLAYER() {
             read_game_file(file, [](FieldFile& fi) {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
-              if (PLAYERNAME.empty()) throw std::runtime_error("player without a name");
+              if (PLAYERNAME.empty() || !edit_can_type(PLAYERNAME, NAME_FIELD_LEN))
+                throw std::runtime_error("player without a name a name field takes");
               READSTR(fi, PLAYERNAME2);
               if (damaged_password(PLAYERNAME2)) throw std::runtime_error("damaged password");
               SCORE = read_score(fi);

@@ -23,13 +23,16 @@ extern MZINTEGER LEVELCOMPLETE[LEVELCOMPLETE_MAX + 1];
 extern MZINTEGER SCRN;  // the campaign board's scroll position
 // The characters a password field takes, the menus' and the check's.
 constexpr MZINTEGER PASSWORD_FIELD_LEN = 12;
+// The characters the name field of a new game and of a change of name takes.
+constexpr MZINTEGER NAME_FIELD_LEN = 12;
 
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
 // Reads the current player; 0 when read, 1 when reading failed: the user was
 // offered to delete the file and the current player is the empty player. A file
-// is damaged too when its name is empty (the game writes no such player), its entry
+// is damaged too when its name is empty or one that no name field can take (the game
+// writes no such player, and the menus have no room for a longer one), its entry
 // level is below NEW_ENTRY_LEVEL (no campaign level could be entered), or its
 // password field is one that no login could pass: a hash whose costs are more
 // than the check runs, a field that begins as a hash ("$argon2") but is no whole
