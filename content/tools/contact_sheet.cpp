@@ -2,13 +2,13 @@
 // its index, as a PPM picture, for looking at content.
 // Usage: contact_sheet <sheet.qsp> <out.ppm> [scale] [columns] [first index] [clip]
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "content/lib/sheet.h"
+#include "content/lib/tool_args.h"
 
 using namespace content;
 
@@ -29,11 +29,8 @@ constexpr NumberArg kScale{"scale", 3, 1, 64}, kColumns{"column count", 16, 1, 1
 bool number_arg(int argc, char** argv, int index, const NumberArg& a, int& out) {
   out = a.fallback;
   if (index >= argc) return true;
-  const char* text = argv[index];
-  const char* end = text + std::char_traits<char>::length(text);
-  const auto [stop, error] = std::from_chars(text, end, out);
-  if (error == std::errc() && stop == end && *text && out >= a.least && out <= a.most) return true;
-  std::fprintf(stderr, "%s: the %s %s is not a number from %d to %d\n", argv[0], a.what, text, a.least, a.most);
+  if (whole_number(argv[index], a.least, a.most, out)) return true;
+  std::fprintf(stderr, "%s: the %s %s is not a number from %d to %d\n", argv[0], a.what, argv[index], a.least, a.most);
   return false;
 }
 

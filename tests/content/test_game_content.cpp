@@ -325,3 +325,30 @@ TEST(ContentTools, TheContactSheetRefusesCountsOutOfBounds) {
     EXPECT_GT(height, 0);
   }
 }
+
+// The autopilot's time per level is a whole number of seconds whose frames fit a level's budget:
+// junk after it was dropped, a number past 32 bits was cut to another time, and one whose frames
+// overflowed played each level for no time at all and reported it. Each is refused at once.
+TEST(ContentTools, TheAutopilotRefusesATimeThatIsNoNumberOfSeconds) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string report = (dir.path() / "report.txt").string();
+  struct Case {
+    const char* seconds;
+    int code;
+  } cases[] = {{"1x", 2}, {"99999999999", 2}, {"2147483647", 2}, {"71582789", 2}, {"0", 2}, {"71582788", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    // No level is named "none", so a time that is taken plays nothing.
+    const ChildResult r = start_program(
+        {built / "content" / "campaign_autopilot", {dir.path().string(), c.seconds, report, "none"}, {}}, dir.path(),
+        FolderBy::kHome);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.err.find("the time per level is a number of seconds from 1 to 71582788") != std::string::npos,
+              c.code == 2)
+        << r.err;
+  }
+}
