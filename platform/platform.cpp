@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <limits>
 
 namespace platform {
 
@@ -112,8 +113,23 @@ DisplayMode default_desktop_mode() { return DisplayMode{1024, 768, 32, 60}; }
 
 // ---------------------------------------------------------------- backend
 
+bool fixed_seed(uint32_t& seed) {
+  const char* text = std::getenv("BRELLIES_SEED");
+  long long v = 0;
+  if (!text || !*text || !detail::parse_int(text, v) || v < 0 || v > std::numeric_limits<uint32_t>::max()) return false;
+  seed = uint32_t(v);
+  return true;
+}
+
 bool init() {
   if (g_started) return true;
+  // A seed that is no number, or one out of the generator's range, is said rather than cut to
+  // some other seed.
+  uint32_t seed;
+  if (const char* text = std::getenv("BRELLIES_SEED"); text && *text && !fixed_seed(seed)) {
+    std::fprintf(stderr, "BRELLIES_SEED=%s: not a seed from 0 to 4294967295\n", text);
+    return false;
+  }
   const char* env = std::getenv("BRELLIES_PLATFORM");
   std::string name = env ? env : "sdl";
   if (name == "null") {

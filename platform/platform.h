@@ -144,6 +144,9 @@ void pointer_position(int& x, int& y, int& buttons);
 int64_t counter();            // high-resolution counter
 int64_t counter_frequency();  // counts per second
 double seconds();             // counter() / counter_frequency()
+// The random generator's fixed seed, BRELLIES_SEED: true with it when the variable is a number
+// from 0 to 4294967295 (decimal or 0x hexadecimal); init refuses to start with any other value.
+bool fixed_seed(uint32_t& seed);
 void sleep_ms(int ms);
 void sleep_until(double seconds_value);  // sleeps to it, spinning at most a fraction of a ms
 

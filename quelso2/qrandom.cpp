@@ -1,8 +1,6 @@
 // The program's single uniform random generator, seeded once at start-up.
 #include "quelso2/qrandom.h"
 
-#include <cstdlib>
-
 #include "platform/platform.h"
 #include "quelso2/qreset.h"
 
@@ -26,9 +24,6 @@ MZINTEGER RANDOM(MZINTEGER N) {
 }
 
 void RANDOMIZE() {
-  if (const char* s = std::getenv("BRELLIES_SEED"); s && *s) {
-    RANDSEED = uint32_t(std::strtoul(s, nullptr, 0));
-    return;
-  }
-  RANDSEED = uint32_t(platform::counter());
+  uint32_t seed;
+  RANDSEED = platform::fixed_seed(seed) ? seed : uint32_t(platform::counter());
 }

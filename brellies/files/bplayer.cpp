@@ -219,11 +219,13 @@ MZINTEGER LOADPLAYER() {
             read_game_file(file, [](FieldFile& fi) {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
-              if (PLAYERNAME.empty()) throw std::runtime_error("player without a name");
+              if (PLAYERNAME.empty() || !edit_can_type(PLAYERNAME, NAME_FIELD_LEN))
+                throw std::runtime_error("player without a name a name field takes");
               READSTR(fi, PLAYERNAME2);
               if (damaged_password(PLAYERNAME2)) throw std::runtime_error("damaged password");
               SCORE = read_score(fi);
               SCORE2 = read_score(fi);
+              if (SCORE2 < NEW_ENTRY_LEVEL) throw std::runtime_error("entry level below a new player's");
               for (int i = 1; i <= kStoredLevels; ++i) READINT(fi, LEVELCOMPLETE[i]);
               READINT(fi, SCRN);
             });
@@ -244,7 +246,7 @@ void make_empty_player() {
   PLAYERPATH = MAINDIR + players_folder();
   PLAYERFILENAME = player_file(MZSTRING());
   SCORE = 0;
-  SCORE2 = 1;
+  SCORE2 = NEW_ENTRY_LEVEL;
   SCOREDISPLAY = 0;
   for (int i = 1; i <= kStoredLevels; ++i) LEVELCOMPLETE[i] = 0;
   SCRN = 0;

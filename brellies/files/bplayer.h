@@ -14,6 +14,8 @@ extern MZSTRING PLAYERPATH, PLAYERFILENAME;
 extern MZSTRING PLAYERNAME2;
 extern int64_t SCORE;         // the campaign score
 extern int64_t SCORE2;        // the attained entry level (1 for a new player)
+// A new player's entry level, the least a player has: winning raises it, losing takes it no lower.
+constexpr int64_t NEW_ENTRY_LEVEL = 1;
 extern int64_t SCOREDISPLAY;  // what the in-game counter shows
 // Wins per campaign level; entries 1 to 100 are kept in the file.
 constexpr int LEVELCOMPLETE_MAX = 1000;
@@ -21,13 +23,17 @@ extern MZINTEGER LEVELCOMPLETE[LEVELCOMPLETE_MAX + 1];
 extern MZINTEGER SCRN;  // the campaign board's scroll position
 // The characters a password field takes, the menus' and the check's.
 constexpr MZINTEGER PASSWORD_FIELD_LEN = 12;
+// The characters the name field of a new game and of a change of name takes.
+constexpr MZINTEGER NAME_FIELD_LEN = 12;
 
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
 // Reads the current player; 0 when read, 1 when reading failed: the user was
 // offered to delete the file and the current player is the empty player. A file
-// is damaged too when its name is empty (the game writes no such player) or its
+// is damaged too when its name is empty or one that no name field can take (the game
+// writes no such player, and the menus have no room for a longer one), its entry
+// level is below NEW_ENTRY_LEVEL (no campaign level could be entered), or its
 // password field is one that no login could pass: a hash whose costs are more
 // than the check runs, a field that begins as a hash ("$argon2") but is no whole
 // one, or a clear password that no password field can take.

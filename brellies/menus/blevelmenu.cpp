@@ -297,7 +297,7 @@ class LevelMenu {
 
   bool change_name() {
     WEDIT[1] = MZSTRING();
-    WLEN[1] = 12;
+    WLEN[1] = NAME_FIELD_LEN;
     const MZSTRING name0 = PLAYERNAME, path0 = PLAYERPATH, file0 = PLAYERFILENAME;
     for (;;) {
       PLAYERNAME = name0;

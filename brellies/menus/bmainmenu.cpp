@@ -182,7 +182,7 @@ class MainMenu {
   bool new_game() {
     SCRN = 0;
     WEDIT[1] = WEDIT[2] = MZSTRING();
-    WLEN[1] = 12;
+    WLEN[1] = NAME_FIELD_LEN;
     WLEN[2] = PASSWORD_FIELD_LEN;
     SCORE = 0;
     SCORE2 = 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "brellies/core/bgameglobals.h"
 #include "brellies/core/bmodes.h"
@@ -60,10 +61,19 @@ bool write_status(const char* path, long long frame) {
   return platform::write_host_file(path, line.data(), line.size());
 }
 
+// Whether BRELLIES_FOLLOW_BALL is 1; 0 or unset is off, and any other value is said once and off.
+bool follow_asked() {
+  const char* v = variable("BRELLIES_FOLLOW_BALL");
+  if (!v || std::string_view(v) == "0") return false;
+  if (std::string_view(v) == "1") return true;
+  std::fprintf(stderr, "BRELLIES_FOLLOW_BALL=%s: not 0 or 1; the paddle follows the pointer\n", v);
+  return false;
+}
+
 }  // namespace
 
 void developer_play_step() {
-  static const bool follow = variable("BRELLIES_FOLLOW_BALL") != nullptr;
+  static const bool follow = follow_asked();
   static const char* const status = variable("BRELLIES_STATUS");
   static long long frames = 0;
   static double next_write = 0;

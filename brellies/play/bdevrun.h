@@ -4,7 +4,8 @@
 
 // One step of each that is asked for, in a frame of play after the paddle has been read from
 // the pointer. BRELLIES_FOLLOW_BALL=1 puts the paddle's middle under the next free ball to
-// come down (the pointer's height still throws a held ball); BRELLIES_STATUS=FILE rewrites
+// come down (the pointer's height still throws a held ball); 0 leaves it off, and another value
+// is said on stderr and leaves it off; BRELLIES_STATUS=FILE rewrites
 // FILE twice a second with a line "frame=N mode=M level=L phase=P", P being play, blast, round
 // (the hoop and the results), game-over or level-end. A message window stops the frames, so
 // the file then stays as it was. A line that cannot be written is said on stderr, once until one

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +18,19 @@
 #include "brellies/core/bdatapaths.h"
 #include "content/lib/autopilot.h"
 #include "content/lib/game_session.h"
+#include "content/lib/tool_args.h"
 #include "mz8suite/mz8os.h"
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 
 using namespace content;
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;  // the game's frame rate
+constexpr int kDefaultSeconds = 360, kMostSeconds = std::numeric_limits<int>::max() / kFramesPerSecond;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 5) {
@@ -29,9 +38,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  const int seconds = argc > 2 ? std::atoi(argv[2]) : 360;
-  if (seconds <= 0) {
-    std::fprintf(stderr, "campaign_autopilot: the time per level is a number of seconds above 0\n");
+  // A whole decimal number of seconds whose frames a level's budget holds: junk after it, or a time
+  // past the budget's range, is refused rather than cut to some other time.
+  int seconds = kDefaultSeconds;
+  if (argc > 2 && !whole_number(argv[2], 1, kMostSeconds, seconds)) {
+    std::fprintf(stderr, "campaign_autopilot: the time per level is a number of seconds from 1 to %d\n", kMostSeconds);
     return 2;
   }
   // The level list needs the program folder only, not a started game.
@@ -56,7 +67,7 @@ int main(int argc, char** argv) {
   const std::vector<std::optional<std::string>> results = platform::run_in_children(entries.size(), 0, [&](size_t i) {
     if (!start_game_headless(root, 4242)) return std::string();
     const Entry& e = entries[i];
-    const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * 30, 1000 + unsigned(i));
+    const AutopilotResult r = autopilot_play(e.folder, e.file, e.level, seconds * kFramesPerSecond, 1000 + unsigned(i));
     char text[320];
     std::snprintf(text, sizeof text, "%d %.17g %d %s", r.cleared ? 1 : 0, r.cleared_share(), r.seconds(),
                   r.summary().c_str());

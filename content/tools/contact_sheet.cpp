@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/lib/sheet.h"
+#include "content/lib/tool_args.h"
 
 using namespace content;
 
@@ -14,11 +15,33 @@ static const char* kDigits[10] = {"111101101101111", "010110010010111", "1110011
                                   "101101111001001", "111100111001111", "111100111101111", "111001001001001",
                                   "111101111101111", "111101111001111"};
 
+// The optional arguments: each a decimal number within its bounds, else the run is refused (a
+// column count of 0 divided by zero, a negative first index had no digit to draw, a negative
+// count made a picture of negative size).
+struct NumberArg {
+  const char* what;
+  int fallback, least, most;
+};
+constexpr NumberArg kScale{"scale", 3, 1, 64}, kColumns{"column count", 16, 1, 1024}, kFirst{"first index", 1, 0, 1000000},
+    kClip{"clip", 0, 0, 65536};
+
+bool number_arg(int argc, char** argv, int index, const NumberArg& a, int& out) {
+  out = a.fallback;
+  if (index >= argc) return true;
+  if (whole_number(argv[index], a.least, a.most, out)) return true;
+  std::fprintf(stderr, "%s: the %s %s is not a number from %d to %d\n", argv[0], a.what, argv[index], a.least, a.most);
+  return false;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s sheet.qsp out.ppm [scale] [columns] [first]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s sheet.qsp out.ppm [scale] [columns] [first] [clip]\n", argv[0]);
     return 2;
   }
+  int scale, cols, first, clip;  // clip: cap on a cell's picture size, 0 none
+  if (!number_arg(argc, argv, 3, kScale, scale) || !number_arg(argc, argv, 4, kColumns, cols) ||
+      !number_arg(argc, argv, 5, kFirst, first) || !number_arg(argc, argv, 6, kClip, clip))
+    return 2;
   std::vector<uint8_t> bytes;
   std::string error;
   if (!read_bytes(argv[1], kMaxSheetBytes, bytes, error)) {
@@ -30,14 +53,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: not a sheet\n", argv[1]);
     return 1;
   }
-  int scale = argc > 3 ? std::atoi(argv[3]) : 3, cols = argc > 4 ? std::atoi(argv[4]) : 16;
-  int first = argc > 5 ? std::atoi(argv[5]) : 1;
   int cell_w = 0, cell_h = 0;
   for (auto& d : ims) {
     cell_w = std::max(cell_w, d.w * scale);
     cell_h = std::max(cell_h, d.h * scale);
   }
-  int clip = argc > 6 ? std::atoi(argv[6]) : 0;  // cap on a cell's picture size
   if (clip > 0) {
     cell_w = std::min(cell_w, clip);
     cell_h = std::min(cell_h, clip);

@@ -339,3 +339,76 @@ TEST(ContentTools, DeveloperToolsRefuseNoFilesAndReportWritesThatFail) {
     }
   }
 }
+
+// The contact sheet's counts are whole decimal numbers within their bounds: a column count of 0 or
+// of letters divided by zero, a negative first index crashed drawing its label, a negative column
+// count wrote a picture of negative size as a success. Each is refused before anything is written;
+// counts in bounds draw the sheet.
+TEST(ContentTools, TheContactSheetRefusesCountsOutOfBounds) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  const std::string sheet_file = (built / "data" / "Brellies" / "blocks.qsp").string();
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const fs::path out = dir.path() / "sheet.ppm";
+  struct Case {
+    std::vector<std::string> counts;  // scale, columns, first index, clip
+    const char* says;                 // nullptr: drawn
+  } cases[] = {{{"3", "0"}, "the column count 0 is not a number from 1 to 1024"},
+               {{"3", "abc"}, "the column count abc is not a number from 1 to 1024"},
+               {{"3", "-4"}, "the column count -4 is not a number from 1 to 1024"},
+               {{"3", "16", "-5"}, "the first index -5 is not a number from 0 to 1000000"},
+               {{"0"}, "the scale 0 is not a number from 1 to 64"},
+               {{"4x"}, "the scale 4x is not a number from 1 to 64"},
+               {{"3", "16", "1", "-1"}, "the clip -1 is not a number from 0 to 65536"},
+               {{"1", "4", "0", "8"}, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.counts));
+    fs::remove(out);
+    std::vector<std::string> args{sheet_file, out.string()};
+    args.insert(args.end(), c.counts.begin(), c.counts.end());
+    const ChildResult r = start_program({built / "content" / "contact_sheet", args, {}}, dir.path(), FolderBy::kHome);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    if (c.says) {
+      EXPECT_EQ(r.code, 2) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream picture(out, std::ios::binary);
+    std::string magic;
+    long width = 0, height = 0;
+    picture >> magic >> width >> height;
+    EXPECT_EQ(magic, "P6");
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+  }
+}
+
+// The autopilot's time per level is a whole number of seconds whose frames fit a level's budget:
+// junk after it was dropped, a number past 32 bits was cut to another time, and one whose frames
+// overflowed played each level for no time at all and reported it. Each is refused at once.
+TEST(ContentTools, TheAutopilotRefusesATimeThatIsNoNumberOfSeconds) {
+  namespace fs = std::filesystem;
+  const fs::path built(BRELLIES_BINARY_DIR);
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string report = (dir.path() / "report.txt").string();
+  struct Case {
+    const char* seconds;
+    int code;
+  } cases[] = {{"1x", 2}, {"99999999999", 2}, {"2147483647", 2}, {"71582789", 2}, {"0", 2}, {"71582788", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    // No level is named "none", so a time that is taken plays nothing.
+    const ChildResult r = start_program(
+        {built / "content" / "campaign_autopilot", {dir.path().string(), c.seconds, report, "none"}, {}}, dir.path(),
+        FolderBy::kHome);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.err.find("the time per level is a number of seconds from 1 to 71582788") != std::string::npos,
+              c.code == 2)
+        << r.err;
+  }
+}

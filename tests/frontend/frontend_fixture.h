@@ -139,6 +139,7 @@ class FrontEnd : public gameprogram::GameProgram {
     PLAYERNAME2 = password;
     PLAYERPATH = MAINDIR + "data\\Brellies\\players\\";
     PLAYERFILENAME = name + ".qpla";
+    SCORE2 = NEW_ENTRY_LEVEL;  // as a new game saves it
     ASSERT_EQ(SAVEPLAYER(), 0);
   }
 

@@ -101,7 +101,9 @@ TEST_F(FileKinds, ADevicePipeOrFolderReadsAsAFileThatCannotBeRead) {
        },
        [](const fs::path& p) {
          Bytes b = cat({Bytes{0}, str_field("Ann"), str_field("")});
-         for (int i = 0; i < 8 + 100 + 1; ++i) b = cat({b, be32(0)});  // the scores, the counts, the board
+         for (int i = 0; i < 4; ++i) b = cat({b, be32(0)});  // the score
+         b = cat({b, be32(NEW_ENTRY_LEVEL), be32(0), be32(0), be32(0)});
+         for (int i = 0; i < 100 + 1; ++i) b = cat({b, be32(0)});  // the counts, the board
          put_bytes(p, b);
        },
        std::nullopt},

@@ -28,6 +28,7 @@ class Player : public GameFiles {
   void SetUp() override {
     GameFiles::SetUp();
     set_player("Ann", "");
+    SCORE2 = NEW_ENTRY_LEVEL;  // a player's, as a new game or a load leaves it
   }
   void set_player(const std::string& name, const std::string& password) {
     PLAYERNAME = name;
@@ -45,6 +46,18 @@ class Player : public GameFiles {
     EXPECT_EQ(SCOREDISPLAY, 0);
     EXPECT_EQ(SCRN, 0);
     for (int i = 1; i <= 100; ++i) ASSERT_EQ(LEVELCOMPLETE[i], 0) << i;
+  }
+  // FILE as Ann's player file is damaged: told, kept on Continue, the empty player left.
+  void expect_damaged(const Bytes& file) {
+    messages().clear();
+    answers() = {2};
+    store(kFile, file);
+    set_player("Ann", "");
+    EXPECT_EQ(LOADPLAYER(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("/hError Loading Player/n", 0), 0u) << messages()[0];
+    EXPECT_EQ(load(kFile), file);
+    expect_empty_player();
   }
   static bool holds(const Bytes& file, const std::string& text) {
     return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
@@ -196,6 +209,43 @@ TEST_F(Player, LoadFailures) {
   set_player("Ann", "");
   ASSERT_EQ(LOADPLAYER(), 0) << "the same file whole reads, its leading byte ignored";
   EXPECT_EQ(SCRN, 4);
+}
+
+// An entry level below a new player's 1 is damage: no campaign level could ever be entered, and
+// only a win raises it. The file is kept on Continue; the lowest real entry level reads.
+TEST_F(Player, AnEntryLevelBelowANewPlayersIsADamagedFile) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> entry_parts;
+  } cases[] = {{"0", {0, 0, 0, 0}}, {"-1", {65535, 65535, 65535, 65535}}, {"the least 64-bit", {0, 0, 0, 32768}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_damaged(player_bytes(0, "Ann", "", {5, 0, 0, 0}, c.entry_parts, 0, 0));
+  }
+  messages().clear();
+  store(kFile, player_bytes(0, "Ann", "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+  set_player("Ann", "");
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_EQ(SCORE2, 1);
+  EXPECT_TRUE(messages().empty());
+}
+
+// A name that no name field can take is damage, as the game never writes one and the level menu
+// has no room for it: longer than the field's 12 characters, or with a character typing does not
+// put in. The file is kept on Continue; a name the field's length reads.
+TEST_F(Player, ANameNoNameFieldTakesIsADamagedFile) {
+  const std::string names[] = {"Annabelle-Lee", std::string(255, 'W'), std::string("A\0n", 3), "An\tn", "A\x1b",
+                               "Ann\xff"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    expect_damaged(player_bytes(0, name, "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+  }
+  messages().clear();
+  store(kFile, player_bytes(0, "Annabelle-Le", "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+  set_player("Ann", "");
+  ASSERT_EQ(LOADPLAYER(), 0);
+  EXPECT_EQ(PLAYERNAME, "Annabelle-Le");
+  EXPECT_TRUE(messages().empty());
 }
 
 // A password field that begins as a hash does ("$argon2") but is no whole hash is damage:

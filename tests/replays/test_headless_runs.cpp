@@ -156,6 +156,51 @@ TEST_F(HeadlessRun, AHugeFontPictureOrSoundIsAFileThatCannotBeRead) {
   }
 }
 
+// A BRELLIES_SEED that is no seed ends the start with a message, never a run under some other
+// seed: junk after a number, a sign, a number past the generator's 32 bits.
+TEST_F(HeadlessRun, ASeedThatIsNoSeedEndsTheStart) {
+  for (const char* seed : {"5junk", "-1", "4294967296", "4294967301", "99999999999", "0x", "seven"}) {
+    SCOPED_TRACE(seed);
+    env_ = {{"BRELLIES_SEED", seed}};
+    const ChildResult r = run_game("frame 3\nClose\n");
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("BRELLIES_SEED=" + std::string(seed) + ": not a seed from 0 to 4294967295\n"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+// BRELLIES_FOLLOW_BALL=1 leads the paddle under the ball; 0 leaves it to the pointer as unset does
+// (it was taken as on), and another value is said and leaves it off.
+TEST_F(HeadlessRun, TheBallIsFollowedOnlyWhenAskedWithOne) {
+  const fs::path shots = home_.path() / "shots";
+  args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+  // The ball thrown at frame 60; the last frame shows where the paddle went.
+  const char* const script =
+      "frame 60\nMouseMove x=320 y=400\nMouseDown x=320 y=400 button=1 buttons=1\n"
+      "frame 62\nMouseUp x=320 y=400 button=1\nframe 900\nClose\n";
+  const auto last_frame = [&](const char* follow, std::string& err) {
+    fs::remove_all(shots);
+    env_ = {{"BRELLIES_CAPTURE", shots.string()}, {"BRELLIES_SEED", "5"}};
+    if (follow) env_.push_back({"BRELLIES_FOLLOW_BALL", follow});
+    const ChildResult r = run_game(script);
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    err = r.err;
+    std::ifstream in(shots / "last.bmp", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string err;
+  const std::string pointer = last_frame(nullptr, err), followed = last_frame("1", err);
+  ASSERT_FALSE(pointer.empty());
+  ASSERT_NE(followed, pointer) << "the paddle followed the ball no differently from the pointer";
+  EXPECT_TRUE(last_frame("0", err) == pointer) << "BRELLIES_FOLLOW_BALL=0 led the paddle";
+  EXPECT_EQ(err.find("BRELLIES_FOLLOW_BALL"), std::string::npos) << err;
+  EXPECT_TRUE(last_frame("yes", err) == pointer) << "BRELLIES_FOLLOW_BALL=yes led the paddle";
+  EXPECT_NE(err.find("BRELLIES_FOLLOW_BALL=yes: not 0 or 1; the paddle follows the pointer\n"), std::string::npos)
+      << err;
+}
+
 TEST_F(HeadlessRun, EndsWhenTheScriptsCloseWasTakenByAWindow) {
   const std::string posted = ": used up; Close posted at frame ";
   const std::string stuck = ": the program was still running 300 frames after the Close posted at frame ";

@@ -1,8 +1,12 @@
 #include "tests/soak/soak_fixture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 #include "brellies/files/bconfig.h"
 #include "brellies/files/blevelfile.h"
@@ -112,18 +116,31 @@ void hook_error_windows() {
   winshell_minimised_wait_hook = minimised_wait;
 }
 
+// The variable NAME as a decimal or 0x-hexadecimal number filling its whole text, from LEAST to
+// MOST; any other text throws, so that the test fails saying so rather than runs some other count.
+uint64_t number_variable(const char* name, const char* text, uint64_t least, uint64_t most, const char* what) {
+  const std::string_view t(text);
+  const bool hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  const std::string_view digits = hex ? t.substr(2) : t;
+  uint64_t n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n, hex ? 16 : 10);
+  if (error != std::errc() || end != digits.data() + digits.size() || n < least || n > most)
+    throw std::invalid_argument(std::string(name) + "=" + text + ": not " + what);
+  return n;
+}
+
 }  // namespace
 
 long long frame_budget() {
-  if (const char* v = env("BRELLIES_SOAK_FRAMES")) {
-    const long long n = std::atoll(v);
-    if (n > 0) return n;
-  }
+  if (const char* v = env("BRELLIES_SOAK_FRAMES"))
+    return static_cast<long long>(number_variable("BRELLIES_SOAK_FRAMES", v, 1, std::numeric_limits<long long>::max(),
+                                                  "a frame count from 1 up"));
   return env("BRELLIES_CI") ? kCiRun : kLongRun;
 }
 
 uint64_t soak_seed(const std::string& test_name) {
-  if (const char* v = env("BRELLIES_SOAK_SEED")) return std::strtoull(v, nullptr, 0);
+  if (const char* v = env("BRELLIES_SOAK_SEED"))
+    return number_variable("BRELLIES_SOAK_SEED", v, 0, std::numeric_limits<uint64_t>::max(), "a seed");
   if (env("BRELLIES_CI")) return std::hash<std::string>{}(test_name) & 0xFFFFFFFFu;
   return std::random_device{}() & 0xFFFFFFFFu;
 }

@@ -23,7 +23,8 @@ namespace soak {
 namespace fs = std::filesystem;
 
 // The frames each soak runs: BRELLIES_SOAK_FRAMES, else a short run when BRELLIES_CI is set,
-// else the long one.
+// else the long one. The variables are read as decimal or 0x-hexadecimal numbers; a text that is
+// none (junk after it, a sign, out of range) throws, failing the test with its name and text.
 constexpr long long kLongRun = 100000, kCiRun = 500;
 long long frame_budget();
 // The seed: BRELLIES_SOAK_SEED, else fixed per test under BRELLIES_CI (so a CI run can be

@@ -17,6 +17,7 @@
 #include "brellies/files/bplayer.h"
 #include "brellies/playstate/bplaystate.h"
 #include "tests/soak/soak_fixture.h"
+#include "tests/support/child_process.h"
 
 using namespace soak;
 
@@ -61,6 +62,44 @@ class SoakScreens : public Soak {
 };
 
 }  // namespace
+
+// The frame count and the seed are read whole, decimal or 0x hexadecimal; a text that is no such
+// number fails the test, never runs a soak of one frame, of the long run or of a wrapped seed.
+TEST(SoakVariables, AreReadWholeOrFailTheTest) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* reads;  // the value read, or nullptr: refused
+  } cases[] = {{"BRELLIES_SOAK_FRAMES", "1000", "1000"},
+               {"BRELLIES_SOAK_FRAMES", "0x3E8", "1000"},
+               {"BRELLIES_SOAK_FRAMES", "1e3", nullptr},
+               {"BRELLIES_SOAK_FRAMES", "0", nullptr},
+               {"BRELLIES_SOAK_FRAMES", "-5", nullptr},
+               {"BRELLIES_SOAK_FRAMES", "99999999999999999999", nullptr},
+               {"BRELLIES_SOAK_SEED", "126239499", "126239499"},
+               {"BRELLIES_SOAK_SEED", "0xFF", "255"},
+               {"BRELLIES_SOAK_SEED", "5junk", nullptr},
+               {"BRELLIES_SOAK_SEED", "-1", nullptr},
+               {"BRELLIES_SOAK_SEED", "0x", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+    const ChildResult r = run_in_child([&] {
+      ::setenv(c.name, c.text, 1);
+      try {
+        const bool frames = std::string_view(c.name) == "BRELLIES_SOAK_FRAMES";
+        std::fprintf(stderr, "%s", std::to_string(frames ? uint64_t(frame_budget()) : soak_seed("t")).c_str());
+      } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "refused: %s", e.what());
+      }
+    });
+    ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    if (c.reads) {
+      EXPECT_EQ(r.err, c.reads);
+    } else {
+      EXPECT_EQ(r.err.rfind("refused: " + std::string(c.name) + "=" + c.text + ": not ", 0), 0u) << r.err;
+    }
+  }
+}
 
 // The title screen with its new-player and continue dialogs, and whatever they lead to.
 TEST_F(SoakScreens, MainMenuAndPlayerDialogs) {

@@ -126,6 +126,23 @@ TEST_F(ToolkitFrame, ModuleInitialisationGivesTimersObjectsAndAFixedDitherMap) {
   EXPECT_EQ(std::vector<uint8_t>(RANDMAP, RANDMAP + RANDMAP_SIZE), first);
 }
 
+// BRELLIES_SEED is read as the input scripts' numbers are, decimal or 0x hexadecimal, to the
+// generator's whole range: a leading zero is no octal, the top seed is not cut.
+TEST_F(ToolkitFrame, AFixedSeedIsReadInDecimalOrHexadecimal) {
+  const struct {
+    const char* text;
+    uint32_t seed;
+  } cases[] = {{"0", 0u}, {"20261215", 20261215u}, {"010", 10u}, {"0x10", 16u}, {"4294967295", 4294967295u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ::setenv("BRELLIES_SEED", c.text, 1);
+    RANDSEED = 1;
+    RANDOMIZE();
+    EXPECT_EQ(RANDSEED, c.seed);
+  }
+  ::unsetenv("BRELLIES_SEED");
+}
+
 TEST_F(ToolkitFrame, TheToolkitsResetLeavesNothingOfARunBehind) {
   TINTVAL = 40;
   PROCESSDONTUPDATEVIDEO123 = true;
