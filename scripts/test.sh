@@ -12,9 +12,19 @@ build() { # build DIR [cmake args...]
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
   # A warning's own line may name a library header; the lines before it name the source file and
-  # the function it was inlined from, so they are kept too.
-  cmake --build "$dir" -j"$jobs" 2>&1 |
-    grep -E 'error:|warning:|note:|Error [0-9]|In file included from|^ +from |In (member )?function|inlined from|In instantiation of|required from'
+  # the function it was inlined from, so they are kept too. Of the progress lines ("[ 42%]" from
+  # make, "[17/390]" from ninja) one is shown each 5 %, so a long build says how far it is.
+  cmake --build "$dir" -j"$jobs" 2>&1 | awk -v dir="$dir" '
+    /error:|warning:|note:|Error [0-9]|In file included from|^ +from |In (member )?function|inlined from|In instantiation of|required from/ {
+      print; fflush(); next
+    }
+    match($0, /^\[ *[0-9]+%\]/) { percent = substr($0, 2, RLENGTH - 3) + 0 }
+    match($0, /^\[[0-9]+\/[0-9]+\]/) {
+      split(substr($0, 2, RLENGTH - 2), n, "/"); percent = int(n[1] * 100 / n[2])
+    }
+    percent - percent % 5 > shown {
+      shown = percent - percent % 5; printf "%s: %d %% built\n", dir, shown; fflush()
+    }'
   return "${PIPESTATUS[0]}"
 }
 

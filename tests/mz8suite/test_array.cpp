@@ -52,7 +52,8 @@ TEST_P(ThreeEntries, ClearStartsOver) {
   EXPECT_EQ(contents(table), (std::vector<uintptr_t>{8}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, ThreeEntries, ::testing::Values(ARRAY_FIXED, ARRAY_FLEXIBLE));
+INSTANTIATE_TEST_SUITE_P(BothKinds, ThreeEntries, ::testing::Values(ARRAY_FIXED, ARRAY_FLEXIBLE),
+                         [](const auto& info) { return std::string(info.param == ARRAY_FIXED ? "fixed" : "flexible"); });
 
 TEST(FixedArray, HolesStayAndGrowthKeepsEntries) {
   TARRAY table(ARRAY_FIXED);

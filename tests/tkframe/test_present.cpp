@@ -183,6 +183,7 @@ TEST_F(Present, MinimisedWindowShowsNothingButTheCounterMoves) {
 // ------------------------------------------------------------ re-layout hand-shake
 
 struct Pending {
+  const char* name;
   MZINTEGER code;
 };
 
@@ -203,7 +204,9 @@ TEST_P(ReLayoutWaits, UntilTheOtherRequestIsConsumed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ReLayoutWaits,
-                         ::testing::Values(Pending{-2}, Pending{1}, Pending{2}, Pending{3}, Pending{-3}));
+                         ::testing::Values(Pending{"close", -2}, Pending{"back", 1}, Pending{"minimise", 2},
+                                           Pending{"help", 3}, Pending{"mode_changed", -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolkitFrame, ReLayoutIsPostedAtOnceWhenNothingIsPending) {
   QREBOOT = 0;
@@ -218,6 +221,7 @@ TEST_F(ToolkitFrame, ReLayoutIsPostedAtOnceWhenNothingIsPending) {
 // ------------------------------------------------------------ throttles
 
 struct Throttle {
+  const char* name;
   double delay;     // the last present's duration
   double before;    // elapsed that is not yet late
   double after;     // elapsed that is
@@ -237,7 +241,9 @@ TEST_P(Throttles, ProgressRedrawsWaitForTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Throttles,
-                         ::testing::Values(Throttle{0.0, 0.045, 0.055}, Throttle{0.01, 0.07, 0.08},
-                                           Throttle{0.1, 0.29, 0.31}));
+                         ::testing::Values(Throttle{"instant_present", 0.0, 0.045, 0.055},
+                                           Throttle{"short_present", 0.01, 0.07, 0.08},
+                                           Throttle{"long_present", 0.1, 0.29, 0.31}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
