@@ -1,9 +1,11 @@
 // The game's sprite sheet: every tile, ball, paddle, pickup, ship, shot and
 // effect at the slot of its kind. Blocks are 40 x 20 cells; sprites that the
-// game recolours by hue (16, 25, 4-15, 162-173, 64-66) are drawn saturated.
+// game recolours by hue (the gloss and pillow blocks, the debris sets 0 and 1, the dust set 0) are
+// drawn saturated.
 #include "content/game_content.h"
 
 #include "brellies/core/bkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
 #include "content/lib/noise.h"
 
@@ -522,6 +524,87 @@ std::optional<Canvas> tile_art(const TileKind& t, int& spares) {
   return std::nullopt;
 }
 
+// The sheet's image of pickup slot KIND, by its name: the slots without a row, in their order,
+// are gems of turning hue, caught without effect.
+Canvas pickup_art(MZINTEGER kind, int& spares) {
+  switch (kind) {
+    case KIND_POINTS: return pickup({60, 160, 230}, [](Canvas& c) { sym_text(c, kTen); });
+    case KIND_MULTIBALL: return pickup({150, 80, 220}, [](Canvas& c) {
+      for (int i = 0; i < 3; ++i) c.sphere(13 + i * 7, 10, 2.8, {220, 225, 235});
+    });
+    case KIND_SIZE_UP: return pickup({60, 190, 90}, [](Canvas& c) {
+      c.rect(11, 9, 28, 11, kWhite);
+      c.polygon({{6, 10}, {11, 6}, {11, 14}}, kWhite);
+      c.polygon({{34, 10}, {29, 6}, {29, 14}}, kWhite);
+    });
+    case KIND_HEAT: return pickup({235, 110, 30}, [](Canvas& c) {
+      c.polygon({{20, 3}, {25, 11}, {23, 16}, {17, 16}, {15, 11}}, {255, 230, 80});
+      c.polygon({{20, 8}, {22.5, 12}, {21.5, 15}, {18.5, 15}, {17.5, 12}}, {255, 255, 210});
+    });
+    case KIND_INSTANT_DEATH: return pickup({40, 40, 44}, [](Canvas& c) {  // Instant Death: a skull
+      c.disc(20, 9, 5.5, {235, 235, 235});
+      c.rect(17, 13, 23, 16, {235, 235, 235});
+      c.disc(18, 9, 1.6, {40, 40, 44});
+      c.disc(22, 9, 1.6, {40, 40, 44});
+      c.rect(19, 15, 19, 16, {40, 40, 44});
+      c.rect(21, 15, 21, 16, {40, 40, 44});
+    });
+    case KIND_SAFETY: return pickup({220, 50, 60}, [](Canvas& c) {
+      for (int i = 0; i < 3; ++i) c.rect(9, 6 + i * 3, 30, 7 + i * 3, Rgb{255, static_cast<uint8_t>(200 - i * 50), static_cast<uint8_t>(200 - i * 50)});
+    });
+    case KIND_FREEZE_ENEMIES: return pickup({80, 200, 240}, [](Canvas& c) {
+      for (int i = 0; i < 3; ++i) {
+        double a = i * kPi / 3;
+        c.line(20 - 6 * std::cos(a), 10 - 6 * std::sin(a), 20 + 6 * std::cos(a), 10 + 6 * std::sin(a), 1.5, kWhite);
+      }
+    });
+    case KIND_MISSILES: return pickup({110, 120, 140}, [](Canvas& c) {
+      c.polygon({{11, 10}, {14, 7}, {26, 7}, {26, 13}, {14, 13}}, kWhite);
+      c.polygon({{26, 7}, {30, 5}, {30, 15}, {26, 13}}, {255, 80, 60});
+    });
+    case KIND_RAPID_FIRE: return pickup({240, 200, 40}, [](Canvas& c) {
+      for (int i = 0; i < 3; ++i) c.rect(12 + i * 6, 5, 13 + i * 6, 15, {120, 40, 20});
+      for (int i = 0; i < 3; ++i) c.rect(12 + i * 6, 4, 13 + i * 6, 6, kWhite);
+    });
+    case KIND_EXTRA_LIFE: return pickup({200, 205, 215}, [](Canvas& c) {
+      c.sphere(17, 10, 4.5, {190, 196, 210});
+      c.rect(24, 9, 30, 10, {40, 140, 60});
+      c.rect(27, 6, 28, 13, {40, 140, 60});
+    });
+    case KIND_RANDOM_PICKUP: return pickup({170, 170, 180}, [](Canvas& c) { sym_text(c, {" ### ", "#   #", "   # ", "  #  ", "     ", "  #  "}); });
+    case KIND_EXPLOSIVES: return pickup({200, 40, 40}, [](Canvas& c) {
+      c.sphere(19, 11, 5, {60, 60, 70});
+      c.line(22, 6, 26, 3, 1.3, {220, 190, 120});
+      c.disc(27, 3, 1.5, {255, 230, 90});
+    });
+    case KIND_BIG_POINTS: return pickup({230, 170, 40}, [](Canvas& c) { sym_text(c, kTwenty); });
+    case KIND_RED_KEY: return key_icon({230, 50, 40});
+    case KIND_GREEN_KEY: return key_icon({50, 200, 70});
+    case KIND_BLUE_KEY: return key_icon({60, 110, 240});
+    default: break;
+  }
+  return gem(hsv(spares++ * 27.0, 0.6, 0.95));
+}
+
+// The images of a ship row: a diving ship's tilts, a drifting ship's two sides, the others' turns.
+void ship_art(const ShipKind& r, std::map<int, Canvas>& s) {
+  switch (r.family) {
+    case ShipFamily::Diving:
+      for (MZINTEGER i = -ship_table::kDiveTilt; i <= ship_table::kDiveTilt; ++i) s[int(r.kind + i)] = ship_diver(int(i));
+      break;
+    case ShipFamily::Drifting:
+      s[int(r.images.left)] = ship_drifter(false);
+      s[int(r.images.right)] = ship_drifter(true);
+      break;
+    case ShipFamily::Hunting:
+      for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_hunter(int(k - r.kind));
+      break;
+    case ShipFamily::Tumbling:
+      for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_tumbler(int(k - r.kind));
+      break;
+  }
+}
+
 Canvas small_placeholder() {
   Canvas c(4, 4);
   c.rect(0, 0, 3, 3, {90, 90, 100});
@@ -533,10 +616,10 @@ Canvas small_placeholder() {
 std::map<int, Canvas> game_sprites() {
   std::map<int, Canvas> s;
   const Rgb steel{190, 196, 210};
-  s[1] = ball({255, 170, 60}, true, false);
-  s[2] = ball(steel, false, false);
-  s[3] = ball({90, 90, 100}, false, true);
-  s[33] = ball({255, 120, 40}, true, true);
+  s[KIND_BALL_HOT] = ball({255, 170, 60}, true, false);
+  s[KIND_BALL] = ball(steel, false, false);
+  s[KIND_BALL_EXPLOSIVE] = ball({90, 90, 100}, false, true);
+  s[KIND_BALL_HOT_EXPLOSIVE] = ball({255, 120, 40}, true, true);
   {
     Canvas life(14, 8);  // the spare-life icon of the extra games: a little paddle
     life.shape(0, 0, 14, 8, [](double x, double y) {
@@ -544,7 +627,7 @@ std::map<int, Canvas> game_sprites() {
       return dx * dx + dy * dy <= 9 && dy <= 3;
     }, [](double, double y) { return mix(Rgb{240, 240, 250}, Rgb{80, 90, 120}, y / 8); });
     life.rect(3, 3, 10, 4, {60, 160, 255});
-    s[32] = life;
+    s[KIND_SPARE_LIFE] = life;
   }
   for (int j = 0; j < KIND_DEBRIS_PIECES; ++j) {
     s[KIND_DEBRIS_SETS[1] + j] = shard(kRecoloured, j, 0);
@@ -556,29 +639,25 @@ std::map<int, Canvas> game_sprites() {
     for (const TileKind& t : kTileKinds)
       if (std::optional<Canvas> art = tile_art(t, spares)) s[int(t.kind)] = std::move(*art);
   }
-  s[34] = sight();
-  s[35] = ground(210);
-  s[36] = ground(210);
-  s[37] = ground(110);
-  s[38] = hoop_back();
-  s[39] = hoop_front();
-  for (int i = 0; i <= 10; ++i) s[52 + i] = ship_diver(i - 5);
-  s[139] = ship_drifter(false);
-  s[140] = ship_drifter(true);
-  for (int i = 0; i < 4; ++i) s[141 + i] = ship_hunter(i);
-  for (int i = 0; i < 10; ++i) s[152 + i] = ship_tumbler(i);
+  s[GUNSIGHTKIND] = sight();
+  s[KIND_GROUND_LEFT] = ground(210);
+  s[KIND_GROUND_RIGHT] = ground(210);
+  s[KIND_GROUND_MIDDLE] = ground(110);
+  s[KIND_HOOP_BACK] = hoop_back();
+  s[KIND_HOOP_FRONT] = hoop_front();
+  for (const ShipKind& r : kShipKinds) ship_art(r, s);
   {
     Canvas laser(4, 18);
     laser.rect(1, 0, 2, 17, {255, 120, 120});
     laser.rect(0, 2, 0, 15, {200, 30, 40});
     laser.rect(3, 2, 3, 15, {200, 30, 40});
     laser.rect(1, 1, 2, 3, kWhite);
-    s[63] = laser;
+    s[KIND_LASER] = laser;
     Canvas shot(4, 4);
     shot.disc(2, 2, 1.9, {255, 230, 120});
     shot.set(1, 1, kWhite);
-    s[119] = shot;
-    for (int f = 0; f < 4; ++f) {
+    s[KIND_GUN_SHOT] = shot;
+    for (int f = 0; f <= KIND_MISSILE_LAST - KIND_MISSILE; ++f) {
       Canvas m(8, 20);
       m.polygon({{4, 0}, {7, 4}, {7, 13}, {1, 13}, {1, 4}}, {210, 210, 220});
       m.rect(1, 4, 6, 5, {220, 50, 40});
@@ -587,13 +666,13 @@ std::map<int, Canvas> game_sprites() {
       double flame = 3 + (f % 2) * 2 + (f == 2);
       m.polygon({{2, 13}, {6, 13}, {4, 13 + flame + 1}}, {255, 170, 40});
       m.disc(4, 14, 1.2, {255, 250, 200});
-      s[130 + f] = m;
+      s[KIND_MISSILE + f] = m;
     }
     Canvas launcher(10, 12);
     launcher.bevel(0, 4, 9, 11, {110, 120, 140}, 1);
     launcher.rect(3, 0, 6, 4, {170, 180, 200});
     launcher.rect(4, 0, 5, 1, {255, 80, 60});
-    s[134] = launcher;
+    s[KIND_MISSILE_LAUNCHER] = launcher;
   }
   // Dust sets, by set number: their colour and shape.
   struct DustSet { Rgb col; int kind; };
@@ -602,77 +681,27 @@ std::map<int, Canvas> game_sprites() {
                                                     {{150, 130, 110}, 2}};
   for (size_t set = 0; set < std::size(KIND_DUST_SETS); ++set)
     for (int f = 0; f < KIND_DUST_FRAMES; ++f) s[KIND_DUST_SETS[set] + f] = dust(dusts[set].col, f, dusts[set].kind);
-  s[70] = Canvas(1, 1);  // floating texts draw text, not this image
-  s[70].set(0, 0, {40, 40, 40});
+  s[KIND_FLOATING_TEXT] = Canvas(1, 1);  // floating texts draw text, not this image
+  s[KIND_FLOATING_TEXT].set(0, 0, {40, 40, 40});
   for (int f = 0; f < KIND_EXPLOSION_FRAMES; ++f) s[KIND_EXPLOSION + f] = explosion(f);
-  // Pickups.
-  s[85] = pickup({60, 160, 230}, [](Canvas& c) { sym_text(c, kTen); });
-  s[86] = pickup({150, 80, 220}, [](Canvas& c) {
-    for (int i = 0; i < 3; ++i) c.sphere(13 + i * 7, 10, 2.8, {220, 225, 235});
-  });
-  s[87] = pickup({60, 190, 90}, [](Canvas& c) {
-    c.rect(11, 9, 28, 11, kWhite);
-    c.polygon({{6, 10}, {11, 6}, {11, 14}}, kWhite);
-    c.polygon({{34, 10}, {29, 6}, {29, 14}}, kWhite);
-  });
-  s[88] = pickup({235, 110, 30}, [](Canvas& c) {
-    c.polygon({{20, 3}, {25, 11}, {23, 16}, {17, 16}, {15, 11}}, {255, 230, 80});
-    c.polygon({{20, 8}, {22.5, 12}, {21.5, 15}, {18.5, 15}, {17.5, 12}}, {255, 255, 210});
-  });
-  s[89] = pickup({40, 40, 44}, [](Canvas& c) {  // Instant Death: a skull
-    c.disc(20, 9, 5.5, {235, 235, 235});
-    c.rect(17, 13, 23, 16, {235, 235, 235});
-    c.disc(18, 9, 1.6, {40, 40, 44});
-    c.disc(22, 9, 1.6, {40, 40, 44});
-    c.rect(19, 15, 19, 16, {40, 40, 44});
-    c.rect(21, 15, 21, 16, {40, 40, 44});
-  });
-  s[90] = pickup({220, 50, 60}, [](Canvas& c) {
-    for (int i = 0; i < 3; ++i) c.rect(9, 6 + i * 3, 30, 7 + i * 3, Rgb{255, static_cast<uint8_t>(200 - i * 50), static_cast<uint8_t>(200 - i * 50)});
-  });
-  s[91] = pickup({80, 200, 240}, [](Canvas& c) {
-    for (int i = 0; i < 3; ++i) {
-      double a = i * kPi / 3;
-      c.line(20 - 6 * std::cos(a), 10 - 6 * std::sin(a), 20 + 6 * std::cos(a), 10 + 6 * std::sin(a), 1.5, kWhite);
-    }
-  });
-  s[92] = pickup({110, 120, 140}, [](Canvas& c) {
-    c.polygon({{11, 10}, {14, 7}, {26, 7}, {26, 13}, {14, 13}}, kWhite);
-    c.polygon({{26, 7}, {30, 5}, {30, 15}, {26, 13}}, {255, 80, 60});
-  });
-  s[93] = pickup({240, 200, 40}, [](Canvas& c) {
-    for (int i = 0; i < 3; ++i) c.rect(12 + i * 6, 5, 13 + i * 6, 15, {120, 40, 20});
-    for (int i = 0; i < 3; ++i) c.rect(12 + i * 6, 4, 13 + i * 6, 6, kWhite);
-  });
-  s[94] = pickup({200, 205, 215}, [](Canvas& c) {
-    c.sphere(17, 10, 4.5, {190, 196, 210});
-    c.rect(24, 9, 30, 10, {40, 140, 60});
-    c.rect(27, 6, 28, 13, {40, 140, 60});
-  });
-  s[95] = pickup({170, 170, 180}, [](Canvas& c) { sym_text(c, {" ### ", "#   #", "   # ", "  #  ", "     ", "  #  "}); });
-  s[96] = pickup({200, 40, 40}, [](Canvas& c) {
-    c.sphere(19, 11, 5, {60, 60, 70});
-    c.line(22, 6, 26, 3, 1.3, {220, 190, 120});
-    c.disc(27, 3, 1.5, {255, 230, 90});
-  });
-  s[97] = pickup({230, 170, 40}, [](Canvas& c) { sym_text(c, kTwenty); });
-  s[190] = key_icon({230, 50, 40});
-  s[191] = key_icon({50, 200, 70});
-  s[192] = key_icon({60, 110, 240});
-  for (int k = 193; k <= 205; ++k) s[k] = gem(hsv((k - 193) * 27.0, 0.6, 0.95));
-  s[102] = paddle(80);
-  s[126] = paddle(120);
-  s[121] = duck(false, false);
-  s[122] = duck(true, false);
-  s[123] = duck(false, true);
-  s[124] = duck(true, true);
+  {
+    int spares = 0;
+    for (const SlotRange& r : kPickupSlots)
+      for (MZINTEGER k = r.first; k <= r.last; ++k) s[int(k)] = pickup_art(k, spares);
+  }
+  s[KIND_PADDLE] = paddle(80);
+  s[KIND_PADDLE_WIDE] = paddle(120);
+  s[KIND_DUCK_ROW1] = duck(false, false);
+  s[KIND_DUCK_ROW2] = duck(true, false);
+  s[KIND_DUCK_SHOT] = duck(false, true);
+  s[KIND_DUCK_SHOT_LAST] = duck(true, true);
   {
     Canvas bad(40, 20);  // the editor's mark for a tile it does not know
     bad.rect(0, 0, 39, 19, {120, 20, 30});
     bad.frame(0, 0, 39, 19, {255, 90, 90});
     bad.line(4, 3, 36, 17, 2.0, {255, 220, 220});
     bad.line(4, 17, 36, 3, 2.0, {255, 220, 220});
-    s[135] = bad;
+    s[KIND_BAD_TILE_MARK] = bad;
   }
   // Every slot up to the last holds a record.
   int last = s.rbegin()->first;

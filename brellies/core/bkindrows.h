@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // A place in one of the level editor's palettes: its column and its row in the column.
 struct PalettePlace {
@@ -10,6 +11,31 @@ struct PalettePlace {
 };
 
 namespace kind_rows {
+
+// A table check's verdict: nullptr when the table holds, else the words that name its fault.
+using Fault = const char*;
+
+// Whether A and B are one address. With the sanitizers' null-pointer checks the compiler takes
+// no comparison of two addresses as a constant but that of an address (or nullptr) with itself:
+// any other is taken as two addresses, so that a shared or a missing address is found in every build.
+constexpr bool same_address(const void* a, const void* b) {
+  if (!std::is_constant_evaluated()) return a == b;
+  return __builtin_constant_p(a == b) && a == b;
+}
+
+// A fault's words as a value a template takes, so that a build stopped by accepted<> shows them.
+struct FaultWords {
+  char text[120] = {};
+  constexpr FaultWords(Fault fault) {
+    for (size_t i = 0; fault && fault[i] != 0 && i + 1 < sizeof text; ++i) text[i] = fault[i];
+  }
+};
+// Stops the build where a table's check names a fault: static_assert(accepted<check(table)>::value).
+template <FaultWords Words>
+struct accepted {
+  static_assert(Words.text[0] == 0, "a kind table refused: the words in accepted<FaultWords{...}> above name its fault");
+  static constexpr bool value = true;
+};
 
 // A kind given twice, a legend character or a palette place used twice, or a palette column
 // with a gap stops the build where a table calls this in a constant expression.

@@ -2,8 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "mz8suite/mz8types.h"
+
+// The balls: plain, with heat, explosive, and with both; the spare-life icon of the extra games.
+constexpr MZINTEGER KIND_BALL = 2, KIND_BALL_HOT = 1, KIND_BALL_EXPLOSIVE = 3, KIND_BALL_HOT_EXPLOSIVE = 33;
+constexpr MZINTEGER KIND_SPARE_LIFE = 32;
+// The ground along the play screen's foot, its two ends and its middle; the hoop's back and front.
+constexpr MZINTEGER KIND_GROUND_LEFT = 35, KIND_GROUND_RIGHT = 36, KIND_GROUND_MIDDLE = 37;
+constexpr MZINTEGER KIND_HOOP_BACK = 38, KIND_HOOP_FRONT = 39;
 
 // The player's shots: a laser, a gun shot under the sight, a missile drawn through its 4 frames.
 constexpr MZINTEGER KIND_LASER = 63;
@@ -33,11 +42,16 @@ constexpr MZINTEGER KIND_SHIPS3_FIRST = 152, KIND_SHIPS3_LAST = 161;
 constexpr MZINTEGER KIND_HUNTER = 141;
 // The drifting ships' images recoloured, two a hue, made at run time after the sheet's slots.
 constexpr MZINTEGER KIND_SHIP_HUE_VARIANTS = 901;
+// The slots the ship rows' hue variants take: each row with hues its own run of them.
+constexpr MZINTEGER KIND_HUE_VARIANTS_FIRST = 901, KIND_HUE_VARIANTS_LAST = 1000;
 
 // The ducks of the Duck Shooting Range: rows 1 and 2 count as enemies; row 3 is made as
 // a row-1 duck. A shot duck turns into its shot image (123 or 124) and flies on.
 constexpr MZINTEGER KIND_DUCK_ROW1 = 121, KIND_DUCK_ROW2 = 122, KIND_DUCK_ROW3 = 123;
 constexpr MZINTEGER KIND_DUCK_SHOT = 123, KIND_DUCK_SHOT_LAST = 124;
+
+// The level editor's mark for a tile it does not know.
+constexpr MZINTEGER KIND_BAD_TILE_MARK = 135;
 
 // A run of sprite slots, first to last.
 struct SlotRange {
@@ -56,6 +70,23 @@ constexpr MZINTEGER KIND_DUST_SETS[] = {64, 67, 136, 98, 127, 146, 149};
 constexpr MZINTEGER KIND_DUST_FRAMES = 3;
 constexpr MZINTEGER KIND_DEBRIS_SETS[] = {162, 4, 40};
 constexpr MZINTEGER KIND_DEBRIS_PIECES = 12;
+// The recoloured copies made at run time after the sheet's slots: the coloured blocks' debris,
+// 12 sets of 12 pieces (the gloss and the pillow block's shards in six hues), and their dust,
+// 6 sets of 3 frames.
+constexpr MZINTEGER KIND_RECOLOURED_DEBRIS = 1013, KIND_RECOLOURED_DEBRIS_SETS = 12;
+constexpr MZINTEGER KIND_RECOLOURED_DUST = 1157, KIND_RECOLOURED_DUST_SETS = 6;
+constexpr MZINTEGER KIND_RECOLOURED_LAST = KIND_RECOLOURED_DUST + KIND_RECOLOURED_DUST_SETS * KIND_DUST_FRAMES - 1;
+// Whether SET names a debris set: a set of the sheet by number, or a recoloured set by its first piece.
+constexpr bool debris_set(MZINTEGER set) {
+  if (set >= 0 && set < MZINTEGER(std::size(KIND_DEBRIS_SETS))) return true;
+  return set >= KIND_RECOLOURED_DEBRIS && set < KIND_RECOLOURED_DUST &&
+         (set - KIND_RECOLOURED_DEBRIS) % KIND_DEBRIS_PIECES == 0;
+}
+// Whether SET names a dust set: a set of the sheet by number, or a recoloured set by its first frame.
+constexpr bool dust_set(MZINTEGER set) {
+  if (set >= 0 && set < MZINTEGER(std::size(KIND_DUST_SETS))) return true;
+  return set >= KIND_RECOLOURED_DUST && set <= KIND_RECOLOURED_LAST && (set - KIND_RECOLOURED_DUST) % KIND_DUST_FRAMES == 0;
+}
 // Whether slot K holds a particle image of the sheet.
 constexpr bool particle_slot(MZINTEGER k) {
   for (MZINTEGER first : KIND_DUST_SETS)
@@ -97,11 +128,46 @@ constexpr MZINTEGER TILE_COLOURED_FIRST = 1001, TILE_COLOURED_LAST = 1012;
 // The slots of the tile kinds; every row of the tile table but the empty cell lies in them.
 constexpr SlotRange kTileSlots[] = {{16, 31}, {103, 118}, {174, 189}, {TILE_COLOURED_FIRST, TILE_COLOURED_LAST}};
 
-// No slot is both a pickup's or a tile's and a particle's, or both a pickup's and a tile's.
+// The fixed images, each by its name above: the balls and the spare-life icon, the sight, the
+// ground and the hoop, the laser, the floating text, the explosion's frames, the paddle at both
+// widths, the gun shot, the ducks, the missiles' frames and their launcher, the editor's bad-tile mark.
+constexpr SlotRange kFixedSlots[] = {{KIND_BALL_HOT, KIND_BALL_EXPLOSIVE},
+                                     {KIND_SPARE_LIFE, KIND_BALL_HOT_EXPLOSIVE},
+                                     {GUNSIGHTKIND, GUNSIGHTKIND},
+                                     {KIND_GROUND_LEFT, KIND_HOOP_FRONT},
+                                     {KIND_LASER, KIND_LASER},
+                                     {KIND_FLOATING_TEXT, KIND_FLOATING_TEXT},
+                                     {KIND_EXPLOSION, KIND_EXPLOSION_LAST},
+                                     {KIND_PADDLE, KIND_PADDLE},
+                                     {KIND_GUN_SHOT, KIND_GUN_SHOT},
+                                     {KIND_DUCK_ROW1, KIND_DUCK_SHOT_LAST},
+                                     {KIND_PADDLE_WIDE, KIND_PADDLE_WIDE},
+                                     {KIND_MISSILE, KIND_MISSILE_LAST},
+                                     {KIND_MISSILE_LAUNCHER, KIND_MISSILE_LAUNCHER},
+                                     {KIND_BAD_TILE_MARK, KIND_BAD_TILE_MARK}};
+// The slots filled at run time: the ship rows' hue variants and the recoloured debris and dust
+// (the coloured blocks, recoloured too, are tile slots).
+constexpr SlotRange kHueVariantSlots[] = {{KIND_HUE_VARIANTS_FIRST, KIND_HUE_VARIANTS_LAST}};
+constexpr SlotRange kRecolouredSlots[] = {{KIND_RECOLOURED_DEBRIS, KIND_RECOLOURED_LAST}};
+
+// The uses of the sprite sheet's slots named above; a ship row's images take slots of none.
+enum class SlotUse : uint8_t { None, Pickup, Tile, Particle, Fixed, HueVariant, Recoloured };
+constexpr SlotUse slot_use(MZINTEGER k) {
+  if (in_slots(kPickupSlots, k)) return SlotUse::Pickup;
+  if (in_slots(kTileSlots, k)) return SlotUse::Tile;
+  if (particle_slot(k)) return SlotUse::Particle;
+  if (in_slots(kFixedSlots, k)) return SlotUse::Fixed;
+  if (in_slots(kHueVariantSlots, k)) return SlotUse::HueVariant;
+  if (in_slots(kRecolouredSlots, k)) return SlotUse::Recoloured;
+  return SlotUse::None;
+}
+
+// No slot has two of the uses above.
 constexpr bool slots_apart() {
-  for (MZINTEGER k = 0; k <= TILE_COLOURED_LAST; ++k) {
+  for (MZINTEGER k = 0; k <= KIND_RECOLOURED_LAST; ++k) {
     const int uses = (in_slots(kPickupSlots, k) ? 1 : 0) + (in_slots(kTileSlots, k) ? 1 : 0) +
-                     (particle_slot(k) ? 1 : 0);
+                     (particle_slot(k) ? 1 : 0) + (in_slots(kFixedSlots, k) ? 1 : 0) +
+                     (in_slots(kHueVariantSlots, k) ? 1 : 0) + (in_slots(kRecolouredSlots, k) ? 1 : 0);
     if (uses > 1) return false;
   }
   return true;

@@ -1,12 +1,17 @@
 // The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
 // To add a kind: give it a free slot of kPickupSlots (bkinds.h; 193 on are free) and its row
-// below, with a free legend character and palette place; draw its image in
-// content/game_sprites.cpp; a new effect of a catch is its case in the pickups' code.
+// below, with a free legend character and palette place (and a free code if its name shows);
+// draw its image in content/game_sprites.cpp (pickup_art; a slot it does not name is a gem); a
+// new effect of a catch is its case in the pickups' code. A timed power-up needs besides its
+// own flag, timer and duration: their globals declared below and defined in bpickupkinds.cpp, the
+// flag and the duration in its power_ups_state, the duration's start value by seconds_of, and a
+// free place for its status line (status_y). The build checks the rest.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <span>
 
 #include "brellies/core/bkindrows.h"
 #include "brellies/core/bkinds.h"
@@ -173,6 +178,31 @@ constexpr bool drops_apart() {
   return true;
 }
 static_assert(drops_apart(), "two pickups dropped on one draw");
+
+// A timed power-up row names its flag, its timer and its duration, none another row's; a row
+// without seconds names none of them.
+constexpr kind_rows::Fault power_up_fault(std::span<const PickupKind> rows) {
+  for (const PickupKind& p : rows) {
+    const PowerUp& u = p.power_up;
+    if (!timed(p)) {
+      if (!kind_rows::same_address(u.flag, nullptr) || !kind_rows::same_address(u.timer, nullptr) ||
+          !kind_rows::same_address(u.duration, nullptr))
+        return "a power-up's flag, timer or duration on a row without its seconds";
+      continue;
+    }
+    if (kind_rows::same_address(u.flag, nullptr)) return "a timed power-up without its flag";
+    if (kind_rows::same_address(u.timer, nullptr)) return "a timed power-up without its timer";
+    if (kind_rows::same_address(u.duration, nullptr)) return "a timed power-up without its duration";
+    for (const PickupKind& q : rows) {
+      if (&p == &q || !timed(q)) continue;
+      if (kind_rows::same_address(u.flag, q.power_up.flag)) return "two timed power-ups on one flag";
+      if (kind_rows::same_address(u.timer, q.power_up.timer)) return "two timed power-ups on one timer";
+      if (kind_rows::same_address(u.duration, q.power_up.duration)) return "two timed power-ups on one duration";
+    }
+  }
+  return nullptr;
+}
+static_assert(kind_rows::accepted<power_up_fault(kPickupKinds)>::value);
 
 }  // namespace pickup_table
 

@@ -1,10 +1,14 @@
 // The ship kinds in one table, a row a kind: its images, movement, set-up, arrival sound and volume, legend character, palette place, column wave and what a shot's hit on it leaves.
-// To add a kind of an existing family: give its images free slots (no pickup's, tile's or
-// particle's) and its row below, with a free legend character and palette place, and a wave
-// number after the last if the waves send it; draw its images in content/game_sprites.cpp.
+// To add a kind of an existing family: give its images free slots (none slot_use in bkinds.h
+// names, a diving ship's tilts from kind - 5 to kind + 5 included) and its row below, with a free
+// legend character and palette place, and a wave number after the last if the waves send it; a
+// row with hues gives its first hue variant too, the first of (last - kind + 1) * hues free slots
+// from KIND_HUE_VARIANTS_FIRST to KIND_HUE_VARIANTS_LAST (the game copies and colours them). Its
+// images are drawn by its family in content/game_sprites.cpp (ship_art). The build checks the rest.
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "brellies/core/bkindrows.h"
 #include "brellies/core/bkinds.h"
@@ -73,18 +77,64 @@ static_assert(kind_rows::check(kShipKinds));
 
 namespace ship_table {
 
-// A row's images, kind to last, take no pickup's, tile's or particle's slot, nor another row's.
-constexpr bool slots_free() {
-  for (const ShipKind& s : kShipKinds) {
-    if (s.last < s.kind) return false;
-    for (MZINTEGER k = s.kind; k <= s.last; ++k)
-      if (pickup_kind(k) || in_slots(kTileSlots, k) || particle_slot(k)) return false;
-    for (const ShipKind& t : kShipKinds)
-      if (&s != &t && s.kind <= t.last && t.kind <= s.last) return false;
+// A diving ship tilts through the images from its kind - kDiveTilt to its kind + kDiveTilt.
+constexpr MZINTEGER kDiveTilt = 5;
+
+// The runs of slots a row draws from: kind to last, a diving row's tilt images, the images it
+// faces left and right by, and its hue variants (kind to last in each hue).
+struct RowSlots {
+  SlotRange runs[4] = {};
+  size_t images = 0;          // runs[0 .. images): images of the sheet
+  SlotRange variants = {};    // the hue variants; first > last for none
+};
+constexpr RowSlots row_slots(const ShipKind& s) {
+  RowSlots r;
+  r.runs[r.images++] = {s.kind, s.last};
+  if (s.family == ShipFamily::Diving) r.runs[r.images++] = {s.kind - kDiveTilt, s.kind + kDiveTilt};
+  if (s.images.left != 0 || s.images.right != 0) {
+    r.runs[r.images++] = {s.images.left, s.images.left + s.images.turn - 1};
+    r.runs[r.images++] = {s.images.right, s.images.right + s.images.turn - 1};
   }
-  return true;
+  r.variants = s.start.hues > 0
+                   ? SlotRange{s.images.variants, s.images.variants + (s.last - s.kind + 1) * s.start.hues - 1}
+                   : SlotRange{1, 0};
+  return r;
 }
-static_assert(slots_free(), "a ship row's images on a slot of another use");
+constexpr bool overlap(const SlotRange& a, const SlotRange& b) {
+  return a.first <= a.last && b.first <= b.last && a.first <= b.last && b.first <= a.last;
+}
+
+// Every slot a row draws from has no other use of the sheet's and no other row's: its images
+// no use slot_use names, its hue variants inside the hue variant slots.
+constexpr kind_rows::Fault slot_fault(std::span<const ShipKind> rows) {
+  for (const ShipKind& s : rows) {
+    if (s.last < s.kind) return "a ship row whose last image comes before its kind";
+    if (s.images.turn < 1) return "a ship row that turns through no image a side";
+    const RowSlots r = row_slots(s);
+    for (size_t i = 0; i < r.images; ++i)
+      for (MZINTEGER k = r.runs[i].first; k <= r.runs[i].last; ++k) switch (slot_use(k)) {
+          case SlotUse::None: break;
+          case SlotUse::Pickup: return "a ship image on a pickup's slot";
+          case SlotUse::Tile: return "a ship image on a tile's slot";
+          case SlotUse::Particle: return "a ship image on a particle's slot";
+          case SlotUse::Fixed: return "a ship image on a fixed image's slot";
+          case SlotUse::HueVariant:
+          case SlotUse::Recoloured: return "a ship image on a slot filled at run time";
+        }
+    if (s.start.hues > 0 && !(r.variants.first >= KIND_HUE_VARIANTS_FIRST && r.variants.last <= KIND_HUE_VARIANTS_LAST))
+      return "a ship row's hue variants outside the hue variant slots";
+    for (const ShipKind& t : rows) {
+      if (&s == &t) continue;
+      const RowSlots o = row_slots(t);
+      for (size_t i = 0; i < r.images; ++i)
+        for (size_t j = 0; j < o.images; ++j)
+          if (overlap(r.runs[i], o.runs[j])) return "two ship rows on one image";
+      if (overlap(r.variants, o.variants)) return "two ship rows on one hue variant";
+    }
+  }
+  return nullptr;
+}
+static_assert(kind_rows::accepted<slot_fault(kShipKinds)>::value);
 
 }  // namespace ship_table
 
@@ -107,16 +157,22 @@ constexpr MZINTEGER wave_count() {
   return n;
 }
 
-// Every wave from 1 to the last sends one row.
-constexpr bool waves_numbered() {
-  for (MZINTEGER w = 1; w <= wave_count(); ++w) {
-    MZINTEGER rows = 0;
-    for (const ShipKind& s : kShipKinds) rows += s.wave == w ? 1 : 0;
-    if (rows != 1) return false;
+// Every wave from 1 to the last a row names sends one row.
+constexpr kind_rows::Fault wave_fault(std::span<const ShipKind> rows) {
+  MZINTEGER last = 0;
+  for (const ShipKind& s : rows) {
+    if (s.wave < 0) return "a ship row with a negative column wave";
+    last = s.wave > last ? s.wave : last;
   }
-  return true;
+  for (MZINTEGER w = 1; w <= last; ++w) {
+    MZINTEGER sent = 0;
+    for (const ShipKind& s : rows) sent += s.wave == w ? 1 : 0;
+    if (sent == 0) return "a column wave that sends no ship";
+    if (sent > 1) return "a column wave that sends two ships";
+  }
+  return nullptr;
 }
-static_assert(waves_numbered(), "a column wave that sends no ship or two");
+static_assert(kind_rows::accepted<wave_fault(kShipKinds)>::value);
 
 }  // namespace ship_table
 

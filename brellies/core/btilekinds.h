@@ -1,13 +1,16 @@
 // The tile kinds in one table, a row a kind: name, legend character, palette place, drawing, count, solidity, debris, dust, hit sound and response routine.
-// To add a kind: give it a free slot of kTileSlots (bkinds.h) and its row below, with a free
-// legend character and palette place; draw its image in content/game_sprites.cpp (tile_art);
-// a new response is a TileRoutine and its case in the tile rules. The build checks the rest.
+// To add a kind: a free slot of kTileSlots (bkinds.h) is a spare() row below; replace that row
+// with the kind's own, with a free legend character and palette place, and a debris and dust set
+// (bkinds.h) or none; draw its image in content/game_sprites.cpp (tile_art); a new response is a
+// TileRoutine and its case in the tile rules. A kind with a legend character must stand in some
+// campaign level (the campaign data's test). The build checks the rest.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "brellies/core/bkindrows.h"
 #include "brellies/core/bkinds.h"
@@ -57,8 +60,8 @@ constexpr TileKind coloured(MZINTEGER kind, const char* name, char legend, Palet
           .legend = legend,
           .palette = place,
           .to_break = true,
-          .debris = (kind % 2 == 0 ? 1013 : 1085) + 12 * hue,
-          .dust = 1157 + 3 * hue,
+          .debris = KIND_RECOLOURED_DEBRIS + KIND_DEBRIS_PIECES * (kind % 2 == 0 ? hue : 6 + hue),
+          .dust = KIND_RECOLOURED_DUST + KIND_DUST_FRAMES * hue,
           .sound = TileSound::Hit,
           .routine = TileRoutine::Block};
 }
@@ -181,6 +184,15 @@ constexpr bool rows_in_slots() {
   return true;
 }
 static_assert(rows_in_slots(), "a tile row outside the tile slots");
+// A row's debris and dust name a set each, or none.
+constexpr kind_rows::Fault particle_fault(std::span<const TileKind> rows) {
+  for (const TileKind& t : rows) {
+    if (t.debris != -1 && !debris_set(t.debris)) return "a tile row whose debris names no debris set";
+    if (t.dust != -1 && !dust_set(t.dust)) return "a tile row whose dust names no dust set";
+  }
+  return nullptr;
+}
+static_assert(kind_rows::accepted<particle_fault(kTileKinds)>::value);
 inline constexpr std::array<uint8_t, kinds_end()> kIndex = make_index();
 
 }  // namespace tile_table

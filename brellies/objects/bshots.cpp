@@ -53,13 +53,22 @@ constexpr MZINTEGER last_target_kind() {
   return last;
 }
 
+// No kind lies in two rows: the ship table's checks keep the ships off the ducks and each other.
+constexpr kind_rows::Fault target_fault() {
+  for (size_t i = 0; i < kTargets.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (kTargets[i].first <= kTargets[j].last && kTargets[j].first <= kTargets[i].last)
+        return "two target rows over one kind";
+  return nullptr;
+}
+static_assert(kind_rows::accepted<target_fault()>::value);
+
 // Each kind's place in kTargets plus one, 0 for a kind no row covers: a shot tests every slot,
-// so the row is found at once (the first row that covers a kind is its row).
+// so the row is found at once.
 constexpr auto kTargetOfKind = [] {
   std::array<uint8_t, size_t(last_target_kind()) + 1> of{};
   for (size_t i = 0; i < kTargets.size(); ++i)
-    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k)
-      if (of[size_t(k)] == 0) of[size_t(k)] = uint8_t(i + 1);
+    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k) of[size_t(k)] = uint8_t(i + 1);
   return of;
 }();
 

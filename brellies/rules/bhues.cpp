@@ -2,6 +2,7 @@
 #include "brellies/rules/bhues.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bpickupkinds.h"
+#include "brellies/core/bshipkinds.h"
 #include "brellies/core/breset.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
@@ -22,34 +24,7 @@ MZINTEGER SPRITESCOLORA = 0;
 
 namespace {
 
-constexpr MZINTEGER kShipA = KIND_SHIPS2_FIRST, kShipB = KIND_SHIPS2_FIRST + 1, kFirstVariant = KIND_SHIP_HUE_VARIANTS,
-                    kVariants = 12;
 constexpr MZINTEGER kNoTurn = INT32_MIN;
-
-// Each variant slot's colour: the hue turn the colour cycle last asked for and
-// the one its pixels hold (kNoTurn: not asked, or not painted from the ships).
-// A slot is repainted when it is about to be drawn and the two differ.
-struct VariantHue {
-  MZINTEGER wanted = kNoTurn, painted = kNoTurn;
-};
-VariantHue variant_hues[kVariants];
-
-const UnitState hues_state(brellies_units(), SPRITESCOLORA, variant_hues);
-
-// The ship colour cycle's turns, each worked out once: a turn of H >= 0 degrees paints what a
-// turn of H mod 360 paints, as a pixel's new hue is H plus its own hue cut to whole degrees, and
-// that hue (a 255th of 60 degrees times a whole number, from 0 to 360) never lies so close below
-// a whole degree that adding whole turns moves the cut. For each ship and whole degree, the
-// pixels a turn was asked to paint and the pixels it painted, with the pixel format they were
-// painted in; a slot whose pixels are the same in the same format takes the painted ones.
-struct TurnedShip {
-  std::vector<uint8_t> from, to;
-  uint32_t format[9] = {};
-};
-std::vector<TurnedShip> turned_ships(2 * 360);
-
-void free_turned_ships() { std::vector<TurnedShip>(2 * 360).swap(turned_ships); }
-const UnitReset hues_teardown(brellies_units(), free_turned_ships);
 
 // What a pixel's turn depends on beyond its bytes: the channel layout read and written.
 void pixel_format(uint32_t (&out)[9]) {
@@ -67,13 +42,67 @@ bool whole_image(const TIMAGE* img) {
          !(img->MYIMAGEFLAGS & IMAGE_FOOTPRINT);
 }
 
-// HUEROTATESPRITE(DST, HUE) for a variant of ship SHIP (0 or 1), from the turns kept.
-void turn_ship_variant(TIMAGE* dst, MZINTEGER ship, MZINTEGER hue) {
+void replace_with_copy(MZINTEGER slot, MZINTEGER source) {
+  delete SPRITEP[slot];
+  SPRITEP[slot] = SPRITEP[source] ? TIMAGE::DUPLICATE(SPRITEP[source]) : nullptr;
+}
+
+void paint_range(MZINTEGER first, MZINTEGER last, MZINTEGER hue) {
+  for (MZINTEGER k = first; k <= last; ++k) HUEPAINTSPRITE(SPRITEP[k], hue);
+}
+
+}  // namespace
+
+std::vector<ShipVariant> hue_variants(std::span<const ShipKind> rows) {
+  std::vector<ShipVariant> v;
+  MZINTEGER images = 0;
+  for (const ShipKind& s : rows) {
+    if (s.start.hues <= 0) continue;
+    const MZINTEGER count = s.last - s.kind + 1;
+    for (MZINTEGER h = 0; h < s.start.hues; ++h)
+      for (MZINTEGER i = 0; i < count; ++i)
+        v.push_back({s.images.variants + i + count * h, s.kind + i, 360 / s.start.hues * h, images + i});
+    images += count;
+  }
+  return v;
+}
+
+ShipHues::ShipHues(std::span<const ShipKind> rows) : variants_(hue_variants(rows)) { reset(); }
+
+void ShipHues::reset() {
+  hues_.assign(variants_.size(), VariantHue{});
+  std::vector<TurnedShip>(variants_.empty() ? 0 : size_t(variants_.back().image + 1) * 360).swap(turned_);
+}
+
+void ShipHues::copy() {
+  for (const ShipVariant& v : variants_) replace_with_copy(v.slot, v.source);
+  for (VariantHue& h : hues_) h.painted = kNoTurn;  // fresh copies of the ships
+}
+
+void ShipHues::cycle(MZINTEGER turn) {
+  for (size_t j = 0; j < variants_.size(); ++j) hues_[j].wanted = variants_[j].turn + turn;
+}
+
+void ShipHues::refresh(MZINTEGER first, MZINTEGER last) {
+  for (size_t j = 0; j < variants_.size(); ++j) {
+    const ShipVariant& s = variants_[j];
+    VariantHue& v = hues_[j];
+    if (s.slot < first || s.slot > last || v.wanted == kNoTurn || v.wanted == v.painted) continue;
+    TIMAGE* base = SPRITEP[s.source];
+    if (base && SPRITEP[s.slot]) base->PASTE(SPRITEP[s.slot], 0, 0);
+    turn(SPRITEP[s.slot], s.image, v.wanted);
+    v.painted = v.wanted;
+  }
+}
+
+// HUEROTATESPRITE(DST, HUE) for a variant of ship image SHIP (a ShipVariant's image), from the
+// turns kept.
+void ShipHues::turn(TIMAGE* dst, MZINTEGER ship, MZINTEGER hue) {
   if (!dst || hue < 0 || !whole_image(dst)) {
     HUEROTATESPRITE(dst, hue);
     return;
   }
-  TurnedShip& t = turned_ships[size_t(ship * 360 + hue % 360)];
+  TurnedShip& t = turned_[size_t(ship * 360 + hue % 360)];
   uint32_t format[9];
   pixel_format(format);
   dst->LOCKASM();
@@ -93,14 +122,13 @@ void turn_ship_variant(TIMAGE* dst, MZINTEGER ship, MZINTEGER hue) {
   dst->UNLOCKASM();
 }
 
-void replace_with_copy(MZINTEGER slot, MZINTEGER source) {
-  delete SPRITEP[slot];
-  SPRITEP[slot] = SPRITEP[source] ? TIMAGE::DUPLICATE(SPRITEP[source]) : nullptr;
-}
+namespace {
 
-void paint_range(MZINTEGER first, MZINTEGER last, MZINTEGER hue) {
-  for (MZINTEGER k = first; k <= last; ++k) HUEPAINTSPRITE(SPRITEP[k], hue);
-}
+ShipHues game_ship_hues(kShipKinds);
+
+void reset_ship_hues() { game_ship_hues.reset(); }
+const UnitReset hues_teardown(brellies_units(), reset_ship_hues);
+const UnitState hues_state(brellies_units(), SPRITESCOLORA);
 
 }  // namespace
 
@@ -123,28 +151,13 @@ void HUEROTATESPRITE(TIMAGE* DST, MZINTEGER HUE) {
 // enemies are frozen, or while no ship uses them, nothing is recoloured.
 void SETSPRITESCOLOR() {
   if (FREEZEMODE != 1) SPRITESCOLORA += 3;
-  for (MZINTEGER j = 0; j < kVariants; ++j) variant_hues[j].wanted = 60 * (j / 2) + SPRITESCOLORA;
+  game_ship_hues.cycle(SPRITESCOLORA);
 }
 
-void refresh_ship_hues(MZINTEGER FIRST, MZINTEGER LAST) {
-  for (MZINTEGER slot = std::max(FIRST, kFirstVariant); slot <= std::min(LAST, kFirstVariant + kVariants - 1);
-       ++slot) {
-    VariantHue& v = variant_hues[slot - kFirstVariant];
-    if (v.wanted == kNoTurn || v.wanted == v.painted) continue;
-    const MZINTEGER ship = (slot - kFirstVariant) % 2;
-    TIMAGE* base = SPRITEP[ship == 0 ? kShipA : kShipB];
-    if (base && SPRITEP[slot]) base->PASTE(SPRITEP[slot], 0, 0);
-    turn_ship_variant(SPRITEP[slot], ship, v.wanted);
-    v.painted = v.wanted;
-  }
-}
+void refresh_ship_hues(MZINTEGER FIRST, MZINTEGER LAST) { game_ship_hues.refresh(FIRST, LAST); }
 
 void RANDOMIZESPRITESCOLOR() {
-  for (MZINTEGER i = 0; i < 6; ++i) {
-    replace_with_copy(901 + 2 * i, kShipA);
-    replace_with_copy(902 + 2 * i, kShipB);
-  }
-  for (VariantHue& v : variant_hues) v.painted = kNoTurn;  // fresh copies of the ships
+  game_ship_hues.copy();
   SETSPRITESCOLOR();
   HUEPAINTSPRITE(SPRITEP[16], 30);
   HUEPAINTSPRITE(SPRITEP[25], 30);

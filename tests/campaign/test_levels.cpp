@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "brellies/core/bpickupkinds.h"
 #include "content/lib/levels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -197,15 +198,27 @@ TEST(LevelChecks, FaultsAreFound) {
   }
 }
 
+// The first pickup slot that no row gives: no kind today, whichever kinds the table gains.
+int32_t free_pickup_slot() {
+  for (const SlotRange& r : kPickupSlots)
+    for (MZINTEGER k = r.first; k <= r.last; ++k)
+      if (!pickup_row(k)) return k;
+  return KIND_PICKUP2_LAST + 1;
+}
+
 TEST(LevelChecks, ValuesOutsideTheGameAreNamed) {
   struct Case {
     int layer;  // 0 tile, 1 pickup, 2 hidden, 3 ship
     int32_t value;
-    const char* expect;
+    std::string expect;
   };
-  const Case cases[] = {{0, 99, "tile 99 at (0,0) is no tile kind"},      {0, 1013, "tile 1013"},
-                        {1, 89 + 100, "pickup 189 at (0,0) is no pickup kind"}, {1, 193, "pickup 193"},
-                        {2, 2, "hidden flag 2 at (0,0)"},                   {3, 58, "ship 58 at (0,0) is no ship kind"}};
+  const int32_t free_pickup = free_pickup_slot();
+  const Case cases[] = {{0, 99, "tile 99 at (0,0) is no tile kind"},
+                        {0, 1013, "tile 1013"},
+                        {1, 89 + 100, "pickup 189 at (0,0) is no pickup kind"},
+                        {1, free_pickup, "pickup " + std::to_string(free_pickup) + " at (0,0) is no pickup kind"},
+                        {2, 2, "hidden flag 2 at (0,0)"},
+                        {3, 58, "ship 58 at (0,0) is no ship kind"}};
   for (const Case& c : cases) {
     Level l = parse_one(block("aaaa............\n"));
     int32_t(*layers[4])[15] = {l.tile, l.pickup, l.hidden, l.ship};

@@ -1,4 +1,5 @@
 // Hue variants: the painted colour sets on the generated sheet, hue turns of single pixels and the ship colour cycle.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -289,4 +290,51 @@ TEST_F(Hues, KeptShipTurnsFollowAChangeOfChannelLayout) {
   ASSERT_EQ(GMASK, 0x03E0u) << "5-5-5";
   SCOPED_TRACE("after the change to 5-5-5");
   for (MZINTEGER hue : hues) expect_variants_turned_as_pixel_by_pixel(hue);
+}
+
+namespace {
+
+// The game's rows with a second drifting row on free slots: four hues of its own two images.
+constexpr ShipKind kSecondDrifter = {.kind = 206, .last = 207, .name = "second drifting ship",
+                                     .family = ShipFamily::Drifting, .legend = 'q', .palette = {0, 4},
+                                     .start = {.hues = 4},
+                                     .images = {.left = 206, .right = 207, .variants = 913}};
+constexpr auto kTwoHueRows = [] {
+  std::array<ShipKind, std::size(kShipKinds) + 1> t{};
+  for (size_t i = 0; i < std::size(kShipKinds); ++i) t[i] = kShipKinds[i];
+  t.back() = kSecondDrifter;
+  return t;
+}();
+static_assert(!ship_table::slot_fault(kTwoHueRows));
+
+}  // namespace
+
+// Each row with hues makes its variants from its own images in its own hues, the first row's
+// as before: the second row's two images red and blue, four hues a quarter turn apart.
+TEST_F(Hues, ASecondHueRowDrawsItsOwnImagesInItsOwnHues) {
+  std::vector<Rec> recs = plain_records(207);
+  recs[138] = Rec{2, 1, {0, 255, 0, 0, 0, 0}};  // ship 139: green and a transparent pixel
+  recs[139] = Rec{1, 1, {0, 255, 255}};         // ship 140: cyan
+  recs[205] = Rec{3, 2, {}, 255, 0, 0};         // the second row's images: red, 3 x 2
+  recs[206] = Rec{2, 3, {}, 0, 0, 255};         // and blue, 2 x 3
+  write("data/Brellies/blocks.qsp", make_sheet(recs));
+  ASSERT_EQ(LOADSPRITES(), 0);
+  ShipHues hues(kTwoHueRows);
+  hues.copy();
+  hues.cycle(10);
+  hues.refresh(KIND_HUE_VARIANTS_FIRST, KIND_HUE_VARIANTS_LAST);
+  struct Case {
+    MZINTEGER slot, source;
+    double hue;  // of its pixel (0, 0)
+  };
+  const Case cases[] = {{901, 139, 130}, {902, 140, 190}, {911, 139, 70},  {912, 140, 130},
+                        {913, 206, 10},  {914, 207, 250}, {915, 206, 100}, {916, 207, 340},
+                        {917, 206, 190}, {918, 207, 70},  {919, 206, 280}, {920, 207, 160}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SPRITEP[c.slot]) << c.slot;
+    EXPECT_EQ(SPRITEP[c.slot]->MYWIDTH, SPRITEP[c.source]->MYWIDTH) << c.slot;
+    EXPECT_EQ(SPRITEP[c.slot]->MYHEIGHT, SPRITEP[c.source]->MYHEIGHT) << c.slot;
+    EXPECT_NEAR(hue_at(SPRITEP[c.slot], 0, 0), c.hue, 1.0) << c.slot;
+  }
+  EXPECT_EQ(SPRITEP[901]->GETPIXEL(1, 0), QBLACK);
 }

@@ -1,4 +1,7 @@
 // Floating texts (formatted, centred inside the screen, 49 frames) and explosions (images 74 to 84, drifting, leaving at the bottom).
+#include <algorithm>
+
+#include "brellies/core/bpickupkinds.h"
 #include "mz8suite/mz8fonts.h"
 #include "quelso2/qfonts.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
@@ -30,6 +33,13 @@ class Floaters : public GameObjects {
   }
 };
 
+// The code below the lowest a pickup row gives: names no pickup, whichever kinds the table gains.
+int64_t free_code() {
+  MZINTEGER lowest = 0;
+  for (const PickupKind& p : kPickupKinds) lowest = std::min(lowest, p.code);
+  return lowest - 1;
+}
+
 TEST_F(Floaters, TextsShowPointsWithCommasOrTheirName) {
   struct Case {
     int64_t b;
@@ -40,7 +50,7 @@ TEST_F(Floaters, TextsShowPointsWithCommasOrTheirName) {
                         {-4, "Instant Death"}, {-5, "Safety"},  {-6, "Freeze Enemies"},
                         {-7, "Missiles"},  {-8, "Rapid Fire"},  {-9, "Extra Brelly"},
                         {-10, "Explosives"}, {-11, "Red Key"},  {-12, "Green Key"},
-                        {-13, "Blue Key"}, {-14, ""},           {-1000, ""}};
+                        {-13, "Blue Key"}, {free_code(), ""},    {-1000, ""}};
   for (const Case& c : cases) EXPECT_EQ(floating_text(c.b).str(), c.text) << c.b;
 }
 

@@ -1,6 +1,8 @@
 // The object pool: ring allocation with its two laps, explosion de-duplication, the fields of every kind, dust and debris.
 #include <cmath>
+#include <set>
 
+#include "brellies/core/bshipkinds.h"
 #include "brellies/core/bsounds.h"
 #include "tests/gameobjects/gameobjects_fixture.h"
 
@@ -117,9 +119,12 @@ TEST_F(Pool, EveryKindGetsItsFields) {
   }
 }
 
+// Under a seed, the drifting ships sent take every hue of their row.
 TEST_F(Pool, DriftingAndHuntingShipsDrawTheirDriftAndColour) {
   IX = 1;
   IY = 2;
+  RANDSEED = 7;
+  std::set<double> hues;
   for (MZINTEGER kind : {139, 141}) {
     for (int i = 0; i < 50; ++i) {
       NEWOBJ(kind, 0, 0, 0, 0, 0);
@@ -132,9 +137,11 @@ TEST_F(Pool, DriftingAndHuntingShipsDrawTheirDriftAndColour) {
         EXPECT_GE(BITAV[n], 0);
         EXPECT_LE(BITAV[n], 5);
         EXPECT_EQ(BITAV[n], std::trunc(BITAV[n]));
+        hues.insert(BITAV[n]);
       }
     }
   }
+  EXPECT_EQ(hues.size(), size_t(ship_row(139)->start.hues));
 }
 
 TEST_F(Pool, DucksRestartTheirRowsTimerAndPlayTheDuckSound) {
