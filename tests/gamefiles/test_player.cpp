@@ -290,7 +290,7 @@ TEST_F(Player, EveryNameTheSaveKeepsLoadsAndTheOthersAreRefusedWithWords) {
     messages().clear();
     set_player("Old", "");
     const MZSTRING name(c.name);
-    ASSERT_EQ(save_player_as(name, "Game Name Error"), c.refusal.empty());
+    EXPECT_EQ(save_player_as(name, "Game Name Error"), c.refusal.empty());
     if (!c.refusal.empty()) {
       EXPECT_EQ(messages(), std::vector<std::string>{c.refusal});
       EXPECT_TRUE(fs::is_empty(players));
@@ -301,7 +301,7 @@ TEST_F(Player, EveryNameTheSaveKeepsLoadsAndTheOthersAreRefusedWithWords) {
     EXPECT_TRUE(messages().empty());
     make_empty_player();
     PLAYERFILENAME = player_file(name);
-    ASSERT_EQ(LOADPLAYER(), 0);
+    EXPECT_EQ(LOADPLAYER(), 0);
     EXPECT_EQ(PLAYERNAME, c.name);
     EXPECT_TRUE(messages().empty());
   }
