@@ -129,10 +129,14 @@ bool rename_path(std::string_view from, std::string_view to, Spelling spelling) 
 bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
   auto host = to_host_path(path, spelling);
   struct stat st;
-  if (!host || ::stat(host->c_str(), &st) != 0) return false;
+  if (!host || ::lstat(host->c_str(), &st) != 0) return false;
+  // A link has no mark of its own, and what it leads to is never changed through it.
+  if (S_ISLNK(st.st_mode)) return !read_only;
   mode_t mode = st.st_mode & 07777;
   mode = read_only ? (mode & ~0222) : (mode | S_IWUSR);
-  return ::chmod(host->c_str(), mode) == 0;
+  if (::fchmodat(AT_FDCWD, host->c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  // The system refuses the change on a link: one put in the entry's place since the look above.
+  return errno == EOPNOTSUPP && !read_only && ::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 long long free_space(std::string_view path) {

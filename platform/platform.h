@@ -278,6 +278,8 @@ bool remove_file(std::string_view path, Spelling spelling = Spelling::AnyCase);
 bool remove_dir(std::string_view path, Spelling spelling = Spelling::AnyCase);
 // SPELLING applies to FROM; TO never replaces another entry.
 bool rename_path(std::string_view from, std::string_view to, Spelling spelling = Spelling::AnyCase);
+// The read-only mark of the entry itself. A link is never followed: it has no mark of its own, so
+// clearing succeeds and setting fails, and what it leads to keeps its mode.
 bool set_read_only(std::string_view path, bool read_only, Spelling spelling = Spelling::AnyCase);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
 // the nearest folder above it); -1 when unknown.

@@ -156,6 +156,19 @@ bool listed(const MZSTRING& file) {
 
 }  // namespace
 
+NameFault player_name_fault(const MZSTRING& NAME) {
+  if (NAME.empty()) return NameFault::Empty;
+  if (MZINTEGER(NAME.size()) > NAME_FIELD_LEN) return NameFault::TooLong;
+  NameFault fault = NameFault::None;
+  for (char c : NAME.view()) {
+    const uint8_t code = uint8_t(c);
+    if (code >= 32 && code != 127) continue;
+    if (!edit_types_char(c)) return NameFault::EditingKey;
+    fault = NameFault::Control;
+  }
+  return fault;
+}
+
 bool is_password_hash(const MZSTRING& FIELD) {
   unsigned long kib, passes;
   if (std::strlen(FIELD.c_str()) != FIELD.size() || !parse_hash(FIELD.view(), kib, passes)) return false;
@@ -219,7 +232,8 @@ MZINTEGER LOADPLAYER() {
             read_game_file(file, [](FieldFile& fi) {
               fi.read_char();  // its value does not matter
               READSTR(fi, PLAYERNAME);
-              if (PLAYERNAME.empty() || !edit_can_type(PLAYERNAME, NAME_FIELD_LEN))
+              const NameFault fault = player_name_fault(PLAYERNAME);
+              if (fault != NameFault::None && fault != NameFault::Control)
                 throw std::runtime_error("player without a name a name field takes");
               READSTR(fi, PLAYERNAME2);
               if (damaged_password(PLAYERNAME2)) throw std::runtime_error("damaged password");

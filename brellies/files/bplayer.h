@@ -26,12 +26,25 @@ constexpr MZINTEGER PASSWORD_FIELD_LEN = 12;
 // The characters the name field of a new game and of a change of name takes.
 constexpr MZINTEGER NAME_FIELD_LEN = 12;
 
+// What keeps a text from being a player's name. A save refuses each fault. A load refuses all but
+// Control: older games saved names with those characters, and their files keep loading.
+enum class NameFault {
+  None,
+  Empty,
+  TooLong,     // more than NAME_FIELD_LEN characters
+  EditingKey,  // a key that edits a field and is never typed into one: NUL, Backspace, Tab, Enter, Esc
+  Control,     // another control character (codes below 32, and 127)
+};
+// The name's fault, the first of that list's order that it has. Every other character, 255 and the
+// letters above 127 included, belongs in a name.
+NameFault player_name_fault(const MZSTRING& NAME);
+
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
 // Reads the current player; 0 when read, 1 when reading failed: the user was
 // offered to delete the file and the current player is the empty player. A file
-// is damaged too when its name is empty or one that no name field can take (the game
+// is damaged too when its name has a fault other than NameFault::Control (the game
 // writes no such player, and the menus have no room for a longer one), its entry
 // level is below NEW_ENTRY_LEVEL (no campaign level could be entered), or its
 // password field is one that no login could pass: a hash whose costs are more

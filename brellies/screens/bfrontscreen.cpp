@@ -69,19 +69,29 @@ void esc_corner_button(MZINTEGER EVENT, const char* CAPTION) {
 }
 
 MZSTRING ok_cancel_buttons() { return MZSTRING("/b&Ok#") + char(VK_RETURN) + "/b&Cancel#" + char(VK_ESCAPE); }
-bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING) {
-  PLAYERNAME = NAME;
-  PLAYERPATH = MAINDIR + players_folder();
-  PLAYERFILENAME = player_file(PLAYERNAME);
+bool save_player_as(const MZSTRING& NAME, const char* HEADING) {
   FILENAMENAME = "Game names";
-  if (PLAYERNAME.empty()) {
-    QMESSAGEWND(-1, -1, MZSTRING("/h") + EMPTYHEADING + "/nYou must enter a name.");
-    return false;
+  const MZSTRING heading = MZSTRING("/h") + HEADING + "/n";
+  switch (player_name_fault(NAME)) {
+    case NameFault::None: break;
+    case NameFault::Empty: QMESSAGEWND(-1, -1, heading + "You must enter a name."); return false;
+    case NameFault::TooLong:
+      QMESSAGEWND(-1, -1, heading + "Names can't be longer than " + I2S(NAME_FIELD_LEN) + " characters.");
+      return false;
+    case NameFault::EditingKey:
+    case NameFault::Control:
+      QMESSAGEWND(-1, -1, heading + "Names can't contain control characters,/nsuch as tabs or line breaks.");
+      return false;
   }
-  if (CHECKFILENAME(PLAYERNAME)) return false;
-  if (FILEEXISTS(MAINDIR + players_folder() + player_file(PLAYERNAME))) {
+  MZSTRING checked = NAME;
+  if (CHECKFILENAME(checked)) return false;
+  if (FILEEXISTS(MAINDIR + players_folder() + player_file(NAME))) {
     QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
     return false;
   }
+  // The current player is named only once the name is taken, so a refused one never reaches the settings.
+  PLAYERNAME = NAME;
+  PLAYERPATH = MAINDIR + players_folder();
+  PLAYERFILENAME = player_file(PLAYERNAME);
   return SAVEPLAYER() == 0;
 }

@@ -26,6 +26,7 @@ void esc_corner_button(MZINTEGER EVENT, const char* CAPTION);
 // The Ok (Enter) and Cancel (Esc) buttons of the name and password windows, as markup.
 MZSTRING ok_cancel_buttons();
 // Names the current player NAME (PLAYERNAME, PLAYERPATH, PLAYERFILENAME) and writes its file,
-// unless the name is empty (the message headed EMPTYHEADING), is changed by the file-name check,
-// names an existing player file, or the save fails, each with its message. True when written.
-bool save_player_as(const MZSTRING& NAME, const char* EMPTYHEADING);
+// unless the name has a fault (player_name_fault; the message headed HEADING), is changed by the
+// file-name check, names an existing player file, or the save fails, each with its message. True
+// when written; a refused name leaves the current player's name, folder and file as they were.
+bool save_player_as(const MZSTRING& NAME, const char* HEADING);

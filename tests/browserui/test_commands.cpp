@@ -452,6 +452,27 @@ TEST_F(Operations, AnOverwriteInAVanishedFolderLeavesTheCaseTwinAlone) {
             std::filesystem::perms::none);
 }
 
+// Deleting a link to a read-only file outside the folder: the user agrees to delete it though what it
+// leads to is read-only, and the link goes while that file keeps its mark.
+TEST_F(Operations, DeletingALinkLeavesTheModeOfWhatItLeadsTo) {
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const auto target = outside.path() / "photo.bmp";
+  std::ofstream(target) << "x";
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  std::filesystem::permissions(target, read_only);
+  std::filesystem::create_symlink(target, dir.path() / "shortcut.bmp");
+  BrowseDialog d;
+  d.WNDREC = &rec;
+  answer(1);  // Yes, delete
+  answer(1);  // OK, though it is read-only
+  EXPECT_EQ(d.MYDELETEFILE(inside("shortcut.bmp"), 141), 0);
+  ASSERT_EQ(windows().size(), 2u);
+  EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir.path() / "shortcut.bmp")));
+  EXPECT_EQ(std::filesystem::status(target).permissions(), read_only);
+}
+
 // A read-only folder that still holds files: the user agrees to delete it, the delete fails, and
 // the folder keeps its read-only mark.
 TEST_F(Operations, AFailedDeleteKeepsTheReadOnlyMark) {

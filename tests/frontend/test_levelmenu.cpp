@@ -1,5 +1,7 @@
 #include <sodium.h>
 
+#include <algorithm>
+
 #include "brellies/screens/bcampaign.h"
 #include "brellies/play/bextragames.h"
 #include "brellies/core/bgameglobals.h"
@@ -96,6 +98,19 @@ TEST_F(LevelMenu, ChangeNameRefusesBadNamesAndThenMovesTheLoadedFile) {
   EXPECT_TRUE(exists("data/Brellies/players/Cy.qpla"));
   EXPECT_FALSE(exists("data/Brellies/players/Ann.qpla"));
   EXPECT_TRUE(exists("data/Brellies/players/Bob.qpla"));
+
+  // A pasted name with a control character is refused with words, and nothing is written.
+  shown.clear();
+  answers = {{1, {"Cy\tJr"}}, {1, {}}, {2, {}}};
+  run(Script().click(2, name_button_x(0), name_button_y(0)).click(12, kBackX, kBackY));
+  EXPECT_EQ(headings(), (std::vector<std::string>{"Change Name", "Name Error", "Change Name"}));
+  EXPECT_EQ(shown[1].text, "/hName Error/nNames can't contain control characters,/nsuch as tabs or line breaks.");
+  EXPECT_EQ(PLAYERNAME, "Cy");
+  EXPECT_EQ(PLAYERFILENAME, "Cy.qpla");
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(host("data/Brellies/players"))) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Bob.qpla", "Cy.qpla"}));
 
   // Cancelled: the old name stays in place; the current name itself counts as taken.
   shown.clear();

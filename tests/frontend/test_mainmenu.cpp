@@ -78,21 +78,29 @@ TEST_F(MainMenu, NewGameWritesTheWholePlayerFile) {
   EXPECT_EQ(PLAYERPATH, MAINDIR + "data\\Brellies\\players\\");
 }
 
-// Refused names ask again with the texts typed before; Cancel leaves the reset record in
-// memory under the previous name and writes nothing.
+// Refused names ask again with the texts typed (or pasted) before; Cancel leaves the reset record
+// in memory under the previous name and writes nothing.
 TEST_F(MainMenu, NewGameRefusalsAndCancel) {
   struct Case {
     const char* what;
     std::deque<Answer> answers;
     std::vector<std::string> headings;  // empty: not compared
     size_t windows;
+    std::string refusal = "";  // the second window's text; empty: not compared
   };
+  const Answer again{1, {}}, cancel{2, {}};
+  const std::vector<std::string> refused = {"New Game", "Game Name Error", "New Game"};
+  const std::string control =
+      "/hGame Name Error/nNames can't contain control characters,/nsuch as tabs or line breaks.";
   const std::vector<Case> cases = {
       {"cancel", {{2, {"Zed", ""}}}, {"New Game"}, 1},
-      {"empty name", {{1, {"", "pw"}}, {1, {}}, {2, {}}}, {"New Game", "Game Name Error", "New Game"}, 3},
-      {"taken, in another letter case", {{1, {"bOB", ""}}, {1, {}}, {2, {}}},
+      {"empty name", {{1, {"", "pw"}}, again, cancel}, refused, 3, "/hGame Name Error/nYou must enter a name."},
+      {"taken, in another letter case", {{1, {"bOB", ""}}, again, cancel},
        {"New Game", "Name Already Used", "New Game"}, 3},
-      {"forbidden character", {{1, {"a\\b", ""}}, {1, {}}, {2, {}}}, {}, 3},
+      {"forbidden character", {{1, {"a\\b", ""}}, again, cancel}, {}, 3},
+      {"pasted tab", {{1, {"ab\tcd", ""}}, again, cancel}, refused, 3, control},
+      {"pasted line break", {{1, {"ab\r\ncd", ""}}, again, cancel}, refused, 3, control},
+      {"pasted Esc", {{1, {"Zed\x1b", ""}}, again, cancel}, refused, 3, control},
   };
   for (const Case& c : cases) {
     shown.clear();
@@ -112,14 +120,40 @@ TEST_F(MainMenu, NewGameRefusalsAndCancel) {
     if (c.windows == 3) {
       EXPECT_EQ(shown[2].edit1, c.answers[0].edits[0]) << c.what << ": asked again as typed";
     }
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(shown[1].text, c.refusal) << c.what;
+    }
     EXPECT_EQ(player_files(), std::vector<std::string>{"Bob.qpla"}) << c.what;
     EXPECT_EQ(SCORE, 0) << c.what;
     EXPECT_EQ(SCORE2, 1) << c.what;
     EXPECT_EQ(SCRN, 0) << c.what;
     EXPECT_EQ(LEVELCOMPLETE[3], 0) << c.what;
-    if (c.windows == 1) {
-      EXPECT_EQ(PLAYERNAME, "Old");
-    }
+    EXPECT_EQ(PLAYERNAME, "Old") << c.what << ": a refused name never names the player";
+  }
+}
+
+// A name with letters that no key gives, pasted (ÿ is 255): NEW GAME saves it, and at the next start
+// CONTINUE GAME lists and loads it with no error.
+TEST_F(MainMenu, APastedNameOfLettersSavesAndContinues) {
+  for (const std::string name : {"Zo\xff", "\xc6sir \xff"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    fs::remove_all(host("data/Brellies/players"));
+    fs::create_directories(host("data/Brellies/players"));
+    shown.clear();
+    answers = {{1, {name, ""}}};
+    EXPECT_EQ(run(Script().click(2, kColumnX, kNewGameY)), 0);
+    EXPECT_EQ(headings(), std::vector<std::string>{"New Game"});
+    EXPECT_EQ(player_files().size(), 1u);
+
+    make_empty_player();
+    shown.clear();
+    lists.clear();
+    choices = {1};
+    EXPECT_EQ(run(Script().click(2, kColumnX, kContinueY)), 0);
+    EXPECT_TRUE(shown.empty()) << shown.front().text;
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].rows, std::vector<std::string>{name});
+    EXPECT_EQ(PLAYERNAME, name);
   }
 }
 

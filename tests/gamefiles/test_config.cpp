@@ -210,6 +210,27 @@ TEST_F(Config, LoadFailures) {
   }
 }
 
+// A link planted at the reset marker is consumed as the marker is: the link itself is deleted, and the
+// read-only file outside that it leads to keeps its mode and its bytes.
+TEST_F(Config, AResetMarkerThatIsALinkIsDeletedWithoutChangingItsTarget) {
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const fs::path target = outside.path() / "system.conf";
+  std::ofstream(target) << "keep";
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(target, read_only);
+  store(kConfig, settings_bytes(Settings{}));
+  fs::create_symlink(target, host(kMarker));
+  EXPECT_EQ(LOADCONFIG(), 0);
+  expect_defaults();
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(host(kMarker))));
+  EXPECT_FALSE(exists(kConfig));
+  EXPECT_EQ(fs::status(target).permissions(), read_only);
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_TRUE(messages().empty());
+}
+
 // Each setting keeps the values at both ends of its range; one past either end loads as its
 // default, and the other settings keep what was stored.
 TEST_F(Config, EachSettingJustPastItsRangeLoadsAsItsDefault) {

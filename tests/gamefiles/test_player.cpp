@@ -6,6 +6,9 @@
 
 #include "gamefiles_fixture.h"
 
+#include "brellies/core/bdatapaths.h"
+#include "brellies/screens/bfrontscreen.h"
+
 namespace gamefiles {
 namespace {
 
@@ -231,21 +234,77 @@ TEST_F(Player, AnEntryLevelBelowANewPlayersIsADamagedFile) {
 }
 
 // A name that no name field can take is damage, as the game never writes one and the level menu
-// has no room for it: longer than the field's 12 characters, or with a character typing does not
-// put in. The file is kept on Continue; a name the field's length reads.
+// has no room for it: empty, longer than the field's 12 characters, or with a key that edits the
+// field (NUL, Tab, Enter, Esc). The file is kept on Continue. A name the field's length reads, ÿ
+// (255) a letter in it, and so does one with another control character, as older games saved those.
 TEST_F(Player, ANameNoNameFieldTakesIsADamagedFile) {
-  const std::string names[] = {"Annabelle-Lee", std::string(255, 'W'), std::string("A\0n", 3), "An\tn", "A\x1b",
-                               "Ann\xff"};
+  const std::string names[] = {"", "Annabelle-Lee", std::string(255, 'W'), std::string("A\0n", 3), "An\tn",
+                               "An\r\nn", "A\x1b"};
   for (const std::string& name : names) {
     SCOPED_TRACE(testing::PrintToString(name));
     expect_damaged(player_bytes(0, name, "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
   }
-  messages().clear();
-  store(kFile, player_bytes(0, "Annabelle-Le", "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
-  set_player("Ann", "");
-  ASSERT_EQ(LOADPLAYER(), 0);
-  EXPECT_EQ(PLAYERNAME, "Annabelle-Le");
-  EXPECT_TRUE(messages().empty());
+  for (const std::string name : {"Annabelle-Le", "Ann\xff", "\xff", "A\x01n\x7f"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    messages().clear();
+    store(kFile, player_bytes(0, name, "", {5, 0, 0, 0}, {1, 0, 0, 0}, 0, 0));
+    set_player("Ann", "");
+    ASSERT_EQ(LOADPLAYER(), 0);
+    EXPECT_EQ(PLAYERNAME, name);
+    EXPECT_TRUE(messages().empty());
+  }
+}
+
+// Every name the save keeps loads back as it was saved, ÿ (255) and the other letters above 127
+// among them. A name with a control character (one pasted, as typing gives none), an empty one and
+// one longer than the field are refused at the save with words that say why: no file is written and
+// the current player keeps its name.
+TEST_F(Player, EveryNameTheSaveKeepsLoadsAndTheOthersAreRefusedWithWords) {
+  const std::string control =
+      "/hGame Name Error/nNames can't contain control characters,/nsuch as tabs or line breaks.";
+  struct Case {
+    std::string name;
+    std::string refusal;  // empty: saved
+  };
+  const Case cases[] = {
+      {"Ann", ""},
+      {"Zo\xff", ""},
+      {"\xff\xff\xff", ""},
+      {"Ren\xe9" "e \xc6sir!", ""},
+      {"Annabelle-Le", ""},
+      {"ab\tcd", control},
+      {"ab\r\ncd", control},
+      {"ab\ncd", control},
+      {"Esc\x1b", control},
+      {"bell\x07", control},
+      {"del\x7f", control},
+      {std::string("A\0n", 3), control},
+      {"", "/hGame Name Error/nYou must enter a name."},
+      {"Annabelle-Lee", "/hGame Name Error/nNames can't be longer than 12 characters."},
+  };
+  const fs::path players = home_ / "data" / "Brellies" / "players";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    fs::remove_all(players);
+    fs::create_directories(players);
+    messages().clear();
+    set_player("Old", "");
+    const MZSTRING name(c.name);
+    EXPECT_EQ(save_player_as(name, "Game Name Error"), c.refusal.empty());
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(messages(), std::vector<std::string>{c.refusal});
+      EXPECT_TRUE(fs::is_empty(players));
+      EXPECT_EQ(PLAYERNAME, "Old");
+      EXPECT_EQ(PLAYERFILENAME, "Old.qpla");
+      continue;
+    }
+    EXPECT_TRUE(messages().empty());
+    make_empty_player();
+    PLAYERFILENAME = player_file(name);
+    EXPECT_EQ(LOADPLAYER(), 0);
+    EXPECT_EQ(PLAYERNAME, c.name);
+    EXPECT_TRUE(messages().empty());
+  }
 }
 
 // A password field that begins as a hash does ("$argon2") but is no whole hash is damage:

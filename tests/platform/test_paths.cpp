@@ -264,6 +264,31 @@ TEST_F(Scratch, Windows1252NamesAreUtf8OnDiskAndComeBack) {
   EXPECT_TRUE(read_file("CAF\xc9.TXT", bytes, kAnySize));
 }
 
+// The read-only mark of a link is the link's own: clearing it succeeds and setting it fails, and
+// the file it leads to keeps its mode either way.
+TEST_F(Scratch, TheReadOnlyMarkOfALinkNeverReachesItsTarget) {
+  struct Case {
+    bool read_only;
+    fs::perms target_mode;
+    bool result;
+  };
+  const Case cases[] = {
+      {false, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+      {true, fs::perms::owner_read | fs::perms::owner_write, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read_only ? "set" : "cleared");
+    fs::remove(root / "link.dat");
+    fs::remove(root / "target.dat");
+    put("target.dat", "target");
+    fs::permissions(root / "target.dat", c.target_mode);
+    fs::create_symlink(root / "target.dat", root / "link.dat");
+    EXPECT_EQ(set_read_only("link.dat", c.read_only), c.result);
+    EXPECT_EQ(fs::status(root / "target.dat").permissions(), c.target_mode);
+    EXPECT_TRUE(fs::is_symlink(root / "link.dat"));
+  }
+}
+
 TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
   put("save.dat", "old contents");
   ASSERT_TRUE(write_file_atomic("save.dat", "new", 3));

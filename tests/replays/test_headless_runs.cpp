@@ -297,6 +297,27 @@ TEST_F(HeadlessRun, TheStatusFileNeverFollowsALink) {
   EXPECT_NE(line.find(" phase=play"), std::string::npos) << line;
 }
 
+// The reset marker "first time.txt" planted as a link to a read-only file outside the program folder:
+// the start after a whole settings file consumes the link itself, and the file keeps its mode.
+TEST_F(HeadlessRun, AResetMarkerThatIsALinkLeavesItsTargetsMode) {
+  const ChildResult first = run_game("frame 3\nClose\n");
+  ASSERT_TRUE(first.exited && first.code == 0) << how_it_ended(first) << "\n" << first.err;
+  ASSERT_TRUE(fs::exists(home_.path() / "data" / "Brellies" / "acfg.cfg"));
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const fs::path target = outside.path() / "system.conf", marker = home_.path() / "first time.txt";
+  std::ofstream(target) << "keep";
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(target, read_only);
+  fs::create_symlink(target, marker);
+  const ChildResult r = run_game("frame 3\nClose\n");
+  ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(marker)));
+  EXPECT_EQ(fs::status(target).permissions(), read_only);
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep");
+}
+
 // The recording and the status file at a character device (a null device made here, as
 // BRELLIES_RECORD=/dev/null would be) write to it as it stands, and it stays that device; at a
 // folder, each says once on stderr that it cannot be written, and the game plays on.
