@@ -9,8 +9,9 @@
 // Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080), the game's executable started
 // from exec: the peak memory of a session taken through the menus by an input script (NEW GAME with a
 // password, back, CONTINUE GAME with the password, out) beside the same session without a password, and
-// the first main-menu frame timed from its exec, beside the start-up's busy-wait calibration timed in a
-// process of its own; each with its verdict against the aims, the part's verdict last.
+// the first main-menu frame timed from its exec, the start-up's busy-wait calibration in it, beside that
+// calibration timed in a process of its own; each with its verdict against the aims (the frames' in
+// memcpys of the frame), the part's verdict last.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -3,7 +3,7 @@
 // timed in whole frames of play and in its object pass alone, beside a memcpy of the frame from
 // the same run, the frames judged in those memcpys against the aims (200 texts at most 13 memcpys
 // a frame, a full pool of texts at most 113, a full pool of any other kind at most 189), on the
-// row loops named.
+// row loops it names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
