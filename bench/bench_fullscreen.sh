@@ -21,10 +21,13 @@
 #
 #   bench/bench_fullscreen.sh [SECONDS] [RUNS] [DEPTH]
 #
-# Defaults 10 s, 5 runs and a depth of 24 (16: a desktop of 16-bit pixels); build/ must hold a
-# build.
+# Defaults 10 s, 5 runs and a depth of 24 (16: a desktop of 16-bit pixels; 30: of 10 bits a colour;
+# 8: of 8 bits in true colour, both of pixels SDL has no name for); build/ must hold a build.
 #
-# BUILD=folder takes another build folder; SIZES="WxH ..." other desktops.
+# BUILD=folder takes another build folder; SIZES="WxH ..." other desktops; TEXTURE=1 (at 30 bits)
+# has both games draw through SDL's texture window: they take the desktop's own visual by
+# SDL_VIDEO_X11_WINDOW_VISUALID, whose pixels SDL has no name for (at 8 bits SDL opens no window
+# of that visual so).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/program_home.sh
@@ -35,9 +38,15 @@ depth=${3:-24}
 ready_limit=60  # s for both games to be up, the full-screen one at the desktop's size
 settle=1        # s after that before the measured seconds
 case "$depth" in
-  16 | 24) ;;
-  *) echo "bench_fullscreen: a depth of 16 or 24, not $depth" >&2; exit 1 ;;
+  16 | 24 | 30) server_depth=$depth ;;
+  8) server_depth="8 -cc 4" ;;  # a TrueColor visual, not a palette
+  *) echo "bench_fullscreen: a depth of 8, 16, 24 or 30, not $depth" >&2; exit 1 ;;
 esac
+texture=${TEXTURE:-0}
+if [ "$texture" = 1 ] && [ "$depth" != 30 ]; then
+  echo "bench_fullscreen: TEXTURE=1 at a depth of 30 only, not $depth" >&2
+  exit 1
+fi
 build=${BUILD:-build}
 sizes=${SIZES:-"1920x1080 2560x1440 3840x2160"}
 program="$build/brellies"
@@ -101,7 +110,8 @@ start_xvfb() {
   for _ in $(seq 20); do
     n=$((300 + RANDOM % 600))
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 "${size}x${depth}" -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
+    # shellcheck disable=SC2086 # the class option after the depth
+    Xvfb ":$n" -screen 0 "${size}x"$server_depth -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
     local xvfb=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     sleep 0.1
@@ -121,7 +131,10 @@ start_game() {
   local mode=$1 display=$2 home=$3
   make_home "$home"
   rm -f "$home/status.txt"
-  DISPLAY=$display SDL_AUDIODRIVER=dummy BRELLIES_PLATFORM=sdl BRELLIES_HOME="$home" \
+  local visual=
+  [ "$texture" = 1 ] && visual=$(xdpyinfo -display "$display" | awk '/default visual id/ { print $4; exit }')
+  env DISPLAY="$display" SDL_AUDIODRIVER=dummy BRELLIES_PLATFORM=sdl BRELLIES_HOME="$home" \
+    ${visual:+SDL_VIDEO_X11_WINDOW_VISUALID=$visual} \
     BRELLIES_INPUT="$work/$mode.txt" BRELLIES_FOLLOW_BALL=1 BRELLIES_STATUS="$home/status.txt" \
     "$program" "$home/data/Brellies/levels/bench.qlev" >"$home/game.log" 2>&1 &
   echo "$!"
@@ -200,7 +213,7 @@ one_run() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "bench_fullscreen: $runs runs of $seconds s each at a depth of $depth; load before: $(uptime | sed 's/.*load average: //')"
+echo "bench_fullscreen: $runs runs of $seconds s each at a depth of $depth$([ "$texture" = 1 ] && echo ", SDL's texture window"); load before: $(uptime | sed 's/.*load average: //')"
 failed=0
 for size in $sizes; do
   : >"$work/window.cpu" ; : >"$work/window.mem" ; : >"$work/full.cpu" ; : >"$work/full.mem" ; : >"$work/ratio"

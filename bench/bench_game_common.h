@@ -36,15 +36,16 @@ inline double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// The median time of copying the whole back buffer VIDEO123 with memcpy, the plain reference.
+// The median time of copying the whole back buffer VIDEO123 with memcpy, the plain reference: in
+// CPU time, as the frames it stands beside, so that the machine's other work does not stretch it.
 inline double frame_memcpy_ms() {
   const size_t bytes = size_t(VIDEO123->MYPITCH) * size_t(VIDEO123->MYHEIGHT);
   std::vector<uint8_t> copy(bytes);
   std::vector<double> copies;
   for (int i = 0; i < 200; ++i) {
-    const double c0 = wall_ms();
+    const double c0 = cpu_ms();
     std::memcpy(copy.data(), VIDEO123->pixels(), bytes);
-    copies.push_back(wall_ms() - c0);
+    copies.push_back(cpu_ms() - c0);
   }
   volatile uint8_t keep = copy[bytes / 2];
   (void)keep;

@@ -9,8 +9,9 @@
 // Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080), the game's executable started
 // from exec: the peak memory of a session taken through the menus by an input script (NEW GAME with a
 // password, back, CONTINUE GAME with the password, out) beside the same session without a password, and
-// the first main-menu frame timed from its exec, beside the start-up's busy-wait calibration timed in a
-// process of its own; each with its verdict against the aims, the part's verdict last.
+// the first main-menu frame timed from its exec, the start-up's busy-wait calibration in it, beside that
+// calibration timed in a process of its own; each with its verdict against the aims (the frames' in
+// memcpys of the frame), the part's verdict last.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -47,6 +48,7 @@
 #include "mz8suite/mz8cpu.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8image_rows.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
@@ -66,9 +68,13 @@ namespace {
 constexpr int kFrames = 3000;  // timed frames a mode
 constexpr int kWarmup = 30;    // frames left out first: the screen's build and first draws
 
-// Aims for the whole game: the median and 99th percentile of each mode's frames, its peak memory, and
-// the first main-menu frame from the start.
-constexpr double kAimMedianMs = 0.25, kAimP99Ms = 0.5, kAimPeakMb = 40, kAimStartMs = 300;
+// Aims for the whole game: the median and 99th percentile of each mode's frames in memcpys of the frame
+// timed in the same run (0.25 and 0.5 ms on the machine where a memcpy took 0.028 ms, so that a verdict
+// means the same on a faster or slower one), its peak memory, and the first main-menu frame from the
+// start. On the sdl backend the start from exec holds the start-up's busy-wait calibration too: at least
+// five spans of 20 ms, ten where the processor's rating takes its retries.
+constexpr double kAimMedianMemcpys = 9, kAimP99Memcpys = 18, kAimPeakMb = 40, kAimStartMs = 300,
+                 kAimStartFromExecMs = kAimStartMs + 200;
 
 // The peak resident memory (VmHWM) in MB of this process so far, or of the process whose /proc status
 // file is STATUS; 0 when it cannot be read (a process that has ended has no memory left to show). Read
@@ -387,8 +393,12 @@ Figures median_figures(const std::vector<std::string>& lines) {
                  of("memcpy_ms"),     of("first_frame_ms"), of("first_frame_cpu_ms")};
 }
 
+// A time in memcpys of the frame (0 where the memcpy took no measurable time: nothing is judged by it).
+double in_memcpys(double ms, double memcpy_ms) { return memcpy_ms > 0 ? ms / memcpy_ms : 0; }
+
 bool frames_met(const Figures& f) {
-  return f.median_ms <= kAimMedianMs && f.p99_ms <= kAimP99Ms && f.peak_mb <= kAimPeakMb;
+  return f.memcpy_ms > 0 && in_memcpys(f.median_ms, f.memcpy_ms) <= kAimMedianMemcpys &&
+         in_memcpys(f.p99_ms, f.memcpy_ms) <= kAimP99Memcpys && f.peak_mb <= kAimPeakMb;
 }
 
 // ---------------------------------------------------------------- on the sdl backend, under Xvfb
@@ -528,9 +538,9 @@ double calibration_ms() {
 }
 
 // The sdl part's figures, each line with its verdict against the aims (a session's peak as a mode's, the
-// first main-menu frame less the start-up's calibration as the null backend's start, whose clock makes
-// the calibration's busy waits take no time), and a last line with the verdict of the part: missed where
-// a figure failed or was not measured.
+// whole first main-menu frame from exec as the null backend's start and the calibration's busy waits,
+// which the null backend's clock makes take no time, the calibration timed beside it), and a last line
+// with the verdict of the part: missed where a figure failed or was not measured.
 void sdl_figures(int repeats, double null_start_ms) {
   XServer x = start_xvfb(1920, 1080);
   if (x.display < 0) {
@@ -562,21 +572,21 @@ void sdl_figures(int repeats, double null_start_ms) {
     calibrations.push_back(calibration_ms());
   }
   const double start = median(starts), calibration = median(calibrations);
-  const bool start_met = start >= 0 && calibration >= 0 && start - calibration < kAimStartMs;
-  std::printf("sdl start from exec (Xvfb 1920 x 1080, %d runs, median): first main-menu frame %.1f ms, of which "
-              "the start-up's busy-wait calibration %.1f ms (timed in a process of its own), %.1f ms without it",
-              repeats, start, calibration, start - calibration);
+  const bool start_met = start >= 0 && start < kAimStartFromExecMs;
+  std::printf("sdl start from exec (Xvfb 1920 x 1080, %d runs, median): first main-menu frame %.1f ms, the "
+              "calibration in it; beside it the start-up's busy-wait calibration alone %.1f ms (timed in a process "
+              "of its own)",
+              repeats, start, calibration);
   if (null_start_ms >= 0) std::printf("; from fork on the null backend above %.1f ms", null_start_ms);
-  std::printf(" aims=%s (without the calibration < %.0f ms)\n", start_met ? "met" : "missed", kAimStartMs);
+  std::printf(" aims=%s (from exec < %.0f ms)\n", start_met ? "met" : "missed", kAimStartFromExecMs);
   met = met && start_met;
 #else
   (void)null_start_ms;
   std::printf("sdl start from exec: not measured (built without Xlib)\n");
   met = false;
 #endif
-  std::printf("sdl aims=%s (session peaks <= %.0f MB, first main-menu frame from exec without the calibration < "
-              "%.0f ms)\n",
-              met ? "met" : "missed", kAimPeakMb, kAimStartMs);
+  std::printf("sdl aims=%s (session peaks <= %.0f MB, first main-menu frame from exec < %.0f ms)\n",
+              met ? "met" : "missed", kAimPeakMb, kAimStartFromExecMs);
   unsetenv("DISPLAY");
   stop_xvfb(x);
 }
@@ -621,12 +631,13 @@ int main(int argc, char** argv) {
       mode_met = mode_met && start_ms >= 0 && start_ms < kAimStartMs;
     }
     std::printf("mode %s frames=%d runs=%d median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f "
-                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f aims=%s\n",
-                mode.name, kFrames, repeats, f.median_ms, f.p99_ms, f.peak_mb, f.memcpy_ms, f.first_ms,
-                f.first_cpu_ms, mode_met ? "met" : "missed");
+                "median_memcpys=%.1f p99_memcpys=%.1f first_frame_ms=%.1f first_frame_cpu_ms=%.1f aims=%s\n",
+                mode.name, kFrames, repeats, f.median_ms, f.p99_ms, f.peak_mb, f.memcpy_ms,
+                in_memcpys(f.median_ms, f.memcpy_ms), in_memcpys(f.p99_ms, f.memcpy_ms), f.first_ms, f.first_cpu_ms,
+                mode_met ? "met" : "missed");
     met = met && mode_met;
-    worst_median = std::max(worst_median, f.median_ms);
-    worst_p99 = std::max(worst_p99, f.p99_ms);
+    worst_median = std::max(worst_median, in_memcpys(f.median_ms, f.memcpy_ms));
+    worst_p99 = std::max(worst_p99, in_memcpys(f.p99_ms, f.memcpy_ms));
     peak = std::max(peak, f.peak_mb);
     memcpy_ref = std::max(memcpy_ref, f.memcpy_ms);
   }
@@ -641,10 +652,12 @@ int main(int argc, char** argv) {
   met = met && failed == 0;
   const std::string start_aim =
       main_menu_ran ? ", first main-menu frame < " + std::to_string((int)kAimStartMs) + " ms" : "";
-  std::printf("modes worst_median_ms=%.3f worst_p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f "
-              "start_cpu_ms=%.1f failed=%d aims=%s (median <= %.2f ms, p99 <= %.2f ms, peak <= %.0f MB%s)\n",
-              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed, met ? "met" : "missed",
-              kAimMedianMs, kAimP99Ms, kAimPeakMb, start_aim.c_str());
+  std::printf("modes worst_median_memcpys=%.1f worst_p99_memcpys=%.1f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f "
+              "start_cpu_ms=%.1f failed=%d row_loops=%s aims=%s (median <= %.0f memcpys, p99 <= %.0f memcpys, peak <= "
+              "%.0f MB%s)\n",
+              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed,
+              row_path_name(current_row_path()), met ? "met" : "missed", kAimMedianMemcpys, kAimP99Memcpys, kAimPeakMb,
+              start_aim.c_str());
   if (argc == 1) sdl_figures(repeats, start_ms);
   return failed == 0 ? 0 : 1;
 }

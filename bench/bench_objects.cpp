@@ -1,8 +1,9 @@
 // The object pass at scale on the null backend: 20, 200 and 2,001 live objects of each kind
 // (floating texts, shots among ships, pickups, ships, dust, and a mix with six balls), each crowd
 // timed in whole frames of play and in its object pass alone, beside a memcpy of the frame from
-// the same run, the frames judged against the aims (200 texts at most 0.35 ms a frame, a full pool
-// of texts at most 3 ms, a full pool of any other kind at most 5 ms).
+// the same run, the frames judged in those memcpys against the aims (200 texts at most 13 memcpys
+// a frame, a full pool of texts at most 113, a full pool of any other kind at most 189), on the
+// row loops it names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "brellies/objects/bobjects.h"
 #include "brellies/objects/bobjpass.h"
 #include "brellies/playstate/bplaystate.h"
+#include "mz8suite/mz8image_rows.h"
 #include "mz8suite/reg.h"
 #include "platform/null/null_controls.h"
 #include "platform/platform.h"
@@ -106,10 +108,12 @@ struct Figure {
   double pass_ms, frame_ms, frame_p99_ms;  // medians, and the frames' 99th percentile
 };
 
-// The aim for a whole frame with COUNT live objects of KIND in ms, 0 for none.
-double frame_aim_ms(const std::string& kind, int count) {
-  if (kind == "texts") return count == 200 ? 0.35 : count == BITMAX + 1 ? 3.0 : 0;
-  return count == BITMAX + 1 ? 5.0 : 0;
+// The aim for a whole frame with COUNT live objects of KIND in memcpys of the frame timed in the
+// same run, 0 for none: the aims of 0.35, 3 and 5 ms on the machine where a memcpy took 0.0265 ms,
+// so that a verdict means the same on a machine faster or slower than that one.
+double frame_aim_memcpys(const std::string& kind, int count) {
+  if (kind == "texts") return count == 200 ? 13 : count == BITMAX + 1 ? 113 : 0;
+  return count == BITMAX + 1 ? 189 : 0;
 }
 
 }  // namespace
@@ -172,16 +176,18 @@ int main() {
   }
 
   std::printf("cpu ms per whole frame of play and per object pass alone; memcpy of the frame %.4f ms in the same "
-              "run\n",
-              memcpy_ms);
-  bool all_met = true;
+              "run; %s row loops\n",
+              memcpy_ms, row_path_name(current_row_path()));
+  bool all_met = memcpy_ms > 0;
+  if (!all_met) std::printf("the memcpy of the frame took no measurable time: no aim judged\n");
   for (const Figure& f : figures) {
-    const double aim = frame_aim_ms(f.kind, f.count);
-    const bool met = aim == 0 || f.frame_ms <= aim;
+    const double aim = frame_aim_memcpys(f.kind, f.count);
+    const double memcpys = memcpy_ms > 0 ? f.frame_ms / memcpy_ms : 0.0;
+    const bool met = aim == 0 || (memcpy_ms > 0 && memcpys <= aim);
     all_met = all_met && met;
     std::printf("%-20s %5d live  frame median %7.3f ms  p99 %7.3f ms  = %6.1f memcpys   pass %7.3f ms", f.kind.c_str(),
-                f.count, f.frame_ms, f.frame_p99_ms, memcpy_ms > 0 ? f.frame_ms / memcpy_ms : 0.0, f.pass_ms);
-    if (aim > 0) std::printf("  aim <= %.2f ms a frame: %s", aim, met ? "met" : "MISSED");
+                f.count, f.frame_ms, f.frame_p99_ms, memcpys, f.pass_ms);
+    if (aim > 0) std::printf("  aim <= %.0f memcpys a frame: %s", aim, met ? "met" : "MISSED");
     std::printf("\n");
   }
   std::printf("verdict: %s\n", all_met ? "every aim met" : "an aim missed");

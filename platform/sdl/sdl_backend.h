@@ -23,8 +23,13 @@ struct SdlState {
   // window shows a whole new picture when its size or mode changed or it was exposed.
   bool own_surface = false;
   bool repaint = true;
+  // Until this time of counter() (0: none) a window surface of another size than the latest switch
+  // asked for is taken for the window still being resized.
+  int64_t resize_deadline = 0;
   // The bits a pixel of a desktop whose pixels SDL cannot name, judged once (0: not yet).
   int unnamed_desktop_bits = 0;
+  // Windows on such a desktop take a visual of 8 bits a colour beside the desktop's own.
+  bool byte_channel_visual = false;
   Scaler scaler;
   ChangedParts changed;
   std::vector<SDL_Rect> rects;  // the window parts a present shows
@@ -88,6 +93,13 @@ bool present(const uint32_t* px, int w, int h, int pitch, int first, int last);
 // our row loops straight into it, our row loops converting each row, or SDL's software renderer.
 enum class SurfaceWay { Direct, Converted, Sdl };
 SurfaceWay surface_way(const SDL_PixelFormat& format);
+// The bits a pixel of a desktop whose pixels SDL cannot name, judged by the surface SDL gives a
+// window there (none: nullptr): its own where our row loops draw into it, else 8 (a palette's).
+int unnamed_desktop_bits(const SDL_Surface* window_surface);
+
+// The X server's visual of 8 bits of red, green and blue beside a default visual of true colour
+// (sdl_x11.cpp); 0 where there is none, the default visual has a palette or Xlib was not built in.
+unsigned long byte_channel_visual();
 
 // Events and the joystick (sdl_events.cpp).
 void pump();

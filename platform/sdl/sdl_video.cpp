@@ -22,14 +22,34 @@ bool unnamed_desktop() {
 
 }  // namespace
 
+namespace {
+bool software_first();
+}  // namespace
+
 bool ensure_video() {
   if (s.video) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   s.video = true;
-  // A desktop whose pixels SDL cannot name (30 bits) gives a window no image of its own, only the
-  // one SDL keeps in a texture: SDL_FRAMEBUFFER_ACCELERATION turning that off would leave every
-  // window without a picture (and the desktop's depth unknown), so it is not taken there.
-  if (unnamed_desktop()) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1", SDL_HINT_OVERRIDE);
+  // A desktop whose pixels SDL cannot name (an X server of 30 bits, or of 8 in true colour) gives a
+  // window of its own visual no image, only one SDL keeps in a texture drawn through OpenGL. Where
+  // the picture is drawn by the processor anyway and the server offers a visual of 8 bits a colour
+  // beside its own, windows take that one: their image is the system's, which our row loops draw
+  // into. Else SDL's texture it is, and SDL_FRAMEBUFFER_ACCELERATION turning that off would leave
+  // every window without a picture (and the desktop's depth unknown), so it is not taken there.
+  if (unnamed_desktop()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    const unsigned long visual = driver && std::strcmp(driver, "x11") == 0 && !(chosen && *chosen) && software_first()
+                                     ? byte_channel_visual()
+                                     : 0;
+    if (visual != 0) {
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", visual);
+      SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
+    }
+    s.byte_channel_visual = visual != 0;
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, visual != 0 ? "0" : "1", SDL_HINT_OVERRIDE);
+  }
   // Windows-like input: our own double-click rule comes from SDL's click count.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   return true;
@@ -45,6 +65,7 @@ void destroy_window() {
   s.tex_w = s.tex_h = 0;
   s.own_surface = false;
   s.repaint = true;
+  s.resize_deadline = 0;
   s.confined = false;
 }
 
@@ -124,6 +145,23 @@ void cover_desktop() {
   SDL_SetWindowSize(s.window, r.w, r.h);
 }
 
+// How long after a switch between window and full screen a window surface of another size than
+// the one asked for is taken for the system still resizing the window (ns).
+constexpr int64_t kResizeWait = 2000000000;
+
+// The size the window was asked to take at the latest switch: the desktop's in full screen, the
+// picture's in a window.
+void asked_size(int& w, int& h) {
+  SDL_Rect r;
+  if (s.fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &r) == 0) {
+    w = r.w;
+    h = r.h;
+    return;
+  }
+  w = s.width;
+  h = s.height;
+}
+
 void restyle(bool fullscreen) {
   if (!s.window) return;
   if (fullscreen) {
@@ -136,6 +174,7 @@ void restyle(bool fullscreen) {
   }
   s.fullscreen = fullscreen;
   s.repaint = true;
+  s.resize_deadline = counter() + kResizeWait;
   if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
   apply_confine();
 }
@@ -202,14 +241,20 @@ namespace {
 // Whether our row loops can draw into a window surface.
 bool drawable(const SDL_Surface* surface) { return surface && surface_way(*surface->format) != SurfaceWay::Sdl; }
 
+}  // namespace
+
+int unnamed_desktop_bits(const SDL_Surface* surface) {
+  return drawable(surface) ? SDL_BITSPERPIXEL(surface->format->format) : 8;
+}
+
+namespace {
+
 // The bits a pixel of a desktop whose pixels SDL cannot name (an X server of 30 bits, or of 8
-// with a palette): those of the surface SDL gives a window there, a hidden one made to ask, or
-// 8 where it gives none our row loops draw (a palette's).
-int unnamed_desktop_bits() {
+// with a palette), judged once by the surface SDL gives a hidden window made to ask.
+int judged_desktop_bits() {
   if (s.unnamed_desktop_bits > 0) return s.unnamed_desktop_bits;
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  const SDL_Surface* surface = probe ? SDL_GetWindowSurface(probe) : nullptr;
-  s.unnamed_desktop_bits = drawable(surface) ? SDL_BITSPERPIXEL(surface->format->format) : 8;
+  s.unnamed_desktop_bits = unnamed_desktop_bits(probe ? SDL_GetWindowSurface(probe) : nullptr);
   if (probe) SDL_DestroyWindow(probe);
   return s.unnamed_desktop_bits;
 }
@@ -223,12 +268,16 @@ Path first_path() {
   return Path::Accelerated;
 }
 
+bool software_first() { return (g_path == Path::Unknown ? first_path() : g_path) == Path::Software; }
+
 bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, int h) {
   if (g_path == Path::Unknown) g_path = first_path();
   for (;;) {
     // The window surface of the software path is the system's own image, not a texture; on a
-    // desktop whose pixels SDL cannot name (30 bits) SDL has no such image, only its texture's.
-    if (g_path == Path::Software && !unnamed_desktop()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // desktop whose pixels SDL cannot name (30 bits) SDL has no such image but in a visual of 8 bits
+    // a colour, else only its texture's.
+    if (g_path == Path::Software && (!unnamed_desktop() || s.byte_channel_visual))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s.window = SDL_CreateWindow(title, fs ? SDL_WINDOWPOS_UNDEFINED : x, fs ? SDL_WINDOWPOS_UNDEFINED : y, w, h,
                                 SDL_WINDOW_SHOWN);
     if (!s.window) {
@@ -368,7 +417,7 @@ FrameMetrics frame_metrics() {
 DisplayMode desktop_mode() {
   SDL_DisplayMode m;
   if (!ensure_video() || SDL_GetDesktopDisplayMode(0, &m) != 0) return detail::default_desktop_mode();
-  const int bpp = m.format == SDL_PIXELFORMAT_UNKNOWN ? unnamed_desktop_bits() : SDL_BITSPERPIXEL(m.format);
+  const int bpp = m.format == SDL_PIXELFORMAT_UNKNOWN ? judged_desktop_bits() : SDL_BITSPERPIXEL(m.format);
   return DisplayMode{m.w, m.h, bpp == 24 ? 32 : bpp, m.refresh_rate > 0 ? m.refresh_rate : 60};
 }
 
@@ -406,6 +455,23 @@ namespace {
 bool present_to_surface(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!drawable(surface)) return false;
+  // Just after a switch the system may not have given the window its new size yet: the picture
+  // waits for it (the window keeps what it shows) rather than stand one to one in a corner of the
+  // screen, or cut, until the size comes or the wait is over.
+  if (s.resize_deadline != 0) {
+    int want_w = 0, want_h = 0;
+    asked_size(want_w, want_h);
+    if (surface->w != want_w || surface->h != want_h) {
+      SDL_PumpEvents();
+      surface = SDL_GetWindowSurface(s.window);
+      if (!drawable(surface)) return false;
+    }
+    if ((surface->w != want_w || surface->h != want_h) && counter() < s.resize_deadline) {
+      s.repaint = true;
+      return true;
+    }
+    s.resize_deadline = 0;
+  }
   const bool whole = s.repaint || !s.scaler.holds(w, h, surface->w, surface->h);
   s.scaler.set(w, h, surface->w, surface->h);
   if (whole) s.changed.reset();

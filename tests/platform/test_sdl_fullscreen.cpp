@@ -168,7 +168,9 @@ void expose_window() {
   check(exposed, "the expose did not arrive");
 }
 
-void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit, const Marks& marks) {
+// The backend started afresh on the X server as a player starts it (no renderer variable), its
+// window open.
+void open_window_on(const VirtualDisplay& x) {
   setenv("BRELLIES_PLATFORM", "sdl", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -177,16 +179,25 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   shutdown();
   check(init() && window_open("Full screen", kW, kH, false, 30, 20), "no window");
+}
+
+// The picture presented in the window and seen there one to one; gives the window's place.
+void show_in_window(const VirtualDisplay& x, const std::vector<uint32_t>& pic, int& left, int& top) {
+  check(present(pic.data(), kW, kH, kW * 4), "present in the window");
+  window_position(left, top);
+  screen_when(x, [&](const auto& s) { return shows_window(s, left, top, pic); });
+  check(shows_window(x.screen(), left, top, pic), "the window does not show the picture");
+}
+
+void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit, const Marks& marks) {
+  open_window_on(x);
   check(desktop_mode().width == desk_w && desktop_mode().height == desk_h, "another desktop size");
   show_cursor(false);  // the server draws its pointer into the screen it keeps
   const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
 
   // A window: the picture one to one where the window stands.
-  check(present(first.data(), kW, kH, kW * 4), "present in the window");
   int left = 0, top = 0;
-  window_position(left, top);
-  screen_when(x, [&](const auto& s) { return shows_window(s, left, top, first); });
-  check(shows_window(x.screen(), left, top, first), "the window does not show the picture");
+  show_in_window(x, first, left, top);
 
   // Full screen: the picture fitted, black around it.
   window_set_fullscreen(true);
@@ -257,6 +268,62 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   _exit(0);
 }
 
+// Whether the screen shows the picture one to one somewhere.
+bool shows_one_to_one(const VirtualDisplay::Screen& s, const std::vector<uint32_t>& pic) {
+  for (int y = 0; y + kH <= s.height; ++y)
+    for (int x = 0; x + kW <= s.width; ++x)
+      if (s.at(x, y) == pic[0] && shows_window(s, x, y, pic)) return true;
+  return false;
+}
+
+// The system may give the window its full-screen size a moment after the switch, as a window
+// manager does (here the window is held at its old size by hand): a present in that moment leaves
+// the window as it was, not the new picture one to one in a corner of the screen, and the first
+// present once the size has come shows the picture fitted.
+void full_screen_before_its_size(const VirtualDisplay& x, const Rect& fit, const Marks& marks) {
+  open_window_on(x);
+  show_cursor(false);
+  const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
+  int left = 0, top = 0;
+  show_in_window(x, first, left, top);
+  window_set_fullscreen(true);
+  SDL_Window* w = the_window();
+  SDL_SetWindowFullscreen(w, 0);
+  SDL_SetWindowSize(w, kW, kH);
+  check(present(second.data(), kW, kH, kW * 4), "present before the size came");
+  // The server shows a present within milliseconds: a quarter of a second of screens shows it if it
+  // was drawn.
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+       std::chrono::steady_clock::now() < until;)
+    check(!shows_one_to_one(x.screen(), second), "the picture stood one to one before the window had its full-screen size");
+  SDL_SetWindowPosition(w, 0, 0);
+  SDL_SetWindowSize(w, 1920, 1080);
+  SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  check(present(second.data(), kW, kH, kW * 4), "present once the size came");
+  const auto fitted = screen_when(x, [&](const auto& s) {
+    return s.at(fit.x, fit.y) == marks.mark(0, 0, true) &&
+           s.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1, true);
+  });
+  check(fitted.at(fit.x, fit.y) == marks.mark(0, 0, true) &&
+            fitted.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1, true) &&
+            fitted.at(0, 0) == 0,
+        "the first present with the full-screen size is not fitted");
+  shutdown();
+  _exit(0);
+}
+
+TEST(SdlFullScreen, APresentBeforeTheFullScreenSizeCameWaitsForIt) {
+  const Rect fit{240, 0, 1440, 1080};
+  for (const int depth : {24, 30}) {
+    SCOPED_TRACE(std::to_string(depth) + " bits");
+    TempDir fb;
+    VirtualDisplay x(1920, 1080, fb.path().string(), depth);
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    const ChildResult r = run_in_child([&] { full_screen_before_its_size(x, fit, Marks{depth}); });
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  }
+}
+
 TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
   struct Case {
     int w, h, depth;
@@ -268,7 +335,7 @@ TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
       {3840, 2160, 24, {480, 0, 2880, 2160}},
       {1920, 1080, 16, {240, 0, 1440, 1080}},  // a window surface of 16-bit pixels
       {2560, 1440, 16, {320, 0, 1920, 1440}},
-      {1920, 1080, 30, {240, 0, 1440, 1080}},  // pixels SDL has no name for: its own surface
+      {1920, 1080, 30, {240, 0, 1440, 1080}},  // pixels SDL has no name for: a visual of 8 bits a colour
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.depth));

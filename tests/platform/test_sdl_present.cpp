@@ -1,7 +1,7 @@
 // How the sdl backend presents: under a virtual X server with no graphics card, into the
 // window surface with no SDL renderer and without loading any OpenGL, unless
-// SDL_RENDER_DRIVER names a renderer, whether the surface's pixels are of 32 or 16 bits; the
-// window and full screen present on each path.
+// SDL_RENDER_DRIVER names a renderer, whether the surface's pixels are of 32 or 16 bits, or the
+// desktop's of 30 bits that SDL has no name for; the window and full screen present on each path.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/support/child_process.h"
@@ -65,7 +65,7 @@ void present_on_each_screen(const char* want, bool gl_wanted) {
 }
 
 TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
-  VirtualDisplay x24, x16(1024, 768, "", 16);
+  VirtualDisplay x24, x16(1024, 768, "", 16), x30(1024, 768, "", 30);
   struct Case {
     const char* video;
     int depth;  // the X server's
@@ -77,11 +77,12 @@ TEST(SdlPresent, EachPathPresentsInTheWindowAndFullScreen) {
       {"dummy", 24, nullptr, "", false},
       {"x11", 24, nullptr, "", false},  // no graphics card: no OpenGL at all
       {"x11", 16, nullptr, "", false},  // the surface's pixels of another format, converted
+      {"x11", 30, nullptr, "", false},  // a window of the server's visual of 8 bits a colour
       {"x11", 24, "opengl", "opengl", true},    // a renderer given is the one used
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.video) + " " + std::to_string(c.depth) + " " + (c.render_driver ? c.render_driver : "(none)"));
-    const VirtualDisplay& x = c.depth == 16 ? x16 : x24;
+    const VirtualDisplay& x = c.depth == 16 ? x16 : c.depth == 30 ? x30 : x24;
     if (std::string(c.video) == "x11" && x.display().empty()) {
       std::printf("no Xvfb: the x11 case is left out\n");
       continue;
@@ -127,6 +128,36 @@ TEST(SdlPresent, EachSurfaceFormatTakesItsWay) {
     ASSERT_TRUE(f || SDL_ISPIXELFORMAT_FOURCC(c.format)) << SDL_GetError();
     EXPECT_EQ(int(sdl::surface_way(f ? *f : fourcc)), int(c.way));
     if (f) SDL_FreeFormat(f);
+  }
+}
+
+// The bits a pixel of a desktop whose pixels SDL cannot name (an X server of 30 bits, or of 8), as
+// the surface SDL gives a window there shows them: its own where our row loops draw into it, else 8,
+// which the game refuses as a palette desktop (fewer than 15 bits). A surface of 10 bits a colour
+// holds 32 bits a pixel, but our row loops cannot draw it: judged by its bits, the game would open a
+// window it leaves without a picture.
+TEST(SdlPresent, ADesktopWithoutANameIsJudgedByTheWindowSurfaceItOffers) {
+  struct Case {
+    const char* what;
+    Uint32 format;  // SDL_PIXELFORMAT_UNKNOWN: no surface offered
+    int bits;
+  };
+  const Case cases[] = {
+      {"no window surface", SDL_PIXELFORMAT_UNKNOWN, 8},
+      {"a palette's", SDL_PIXELFORMAT_INDEX8, 8},
+      {"10 bits a colour", SDL_PIXELFORMAT_ARGB2101010, 8},
+      {"the picture's pixels", SDL_PIXELFORMAT_RGB888, 24},
+      {"8 bits a colour and alpha", SDL_PIXELFORMAT_ARGB8888, 32},
+      {"16 bits", SDL_PIXELFORMAT_RGB565, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* surface =
+        c.format == SDL_PIXELFORMAT_UNKNOWN ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, c.format);
+    ASSERT_TRUE(surface || c.format == SDL_PIXELFORMAT_UNKNOWN) << SDL_GetError();
+    const int bits = sdl::unnamed_desktop_bits(surface);
+    EXPECT_EQ(bits, c.bits);
+    if (surface) SDL_FreeSurface(surface);
   }
 }
 
