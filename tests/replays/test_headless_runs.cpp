@@ -13,6 +13,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/replays/replay_runner.h"
 #include "tests/replays/script_writer.h"
 #include "tests/support/child_process.h"
+#include "mz8suite/mz8crash.h"
 
 using namespace replays;
 
@@ -335,6 +337,34 @@ TEST_F(HeadlessRun, TheRecordingAndTheStatusFileWriteADeviceAsItStandsAndSayAFol
       EXPECT_EQ(r.err.find(says_status, status_said + 1), std::string::npos) << "said more than once:\n" << r.err;
     }
   }
+}
+
+// A program folder whose path is too long for the game's own files is a refusal, not a crash: a
+// plain message under the game's title that says why and what to do, in lines that fit a small
+// screen, and the refused start's exit code; nothing is written in the folder.
+TEST_F(HeadlessRun, AFolderPathTooLongEndsTheStartWithAPlainMessage) {
+  const std::string base = home_.path().string() + "/";
+  ASSERT_LT(base.size(), 190u);
+  const fs::path deep = base + std::string(196 - base.size(), 'd');
+  ASSERT_EQ(deep.string().size(), 196u);
+  fs::create_directories(deep);
+  const ChildResult r = run_game("frame 3\nClose\n", deep.string());
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_EQ(r.code, int(EXITCODE_REFUSED)) << r.err;
+  const std::string caption = "Brellies cannot start: ";
+  ASSERT_EQ(r.err.rfind(caption, 0), 0u) << r.err;
+  std::string said = r.err;  // its lines joined
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(said.find("The path of the game's folder is too long: at most 191 characters fit.  Move the game's "
+                      "folder to a place with a shorter path, then start the game again."),
+            std::string::npos)
+      << r.err;
+  for (const char* crash : {"ERROR OCCURED", "Stack Trace", "support", "0x"})
+    EXPECT_EQ(r.err.find(crash), std::string::npos) << crash << " in\n" << r.err;
+  std::istringstream lines(r.err.substr(caption.size()));
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), REFUSAL_LINE_CHARACTERS) << line;
+  EXPECT_TRUE(fs::is_empty(deep)) << "the refused start wrote in its folder";
 }
 
 }  // namespace
