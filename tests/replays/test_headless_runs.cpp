@@ -367,4 +367,28 @@ TEST_F(HeadlessRun, AFolderPathTooLongEndsTheStartWithAPlainMessage) {
   EXPECT_TRUE(fs::is_empty(deep)) << "the refused start wrote in its folder";
 }
 
+// F1 and the arrow keys in play open the help page of the game's keys, which the play has from the
+// start-up: the page a level shows on either key is the page F1 opens from the main menu.
+TEST_F(HeadlessRun, F1AndAnArrowKeyInPlayOpenTheHelpPage) {
+  const fs::path shots = home_.path() / "shots";
+  // The frame shown 30 frames after the press of KEY, in a level or on the main menu.
+  auto frame_after = [&](const Key& key, bool in_play) {
+    fs::remove_all(shots);
+    env_ = {{"BRELLIES_CAPTURE", shots.string()}, {"BRELLIES_CAPTURE_EVERY", "90"}};
+    args_.clear();
+    if (in_play) args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+    ScriptWriter w;
+    w.wait(59).key(key).wait(40).close();
+    const ChildResult r = run_game(w.text());
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    std::ifstream in(shots / "frame-000090.bmp", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string help_page = frame_after(keys::kF1, false);
+  ASSERT_FALSE(help_page.empty());
+  const Key left{0x25, 0x4B, 0, true};
+  EXPECT_TRUE(frame_after(keys::kF1, true) == help_page) << "F1 in play";
+  EXPECT_TRUE(frame_after(left, true) == help_page) << "the left arrow in play";
+}
+
 }  // namespace
