@@ -12,6 +12,7 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/program/bflow.h"
 #include "brellies/objects/bpickups.h"
+#include "brellies/play/bdevrun.h"
 #include "brellies/play/blaunch.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/play/bsweep.h"
@@ -196,6 +197,7 @@ void remove_stale_save_temporaries() {
 void program_startup(int argc, char** argv) {
   // Named first, so that every report of the start carries the game's title.
   PROGRAMNAME = "Brellies";
+  developer_run_start();
   // The game's own longest path below its folder (a level of the longest name the editor takes, a
   // sound) must fit in the system's 255 characters. The folder's path is counted without the
   // separator MAINDIR ends in.

@@ -97,6 +97,7 @@ class HeadlessRun : public Replay {
     ::setenv("BRELLIES_INPUT", input.c_str(), 1);
     ::setenv("BRELLIES_INPUT_CLOSE_AFTER", "30", 1);
     for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!start_folder_.empty() && ::chdir(start_folder_.c_str()) != 0) std::_Exit(126);
     std::vector<char*> argv{const_cast<char*>("brellies")};
     for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -107,6 +108,7 @@ class HeadlessRun : public Replay {
  protected:
   std::vector<std::pair<std::string, std::string>> env_;  // set for the runs besides the above
   std::vector<std::string> args_;                         // the game's arguments
+  fs::path start_folder_;                                 // the folder it is started in, when set
 };
 
 // The crash report's description, empty when there is none.
@@ -336,6 +338,21 @@ TEST_F(HeadlessRun, TheRecordingAndTheStatusFileWriteADeviceAsItStandsAndSayAFol
     if (status_said != std::string::npos) {
       EXPECT_EQ(r.err.find(says_status, status_said + 1), std::string::npos) << "said more than once:\n" << r.err;
     }
+  }
+}
+
+// A relative name of each file the developer's variables write counts from the folder the game was
+// started in, never from the program folder the game goes to.
+TEST_F(HeadlessRun, RelativeDeveloperFilesCountFromTheStartFolder) {
+  start_folder_ = home_.path() / "started-here";
+  fs::create_directories(start_folder_);
+  env_ = {{"BRELLIES_STATUS", "status.txt"}, {"BRELLIES_RECORD", "record.txt"}, {"BRELLIES_CAPTURE", "shots"}};
+  args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+  const ChildResult r = run_game("frame 30\nClose\n");
+  ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  for (const char* written : {"status.txt", "record.txt", "shots/last.bmp"}) {
+    EXPECT_TRUE(fs::is_regular_file(start_folder_ / written)) << written;
+    EXPECT_FALSE(fs::exists(home_.path() / written)) << written << " in the program folder";
   }
 }
 
