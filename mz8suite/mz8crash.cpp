@@ -238,6 +238,42 @@ void INTERNAL_ALERT_HANDLER(TDEBUGALERT& alert) {
   platform::exit_process(EXITCODE_CRASH);
 }
 
+std::string refusal_text(std::string_view cause, std::string_view first_step) {
+  std::string out;
+  for (const std::string_view paragraph : {cause, first_step}) {
+    if (!out.empty()) out += "\n\n";
+    size_t line_start = out.size();
+    size_t i = 0;
+    while (i < paragraph.size()) {
+      while (i < paragraph.size() && paragraph[i] == ' ') ++i;
+      size_t end = paragraph.find(' ', i);
+      if (end == std::string_view::npos) end = paragraph.size();
+      if (end == i) break;
+      const std::string_view word = paragraph.substr(i, end - i);
+      if (out.size() > line_start && out.size() - line_start + 1 + word.size() > REFUSAL_LINE_CHARACTERS) {
+        out += '\n';
+        line_start = out.size();
+      } else if (out.size() > line_start) {
+        out += ' ';
+      }
+      out += word;
+      i = end;
+    }
+  }
+  return out;
+}
+
+void REFUSE_START(std::string_view cause, std::string_view first_step) {
+  if (WINSHELL_ONERROR) WINSHELL_ONERROR();  // leaves full screen
+  WINSHELL_SHOWSYSCURSOR = true;
+  const std::string caption = PROGRAMNAME.str() + " cannot start";
+  platform::message_box(caption, refusal_text(cause, first_step), platform::MessageButtons::Ok,
+                        platform::MessageIcon::Error);
+  WINSHELL_TERMINATE();
+  delete_stop_marker();
+  platform::exit_process(EXITCODE_REFUSED);
+}
+
 void PREP_DEBUGSYSINFO(TDEBUGSYSTEMINFO& info) {
   info.EXEFILE = MZSTRING(platform::program_file_name());
   info.TARGET = OS_TARGETTEXT();

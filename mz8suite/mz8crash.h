@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "mz8suite/mz8types.h"
 
@@ -45,6 +46,21 @@ using TSTACKLINES = std::array<MZSTRING, STACK_BACKTRACE>;
 
 constexpr MZINTEGER EXITCODE_CRASH = 217;
 constexpr MZINTEGER EXITCODE_REPORT_FAILED = 255;
+// A start the program refuses on purpose: nothing failed, the folder or the desktop it was started
+// on will not do.
+constexpr MZINTEGER EXITCODE_REFUSED = 2;
+
+// The widest line of a refusal, in characters: at the 7 to 10 pixels a character of a system
+// box's font, with the box's margins, it fits a 640-pixel screen.
+constexpr size_t REFUSAL_LINE_CHARACTERS = 60;
+// CAUSE, an empty line and FIRST_STEP, each wrapped at spaces into lines of at most
+// REFUSAL_LINE_CHARACTERS (a longer word stands on a line of its own).
+std::string refusal_text(std::string_view cause, std::string_view first_step);
+// Ends a start the program refuses on purpose (a folder or a desktop it cannot work on): not a
+// crash, so no report, no trace and no call for support. Shows refusal_text in a plain box under
+// the program's title (on stderr where no box can be shown), deletes the stop marker and ends
+// the process with EXITCODE_REFUSED.
+[[noreturn]] void REFUSE_START(std::string_view cause, std::string_view first_step);
 
 // The handler of last resort for an exception no handler caught: address is
 // where it surfaced, frame the stack position there. It returns only when a

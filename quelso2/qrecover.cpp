@@ -115,9 +115,11 @@ void MYCLS(TIMAGE* DEST, TCOLOUR COL) {
   DEST->BAR(x1, y1, x2, y2, COL);
 }
 
-void MYHALT() {
+void MYHALT() { MYHALT(0); }
+
+void MYHALT(MZINTEGER CODE) {
   delete_stop_marker();
-  platform::exit_process(0);
+  platform::exit_process(int(CODE));
 }
 
 void SETRESWIN() {

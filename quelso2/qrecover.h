@@ -27,4 +27,5 @@ void REINITVIDEO123();
 void MYMINIMIZE();
 void MYCLS(TIMAGE* DEST, TCOLOUR COL);
 [[noreturn]] void MYHALT();
+[[noreturn]] void MYHALT(MZINTEGER CODE);  // the same end with that exit code
 void SETRESWIN();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mz8suite/convert.h"
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -140,7 +141,7 @@ MZINTEGER LOADIMAGES() {
                  "data\\quelso.qsp/nthe file may be lost or corrupt./nPlease re-install the software to "
                  "fix this problem.",
                  MZSTRING(), MZSTRING(), MZSTRING(), MZSTRING());
-    EXITQUELSO();
+    EXITQUELSO(EXITCODE_REFUSED);
   }
   free_image(QIMAGE[0]);
   QIMAGE[0] = new TIMAGE(10, 10);
@@ -198,7 +199,7 @@ MZINTEGER LOADSQUARES(const MZSTRING& FILENAME) {
     const MZSTRING name = FORMESSAGE(FILENAME);
     QMESSAGEWND5(-1, -1, "/hError loading ", name, "/nThere was an error while reading the file/n", name,
                  "/nthe file may be lost or corrupt./nPlease re-install the software to fix this problem.");
-    EXITQUELSO();
+    EXITQUELSO(EXITCODE_REFUSED);
   }
   return 0;
 }

@@ -84,6 +84,6 @@ void REINITQUELSO();
 // The part shared by both: masks, colours, window colours, text font, images, progress box,
 // then one frame.
 void INIT2();
-// Shuts down in order and ends the process; does not return.
-[[noreturn]] void EXITQUELSO();
+// Shuts down in order and ends the process with CODE; does not return.
+[[noreturn]] void EXITQUELSO(MZINTEGER CODE = 0);
 void LOADTEXTCURRENT();

@@ -5,6 +5,7 @@
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/core/breset.h"
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -97,7 +98,7 @@ constexpr CopyRange kDebrisCopies[] = {{1013, 6, 12, 4}, {1085, 6, 12, 162}, {11
   file.close();
   QMESSAGEWND5(-1, -1, "/hError/nThere was an error loading the file/n/n", FORMESSAGE(MAINDIR + path),
                "/n/nPlease re-install the software", MZSTRING(), MZSTRING());
-  EXITQUELSO();
+  EXITQUELSO(EXITCODE_REFUSED);
 }
 
 // Reads the sheet PATH record by record into TAKE(i, record); LIMIT is the table's size.

@@ -32,7 +32,7 @@ extern const char* const GLYPHFILENAME;
 // Reads MAINDIR + SPRITEFILENAME into the sprite table and fills the copy slots
 // 1001 to 1174. 0 on success; a sheet that cannot be read, ends early, holds more
 // than 2000 images or lacks a copy source shows the re-install message and ends
-// the program.
+// the program with EXITCODE_REFUSED.
 MZINTEGER LOADSPRITES();
 // Reads the glyph sheet MAINDIR + FONTNAME into both glyph sets; failures as
 // LOADSPRITES, and every glyph 1 to 36 must be there with both sides above 0.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ const char* variable(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
 }
+
+// BRELLIES_STATUS made whole from the folder the program was started in; empty when unset.
+std::string status_path;
 
 // The free ball that reaches the paddle's height first: the lowest of those coming down,
 // else the lowest of all.
@@ -72,14 +76,21 @@ bool follow_asked() {
 
 }  // namespace
 
+void developer_run_start() {
+  const char* v = variable("BRELLIES_STATUS");
+  std::error_code ec;
+  status_path = v ? std::filesystem::absolute(v, ec).string() : std::string();
+  if (v && ec) status_path = v;
+}
+
 void developer_play_step() {
   static const bool follow = follow_asked();
-  static const char* const status = variable("BRELLIES_STATUS");
   static long long frames = 0;
   static double next_write = 0;
   static bool failing = false;  // said once until a line is written again
   if (follow) follow_ball();
-  if (!status) return;
+  if (status_path.empty()) return;
+  const char* const status = status_path.c_str();
   ++frames;
   const double now = platform::seconds();
   if (now < next_write) return;

@@ -12,6 +12,7 @@
 #include "brellies/files/bconfig.h"
 #include "brellies/program/bflow.h"
 #include "brellies/objects/bpickups.h"
+#include "brellies/play/bdevrun.h"
 #include "brellies/play/blaunch.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/play/bsweep.h"
@@ -196,13 +197,15 @@ void remove_stale_save_temporaries() {
 void program_startup(int argc, char** argv) {
   // Named first, so that every report of the start carries the game's title.
   PROGRAMNAME = "Brellies";
+  developer_run_start();
   // The game's own longest path below its folder (a level of the longest name the editor takes, a
   // sound) must fit in the system's 255 characters. The folder's path is counted without the
   // separator MAINDIR ends in.
   constexpr size_t kLongestProgramFolder = 191;
   if (MAINDIR.size() > kLongestProgramFolder + 1)
-    FATAL("The path of the game's folder is too long: at most " + std::to_string(kLongestProgramFolder) +
-          " characters fit. Please move the game to a folder with a shorter path.");
+    REFUSE_START("The path of the game's folder is too long: at most " + std::to_string(kLongestProgramFolder) +
+                     " characters fit.",
+                 "Move the game's folder to a place with a shorter path, then start the game again.");
   // The toolkit's defaults and timers (its windows, lists and menus time their animations).
   QUELSO2_INIT();
   platform::set_arguments(argc, argv);
@@ -226,9 +229,9 @@ void program_startup(int argc, char** argv) {
     // The game draws in 15 bits a pixel or more; a desktop of fewer takes neither a window nor
     // full screen (the toolkit refuses the window on it).
     if (WINSHELL_DESKTOPDEPTH() < 15)
-      FATAL("The desktop's colour depth is too low: the game needs a desktop of 15 bits per pixel or more. "
-            "Please set the desktop to High colour (16 bits) or True colour (24 or 32 bits) and start the "
-            "game again.");
+      REFUSE_START("The desktop's colour depth is too low: the game needs a desktop of 15 bits per pixel or more.",
+                   "Set the desktop to High colour (16 bits) or True colour (24 or 32 bits), then start the game "
+                   "again.");
     FATAL("the screen cannot be opened, in a window or full screen");
   }
   CHECKWINDOWONSCREEN();

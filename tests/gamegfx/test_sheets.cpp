@@ -125,9 +125,9 @@ TEST_F(Sheets, DamagedSheetsEndTheProgramWithTheReinstallMessage) {
     message_window_log().clear();
     reopen_screen();
     if (c.glyphs)
-      EXPECT_PROGRAM_ENDS(LOADQFONT(GLYPHFILENAME));
+      EXPECT_PROGRAM_ENDS_REFUSED(LOADQFONT(GLYPHFILENAME));
     else
-      EXPECT_PROGRAM_ENDS(LOADSPRITES());
+      EXPECT_PROGRAM_ENDS_REFUSED(LOADSPRITES());
     ASSERT_EQ(message_window_log().size(), 1u);
     const std::string& text = message_window_log()[0];
     EXPECT_NE(text.find("/hError/nThere was an error loading the file/n/n"), std::string::npos) << text;

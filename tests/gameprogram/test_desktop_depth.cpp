@@ -1,6 +1,6 @@
 // The game's executable on desktops of each depth (virtual X servers): below 15 bits a pixel (8
-// bits, a palette) the start ends with a report that says the desktop's colour depth is too low and
-// what the game needs; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
+// bits, a palette) the start is refused with a plain message that says the desktop's colour depth
+// is too low and what the game needs; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
 // game opens its window, shows its picture there and ends at its script's close. On 30 bits it does
 // so too where SDL_FRAMEBUFFER_ACCELERATION says 0: SDL keeps such a window's picture only in a
 // texture, which that setting would turn off.
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,7 @@ constexpr const char* kShown = "a picture was shown";
 
 struct DepthCase {
   int depth;
-  bool plays;                                      // else the start ends with the report
+  bool plays;                                      // else the start is refused
   const char* framebuffer_acceleration = nullptr;  // SDL_FRAMEBUFFER_ACCELERATION, unset when null
 };
 
@@ -108,10 +109,14 @@ TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
     EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
     return;
   }
-  EXPECT_EQ(r.code, int(EXITCODE_CRASH)) << r.err;
-  EXPECT_NE(r.err.find("Brellies - ERROR OCCURED"), std::string::npos) << r.err;
+  EXPECT_EQ(r.code, int(EXITCODE_REFUSED)) << r.err;
+  EXPECT_EQ(r.err.rfind("Brellies cannot start: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("colour depth is too low"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("15 bits per pixel or more"), std::string::npos) << r.err;
+  // The lines of a refusal's box (its caption apart), which fit a 640-pixel screen at the box's font.
+  std::istringstream lines(r.err.substr(r.err.find(": ") + 2));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), REFUSAL_LINE_CHARACTERS) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "brellies/files/bconfig.h"
@@ -202,8 +203,8 @@ TEST_F(Startup, TheStartRemovesStaleSaveTemporariesButNotAHeldOne) {
 
 // The game's own files must fit below its folder within the system's path length: a folder whose path
 // has up to 191 characters (its trailing separator not counted) starts, a longer one is refused at the
-// start with a report under the game's title that says why. Each start runs guarded, as the game's
-// executable runs it, in a child.
+// start with a plain message under the game's title that says why, and no crash report. Each start
+// runs guarded, as the game's executable runs it, in a child.
 TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
   const std::string base = home_.internal();
   struct Case {
@@ -227,14 +228,14 @@ TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
       std::_Exit(code);
     });
     ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.code, c.starts ? 0 : int(EXITCODE_CRASH)) << r.err;
+    EXPECT_EQ(r.code, c.starts ? 0 : int(EXITCODE_REFUSED)) << r.err;
     EXPECT_EQ(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"), c.starts);
-    if (c.starts) {
-      EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
-    } else {
-      EXPECT_NE(r.err.find("Brellies - ERROR OCCURED"), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find("too long: at most 191 characters"), std::string::npos) << r.err;
-    }
+    EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
+    std::string said = r.err;  // its lines joined
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_EQ(said.find("Brellies cannot start: The path of the game's folder is too long: at most 191 characters"),
+              c.starts ? std::string::npos : 0)
+        << r.err;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/replays/replay_runner.h"
 #include "tests/replays/script_writer.h"
 #include "tests/support/child_process.h"
+#include "mz8suite/mz8crash.h"
 
 using namespace replays;
 
@@ -95,6 +97,7 @@ class HeadlessRun : public Replay {
     ::setenv("BRELLIES_INPUT", input.c_str(), 1);
     ::setenv("BRELLIES_INPUT_CLOSE_AFTER", "30", 1);
     for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!start_folder_.empty() && ::chdir(start_folder_.c_str()) != 0) std::_Exit(126);
     std::vector<char*> argv{const_cast<char*>("brellies")};
     for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -105,6 +108,7 @@ class HeadlessRun : public Replay {
  protected:
   std::vector<std::pair<std::string, std::string>> env_;  // set for the runs besides the above
   std::vector<std::string> args_;                         // the game's arguments
+  fs::path start_folder_;                                 // the folder it is started in, when set
 };
 
 // The crash report's description, empty when there is none.
@@ -356,6 +360,73 @@ TEST_F(HeadlessRun, TheRecordingAndTheStatusFileWriteADeviceAsItStandsAndSayAFol
       EXPECT_EQ(r.err.find(says_status, status_said + 1), std::string::npos) << "said more than once:\n" << r.err;
     }
   }
+}
+
+// A relative name of each file the developer's variables write counts from the folder the game was
+// started in, never from the program folder the game goes to.
+TEST_F(HeadlessRun, RelativeDeveloperFilesCountFromTheStartFolder) {
+  start_folder_ = home_.path() / "started-here";
+  fs::create_directories(start_folder_);
+  env_ = {{"BRELLIES_STATUS", "status.txt"}, {"BRELLIES_RECORD", "record.txt"}, {"BRELLIES_CAPTURE", "shots"}};
+  args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+  const ChildResult r = run_game("frame 30\nClose\n");
+  ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  for (const char* written : {"status.txt", "record.txt", "shots/last.bmp"}) {
+    EXPECT_TRUE(fs::is_regular_file(start_folder_ / written)) << written;
+    EXPECT_FALSE(fs::exists(home_.path() / written)) << written << " in the program folder";
+  }
+}
+
+// A program folder whose path is too long for the game's own files is a refusal, not a crash: a
+// plain message under the game's title that says why and what to do, in lines that fit a small
+// screen, and the refused start's exit code; nothing is written in the folder.
+TEST_F(HeadlessRun, AFolderPathTooLongEndsTheStartWithAPlainMessage) {
+  const std::string base = home_.path().string() + "/";
+  ASSERT_LT(base.size(), 190u);
+  const fs::path deep = base + std::string(196 - base.size(), 'd');
+  ASSERT_EQ(deep.string().size(), 196u);
+  fs::create_directories(deep);
+  const ChildResult r = run_game("frame 3\nClose\n", deep.string());
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_EQ(r.code, int(EXITCODE_REFUSED)) << r.err;
+  const std::string caption = "Brellies cannot start: ";
+  ASSERT_EQ(r.err.rfind(caption, 0), 0u) << r.err;
+  std::string said = r.err;  // its lines joined
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(said.find("The path of the game's folder is too long: at most 191 characters fit.  Move the game's "
+                      "folder to a place with a shorter path, then start the game again."),
+            std::string::npos)
+      << r.err;
+  for (const char* crash : {"ERROR OCCURED", "Stack Trace", "support", "0x"})
+    EXPECT_EQ(r.err.find(crash), std::string::npos) << crash << " in\n" << r.err;
+  std::istringstream lines(r.err.substr(caption.size()));
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), REFUSAL_LINE_CHARACTERS) << line;
+  EXPECT_TRUE(fs::is_empty(deep)) << "the refused start wrote in its folder";
+}
+
+// F1 and the arrow keys in play open the help page of the game's keys, which the play has from the
+// start-up: the page a level shows on either key is the page F1 opens from the main menu.
+TEST_F(HeadlessRun, F1AndAnArrowKeyInPlayOpenTheHelpPage) {
+  const fs::path shots = home_.path() / "shots";
+  // The frame shown 30 frames after the press of KEY, in a level or on the main menu.
+  auto frame_after = [&](const Key& key, bool in_play) {
+    fs::remove_all(shots);
+    env_ = {{"BRELLIES_CAPTURE", shots.string()}, {"BRELLIES_CAPTURE_EVERY", "90"}};
+    args_.clear();
+    if (in_play) args_ = {(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev").string()};
+    ScriptWriter w;
+    w.wait(59).key(key).wait(40).close();
+    const ChildResult r = run_game(w.text());
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    std::ifstream in(shots / "frame-000090.bmp", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string help_page = frame_after(keys::kF1, false);
+  ASSERT_FALSE(help_page.empty());
+  const Key left{0x25, 0x4B, 0, true};
+  EXPECT_TRUE(frame_after(keys::kF1, true) == help_page) << "F1 in play";
+  EXPECT_TRUE(frame_after(left, true) == help_page) << "the left arrow in play";
 }
 
 }  // namespace

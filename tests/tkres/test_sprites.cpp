@@ -100,7 +100,7 @@ TEST_F(Sheets, ACountOtherThan200IsRefusedAndEndsTheProgram) {
     errors().clear();
     message_window_log().clear();
     write("data/quelso.qsp", make_sheet(squares(c.records)));
-    EXPECT_PROGRAM_ENDS(LOADIMAGES());
+    EXPECT_PROGRAM_ENDS_REFUSED(LOADIMAGES());
     const std::string first = c.first_report ? c.first_report : "LoadImages: too many sprites " + full;
     ASSERT_EQ(errors().size(), 2u) << c.records;
     EXPECT_EQ(errors()[0], first);
@@ -140,7 +140,7 @@ TEST_F(Sheets, DamagedSheetsFailThroughTheOrderlyEnd) {
     reopen_screen();
     errors().clear();
     write("data/quelso.qsp", c.bytes);
-    EXPECT_PROGRAM_ENDS(LOADIMAGES());
+    EXPECT_PROGRAM_ENDS_REFUSED(LOADIMAGES());
     ASSERT_FALSE(errors().empty()) << c.name;
     EXPECT_EQ(errors().back(), "LoadImages: exception occured") << c.name;
     EXPECT_EQ(QIMAGEN, 0) << c.name;
@@ -149,7 +149,7 @@ TEST_F(Sheets, DamagedSheetsFailThroughTheOrderlyEnd) {
 }
 
 TEST_F(Sheets, AMissingSheetEndsTheProgram) {
-  EXPECT_PROGRAM_ENDS(LOADIMAGES());
+  EXPECT_PROGRAM_ENDS_REFUSED(LOADIMAGES());
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0], "LoadImages: exception occured");
 }
@@ -205,7 +205,7 @@ TEST_F(Sheets, DamagedSquareSheetsShowTheirNameLiterallyAndEnd) {
     message_window_log().clear();
     write("a/nb.qsp", c.bytes);
     const MZSTRING name = MZSTRING(home_.internal()) + "a/nb.qsp";
-    EXPECT_PROGRAM_ENDS(LOADSQUARES(name));
+    EXPECT_PROGRAM_ENDS_REFUSED(LOADSQUARES(name));
     ASSERT_FALSE(errors().empty()) << c.name;
     if (c.first_report) {
       EXPECT_EQ(errors()[0], std::string(c.first_report) + name.str()) << c.name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mz8suite/mz8audio.h"
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -98,14 +99,15 @@ class ToolkitTest : public NullBackendTest {
   MZSTRING saved_maindir_;
 };
 
-// Expects STATEMENT to end the program through the toolkit's orderly end.
-#define EXPECT_PROGRAM_ENDS(statement)  \
-  do {                                  \
-    bool ended_ = false;                \
-    try {                               \
-      statement;                        \
-    } catch (const ProgramEnded&) {     \
-      ended_ = true;                    \
-    }                                   \
-    EXPECT_TRUE(ended_) << #statement;  \
+// Expects STATEMENT to end the program through the toolkit's orderly end, with the exit code of
+// a start refused (a sheet the game cannot go on without).
+#define EXPECT_PROGRAM_ENDS_REFUSED(statement)                     \
+  do {                                                             \
+    int code_ = -1;                                                \
+    try {                                                          \
+      statement;                                                   \
+    } catch (const ProgramEnded& e) {                              \
+      code_ = e.code;                                              \
+    }                                                              \
+    EXPECT_EQ(code_, int(EXITCODE_REFUSED)) << #statement;         \
   } while (0)
