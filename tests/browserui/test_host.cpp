@@ -82,8 +82,8 @@ ChildResult beside_a_busy_loop(const std::function<ChildResult()>& body) {
   ::sched_setaffinity(0, sizeof one, &one);
   const pid_t busy = ::fork();
   if (busy == 0) {
-    for (volatile unsigned long n = 0;; n = n + 1) {
-    }
+    volatile unsigned long spins = 0;
+    for (;;) spins = spins + 1;
   }
   ChildResult r = body();
   if (busy > 0) {
