@@ -82,8 +82,11 @@ const Ops& ops();  // the chosen backend's (null before init)
 // Shared event queue.
 void queue_push(const Event& e);
 void queue_clear();
-// Frames presented so far (counted by present()).
+// Frames presented so far (counted by present()), with those passed while nothing is presented.
 long long frames_presented();
+// Counts a frame of the timeline that presents nothing (the null backend's minimised window);
+// returns the count including it.
+long long pass_frame();
 void reset_frames();
 // Held keys, toggles and pointer state as the taken events left them.
 void reset_input_state();

@@ -73,6 +73,7 @@ const Ops& ops() {
 void queue_push(const Event& e) { g_queue.push_back(e); }
 void queue_clear() { g_queue.clear(); }
 long long frames_presented() { return g_frames; }
+long long pass_frame() { return ++g_frames; }
 void reset_frames() { g_frames = 0; }
 
 void reset_input_state() {

@@ -16,8 +16,14 @@ constexpr int32_t TIMING_LENGTH = 50;
 // The high-resolution counter (the platform clock, so a virtual clock in tests).
 inline void READ_PIT(int64_t& VAL) { VAL = platform::counter(); }
 
-// The processor's time-stamp counter; 0 where the processor has none we can read.
+// The processor's time-stamp counter; 0 where the processor has none we can read. On the null
+// backend the platform counter stands in for it, so that every timing there (the speed rating,
+// the calibration, a time-stamp timer) follows the virtual clock and a run repeats whatever the load.
 inline void READ_RDTSC(int64_t& VAL) {
+  if (platform::backend() == platform::Backend::Null) {
+    VAL = platform::counter();
+    return;
+  }
 #if defined(__x86_64__)
   VAL = static_cast<int64_t>(__rdtsc());
 #else

@@ -269,8 +269,8 @@ void script_end_poll(long long frame) {
   detail::queue_push(e);
 }
 
-// Called on each frame presented (number: the count including this one).
-void script_end_presented(long long number) {
+// Called on each frame of the timeline, presented or passed (number: the count including this one).
+void script_end_frame(long long number) {
   if (g_end.posted < 0 || number < g_end.posted + kStuckFrames) return;
   std::fprintf(stderr,
                "input script %s: the program was still running %lld frames after the Close posted "
@@ -395,7 +395,7 @@ void take_frame(const uint32_t* px, int w, int h, int pitch, int first, int last
 bool present(const uint32_t* px, int w, int h, int pitch, int first, int last) {
   const long long number = detail::frames_presented() + 1;  // this frame's, counted from 1
   take_frame(px, w, h, pitch, first, last, number);
-  script_end_presented(number);  // whether or not anything reads the frame
+  script_end_frame(number);  // whether or not anything reads the frame
   if (g.present_observer) g.present_observer();
   return true;
 }
@@ -411,7 +411,24 @@ void pump() {
   script_end_poll(frame);
 }
 
+// The first 1/60 s blank after NOW: blanks fall at k / 60 s, k * 50,000,000 / 3 ns.
+int64_t next_blank(int64_t now) {
+  const int64_t k = now * 3 / 50000000 + 1;
+  return (k * 50000000 + 2) / 3;
+}
+
+// A minimised window presents nothing, so a script's frames would never come while it is: a wait
+// for input then lasts to the next blank at most and passes a frame there, so that the script goes
+// on (its Restore arrives, and the Close of a script used up).
 void wait_input(int timeout_ms) {
+  if (g.window && g.minimized && timeout_ms != 0) {
+    const int64_t blank = next_blank(g.now);
+    if (timeout_ms < 0 || g.now + (int64_t)timeout_ms * 1000000 >= blank) {
+      g.now = blank;
+      script_end_frame(detail::pass_frame());
+      return;
+    }
+  }
   if (timeout_ms > 0) g.now += (int64_t)timeout_ms * 1000000;
 }
 
@@ -448,11 +465,7 @@ void sleep_until(double s) {
   int64_t steps = (t - g.now + kReadStep - 1) / kReadStep;
   g.now += (steps - 1) * kReadStep;
 }
-void wait_vblank() {
-  // Blanks fall at k / 60 s: k * 50,000,000 / 3 ns.
-  int64_t k = g.now * 3 / 50000000 + 1;
-  g.now = (k * 50000000 + 2) / 3;
-}
+void wait_vblank() { g.now = next_blank(g.now); }
 
 bool audio_open() {
   g.audio = true;

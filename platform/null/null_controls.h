@@ -16,7 +16,8 @@ namespace platform::null {
 // A script that does not parse leaves the loaded one in place.
 bool load_script_text(std::string_view text, std::string* error = nullptr);
 bool load_script_file(const std::string& host_path, std::string* error = nullptr);
-// Frames presented so far.
+// Frames presented so far, with those passed while the window was minimised (a wait for input on
+// a minimised window lasts to the next 1/60 s at most and passes a frame).
 long long frame_count();
 // Called after each frame presented (a benchmark times the frames with it); null: none.
 void set_present_observer(void (*observer)());

@@ -260,6 +260,37 @@ TEST_F(Null, WindowStateFollowsCallsAndScriptedWindowEvents) {
   EXPECT_FALSE(window_exists());
 }
 
+// A minimised window presents nothing: each wait for input then lasts to the next 1/60 s at most
+// and passes a frame there, so that the script's later events come. A wait shorter than that, or
+// on a window that is not minimised, passes none.
+TEST_F(Null, WaitsOfAMinimisedWindowLetTheScriptsFramesPass) {
+  ASSERT_TRUE(null::load_script_text("frame 30\nMinimize\nframe 90\nRestore\nMouseMove x=1 y=2\n"));
+  for (int i = 0; i < 30; ++i) frame();
+  drain();
+  ASSERT_TRUE(window_minimized());
+  null::set_time(1.005);  // 5 ms past a blank
+  Event e;
+  EXPECT_FALSE(wait_event(e, 5));
+  EXPECT_EQ(null::frame_count(), 30) << "a wait that ends before the blank";
+  EXPECT_NEAR(seconds(), 1.010, 1e-5);
+  int waits = 0;
+  std::vector<EventType> taken;
+  for (; window_minimized() && waits < 1000; ++waits) {
+    const double before = seconds();
+    if (wait_event(e, 100)) taken.push_back(e.type);
+    EXPECT_LE(seconds() - before, 1.0 / 60 + 1e-5) << "wait " << waits;
+  }
+  EXPECT_EQ(waits, 60);
+  EXPECT_EQ(null::frame_count(), 90);
+  EXPECT_NEAR(seconds(), 2.0, 1e-5) << "the frames passed on the 1/60 s blanks";
+  for (Event& more : drain()) taken.push_back(more.type);
+  EXPECT_EQ(taken, (std::vector<EventType>{EventType::Restore, EventType::MouseMove}));
+
+  EXPECT_FALSE(wait_event(e, 100));  // restored: the wait's whole timeout, no frame
+  EXPECT_EQ(null::frame_count(), 90);
+  EXPECT_NEAR(seconds(), 2.1, 1e-5);
+}
+
 TEST_F(Null, FramesAreCapturedAndWrittenAsBmp) {
   // A 4 x 3 picture with a pitch wider than its rows.
   std::vector<uint32_t> px(6 * 3, 0xDEAD);

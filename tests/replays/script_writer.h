@@ -125,13 +125,16 @@ class ScriptWriter {
   ScriptWriter& submit() { return key(keys::kEnter).wait(3).key(keys::kEnter); }
   // A text typed into the active field of a window, then submitted.
   ScriptWriter& enter_text(std::string_view text) { return type(text).submit(); }
-  ScriptWriter& close() {
-    at_frame() << "Close\n";
-    return wait(1);
-  }
+  ScriptWriter& close() { return window_event("Close"); }
+  ScriptWriter& minimize() { return window_event("Minimize"); }
+  ScriptWriter& restore() { return window_event("Restore"); }
   std::string text() const { return out_.str(); }
 
  private:
+  ScriptWriter& window_event(const char* type) {
+    at_frame() << type << "\n";
+    return wait(1);
+  }
   std::ostringstream& at_frame() {
     if (frame_ != written_) {
       out_ << "frame " << frame_ << "\n";

@@ -240,6 +240,36 @@ TEST_F(HeadlessRun, EndsWhenTheScriptsCloseWasTakenByAWindow) {
   }
 }
 
+// A minimised window presents no frame, yet the script's frames go on: its Restore and its Close
+// come, and the Close of a script used up comes while the window stays minimised (VISIT WEBSITE
+// minimises it to show the page).
+TEST_F(HeadlessRun, AMinimisedRunEndsByTheScriptsClose) {
+  const std::string posted = ": used up; Close posted at frame ";
+  struct Case {
+    const char* name;
+    void (*script)(ScriptWriter&);
+    bool by_posted_close;  // ended by the Close posted once the script was used up
+  } cases[] = {
+      {"minimised at frame 30, restored at 90, then closed",
+       [](ScriptWriter& w) { w.wait(29).minimize().wait(59).restore().wait(9).close(); },
+       false},
+      {"closed while minimised", [](ScriptWriter& w) { w.wait(29).minimize().wait(59).close(); }, false},
+      {"VISIT WEBSITE, then closed", [](ScriptWriter& w) { w.wait(20).press(at::kWebsite, 60).close(); }, false},
+      {"VISIT WEBSITE as the script's last step", [](ScriptWriter& w) { w.wait(20).press(at::kWebsite, 60); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptWriter w;
+    c.script(w);
+    const ChildResult r = run_game(w.text());
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find(posted) != std::string::npos, c.by_posted_close) << r.err;
+    EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
+  }
+}
+
 // A start that cannot go on ends in the crash report with 217, and on the null backend the
 // report is on stderr as on the sdl backend without a display.
 TEST_F(HeadlessRun, AFatalStartWritesTheCrashReport) {

@@ -107,6 +107,26 @@ TEST_F(TimerTest, TimeStampTimerFollowsTheProcessor) {
   EXPECT_EQ(t.RAW_FREQ, static_cast<int64_t>(PIT_FREQ));
 }
 
+// On the null backend the time-stamp counter is the virtual clock's counter: the start-up's rating
+// and calibration measure that clock (a run then repeats whatever the machine's load), and a
+// time-stamp timer times on it as every other timer does.
+TEST_F(TimerTest, OnTheNullBackendTheTimeStampCounterIsTheVirtualClock) {
+  reset_timer_unit();
+  reset_cpu_unit();
+  mz8timer_startup();
+  if (!TIMER_SUPPORT()) GTEST_SKIP() << "the processor has no time-stamp counter";
+  const int64_t freq = platform::counter_frequency();
+  EXPECT_NEAR(static_cast<double>(TSC_FREQ), static_cast<double>(freq), freq * 1e-3);
+  EXPECT_EQ(CPU_MHZ_ONETEST(), freq / 1000000);
+  TTIMER t;
+  t.SETTIMERTYPE(TIMER_TSC);
+  ASSERT_EQ(t.MYTIMERTYPE, TIMER_TSC);
+  now_ = platform::seconds();
+  t.RESTART();
+  advance(2);
+  EXPECT_NEAR(t.GETELAPSED(), 2.0, kTol);
+}
+
 TEST_F(TimerTest, DelayBusyWaitsOnTheVirtualClock) {
   double before = platform::seconds();
   DELAY_MILLISEC(0);
