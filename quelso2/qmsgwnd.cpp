@@ -1,5 +1,6 @@
 // Message windows: markup, word wrap, layout, the window with its lines, edit boxes and buttons,
 // and the interaction loop that returns the button pressed.
+#include "mz8suite/mz8override.h"
 #include "platform/vkeys.h"
 #include "quelso2/qmsgwnd.h"
 
@@ -15,7 +16,6 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
