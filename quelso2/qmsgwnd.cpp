@@ -180,14 +180,19 @@ MZSTRING upper_prefix(const MZSTRING& s, int n) { return ANSIUPPERCASE(s.substr1
 // Everything a call changes that it puts back when it returns (QEVENT and BUTTONFONT by their scopes).
 class CallerState {
  public:
-  CallerState() : event_(QEVENT), font_(BUTTONFONT), target_(QVIDEO123), target_was_back_(QVIDEO123 == VIDEO123) {
-    if (VIDEO123) VIDEO123->GETCLIPREGION(cx1_, cy1_, cx2_, cy2_);
+  CallerState()
+      : event_(QEVENT),
+        font_(BUTTONFONT),
+        target_(QVIDEO123),
+        target_was_back_(QVIDEO123 == VIDEO123),
+        clip_(ClipScope::following(VIDEO123)) {
     // The window draws into the back buffer, and so does what it runs (the error windows).
     QVIDEO123 = VIDEO123;
   }
   ~CallerState() {
-    if (VIDEO123) VIDEO123->CLIPREGION(cx1_, cy1_, cx2_, cy2_);
-    // The back buffer may have been made anew while the window was open (a screen change).
+    // The back buffer may have been made anew while the window was open (a screen change): the
+    // clip goes back on the one there is then.
+    clip_.leave();
     QVIDEO123 = target_was_back_ ? VIDEO123 : target_;
   }
   CallerState(const CallerState&) = delete;
@@ -197,7 +202,7 @@ class CallerState {
   OverrideScope<MZINTEGER> event_, font_;
   TIMAGE* target_;
   bool target_was_back_;
-  MZINTEGER cx1_ = 0, cy1_ = 0, cx2_ = 0, cy2_ = 0;
+  ClipScope clip_;
 };
 
 }  // namespace

@@ -139,11 +139,12 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
   if (!VIDEO123) return;
   BARFADE(VIDEO123, X, Y, X + W - 1, Y + H - 1, 5, 1, DEFAULTWND.BODYR1, DEFAULTWND.BODYG1, DEFAULTWND.BODYB1,
           DEFAULTWND.BODYR2, DEFAULTWND.BODYG2, DEFAULTWND.BODYB2);
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(std::max(X, cx1), std::max(Y, cy1), std::min(X + W - 1, cx2), std::min(Y + H - 1, cy2));
-  write(95, X + 20, Y + 5, FULLSCREEN_ == 0 ? MZSTRING("Select a Mode") : mode_text(RESX_, RESY_, BPP_));
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
+  {
+    ClipScope field(VIDEO123);
+    const ClipRect& was = field.kept();
+    field.set(std::max(X, was.x1), std::max(Y, was.y1), std::min(X + W - 1, was.x2), std::min(Y + H - 1, was.y2));
+    write(95, X + 20, Y + 5, FULLSCREEN_ == 0 ? MZSTRING("Select a Mode") : mode_text(RESX_, RESY_, BPP_));
+  }
   BUTTONWH(1, X, Y, W, H);
   if (PBUTTON old = QBUTTONOF(SCREEN_MODE_FIELD)) QCLEARBUTTON(old);
   if (PBUTTON b = QBUTTON(SCREEN_MODE_FIELD, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = BTYPE_PRESS;
@@ -172,14 +173,12 @@ struct SettingsWindow {
     wnd.ADDEXIT(SCREEN_CROSS);
     QCOLOR = QBLACK;
     const MZINTEGER WX = wnd.WX, WY = wnd.WY, WW = wnd.WW, WH = wnd.WH;
-    MZINTEGER cx1, cy1, cx2, cy2;
-    VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-    VIDEO123->CLIPREGION(WX, WY, WX + WW - 1, WY + WH - 1);
+    ClipScope inside(VIDEO123, WX, WY, WX + WW - 1, WY + WH - 1);
     const MZSTRING current = FULLSCREEN == 0 ? MZSTRING("Windowed mode") : mode_text(RESX, RESY, BPP);
     write(96, WX + 20, WY + 40, "Current Screen Mode: " + current + " (no buf)");
     write(95, WX + 30, WY + 80, "Select the new screen resolution with the dropdown button.");
     write(95, WX + 30, WY + 95, "If the resolution change fails, press F6 to switch back to this mode.");
-    VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
+    inside.leave();
     delete list;
     list = new TSTRLIST();
     modes.clear();
