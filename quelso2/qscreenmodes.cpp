@@ -156,6 +156,10 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
 
 namespace {
 
+// What one opening of the settings window ends with when the mode is to be switched to the
+// switch-back mode (the LAST* globals) and the window opened again; no button has this event.
+constexpr MZINTEGER SCREEN_SWITCH_BACK = -1;
+
 struct Mode {
   MZINTEGER w, h, d;
 };
@@ -249,7 +253,7 @@ struct SettingsWindow {
     return true;
   }
 
-  // One opening's loop; the event that ended it (-1: switch to the switch-back mode).
+  // One opening's loop; the event that ended it (SCREEN_SWITCH_BACK: switch to the switch-back mode).
   MZINTEGER loop(MZINTEGER& result) {
     for (;;) {
       QMPT = 0;
@@ -264,7 +268,7 @@ struct SettingsWindow {
           FULLSCREEN = 1;
           LASTRESX = RESX, LASTRESY = RESY, LASTBPP = BPP, LASTFULLSCREEN = 1, LASTUSINGWINRES = true;
           RESX = x, RESY = y, BPP = b, FULLSCREEN = f, USINGWINRES = u;
-          QEVENT = -1;
+          QEVENT = SCREEN_SWITCH_BACK;
           break;
         }
         case REQUEST_CLOSE:
@@ -283,14 +287,14 @@ struct SettingsWindow {
       }
       if (QKEYS[VK_F6]) {
         result = 0;
-        return -1;
+        return SCREEN_SWITCH_BACK;
       }
       switch (QEVENT) {
         case 0: continue;
         case SCREEN_MODE_FIELD:
           if (!choose_mode()) continue;
           result = 0;
-          return -1;
+          return SCREEN_SWITCH_BACK;
         case SCREEN_DESKTOP_MODE:
           keep_current_for_switch_back();
           USINGWINRES = true;
@@ -322,7 +326,7 @@ MZINTEGER SCREENSETTINGSWND() {
     MZINTEGER result = 0;
     const MZINTEGER ended = w.loop(result);
     w.wnd.ENDMODAL();
-    if (ended != -1) return result;
+    if (ended != SCREEN_SWITCH_BACK) return result;
     LASTSCREENMODE();
   }
 }
