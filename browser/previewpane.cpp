@@ -63,20 +63,6 @@ std::vector<MZSTRING> fitted_lines(TFONT* FONT, const std::vector<MZSTRING>& LIN
   return out;
 }
 
-// Keeps the back buffer's clip rectangle and puts it back when done.
-struct ClipKeeper {
-  MZINTEGER x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  ClipKeeper() {
-    if (VIDEO123) VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
-  }
-  ~ClipKeeper() {
-    if (VIDEO123) VIDEO123->CLIPREGION(x1, y1, x2, y2);
-  }
-  void set(MZINTEGER a, MZINTEGER b, MZINTEGER c, MZINTEGER d) const {
-    if (VIDEO123) VIDEO123->CLIPREGION(a, b, c, d);
-  }
-};
-
 void free_image1(TBROWSEWND* rec) {
   delete rec->IMAGE1;
   rec->IMAGE1 = nullptr;
@@ -151,7 +137,7 @@ void BrowseDialog::CENTERPREVIEW(MZINTEGER WHICH) {
   const MZINTEGER w = src->MYWIDTH, h = src->MYHEIGHT;
   const double SCALE = std::max(double(w) / fw, double(h) / fh);
   if (SCALE == 0 || w <= 0 || h <= 0) {
-    ClipKeeper keep;
+    ClipScope keep = ClipScope::following(VIDEO123);
     keep.set(r.L, r.T, r.R, r.B);
     pane_text(F1, r.L + 10, r.T + 15, "Error Displaying Preview:");
     pane_text(F1, r.L + 10, r.T + 25, "Width or Height=0");
@@ -179,7 +165,7 @@ void BrowseDialog::CENTERPREVIEW(MZINTEGER WHICH) {
 
 void BrowseDialog::SHOWPREVIEW(MZINTEGER WHICH) {
   QUELSOCURSOR(99);
-  ClipKeeper keep;
+  ClipScope keep = ClipScope::following(VIDEO123);
   TBROWSEWND* rec = WNDREC;
   if (WHICH == 2) {
     if (!PREVDRAWN[2]) {
@@ -280,7 +266,7 @@ MZINTEGER BrowseDialog::SHOWTAPPREVIEW(const MZSTRING& FNAME) {
   free_image1(rec);
   result = design_version_check(result, head);
   const MYTYPEOFRECT& r = PREVIEWRECT;
-  ClipKeeper keep;
+  ClipScope keep = ClipScope::following(VIDEO123);
   keep.set(r.L, r.T, r.R, r.B);
   if (result == 5) {
     DISPLAYUNKNOWNMESSAGE();

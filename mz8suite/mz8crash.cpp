@@ -7,6 +7,7 @@
 
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8os.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8state.h"
 #include "mz8suite/mz8strng.h"
 #include "mz8suite/mz8suite.h"
@@ -207,9 +208,8 @@ void CALL_ALERT_HANDLER(TDEBUGALERT& alert) {
     return;
   }
   const TALERTHANDLER replacement = ALERT_HANDLER;
-  ALERT_HANDLER = INTERNAL_ALERT_HANDLER;
+  const OverrideScope inner(ALERT_HANDLER, INTERNAL_ALERT_HANDLER);
   replacement(alert);
-  ALERT_HANDLER = replacement;
 }
 
 void INTERNAL_ALERT_HANDLER(TDEBUGALERT& alert) {

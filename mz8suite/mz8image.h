@@ -280,21 +280,57 @@ class TIMAGE : public TMZCLASS {
   void make_footprint_table();
 };
 
-// The clip rectangle of an image widened to the whole image for one scope and put back when it
-// ends, however the scope is left.
-class WholeClipScope {
+// A clip rectangle: its corners, both included.
+struct ClipRect {
+  MZINTEGER x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
+// The clip rectangle of an image kept when the scope is made, set to another one if asked, and put
+// back when the scope ends, however it is left (a throw too).
+class ClipScope {
  public:
-  explicit WholeClipScope(TIMAGE* img) : img_(img) {
-    img_->GETCLIPREGION(x1_, y1_, x2_, y2_);
-    img_->CLIPREGION(0, 0, img_->MYWIDTH - 1, img_->MYHEIGHT - 1);
+  explicit ClipScope(TIMAGE* IMG) : own_(IMG), where_(&own_) { keep(); }
+  ClipScope(TIMAGE* IMG, MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2) : ClipScope(IMG) {
+    set(X1, Y1, X2, Y2);
   }
-  ~WholeClipScope() { img_->CLIPREGION(x1_, y1_, x2_, y2_); }
-  WholeClipScope(const WholeClipScope&) = delete;
-  WholeClipScope& operator=(const WholeClipScope&) = delete;
+  // For an image a variable names that may be made anew meanwhile (a back buffer): the clip is
+  // kept from the image IMAGE names now and put back on the one it names when the scope ends.
+  static ClipScope following(TIMAGE* const& IMAGE) { return ClipScope(&IMAGE); }
+  ~ClipScope() { leave(); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+  // The clip as it was when the scope was made.
+  const ClipRect& kept() const { return kept_; }
+  void set(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2) {
+    if (TIMAGE* img = *where_) img->CLIPREGION(X1, Y1, X2, Y2);
+  }
+  // Puts the kept clip back now, before the scope ends; the end then leaves the image alone.
+  void leave() {
+    if (left_) return;
+    left_ = true;
+    if (TIMAGE* img = *where_; img && held_) img->CLIPREGION(kept_.x1, kept_.y1, kept_.x2, kept_.y2);
+  }
+  // Puts nothing back: the image is no longer the one the clip was kept from.
+  void forget() { left_ = true; }
 
  private:
-  TIMAGE* img_;
-  MZINTEGER x1_, y1_, x2_, y2_;
+  explicit ClipScope(TIMAGE* const* WHERE) : where_(WHERE) { keep(); }
+  void keep() {
+    held_ = *where_ != nullptr;
+    if (held_) (*where_)->GETCLIPREGION(kept_.x1, kept_.y1, kept_.x2, kept_.y2);
+  }
+
+  TIMAGE* own_ = nullptr;
+  TIMAGE* const* where_;
+  ClipRect kept_;
+  bool held_ = false, left_ = false;
+};
+
+// The clip rectangle of an image widened to the whole image for one scope.
+class WholeClipScope : public ClipScope {
+ public:
+  explicit WholeClipScope(TIMAGE* img) : ClipScope(img, 0, 0, img->MYWIDTH - 1, img->MYHEIGHT - 1) {}
 };
 
 // TIMAGE.CREATE(WIDTH, HEIGHT).

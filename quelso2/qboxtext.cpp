@@ -37,15 +37,12 @@ void replace_button(MZINTEGER EVENT) {
 void DISPLAYINSIDE2(TFONT* FONT, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, const MZSTRING& STR,
                     MZINTEGER JM, MZINTEGER, MZINTEGER JO) {
   if (!VIDEO123) return;
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(X, Y, X + W - 1, Y + H - 1);
+  const ClipScope box(VIDEO123, X, Y, X + W - 1, Y + H - 1);
   MZINTEGER dx = 5;
   // Only images that exist are pasted: the menu table is filled only while a menu is made.
   paste_before_text(image_at(QIMAGE, QIMAGEN < MAXQIMAGEN ? QIMAGEN : MAXQIMAGEN, JM), X, Y, H, dx);
   paste_before_text(image_at(SP2P, MAXSP2P, JO), X, Y, H, dx);
   if (FONT) FONT->WRITEIMAGE(VIDEO123, X + dx, Y + H / 2 - 5, STR, VIDEO123->RGB(0, 0, 0));
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 void DISPLAYINSIDE(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, const MZSTRING& STR, MZINTEGER JM,

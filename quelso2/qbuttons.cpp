@@ -179,16 +179,13 @@ void QBUTTONDRAWTEXT(PBUTTON B) {
   if (!B || !VIDEO123 || !QVIDEO123) return;
   TFONT* font = font_of_code(B->BFONT);
   if (!font) return;  // -1 or an empty slot: no caption
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(B->X, B->Y, B->X + B->W - 1, B->Y + B->H - 1);
+  const ClipScope button(VIDEO123, B->X, B->Y, B->X + B->W - 1, B->Y + B->H - 1);
   const MZINTEGER width =
       B->BFONT == 0 ? MZINTEGER(B->TXT.size()) * RAWFONT1->CHARSIZEX : font->TEXTWIDTH(B->TXT);
   const MZINTEGER h = font->CHARSIZEY;
   const MZINTEGER py = B->Y + (B->H - h) / 2;
   const MZINTEGER px = BUTTONTEXTALIGN == 2 ? B->X + 5 : B->X + (B->W - width) / 2;
   UNDERLINE(font, px, py + caption_top_offset(B->BFONT), B->ULINE, B->TXT, QCOLOR);
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 void QCLEARBUTTON(PBUTTON P) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "mz8suite/mz8color.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8types.h"
-#include "quelso2/qoverride.h"
 
 class TIMAGE;
 

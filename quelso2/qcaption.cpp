@@ -30,11 +30,8 @@ TIMAGE* icon_image(uint8_t table, uint8_t n) {
 // Centred on the button, clipped to it.
 void paste_icon(const TBUTTON& b, TIMAGE* icon) {
   if (!icon || !VIDEO123) return;
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(b.X, b.Y, b.X + b.W - 1, b.Y + b.H - 1);
+  const ClipScope button(VIDEO123, b.X, b.Y, b.X + b.W - 1, b.Y + b.H - 1);
   icon->PASTE(VIDEO123, b.X + (b.W - icon->MYWIDTH) / 2, b.Y + (b.H - icon->MYHEIGHT) / 2);
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 // The key a marked character gives: digits and capitals themselves, small letters their capital.

@@ -1,6 +1,7 @@
 // The character map: a modal window with the 256 characters of an edit field's font in a
 // scrollable grid, clicked into an output field whose text goes back to the edit field; and
 // the masked recolouring that highlights its chosen cell.
+#include "mz8suite/mz8override.h"
 #include "quelso2/qcharmap.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qgditext.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"

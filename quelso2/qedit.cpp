@@ -432,9 +432,7 @@ void EDIT_DRAWCURSOR() {
     CURCOUNTTIME->RESTART();
   }
   if (!VIDEO123 || !edit_has_interior(E)) return;
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(E->X + E->Z, E->Y + E->Z, E->X + E->W - E->Z - 1, E->Y + E->H - E->Z - 1);
+  const ClipScope interior(VIDEO123, E->X + E->Z, E->Y + E->Z, E->X + E->W - E->Z - 1, E->Y + E->H - E->Z - 1);
   if (CURCOUNT0 != CURCOUNT) {
     if (!QEDITINSERT) {
       VIDEO123->XORBAR(ECURX, ECURY - 2, ECURX, ECURY + E->CHARHEIGHT - 1, E->CARATCOL);
@@ -446,7 +444,6 @@ void EDIT_DRAWCURSOR() {
     }
     CURCOUNT0 = CURCOUNT;
   }
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 namespace {

@@ -8,12 +8,12 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8keybd.h"
 #include "mz8suite/mz8mouse.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8win32.h"
 #include "platform/vkeys.h"
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "quelso2/qframe.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qvideo_globals.h"
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The header bar: the window caption of every screen and, in full screen, the toolkit's own
 // 20-pixel title strip with its Back, Cancel or Exit, Minimise and Help buttons.
+#include "mz8suite/mz8override.h"
 #include "platform/vkeys.h"
 #include "quelso2/qheadbar.h"
 
@@ -10,7 +11,6 @@
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qprogress.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"

@@ -1,8 +1,10 @@
 // The toolkit's help window (the quick help, script pages read from the data tree and plain text
 // pages) and the two-step tutorial.
+#include "mz8suite/mz8override.h"
 #include "quelso2/qhelpwnd.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "mz8suite/mz8fonts.h"
@@ -273,10 +275,8 @@ void HELPTIP() {
   InstanceScope tip(QINSTANCE + 1);
   QCLEAROBJECTS();
   const HelpBox b = box_for_page();
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(b.X, b.Y, b.X + b.W - 1, b.Y + b.H - 1);
-  TIMAGE* saved = VIDEO123->PRESERVE(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+  ClipScope box(VIDEO123, b.X, b.Y, b.X + b.W - 1, b.Y + b.H - 1);
+  const std::unique_ptr<TIMAGE> saved(VIDEO123->PRESERVE(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1));
   hatch_help_button(b, true);
   draw_box(b);
 
@@ -315,11 +315,10 @@ void HELPTIP() {
   }
 
   saved->PASTE(VIDEO123, 0, 0);
-  delete saved;
   QCLEAROBJECTS();
   tip.leave();
   hatch_help_button(b, false);
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
+  box.leave();
   QEVENT = 0;
   WINSHELL_MYMOUSEFIX();
 }

@@ -1,5 +1,6 @@
 // The list box: a drop-down list of strings unfolding from a point, scrolled by its bar, the
 // arrow and page keys, returning the chosen row.
+#include "mz8suite/mz8override.h"
 #include "platform/vkeys.h"
 #include "quelso2/qlistbox.h"
 
@@ -17,7 +18,6 @@
 #include "quelso2/qfonts.h"
 #include "quelso2/qframe.h"
 #include "quelso2/qmenu.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qscroll.h"

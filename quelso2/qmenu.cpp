@@ -316,9 +316,7 @@ MZINTEGER text_top(MZINTEGER y, const std::string& s) {
 void paint_item(Menu& m, MZINTEGER ny) {
   const MenuItemLayout& it = m.layout.items[size_t(ny - 1)];
   const MZINTEGER B = MENUBORDER, R = m.X + m.W, H1 = MENUHEIGHT + MENUGAP, cy = m.Y + it.top;
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(m.X + 2 * B, cy, R - 1 - 2 * B, cy + H1 - 2);
+  const ClipScope row(VIDEO123, m.X + 2 * B, cy, R - 1 - 2 * B, cy + H1 - 2);
   if (it.mark != 0 && 59 + it.mark - 1 <= QIMAGEN && QIMAGE[59 + it.mark - 1])
     QIMAGE[59 + it.mark - 1]->PASTE(VIDEO123, m.X + 15, cy + 3);
   if (it.has_sub && 52 <= QIMAGEN && QIMAGE[52])
@@ -343,7 +341,6 @@ void paint_item(Menu& m, MZINTEGER ny) {
     if (!it.has_sub && !it.right.empty())
       UNDERLINE(f, R - 5 - 2 * B - text_width(it.right), text_top(cy, it.right), -1, MZSTRING(it.right), col);
   }
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 void paint_frame_and_items(Menu& m) {

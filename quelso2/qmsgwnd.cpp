@@ -1,5 +1,6 @@
 // Message windows: markup, word wrap, layout, the window with its lines, edit boxes and buttons,
 // and the interaction loop that returns the button pressed.
+#include "mz8suite/mz8override.h"
 #include "platform/vkeys.h"
 #include "quelso2/qmsgwnd.h"
 
@@ -15,7 +16,6 @@
 #include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qfonts.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qrecover.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"
@@ -180,14 +180,19 @@ MZSTRING upper_prefix(const MZSTRING& s, int n) { return ANSIUPPERCASE(s.substr1
 // Everything a call changes that it puts back when it returns (QEVENT and BUTTONFONT by their scopes).
 class CallerState {
  public:
-  CallerState() : event_(QEVENT), font_(BUTTONFONT), target_(QVIDEO123), target_was_back_(QVIDEO123 == VIDEO123) {
-    if (VIDEO123) VIDEO123->GETCLIPREGION(cx1_, cy1_, cx2_, cy2_);
+  CallerState()
+      : event_(QEVENT),
+        font_(BUTTONFONT),
+        target_(QVIDEO123),
+        target_was_back_(QVIDEO123 == VIDEO123),
+        clip_(ClipScope::following(VIDEO123)) {
     // The window draws into the back buffer, and so does what it runs (the error windows).
     QVIDEO123 = VIDEO123;
   }
   ~CallerState() {
-    if (VIDEO123) VIDEO123->CLIPREGION(cx1_, cy1_, cx2_, cy2_);
-    // The back buffer may have been made anew while the window was open (a screen change).
+    // The back buffer may have been made anew while the window was open (a screen change): the
+    // clip goes back on the one there is then.
+    clip_.leave();
     QVIDEO123 = target_was_back_ ? VIDEO123 : target_;
   }
   CallerState(const CallerState&) = delete;
@@ -197,7 +202,7 @@ class CallerState {
   OverrideScope<MZINTEGER> event_, font_;
   TIMAGE* target_;
   bool target_was_back_;
-  MZINTEGER cx1_ = 0, cy1_ = 0, cx2_ = 0, cy2_ = 0;
+  ClipScope clip_;
 };
 
 }  // namespace

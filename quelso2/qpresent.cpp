@@ -92,15 +92,15 @@ void VIDEOMYUPDATE() {
   if (!VIDEO123 || !VIDEO1234) return;  // the toolkit has not started: nothing to show
   VIDEOMYUPDATEDELAY = elapsed();
   TIMAGE* const back = VIDEO123;
-  MZINTEGER cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
-  back->GETCLIPREGION(cx1, cy1, cx2, cy2);
+  // The caller's clip, put back once the overlays are off again; a re-open below may free this
+  // back buffer, so the scope goes by the variable.
+  ClipScope clip = ClipScope::following(VIDEO123);
+  clip.set(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
   try {
     if (back->MYDEPTH != VIDEO()->MYDEPTH) DEPTHREBOOT = 1;
-    back->CLIPREGION(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
     draw_overlays();
   } catch (...) {
   }
-  back->CLIPREGION(0, 0, back->MYWIDTH - 1, back->MYHEIGHT - 1);
 
   QMOUSEOVEREDIT = false;
   if (QMPT != 99 && pointer_over_active_edit()) QMOUSEOVEREDIT = true;
@@ -138,7 +138,9 @@ void VIDEOMYUPDATE() {
     // re-open made the back buffer anew (then there is nothing of the caller's left).
     if (VIDEO123 == back) {
       remove_overlays();
-      back->CLIPREGION(cx1, cy1, cx2, cy2);
+      clip.leave();
+    } else {
+      clip.forget();
     }
     overlays_off();
     SETWREBOOT();
@@ -155,7 +157,7 @@ void VIDEOMYUPDATE() {
   LASTRETRACETIME = elapsed();
 
   remove_overlays();
-  back->CLIPREGION(cx1, cy1, cx2, cy2);
+  clip.leave();
   overlays_off();
 
   VIDEOMYUPDATEDELAY = VIDEOMYUPDATEDELAY + elapsed();

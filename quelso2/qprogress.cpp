@@ -1,5 +1,6 @@
 // The progress box of long computations: a 300 x 100 panel in the middle of the screen with a
 // bar of the fraction done that carries one or two text lines.
+#include "mz8suite/mz8override.h"
 #include "quelso2/qprogress.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qfonts.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"

@@ -1,5 +1,6 @@
 // Screen recovery and upkeep: the display test and re-open, the back buffers refitted to the
 // screen, the two screen hooks of the embedding program, minimise, clear, halt and desktop mode.
+#include "mz8suite/mz8override.h"
 #include "quelso2/qrecover.h"
 
 #include "mz8suite/mz8crash.h"
@@ -9,7 +10,6 @@
 #include "mz8suite/reg.h"
 #include "platform/platform.h"
 #include "quelso2/qglobals.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qpresent.h"
 #include "quelso2/qreset.h"
 #include "quelso2/quelso2.h"

@@ -139,11 +139,12 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
   if (!VIDEO123) return;
   BARFADE(VIDEO123, X, Y, X + W - 1, Y + H - 1, 5, 1, DEFAULTWND.BODYR1, DEFAULTWND.BODYG1, DEFAULTWND.BODYB1,
           DEFAULTWND.BODYR2, DEFAULTWND.BODYG2, DEFAULTWND.BODYB2);
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  VIDEO123->CLIPREGION(std::max(X, cx1), std::max(Y, cy1), std::min(X + W - 1, cx2), std::min(Y + H - 1, cy2));
-  write(95, X + 20, Y + 5, FULLSCREEN_ == 0 ? MZSTRING("Select a Mode") : mode_text(RESX_, RESY_, BPP_));
-  VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
+  {
+    ClipScope field(VIDEO123);
+    const ClipRect& was = field.kept();
+    field.set(std::max(X, was.x1), std::max(Y, was.y1), std::min(X + W - 1, was.x2), std::min(Y + H - 1, was.y2));
+    write(95, X + 20, Y + 5, FULLSCREEN_ == 0 ? MZSTRING("Select a Mode") : mode_text(RESX_, RESY_, BPP_));
+  }
   BUTTONWH(1, X, Y, W, H);
   if (PBUTTON old = QBUTTONOF(SCREEN_MODE_FIELD)) QCLEARBUTTON(old);
   if (PBUTTON b = QBUTTON(SCREEN_MODE_FIELD, 1, X, Y, W, H, "~Select the Screen Resolution")) b->BTYPE = BTYPE_PRESS;
@@ -154,6 +155,10 @@ void DRAWSCREENINFO(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGE
 }
 
 namespace {
+
+// What one opening of the settings window ends with when the mode is to be switched to the
+// switch-back mode (the LAST* globals) and the window opened again; no button has this event.
+constexpr MZINTEGER SCREEN_SWITCH_BACK = -1;
 
 struct Mode {
   MZINTEGER w, h, d;
@@ -172,14 +177,12 @@ struct SettingsWindow {
     wnd.ADDEXIT(SCREEN_CROSS);
     QCOLOR = QBLACK;
     const MZINTEGER WX = wnd.WX, WY = wnd.WY, WW = wnd.WW, WH = wnd.WH;
-    MZINTEGER cx1, cy1, cx2, cy2;
-    VIDEO123->GETCLIPREGION(cx1, cy1, cx2, cy2);
-    VIDEO123->CLIPREGION(WX, WY, WX + WW - 1, WY + WH - 1);
+    ClipScope inside(VIDEO123, WX, WY, WX + WW - 1, WY + WH - 1);
     const MZSTRING current = FULLSCREEN == 0 ? MZSTRING("Windowed mode") : mode_text(RESX, RESY, BPP);
     write(96, WX + 20, WY + 40, "Current Screen Mode: " + current + " (no buf)");
     write(95, WX + 30, WY + 80, "Select the new screen resolution with the dropdown button.");
     write(95, WX + 30, WY + 95, "If the resolution change fails, press F6 to switch back to this mode.");
-    VIDEO123->CLIPREGION(cx1, cy1, cx2, cy2);
+    inside.leave();
     delete list;
     list = new TSTRLIST();
     modes.clear();
@@ -250,7 +253,7 @@ struct SettingsWindow {
     return true;
   }
 
-  // One opening's loop; the event that ended it (-1: switch to the switch-back mode).
+  // One opening's loop; the event that ended it (SCREEN_SWITCH_BACK: switch to the switch-back mode).
   MZINTEGER loop(MZINTEGER& result) {
     for (;;) {
       QMPT = 0;
@@ -265,7 +268,7 @@ struct SettingsWindow {
           FULLSCREEN = 1;
           LASTRESX = RESX, LASTRESY = RESY, LASTBPP = BPP, LASTFULLSCREEN = 1, LASTUSINGWINRES = true;
           RESX = x, RESY = y, BPP = b, FULLSCREEN = f, USINGWINRES = u;
-          QEVENT = -1;
+          QEVENT = SCREEN_SWITCH_BACK;
           break;
         }
         case REQUEST_CLOSE:
@@ -284,14 +287,14 @@ struct SettingsWindow {
       }
       if (QKEYS[VK_F6]) {
         result = 0;
-        return -1;
+        return SCREEN_SWITCH_BACK;
       }
       switch (QEVENT) {
         case 0: continue;
         case SCREEN_MODE_FIELD:
           if (!choose_mode()) continue;
           result = 0;
-          return -1;
+          return SCREEN_SWITCH_BACK;
         case SCREEN_DESKTOP_MODE:
           keep_current_for_switch_back();
           USINGWINRES = true;
@@ -323,7 +326,7 @@ MZINTEGER SCREENSETTINGSWND() {
     MZINTEGER result = 0;
     const MZINTEGER ended = w.loop(result);
     w.wnd.ENDMODAL();
-    if (ended != -1) return result;
+    if (ended != SCREEN_SWITCH_BACK) return result;
     LASTSCREENMODE();
   }
 }

@@ -1,5 +1,6 @@
 // Scroll bars: the bar record and list, geometry, painting, arrow, page and thumb handling,
 // the hold state shared with the modal-loop step.
+#include "mz8suite/mz8override.h"
 #include "quelso2/qscroll.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qedit.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qsprites.h"
 #include "quelso2/quelso2.h"

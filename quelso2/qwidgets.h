@@ -2,8 +2,8 @@
 // and scroll-bar lists at once (moving a level, clearing a level or everything, the duplicate check).
 #pragma once
 
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8types.h"
-#include "quelso2/qoverride.h"
 
 // The current modal level; widgets answer only at their own level (header buttons at -1 at every one).
 extern MZINTEGER QINSTANCE;

@@ -22,6 +22,7 @@
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mouse.h"
 #include "mz8suite/mz8os.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8types.h"
 #include "mz8suite/mz8win32.h"
 #include "mz8suite/mzround.h"
@@ -33,7 +34,6 @@
 #include "quelso2/qhelpwnd.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qplacement.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qpresent.h"
@@ -148,11 +148,8 @@ void REFRESH() {
     if (TIMAGE* img = obstacle_image(SPOT[IX][IY])) img->PASTE(VIDEO123_2, x, y);
   if (!HIDELAYER[4])
     if (TIMAGE* img = kind_image(SPOT4[IX][IY])) {
-      MZINTEGER x1, y1, x2, y2;
-      VIDEO123_2->GETCLIPREGION(x1, y1, x2, y2);
-      VIDEO123_2->CLIPREGION(x, y, x + kCellW - 1, y + kCellH - 1);
+      const ClipScope cell(VIDEO123_2, x, y, x + kCellW - 1, y + kCellH - 1);
       img->PASTE(VIDEO123_2, x + (kCellW - img->MYWIDTH) / 2, y + (kCellH - img->MYHEIGHT) / 2);
-      VIDEO123_2->CLIPREGION(x1, y1, x2, y2);
     }
   if (!HIDELAYER[2]) {
     if (TIMAGE* img = kind_image(SPOT2[IX][IY])) img->PASTE(VIDEO123_2, x, y);

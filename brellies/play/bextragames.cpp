@@ -27,10 +27,10 @@
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8timer.h"
 #include "mz8suite/mz8win32.h"
 #include "quelso2/qrandom.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qsound.h"
 #include "quelso2/quelso2.h"
 

@@ -12,11 +12,11 @@
 #include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
+#include "mz8suite/mz8override.h"
 #include "platform/platform.h"
 #include "quelso2/qbevel.h"
 #include "quelso2/qeffects.h"
 #include "quelso2/qimgload.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qscale.h"
 #include "quelso2/quelso2.h"
 #include "quelso2/qvideo_globals.h"
@@ -182,12 +182,12 @@ PlayfieldArea cell_area(MZINTEGER X, MZINTEGER Y) {
 void redraw_area(const PlayfieldArea& AREA) {
   if (!VIDEO123_2 || is_empty(AREA)) return;
   // Every drawing below is clipped to the area, so what the grid draws elsewhere stays as it is.
-  MZINTEGER cx1, cy1, cx2, cy2;
-  VIDEO123_2->GETCLIPREGION(cx1, cy1, cx2, cy2);
-  const PlayfieldArea clip{std::max(cx1, AREA.x1), std::max(cy1, AREA.y1), std::min(cx2, AREA.x2),
-                           std::min(cy2, AREA.y2)};
+  ClipScope scope(VIDEO123_2);
+  const ClipRect& was = scope.kept();
+  const PlayfieldArea clip{std::max(was.x1, AREA.x1), std::max(was.y1, AREA.y1), std::min(was.x2, AREA.x2),
+                           std::min(was.y2, AREA.y2)};
   if (is_empty(clip)) return;
-  VIDEO123_2->CLIPREGION(clip.x1, clip.y1, clip.x2, clip.y2);
+  scope.set(clip.x1, clip.y1, clip.x2, clip.y2);
   if (VIDEO123_1) VIDEO123_1->PASTE(VIDEO123_2, 0, 0);
   for (MZINTEGER y = 0; y < kRows; ++y)
     for (MZINTEGER x = 0; x < kColumns; ++x) {
@@ -200,7 +200,6 @@ void redraw_area(const PlayfieldArea& AREA) {
       if (s.tile && overlap(sprite_area(s.tile, x, y), clip)) s.tile->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
       if (s.pickup && overlap(sprite_area(s.pickup, x, y), clip)) s.pickup->PASTE(VIDEO123_2, kCellW * x, kCellH * y);
     }
-  VIDEO123_2->CLIPREGION(cx1, cy1, cx2, cy2);
 }
 
 void REFRESHVIEW() {

@@ -11,7 +11,7 @@
 #include "brellies/files/bsprites.h"
 #include "brellies/rules/btiles.h"
 #include "mz8suite/mz8image.h"
-#include "quelso2/qoverride.h"
+#include "mz8suite/mz8override.h"
 #include "quelso2/quelso2.h"
 
 MZBOOLEAN EXPLODINGAT = false;

@@ -1,8 +1,8 @@
 // Tile hit responses: what a hit does to the cell IX, IY for every tile kind, the release of a cell's hidden pickup and ship, and the hit-sound family.
 #pragma once
 
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8types.h"
-#include "quelso2/qoverride.h"
 
 class TTIMER;
 

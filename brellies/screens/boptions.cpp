@@ -7,6 +7,7 @@
 
 #include "brellies/files/bconfig.h"
 #include "brellies/play/bextragames.h"
+#include "mz8suite/mz8override.h"
 #include "mz8suite/mz8types.h"
 #include "quelso2/qheadbar.h"
 #include "quelso2/qhelpwnd.h"
@@ -23,7 +24,6 @@
 #include "quelso2/qbevel.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
-#include "quelso2/qoverride.h"
 #include "quelso2/qpointer.h"
 #include "quelso2/qscroll.h"
 #include "quelso2/qsound.h"

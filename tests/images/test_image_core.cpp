@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "image_fixture.h"
 
@@ -124,6 +126,81 @@ TEST_F(ImageCore, ResizeGivesZeroedPixelsInTheDefaultFormat) {
   img->RESIZE(3, 3);
   EXPECT_EQ(img->MYDEPTH, 32);
   EXPECT_EQ(img->MYPALETTE->SIGNATURE, 0x20802108u);
+}
+
+std::vector<MZINTEGER> clip_of(const TIMAGE& img) {
+  MZINTEGER x1, y1, x2, y2;
+  img.GETCLIPREGION(x1, y1, x2, y2);
+  return {x1, y1, x2, y2};
+}
+
+// A clip scope sets its clip and puts the kept one back however it is left; the whole-image
+// scope is one of it; a scope left early leaves a later clip alone.
+TEST_F(ImageCore, ClipScopePutsTheKeptClipBackHoweverItIsLeft) {
+  TIMAGE img(20, 10);
+  using Clip = std::vector<MZINTEGER>;
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "throws" : "returns");
+    img.CLIPREGION(2, 3, 15, 8);
+    try {
+      const ClipScope scope(&img, 5, 4, 9, 6);
+      EXPECT_EQ(clip_of(img), Clip({5, 4, 9, 6}));
+      EXPECT_EQ(std::vector<MZINTEGER>({scope.kept().x1, scope.kept().y1, scope.kept().x2, scope.kept().y2}),
+                Clip({2, 3, 15, 8}));
+      if (throws) throw std::runtime_error("the drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(clip_of(img), Clip({2, 3, 15, 8}));
+    try {
+      const WholeClipScope whole(&img);
+      EXPECT_EQ(clip_of(img), Clip({0, 0, 19, 9}));
+      if (throws) throw std::runtime_error("the drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(clip_of(img), Clip({2, 3, 15, 8}));
+  }
+  {
+    ClipScope scope(&img, 5, 4, 9, 6);
+    scope.leave();
+    EXPECT_EQ(clip_of(img), Clip({2, 3, 15, 8}));
+    img.CLIPREGION(1, 1, 2, 2);
+  }
+  EXPECT_EQ(clip_of(img), Clip({1, 1, 2, 2}));
+}
+
+// A scope that follows a variable puts the clip back on the image the variable names at its end
+// (a back buffer made anew meanwhile), on none when it names none, and not at all when told so.
+TEST_F(ImageCore, ClipScopeFollowingAVariableGoesBackOnTheImageItNamesThen) {
+  using Clip = std::vector<MZINTEGER>;
+  auto* first = new TIMAGE(20, 10);
+  first->CLIPREGION(2, 3, 15, 8);
+  TIMAGE second(30, 20);
+  TIMAGE* back = first;
+  {
+    ClipScope scope = ClipScope::following(back);
+    scope.set(0, 0, 5, 5);
+    EXPECT_EQ(clip_of(*first), Clip({0, 0, 5, 5}));
+    delete first;
+    back = &second;
+  }
+  EXPECT_EQ(clip_of(second), Clip({2, 3, 15, 8}));
+  {
+    ClipScope scope = ClipScope::following(back);
+    scope.set(1, 1, 4, 4);
+    scope.forget();
+  }
+  EXPECT_EQ(clip_of(second), Clip({1, 1, 4, 4}));
+  {
+    ClipScope scope = ClipScope::following(back);
+    back = nullptr;
+  }
+  back = &second;
+  {
+    ClipScope scope = ClipScope::following(back);
+    back = nullptr;
+    scope.set(0, 0, 1, 1);  // nothing to set it on
+  }
+  EXPECT_EQ(clip_of(second), Clip({1, 1, 4, 4}));
 }
 
 TEST_F(ImageCore, ClipRegionIsLimitedToTheImageAndNeverReordered) {

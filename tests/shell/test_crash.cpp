@@ -349,6 +349,37 @@ TEST_F(CrashChild, ReplacementReportGetsTheAlert) {
   EXPECT_EQ(r.err.find("BOX["), std::string::npos) << r.err;
 }
 
+// A replacement report runs with the built-in one as the handler and is the handler again after,
+// whether it returns or throws.
+TEST(AlertHandler, TheReplacementIsTheHandlerAgainHoweverItEnds) {
+  struct Case {
+    const char* name;
+    TALERTHANDLER replacement;
+  };
+  static bool inner_seen;
+  const Case cases[] = {
+      {"returns", [](TDEBUGALERT&) { inner_seen = ALERT_HANDLER == &INTERNAL_ALERT_HANDLER; }},
+      {"throws",
+       [](TDEBUGALERT&) {
+         inner_seen = ALERT_HANDLER == &INTERNAL_ALERT_HANDLER;
+         throw std::runtime_error("the report failed");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    inner_seen = false;
+    ALERT_HANDLER = c.replacement;
+    TDEBUGALERT alert;
+    try {
+      CALL_ALERT_HANDLER(alert);
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(inner_seen);
+    EXPECT_EQ(ALERT_HANDLER, c.replacement);
+    ALERT_HANDLER = nullptr;
+  }
+}
+
 TEST_F(CrashChild, FailureWhileReportingExitsWith255) {
   const ChildResult r = crash([] {
     WINSHELL_ONERROR = [] { throw std::runtime_error("graphics will not close"); };

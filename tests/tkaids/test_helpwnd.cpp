@@ -14,6 +14,7 @@
 #include "quelso2/qimgload.h"
 #include "quelso2/qshell.h"
 #include "quelso2/qwindow.h"
+#include "tests/support/failing_font.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tkaids/aids_fixture.h"
 
@@ -170,6 +171,20 @@ TEST_F(HelpWindow, HugeScriptLineIsNotHeldWhole) {
   EXPECT_EQ(STATE, -1);
   EXPECT_TRUE(responder.texts().empty()) << "no error: " << responder.texts()[0];
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "KiB taken by the read";  // ru_maxrss is in KiB
+}
+
+TEST_F(HelpWindow, APageThatFailsToDrawLeavesTheCallersClipAndLevel) {
+  FailingFont font;
+  TFONT* const system_font = F1;
+  F1 = &font;  // a text page writes its lines with it
+  HELPTIPSTR[1] = "A tip";
+  VIDEO123->CLIPREGION(5, 6, 500, 400);
+  EXPECT_THROW(HELPTIP(), std::runtime_error);
+  F1 = system_font;
+  MZINTEGER x1, y1, x2, y2;
+  VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
+  EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), std::vector<MZINTEGER>({5, 6, 500, 400}));
+  EXPECT_EQ(QINSTANCE, 0);
 }
 
 TEST_F(HelpWindow, ScriptNamesAndTextPageSize) {

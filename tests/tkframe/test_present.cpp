@@ -1,6 +1,8 @@
 // The present step: the pointer drawn and taken off again, the one-shot tint, the caller's
 // picture and clip kept, the re-layout hand-shake and the redraw throttles.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "mz8suite/mz8timer.h"
 #include "tests/tkframe/frame_fixture.h"
@@ -99,6 +101,21 @@ TEST_F(Present, TintShowsForOneFrameOnlyAndNeverInTheBackBuffer) {
   EXPECT_NE(half, plain);
   EXPECT_NE(half, 0xFF0000u);
   EXPECT_EQ(TINTVAL, 0);
+}
+
+TEST_F(Present, APresentEndedByAThrowLeavesTheCallersClip) {
+  QMX = QMY = 100000;
+  MPTIMAGE = nullptr;
+  VIDEO123->CLIPREGION(100, 50, 300, 200);
+  const QRuntimeErrorProc report = QRUNTIMEERRORP;
+  QRUNTIMEERRORP = [](const MZSTRING&) { throw std::runtime_error("the report failed"); };
+  TINTVAL = 300;  // reported while the clip is the whole buffer's
+  EXPECT_THROW(VIDEOMYUPDATE(), std::runtime_error);
+  QRUNTIMEERRORP = report;
+  TINTVAL = 0;
+  MZINTEGER x1, y1, x2, y2;
+  VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
+  EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), std::vector<MZINTEGER>({100, 50, 300, 200}));
 }
 
 TEST_F(Present, NoTintLeavesANegativeAmountAlone) {

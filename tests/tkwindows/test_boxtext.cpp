@@ -6,6 +6,7 @@
 #include "mz8suite/mz8graph.h"
 #include "quelso2/qboxtext.h"
 #include "quelso2/qmenu.h"
+#include "tests/support/failing_font.h"
 #include "tests/tkwindows/windows_fixture.h"
 
 namespace {
@@ -53,6 +54,15 @@ TEST_F(BoxText, TextStartsAfterTheImagesThatExist) {
   DISPLAYINSIDE(kX, kY, kW, kH, "Plain", 0, 0, 0);
   EXPECT_EQ(snapshot(), expected(f, "Plain", nullptr, 5));
   EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(BoxText, AFontThatFailsToDrawLeavesTheCallersClip) {
+  FailingFont font;
+  VIDEO123->CLIPREGION(3, 4, 600, 400);
+  EXPECT_THROW(DISPLAYINSIDE2(&font, kX, kY, kW, kH, "Text", 0, 0, 0), std::runtime_error);
+  MZINTEGER x1, y1, x2, y2;
+  VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
+  EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), std::vector<MZINTEGER>({3, 4, 600, 400}));
 }
 
 TEST_F(BoxText, LongTextIsCutAtTheBoxAndTheClipComesBack) {
