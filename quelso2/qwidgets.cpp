@@ -1,4 +1,5 @@
-// The widget registry: the current modal level and the operations over all widget lists.
+// The widget registry: the current modal level and the operations over the button, edit-field
+// and scroll-bar lists at once (moving a level, clearing a level or everything, the duplicate check).
 #include "quelso2/qwidgets.h"
 
 #include "mz8suite/convert.h"

@@ -1,4 +1,4 @@
-// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, and for a timed power-up its flag, timer, durations and status line.
+// The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
 #include "brellies/core/bpickupkinds.h"
 
 #include "brellies/core/breset.h"

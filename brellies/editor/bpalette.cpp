@@ -96,24 +96,25 @@ const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH) {
   return WHICH == BOX_OBSTACLES ? obstacles : WHICH == BOX_PICKUPS ? pickups : ships;
 }
 
-PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY) {
+PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY, MZINTEGER BOXW) {
   PaletteGeometry g;
   switch (WHICH) {
     case BOX_OBSTACLES:
-      g.W = 2 * MENUBORDER + 244;
       g.item_h = 22;
       g.pitch = 28;
       break;
     default:
-      g.W = 190;
       g.item_h = 32;
       g.pitch = 38;
       g.centred = true;
       break;
   }
-  // As high as its longest column with the inset above and below.
+  // As wide as its columns and as high as its longest column, with the inset on every side; never
+  // narrower than its kind box.
+  const auto& columns = palette_columns(WHICH);
   size_t rows = 0;
-  for (const auto& column : palette_columns(WHICH)) rows = std::max(rows, column.size());
+  for (const auto& column : columns) rows = std::max(rows, column.size());
+  g.W = std::max(BOXW, 2 * (MENUBORDER + kItemInset) + kItemW + (MZINTEGER(columns.size()) - 1) * kColumnPitch);
   g.H = 2 * (MENUBORDER + kItemInset) + g.item_h + (MZINTEGER(rows) - 1) * g.pitch;
   g.X = BOXX;
   g.Y = BOXY - g.H;
@@ -150,7 +151,7 @@ void SELECTTILE(MZINTEGER WHICH) {
     MENUBUTTON = 0;
     return;
   }
-  const PaletteGeometry g = palette_geometry(WHICH, box->X, box->Y);
+  const PaletteGeometry g = palette_geometry(WHICH, box->X, box->Y, box->W);
   const PBUTTON opener = open_dropdown();
   const MZINTEGER X = g.X, Y = g.Y, W = g.W, H = g.H;
 

@@ -20,13 +20,13 @@ void SELECTTILE(MZINTEGER WHICH);
 
 // A palette's kinds, column by column, each column top to bottom.
 const std::vector<std::vector<MZINTEGER>>& palette_columns(MZINTEGER WHICH);
-// A palette's place and items: its rectangle above the kind box at (BOXX, BOXY), the items'
-// height and row pitch, and whether sprites are centred in their items.
+// A palette's place and items: its rectangle above the kind box at (BOXX, BOXY) of width BOXW,
+// the items' height and row pitch, and whether sprites are centred in their items.
 struct PaletteGeometry {
   MZINTEGER X = 0, Y = 0, W = 0, H = 0;
   MZINTEGER item_h = 0, pitch = 0;
   bool centred = false;
 };
-PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY);
+PaletteGeometry palette_geometry(MZINTEGER WHICH, MZINTEGER BOXX, MZINTEGER BOXY, MZINTEGER BOXW);
 // The top-left corner of item R of column C (both from 0).
 void palette_item_place(const PaletteGeometry& G, MZINTEGER C, MZINTEGER R, MZINTEGER& X, MZINTEGER& Y);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "brellies/core/bkinds.h"
 #include "brellies/core/bshipkinds.h"
@@ -65,16 +67,19 @@ static_assert(kind_rows::accepted<target_fault()>::value);
 
 // Each kind's place in kTargets plus one, 0 for a kind no row covers: a shot tests every slot,
 // so the row is found at once.
+using TargetPlace = uint8_t;
+static_assert(kTargets.size() <= std::numeric_limits<TargetPlace>::max(),
+              "more target rows than kTargetOfKind's places can number");
 constexpr auto kTargetOfKind = [] {
-  std::array<uint8_t, size_t(last_target_kind()) + 1> of{};
+  std::array<TargetPlace, size_t(last_target_kind()) + 1> of{};
   for (size_t i = 0; i < kTargets.size(); ++i)
-    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k) of[size_t(k)] = uint8_t(i + 1);
+    for (MZINTEGER k = kTargets[i].first; k <= kTargets[i].last; ++k) of[size_t(k)] = TargetPlace(i + 1);
   return of;
 }();
 
 const TargetRow* target_row(MZINTEGER kind) {
   if (kind < 0 || kind >= MZINTEGER(kTargetOfKind.size())) return nullptr;
-  const uint8_t i = kTargetOfKind[size_t(kind)];
+  const TargetPlace i = kTargetOfKind[size_t(kind)];
   return i == 0 ? nullptr : &kTargets[i - 1];
 }
 

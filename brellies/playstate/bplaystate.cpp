@@ -1,4 +1,4 @@
-// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase and power-up flags, the level's counts, paddle placement, speed limits, frame pacing and the Multiball clone.
+// Play state: the ball slots, the paddle and its movement history, the mouse box, gravity, the level phase, the level's counts, paddle placement, speed limits, frame pacing and the Multiball clone.
 #include "brellies/playstate/bplaystate.h"
 
 #include <cmath>

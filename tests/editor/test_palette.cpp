@@ -44,20 +44,24 @@ PaletteEnds palette_ends(const Row (&rows)[N]) {
   return e;
 }
 
-TEST_F(Palette, GeometryFollowsTheBorderAndSitsOnTheKindBox) {
+// A palette is as wide as its columns need, or as its kind box where that is wider.
+TEST_F(Palette, GeometryFollowsTheColumnsAndTheBorderAndSitsOnTheKindBox) {
   struct Case {
-    MZINTEGER which, box_y, border, W, H, item_h, pitch;
+    MZINTEGER which, box_y, box_w, border, W, H, item_h, pitch;
     PaletteEnds ends;
   };
-  const Case cases[] = {{0, 350, 5, 254, 266, 22, 28, palette_ends(kTileKinds)},
-                        {1, 390, 5, 190, 280, 32, 38, palette_ends(kPickupKinds)},
-                        {2, 430, 5, 190, 166, 32, 38, palette_ends(kShipKinds)},
-                        {0, 350, 3, 250, 262, 22, 28, palette_ends(kTileKinds)}};
+  const Case cases[] = {{0, 350, 190, 5, 254, 266, 22, 28, palette_ends(kTileKinds)},
+                        {1, 390, 190, 5, 190, 280, 32, 38, palette_ends(kPickupKinds)},
+                        {2, 430, 190, 5, 190, 166, 32, 38, palette_ends(kShipKinds)},
+                        {0, 350, 190, 3, 250, 262, 22, 28, palette_ends(kTileKinds)},
+                        {0, 350, 300, 5, 300, 266, 22, 28, palette_ends(kTileKinds)},
+                        {1, 390, 100, 5, 158, 280, 32, 38, palette_ends(kPickupKinds)},
+                        {2, 430, 40, 3, 58, 162, 32, 38, palette_ends(kShipKinds)}};
   for (const Case& c : cases) {
     MENUBORDER = c.border;
-    const PaletteGeometry g = palette_geometry(c.which, 230, c.box_y);
+    const PaletteGeometry g = palette_geometry(c.which, 230, c.box_y, c.box_w);
     EXPECT_EQ(g.X, 230) << c.which;
-    EXPECT_EQ(g.W, c.W) << c.which;
+    EXPECT_EQ(g.W, c.W) << c.which << " on a box " << c.box_w << " wide";
     EXPECT_EQ(g.H, c.H) << c.which;
     EXPECT_EQ(g.Y + g.H, c.box_y) << "the palette's bottom is the box's top";
     EXPECT_EQ(g.item_h, c.item_h);
@@ -75,10 +79,16 @@ TEST_F(Palette, GeometryFollowsTheBorderAndSitsOnTheKindBox) {
         EXPECT_LE(x + 42, g.X + g.W - c.border) << c.which << " column " << col;
         EXPECT_LE(y + g.item_h, g.Y + g.H - c.border) << c.which << " row " << r;
       }
+    // Where the columns set the width, the last one ends the inset inside the inner frame.
+    if (c.W > c.box_w) {
+      MZINTEGER x, y;
+      palette_item_place(g, MZINTEGER(columns.size()) - 1, 0, x, y);
+      EXPECT_EQ(x + 42 + 5, g.X + g.W - c.border) << c.which;
+    }
   }
   MENUBORDER = 5;
   MZINTEGER x, y;
-  palette_item_place(palette_geometry(0, 230, 350), 3, 1, x, y);
+  palette_item_place(palette_geometry(0, 230, 350, 190), 3, 1, x, y);
   EXPECT_EQ(x, 230 + 5 + 5 + 144);
   EXPECT_EQ(y, 84 + 5 + 5 + 28);
 }
@@ -106,7 +116,7 @@ TEST_F(Palette, AKindBoxExistsOnlyWhileItsLayerIsEdited) {
 
 TEST_F(Palette, AClickedSpriteBecomesTheKindThatIsPainted) {
   MZINTEGER x, y;
-  palette_item_place(palette_geometry(0, 230, 350), 3, 1, x, y);  // kind 30
+  palette_item_place(palette_geometry(0, 230, 350, 190), 3, 1, x, y);  // kind 30
   script(click(3, 300, 360) + click(25, x + 20, y + 10) + click(30, 45, 25) + esc(34));
   responder_.answer(1);  // Save
   ENTEREDITMODE(1);

@@ -1,7 +1,7 @@
 // Each folder README's table of units stays true: every source file below the folder has its row
 // (a subfolder with a table of its own keeps its files), every row names files that exist, and a
 // row says what the unit's opening comment says: all of it, its first sentences, or its start
-// cut short with " …".
+// cut short with " …". A pair's .cpp that repeats its header's opening says what the header says.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +89,21 @@ std::string opening_comment(const fs::path& p) {
   return joined;
 }
 
+// Whether a pair's .cpp opening has drifted from its header's: it repeats the header's first
+// kCopyWords words or more, so it is a copy, yet it is neither the header's opening nor a start of it
+// ending where the header has a stop, comma, colon or semicolon (a shorter summary). Openings in
+// words of their own are the .cpp's to keep.
+constexpr size_t kCopyWords = 10;
+bool drifted(const std::string& header, const std::string& body) {
+  std::istringstream h(header), b(body);
+  size_t same = 0;
+  for (std::string hw, bw; h >> hw && b >> bw && hw == bw;) ++same;
+  if (same < kCopyWords) return false;
+  const std::string start = !body.empty() && body.back() == '.' ? body.substr(0, body.size() - 1) : body;
+  if (header.rfind(start, 0) != 0) return true;
+  return header.size() != start.size() && std::string(".,;:").find(header[start.size()]) == std::string::npos;
+}
+
 bool is_source(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".cpp"; }
 
 // The source files below folder that its table maps: those of subfolders with a table of their
@@ -119,8 +134,14 @@ std::vector<std::string> table_faults(const fs::path& folder) {
       faults.push_back(unit + ": a row, but no such file");
       continue;
     }
-    // A pair's row is its header's opening comment.
-    if (file.extension() == ".cpp" && rows.count(fs::path(unit).replace_extension(".h").generic_string())) continue;
+    // A pair's row is its header's opening comment; its .cpp may say it in words of its own.
+    if (file.extension() == ".cpp" && rows.count(fs::path(unit).replace_extension(".h").generic_string())) {
+      const std::string header = opening_comment(fs::path(file).replace_extension(".h"));
+      const std::string body = opening_comment(file);
+      if (drifted(header, body))
+        faults.push_back(unit + ": the file opens with \"" + body + "\", its header with \"" + header + "\"");
+      continue;
+    }
     const std::string opening = opening_comment(file);
     const bool cut = text.size() > kEllipsis.size() &&
                      text.compare(text.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0;
@@ -222,6 +243,34 @@ TEST(ReadmeUnits, TheCheckFindsEachKindOfFault) {
     write(f / "README.md", c.readme);
     EXPECT_EQ(joined(table_faults(f)), c.fault) << c.name;
   }
+
+  // A pair's .cpp in words of its own, or its header's opening, all or in part, is kept; a copy that
+  // says otherwise has drifted.
+  write(f / "README.md", table + "| `a.h/.cpp` | Alpha: the first unit. |\n| `b.cpp` | Beta: a long opening \xE2\x80\xA6 |\n" +
+                             "| `d.h/.cpp` | Delta: the first, the second, the third and the fourth part, with a tail. |\n");
+  write(f / "d.h", "// Delta: the first, the second, the third and the fourth part, with a tail.\n#pragma once\n");
+  const std::string d = "Delta: the first, the second, the third and the fourth part";
+  struct Body {
+    std::string opening;
+    bool kept;
+  } bodies[] = {
+      {"Delta's body.", true},
+      {"Delta: the first, the second and more.", true},
+      {d + ", with a tail.", true},
+      {d + ".", true},
+      {d + ", with a tail. And the body besides.", false},
+      {d + ", and a fifth.", false},
+      {"Delta: the first, the second, the third and the fourth piece.", false},
+      {d.substr(0, d.size() - 2) + ".", false},
+  };
+  for (const Body& b : bodies) {
+    write(f / "d.cpp", "// " + b.opening + "\n");
+    EXPECT_EQ(joined(table_faults(f)),
+              b.kept ? "" : "d.cpp: the file opens with \"" + b.opening + "\", its header with \"" + d + ", with a tail.\"\n")
+        << b.opening;
+  }
+  fs::remove(f / "d.h");
+  fs::remove(f / "d.cpp");
 
   // The subfolder's own table is checked on its own.
   write(f / "README.md", good);
