@@ -135,8 +135,11 @@ bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
   mode_t mode = st.st_mode & 07777;
   mode = read_only ? (mode & ~0222) : (mode | S_IWUSR);
   if (::fchmodat(AT_FDCWD, host->c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  // The system refuses the change on a link: one put in the entry's place since the look above.
-  return errno == EOPNOTSUPP && !read_only && ::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  // The system refuses the change on a link (one put in the entry's place since the look above),
+  // and also on every entry where it cannot reach /proc to make the change without following one.
+  if (errno != EOPNOTSUPP || ::lstat(host->c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return !read_only;
+  return ::chmod(host->c_str(), mode) == 0;
 }
 
 long long free_space(std::string_view path) {
