@@ -2,6 +2,7 @@
 #include "platform/internal.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,15 +69,19 @@ bool spawn_opener(const std::string& arg) {
   int rc = ::posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
-  // xdg-open hands over to the desktop's program and ends; wait a few seconds
-  // for its verdict, and do not hang the game when it lingers: one still running
-  // then counts as started, and its failure, when it ends so, is reported later
-  // (late_open_failure_pending).
-  for (int i = 0; i < 500; ++i) {
+  // xdg-open hands over to the desktop's program and ends; wait 5 s for its
+  // verdict, and do not hang the game when it lingers: one still running then
+  // counts as started, and its failure, when it ends so, is reported later
+  // (late_open_failure_pending). The wait runs to a deadline on the steady clock,
+  // so that neither a loaded machine (sleeps that overrun) nor signals (sleeps
+  // cut short) change how long the game is held.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
     int status;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid) return opener_succeeded(status);
     if (r < 0 && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) break;
     struct timespec ts{0, 10 * 1000 * 1000};
     ::nanosleep(&ts, nullptr);
   }

@@ -8,6 +8,7 @@
 #include "mz8suite/mz8crash.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -252,11 +253,11 @@ TEST_F(DesignFiles, BodyChecksFromMutations) {
   }
   for (const auto& c : cases) {
     const std::string name = std::string("x.") + (std::string(c.key) == "clipbit" ? "qmvc" : "qmvd");
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = cpu_time();
     Read r = read_as(c.key, name, c.bytes);
     EXPECT_EQ(r.code, c.code) << c.what;
     EXPECT_EQ(r.image, nullptr) << c.what;
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << c.what << " must end at once";
+    EXPECT_LT(cpu_time() - t0, std::chrono::seconds(5)) << c.what << " must end at once";
   }
 }
 
@@ -308,10 +309,10 @@ TEST_F(DesignFiles, ClipbitWithoutColourTableEndFailsAtOnce) {
   FieldWriter w = design_file(clipbit());
   w.bytes.resize(w.at("clip_tags"));
   w.fill(100000, 0x33);
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = cpu_time();
   Read r = read_as("clipbit", "c.qmvc", w.bytes);
   EXPECT_EQ(r.code, 117);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_LT(cpu_time() - t0, std::chrono::seconds(5));
 }
 
 TEST_F(DesignFiles, PictureSizeFollowsTheGridAndFactor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "brellies/core/bgameglobals.h"
@@ -16,6 +17,7 @@
 #include "quelso2/qpresent.h"
 #include "quelso2/qsaveimg.h"
 #include "quelso2/qwidgets.h"
+#include "tests/support/gate.h"
 
 namespace frontend {
 namespace {
@@ -336,7 +338,9 @@ TEST_F(MainMenu, AWebsiteThatCannotBeOpenedIsReportedInTheGamesWindow) {
 // it lives. The null clock is virtual: real time passes only where its hooks sleep, at each step
 // of the menu (its present stage, which runs whether or not the minimised window shows anything)
 // and each minimised wait, while no box has come. That wait is bounded: past it the window is
-// brought back, and the run goes on to its end without a box.
+// brought back, and the run goes on to its end without a box. The stand-ins wait at gates
+// (tests/support/gate.h) that the test opens at the moment it means, so that the order of the
+// hand-offs, the openers' ends and the boxes is made by the test, whatever the machine's load.
 class StandInOpener {
  public:
   static constexpr int kMostSleeps = 1000;
@@ -345,7 +349,8 @@ class StandInOpener {
     bool restore_at_once = false;
     int sleeps = 0;
     const std::vector<Shown>* shown = nullptr;
-    void (*in_box)() = nullptr;  // each step once a box has come
+    void (*each_step)() = nullptr;  // first at each step and each minimised wait
+    void (*in_box)() = nullptr;     // each step once a box has come
   };
   static State& state() {
     static State st;
@@ -363,10 +368,12 @@ class StandInOpener {
     state() = State{};
     state().shown = &shown;
     winshell_minimised_wait_hook = [] {
+      if (state().each_step) state().each_step();
       if (state().restore_at_once) platform::window_restore();
       else wait_for_box();
     };
     present_fault_hook = [] {
+      if (state().each_step) state().each_step();
       if (state().shown->empty()) wait_for_box();
       else if (state().in_box) state().in_box();
     };
@@ -393,23 +400,37 @@ const char* const kBrowserError =
 
 // VISIT WEBSITE where the desktop's opener is still running when the hand-off stops waiting and
 // fails after that: the same box comes then, in the game's window with its screen, whether the
-// window waits on the task bar or the player brought it back at once.
+// window waits on the task bar or the player brought it back at once. The opener ends when the
+// menu's first step after the hand-off lets it.
 TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
   WEBSITENAME = "https://brellies.example.org/";
-  StandInOpener opener(home_.path(), shown, "sleep 6\nexit 4\n");
+  static std::optional<Gate> release;
+  release.emplace(home_.path() / "release");
+  StandInOpener opener(home_.path(), shown, release->wait_line() + "exit 4\n");
   static bool minimised = true, screen_held = false;
   on_window = [] {
     minimised = platform::window_minimized();
     screen_held = VIDEO()->GETDISPLAYLOCK();
+  };
+  static size_t opened;
+  static bool released, box_before_release;
+  StandInOpener::state().each_step = [] {
+    if (released || platform::null::opened_targets().size() == opened) return;
+    released = true;  // the hand-off is over, with the opener running
+    box_before_release = !StandInOpener::state().shown->empty();
+    release->open();
   };
   for (const bool at_once : {false, true}) {
     SCOPED_TRACE(at_once ? "brought back at once" : "left on the task bar");
     StandInOpener::state().restore_at_once = at_once;
     StandInOpener::state().sleeps = 0;
     shown.clear();
-    const size_t opened = platform::null::opened_targets().size();
+    opened = platform::null::opened_targets().size();
+    released = box_before_release = false;
     answers = {{1, {}}};  // OK
     EXPECT_EQ(run(Script().click(2, kColumnX, kWebsiteY).esc(850)), 1);
+    EXPECT_TRUE(released) << "the menu went on while the opener ran";
+    EXPECT_FALSE(box_before_release) << "no box before the opener ended";
     ASSERT_FALSE(shown.empty()) << "no box";
     ASSERT_EQ(platform::null::opened_targets().size(), opened + 1);
     EXPECT_EQ(platform::null::opened_targets().back(), "https://brellies.example.org/");
@@ -420,6 +441,7 @@ TEST_F(MainMenu, AWebsiteOpenerThatFailsLateIsReportedThen) {
     EXPECT_TRUE(platform::null::shown_messages().empty()) << "no system box";
   }
   EXPECT_TRUE(runtime_error_log().empty());
+  release.reset();
 }
 
 // Two openers that fail late, the second ending while the box of the first is open: it is reaped
@@ -429,16 +451,35 @@ TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfte
   WEBSITENAME = "https://brellies.example.org/";
   static fs::path pids;
   pids = home_.path() / "opener-pids";
-  // The first lingers 6 s, past the hand-off's 5 s, and ends during the second's hand-off; the
-  // second, started as the first's hand-off ended, lingers 8 s and so ends with the first's box open.
+  static std::optional<Gate> first_gate, second_gate;
+  first_gate.emplace(home_.path() / "first");
+  second_gate.emplace(home_.path() / "second");
+  // The first lingers past its hand-off until the second has started, and so ends during the
+  // second's hand-off (or after it); the second lingers past its hand-off until the first box
+  // is open, and so ends with it open.
   StandInOpener opener(home_.path(), shown,
                        "echo $$ >> '" + pids.string() + "'\n"
-                       "if [ \"$(wc -l < '" + pids.string() + "')\" -eq 1 ]; then sleep 6; else sleep 8; fi\n"
+                       "if [ \"$(wc -l < '" + pids.string() + "')\" -eq 1 ]; then\n" +
+                       first_gate->wait_line() +
+                       "else\n"
+                       "  echo > '" + first_gate->path().string() + "'\n" +
+                       second_gate->wait_line() +
+                       "fi\n"
                        "exit 4\n");
   StandInOpener::state().restore_at_once = true;
-  // While the first box is open: sleep while the second opener runs, and close the box (a close
-  // request) once that opener is gone from the process table, or was seen a zombie for a while,
-  // or the wait is over.
+  // After the first hand-off, the menu goes on once the first opener has said who it is, so that
+  // the second, started by the second click, comes second in the list.
+  StandInOpener::state().each_step = [] {
+    for (int i = 0; platform::null::opened_targets().size() == 1 && i < StandInOpener::kMostSleeps; ++i) {
+      std::error_code absent;
+      const auto size = fs::file_size(pids, absent);
+      if (!absent && size > 0) return;
+      std::this_thread::sleep_for(StandInOpener::kSleep);
+    }
+  };
+  // While the first box is open: let the second opener end, sleep while it runs, and close the
+  // box (a close request) once that opener is gone from the process table, or was seen a zombie
+  // for a while, or the wait is over.
   static std::string second;
   static int box_steps, zombie_steps;
   static bool reaped_in_box, closed;
@@ -453,6 +494,7 @@ TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfte
   StandInOpener::state().in_box = [] {
     constexpr int kMostZombieSteps = 50;
     if (closed) return;
+    if (!second_gate->opened()) second_gate->open();
     std::ifstream in(fs::path("/proc") / second / "stat");
     std::string pid, name, process_state;
     const bool there = !second.empty() && bool(in >> pid >> name >> process_state);
@@ -475,6 +517,8 @@ TEST_F(MainMenu, ASecondLateOpenerEndingWhileTheBoxIsOpenIsReapedAndReportedAfte
   EXPECT_TRUE(reaped_in_box) << "the second opener was a zombie for " << zombie_steps << " steps of the open box";
   EXPECT_EQ(shown.size(), 2u) << "the second failure is told after the first";
   for (const Shown& box : shown) EXPECT_EQ(box.text, kBrowserError);
+  first_gate.reset();
+  second_gate.reset();
 }
 
 TEST_F(MainMenu, APendingTestLevelOrEditorRequestOpensTheEditorMenuAtOnce) {

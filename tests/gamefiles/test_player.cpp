@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "gamefiles_fixture.h"
+#include "tests/support/cpu_time.h"
 
 #include "brellies/core/bdatapaths.h"
 #include "brellies/screens/bfrontscreen.h"
@@ -588,9 +589,9 @@ TEST_F(Player, OversizedHashIsRefused) {
   for (const char* costs : {"m=4194304,", "m=32768,"}) {
     PLAYERNAME2 = hash.substr(0, at) + costs + hash.substr(at + 4);
     ASSERT_TRUE(is_password_hash(PLAYERNAME2));
-    auto start = std::chrono::steady_clock::now();
+    auto start = cpu_time();
     EXPECT_FALSE(player_password_matches("pw"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing was allocated";
+    EXPECT_LT(cpu_time() - start, std::chrono::seconds(2)) << "nothing was allocated";
   }
 }
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/time.h>
+#include <thread>
 
+#include "tests/support/gate.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,12 +30,15 @@ class Opener : public ::testing::Test {
     ASSERT_TRUE(scratch.ok());
     dir = scratch.path();
     log = dir / "argv.txt";
+    done = dir / "argv.done";
     // A stand-in opener first on PATH: writes its argument count and each
-    // argument in brackets; fails for addresses holding "fail".
+    // argument in brackets, then marks the list done; fails for addresses
+    // holding "fail".
     std::ofstream(dir / "xdg-open") << "#!/bin/sh\n"
                                     << "printf '%s\\n' \"$#\" > '" << log.string() << "'\n"
                                     << "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '"
                                     << log.string() << "'; done\n"
+                                    << ": > '" << done.string() << "'\n"
                                     << "case \"$1\" in *fail*) exit 3;; esac\nexit 0\n";
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
     old_path = getenv("PATH") ? getenv("PATH") : "";
@@ -45,14 +53,20 @@ class Opener : public ::testing::Test {
     fs::current_path(old_cwd);
     null::reset();
   }
+  // The list the opener wrote, once it is done: an opener that outlasted the hand-off (on a
+  // loaded machine) counts as started and may still be writing.
   std::string argv_log() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(done) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::remove(done);
     std::ifstream in(log);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
   TempDir scratch;
-  fs::path dir, log, old_cwd;
+  fs::path dir, log, done, old_cwd;
   std::string old_path;
 };
 
@@ -107,6 +121,41 @@ TEST_F(Opener, AFailingOpenerIsReportedAsFailure) {
   EXPECT_TRUE(fs::exists(log));
   setenv("PATH", "/nonexistent", 1);
   EXPECT_FALSE(open_with_desktop("https://example.com/"));
+}
+
+volatile sig_atomic_t g_alarms = 0;
+void count_alarm(int) { g_alarms = g_alarms + 1; }
+
+// An opener still running when the hand-off stops waiting counts as started, and its failure
+// is told once it ends. The hand-off waits its 5 s on the clock: signals that cut each of its
+// sleeps short (an interval timer every millisecond) do not end it early.
+TEST_F(Opener, ALingeringOpenerHoldsTheHandOffToItsDeadlineAndItsLateFailureIsTold) {
+  while (take_late_open_failure()) {
+  }  // an earlier test's
+  Gate gate(dir / "release");
+  std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << gate.wait_line() << "exit 4\n";
+  struct sigaction on_alarm {}, before {};
+  on_alarm.sa_handler = count_alarm;
+  sigemptyset(&on_alarm.sa_mask);
+  ASSERT_EQ(::sigaction(SIGALRM, &on_alarm, &before), 0);
+  const itimerval every_ms{{0, 1000}, {0, 1000}}, stop{};
+  g_alarms = 0;
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &every_ms, nullptr), 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool started = open_with_desktop("https://example.com/");
+  const auto held = std::chrono::steady_clock::now() - t0;
+  ::setitimer(ITIMER_REAL, &stop, nullptr);
+  ::sigaction(SIGALRM, &before, nullptr);
+  EXPECT_GT(g_alarms, 0) << "the sleeps were cut short";
+  EXPECT_TRUE(started) << "still running at the deadline: started";
+  EXPECT_GE(held, std::chrono::seconds(5));
+
+  gate.open();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!late_open_failure_pending() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(take_late_open_failure()) << "its failure is told once it ended";
+  EXPECT_FALSE(take_late_open_failure()) << "once";
 }
 
 TEST_F(Opener, TheNullBackendRecordsWhatItWouldOpen) {

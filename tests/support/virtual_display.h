@@ -1,13 +1,14 @@
-// A virtual X server (Xvfb) of a given size and depth on a free display number, for one test's
-// life, optionally with its screen kept as a file to read back what it shows.
+// A virtual X server (Xvfb) of a given size and depth on a display number it finds free, for one
+// test's life, optionally with its screen kept as a file to read back what it shows.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 class VirtualDisplay {
@@ -28,34 +28,40 @@ class VirtualDisplay {
       : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    for (int n = 180 + (int)(getpid() % 500); n < 1200 && !pid_; n += 7) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      const std::string display = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        if (fbdir_.empty())
-          execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                (char*)nullptr);
-        else
-          execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                "-fbdir", fbdir_.c_str(), (char*)nullptr);
-        _exit(127);
-      }
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      // The socket may be another test's server that took the number at the same moment:
-      // ours then ends at once, finding the number in use. Keep the number only while ours runs.
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (std::filesystem::exists(socket) && waitpid(pid_, nullptr, WNOHANG) == 0) {
-        display_ = display;
-        break;
-      }
+    // The server takes a free display number itself and writes it to the pipe once it takes
+    // connections (-displayfd): no number is guessed, and no wait depends on the machine's speed.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = dup(ready[1]);  // without close-on-exec, for the server
+      const std::string fd_arg = std::to_string(fd);
+      if (fbdir_.empty())
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+              "tcp", (char*)nullptr);
+      else
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+              "tcp", "-fbdir", fbdir_.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    char c;
+    for (ssize_t n; (n = read(ready[0], &c, 1)) != 0;) {  // the end of the pipe: the server ended
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || c == '\n') break;
+      number += c;
+    }
+    close(ready[0]);
+    if (pid_ > 0 && !number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+      display_ = ":" + number;
+      return;
+    }
+    if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
-      pid_ = 0;
     }
+    pid_ = 0;
   }
   ~VirtualDisplay() {
     if (pid_ <= 0) return;
