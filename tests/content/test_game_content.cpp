@@ -321,11 +321,12 @@ TEST(ContentTools, DeveloperToolsRefuseNoFilesAndReportWritesThatFail) {
 #ifdef __SANITIZE_ADDRESS__
     ProgramStart start{built / "content" / c.tool, c.args, {}};
 #else
-    std::vector<std::string> args{"--data=" + std::to_string(512 << 20), (built / "content" / c.tool).string()};
+    // A run that never ends spins: 10 s of its own processor time end it, however busy the machine.
+    std::vector<std::string> args{"--data=" + std::to_string(512 << 20), "--cpu=10",
+                                  (built / "content" / c.tool).string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     ProgramStart start{"/usr/bin/prlimit", args, {}};
 #endif
-    start.watchdog_seconds = 10;
     const ChildResult r = start_program(start, d, FolderBy::kHome);
     EXPECT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
     if (!r.exited) continue;
