@@ -74,6 +74,8 @@ constexpr MZINTEGER KIND_DEBRIS_PIECES = 12;
 // 12 sets of 12 pieces (the gloss and the pillow block's shards in six hues), and their dust,
 // 6 sets of 3 frames.
 constexpr MZINTEGER KIND_RECOLOURED_DEBRIS = 1013, KIND_RECOLOURED_DEBRIS_SETS = 12;
+// The pillow block's shards take the first six debris sets, a set a hue; the gloss block's follow from here.
+constexpr MZINTEGER KIND_RECOLOURED_GLOSS_DEBRIS = KIND_RECOLOURED_DEBRIS + KIND_RECOLOURED_DEBRIS_SETS / 2 * KIND_DEBRIS_PIECES;
 constexpr MZINTEGER KIND_RECOLOURED_DUST = 1157, KIND_RECOLOURED_DUST_SETS = 6;
 constexpr MZINTEGER KIND_RECOLOURED_LAST = KIND_RECOLOURED_DUST + KIND_RECOLOURED_DUST_SETS * KIND_DUST_FRAMES - 1;
 // Whether SET names a debris set: a set of the sheet by number, or a recoloured set by its first piece.

@@ -9,6 +9,7 @@
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/rules/bhues.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/editor/bpalette.h"
@@ -63,17 +64,16 @@ const UnitState editor_state(brellies_units(), EDITOBSTACLES, EDITPICKUPS, EDITS
                              EDITMODEN, EQUIT, REFRESHBOOL, AA);
 
 constexpr MZINTEGER kCellW = 40, kCellH = 20, kColumns = 16, kRows = 15;
-constexpr MZINTEGER kInvalidMark = 135;
 
 // The sprite a layer value shows: its own, or the invalid mark for a value that names no image.
 TIMAGE* obstacle_image(MZINTEGER v) {
   if (v == 0) return SPRITEP[0];
   if (drawable_tile(v) && SPRITEP[v]) return SPRITEP[v];
-  return SPRITEP[kInvalidMark];
+  return SPRITEP[KIND_BAD_TILE_MARK];
 }
 TIMAGE* kind_image(MZINTEGER v) {
   if (v == 0) return SPRITEP[0];
-  return drawable_pickup(v) ? SPRITEP[v] : SPRITEP[kInvalidMark];
+  return drawable_pickup(v) ? SPRITEP[v] : SPRITEP[KIND_BAD_TILE_MARK];
 }
 
 // The question for a click on a hidden layer; answer 1 shows the layer.

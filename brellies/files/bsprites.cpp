@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "brellies/core/bdatapaths.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/core/breset.h"
+#include "brellies/core/btilekinds.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
@@ -90,8 +92,15 @@ bool has_pixels(const TIMAGE* img) { return img && img->MYWIDTH > 0 && img->MYHE
 struct CopyRange {
   MZINTEGER first_slot, sets, per_set, first_source;
 };
-// Blocks alternate two sources, so they come as two ranges with a stride of 2.
-constexpr CopyRange kDebrisCopies[] = {{1013, 6, 12, 4}, {1085, 6, 12, 162}, {1157, 6, 3, 64}};
+// The pillow and the gloss block's debris and their dust, a set a hue (the blocks themselves
+// alternate the two images, so copy_source takes them apart).
+constexpr CopyRange kDebrisCopies[] = {
+    {KIND_RECOLOURED_DEBRIS, KIND_RECOLOURED_DEBRIS_SETS / 2, KIND_DEBRIS_PIECES,
+     KIND_DEBRIS_SETS[tile_kind(TILE_PILLOW_BLOCK)->debris]},
+    {KIND_RECOLOURED_GLOSS_DEBRIS, KIND_RECOLOURED_DEBRIS_SETS / 2, KIND_DEBRIS_PIECES,
+     KIND_DEBRIS_SETS[tile_kind(TILE_GLOSS_BLOCK)->debris]},
+    {KIND_RECOLOURED_DUST, KIND_RECOLOURED_DUST_SETS, KIND_DUST_FRAMES,
+     KIND_DUST_SETS[tile_kind(TILE_GLOSS_BLOCK)->dust]}};
 
 // Shows the re-install message for the sheet PATH and ends the program.
 [[noreturn]] void sheet_failed(const MZSTRING& path, platform::File& file) {
@@ -136,7 +145,8 @@ void duplicate_into(MZINTEGER slot, MZINTEGER source) {
 }  // namespace
 
 MZINTEGER copy_source(MZINTEGER SLOT) {
-  if (SLOT >= 1001 && SLOT <= 1012) return (SLOT - 1001) % 2 == 0 ? 16 : 25;
+  if (SLOT >= TILE_COLOURED_FIRST && SLOT <= TILE_COLOURED_LAST)
+    return (SLOT - TILE_COLOURED_FIRST) % 2 == 0 ? TILE_GLOSS_BLOCK : TILE_PILLOW_BLOCK;
   for (const CopyRange& r : kDebrisCopies)
     if (SLOT >= r.first_slot && SLOT < r.first_slot + r.sets * r.per_set)
       return r.first_source + (SLOT - r.first_slot) % r.per_set;
@@ -156,20 +166,15 @@ MZINTEGER LOADSPRITES() {
   SPRITEP[0]->PUTPIXEL(0, 0, QBLACK);
   make_transparent(SPRITEP[0]);
   // Every copy needs its source from this sheet, with pixels.
-  for (MZINTEGER slot = 1001; slot <= 1174; ++slot) {
+  for (MZINTEGER slot = TILE_COLOURED_FIRST; slot <= KIND_RECOLOURED_LAST; ++slot) {
     const MZINTEGER source = copy_source(slot);
     if (source > SPRITEN || !has_pixels(SPRITEP[source])) {
       platform::File none;
       sheet_failed(SPRITEFILENAME, none);
     }
   }
-  for (MZINTEGER slot = 1001; slot <= 1012; slot += 2) {
-    duplicate_into(slot, 16);
-    duplicate_into(slot + 1, 25);
-  }
-  for (const CopyRange& r : kDebrisCopies)
-    for (MZINTEGER slot = r.first_slot; slot < r.first_slot + r.sets * r.per_set; ++slot)
-      duplicate_into(slot, copy_source(slot));
+  for (MZINTEGER slot = TILE_COLOURED_FIRST; slot <= KIND_RECOLOURED_LAST; ++slot)
+    duplicate_into(slot, copy_source(slot));
   return 0;
 }
 

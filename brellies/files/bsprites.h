@@ -30,9 +30,9 @@ extern uint8_t FONT2W[FONTMAX + 1], FONT2H[FONTMAX + 1];
 extern const char* const GLYPHFILENAME;
 
 // Reads MAINDIR + SPRITEFILENAME into the sprite table and fills the copy slots
-// 1001 to 1174. 0 on success; a sheet that cannot be read, ends early, holds more
-// than 2000 images or lacks a copy source shows the re-install message and ends
-// the program with EXITCODE_REFUSED.
+// TILE_COLOURED_FIRST to KIND_RECOLOURED_LAST. 0 on success; a sheet that cannot
+// be read, ends early, holds more than 2000 images or lacks a copy source shows
+// the re-install message and ends the program with EXITCODE_REFUSED.
 MZINTEGER LOADSPRITES();
 // Reads the glyph sheet MAINDIR + FONTNAME into both glyph sets; failures as
 // LOADSPRITES, and every glyph 1 to 36 must be there with both sides above 0.
@@ -44,8 +44,8 @@ void QFXTEXT(TIMAGE* DST, MZINTEGER FONT, MZINTEGER X, MZINTEGER Y, const MZSTRI
 // The pen position after QFXTEXT's text (X when FONT is neither 1 nor 2).
 MZINTEGER qfxtext_end(MZINTEGER FONT, MZINTEGER X, const MZSTRING& S);
 
-// The copy slots' sources: the sprite the table copies into SLOT (1001 to
-// 1174), or 0 for any other slot.
+// The copy slots' sources: the sprite the table copies into SLOT (TILE_COLOURED_FIRST
+// to KIND_RECOLOURED_LAST), or 0 for any other slot.
 MZINTEGER copy_source(MZINTEGER SLOT);
 // Frees every sprite and glyph image (the shutdown and the tests).
 void free_sprites_and_glyphs();

@@ -233,7 +233,7 @@ void NEWDUST(MZINTEGER X, MZINTEGER Y, double XV, double YV, MZINTEGER SET, uint
     BITXV[n] = XV / 3 + spread();
     BITYV[n] = YV / 3 + spread();
     // Set 3 takes its frames in turn (and past them for more than three particles), the others at
-    // random; a set past the sheet's is the first of a recoloured set, 1157 + 3k.
+    // random; a set past the sheet's is the first of a recoloured set, KIND_RECOLOURED_DUST + 3k.
     const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DUST_SETS));
     if (SET == kTurningDustSet) BITZ[n] = KIND_DUST_SETS[SET] - 1 + i;
     else BITZ[n] = (sheet ? KIND_DUST_SETS[SET] : SET) + RANDOM(KIND_DUST_FRAMES);
@@ -249,7 +249,7 @@ void NEWBIT(MZINTEGER SET, double XV, double YV) {
   BITX[n] = IX * 40;
   BITY[n] = IY * 20;
   start_particle(n, 2, 15 + RANDOM(10));
-  // A set past the sheet's is the first of a recoloured set, 1013 + 12k.
+  // A set past the sheet's is the first of a recoloured set, KIND_RECOLOURED_DEBRIS + 12k.
   const bool sheet = SET >= 0 && SET < MZINTEGER(std::size(KIND_DEBRIS_SETS));
   BITZ[n] = (sheet ? KIND_DEBRIS_SETS[SET] : SET) + RANDOM(KIND_DEBRIS_PIECES);
   BITZV[n] = (RANDOM(201) - 100) / 300.0;
@@ -276,11 +276,11 @@ MZINTEGER BITCOUNT2() {
 bool is_debris_kind(MZINTEGER k) {
   for (MZINTEGER first : KIND_DEBRIS_SETS)
     if (k >= first && k < first + KIND_DEBRIS_PIECES) return true;
-  return k >= 1013 && k <= 1156;
+  return k >= KIND_RECOLOURED_DEBRIS && k < KIND_RECOLOURED_DEBRIS + KIND_RECOLOURED_DEBRIS_SETS * KIND_DEBRIS_PIECES;
 }
 
 bool is_dust_kind(MZINTEGER k) {
   for (MZINTEGER first : KIND_DUST_SETS)
     if (k >= first && k < first + KIND_DUST_FRAMES) return true;
-  return k >= 1157 && k <= 1174;
+  return k >= KIND_RECOLOURED_DUST && k <= KIND_RECOLOURED_LAST;
 }

@@ -25,7 +25,7 @@ TIMAGE* sprite(MZINTEGER KIND) { return KIND >= 0 && KIND <= SPRITEMAX ? SPRITEP
 
 // The first image of the debris set holding KIND, and its last.
 void debris_set(MZINTEGER KIND, MZINTEGER& first, MZINTEGER& last) {
-  first = 1013 + (KIND - 1013) / KIND_DEBRIS_PIECES * KIND_DEBRIS_PIECES;
+  first = KIND_RECOLOURED_DEBRIS + (KIND - KIND_RECOLOURED_DEBRIS) / KIND_DEBRIS_PIECES * KIND_DEBRIS_PIECES;
   for (MZINTEGER f : KIND_DEBRIS_SETS)
     if (KIND >= f && KIND < f + KIND_DEBRIS_PIECES) first = f;
   last = first + KIND_DEBRIS_PIECES - 1;
@@ -33,7 +33,8 @@ void debris_set(MZINTEGER KIND, MZINTEGER& first, MZINTEGER& last) {
 
 // The first image of the dust set holding KIND.
 MZINTEGER dust_set_first(MZINTEGER KIND) {
-  if (KIND >= 1157) return 1157 + (KIND - 1157) / KIND_DUST_FRAMES * KIND_DUST_FRAMES;
+  if (KIND >= KIND_RECOLOURED_DUST)
+    return KIND_RECOLOURED_DUST + (KIND - KIND_RECOLOURED_DUST) / KIND_DUST_FRAMES * KIND_DUST_FRAMES;
   for (MZINTEGER first : KIND_DUST_SETS)
     if (KIND >= first && KIND < first + KIND_DUST_FRAMES) return first;
   return KIND;

@@ -63,7 +63,7 @@ const DuckRow kDuckRows[] = {{KIND_DUCK_ROW1, false, 107, &DUCKTIMER},
                              {KIND_DUCK_ROW2, true, 234, &DUCKTIMER2},
                              {KIND_DUCK_ROW3, false, 361, &DUCKTIMER3}};
 
-constexpr MZINTEGER kHoopBack = 38, kHoopX = 510, kHoopY = 280;
+constexpr MZINTEGER kHoopX = 510, kHoopY = 280;
 
 void send_ship(const ShipKind& s) {
   PLAYSOUND(s.sound, s.volume);
@@ -250,7 +250,7 @@ void draw_extra_results() {
 }
 
 void paste_hoop_back() {
-  if (SPRITEP[kHoopBack] && VIDEO123_2) SPRITEP[kHoopBack]->PASTE(VIDEO123_2, kHoopX, kHoopY);
+  if (SPRITEP[KIND_HOOP_BACK] && VIDEO123_2) SPRITEP[KIND_HOOP_BACK]->PASTE(VIDEO123_2, kHoopX, kHoopY);
 }
 
 void setup_hoop_round() {

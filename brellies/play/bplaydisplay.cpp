@@ -60,7 +60,8 @@ void draw_balls_and_paddle() {
   if (GAMELEVELMODE < MODE_ENEMY_INVASION)
     for (MZINTEGER b = 0; b <= BALLMAX; ++b) {
       if (!(BALLX[b] > -99)) continue;
-      const MZINTEGER kind = FLAMEMODE == 1 ? (EXPLOSIVEMODE == 1 ? 33 : 1) : (EXPLOSIVEMODE == 1 ? 3 : 2);
+      const MZINTEGER kind = FLAMEMODE == 1 ? (EXPLOSIVEMODE == 1 ? KIND_BALL_HOT_EXPLOSIVE : KIND_BALL_HOT)
+                                            : (EXPLOSIVEMODE == 1 ? KIND_BALL_EXPLOSIVE : KIND_BALL);
       sprite(kind, MZINTEGER(BALLX[b]), MZINTEGER(BALLY[b]));
     }
   const bool visible = paddle_visible();
@@ -68,10 +69,10 @@ void draw_balls_and_paddle() {
     sprite(PADDLESIZE == 120 ? KIND_PADDLE_WIDE : KIND_PADDLE, PADDLEX, PADDLEY);
   if (GAMELEVELMODE == MODE_TARGET_INVASION) {
     const MZINTEGER y = VIDEO123->MYHEIGHT - 20;
-    sprite(35, 0, y);
-    sprite(37, 210, y);
-    sprite(37, 320, y);
-    sprite(36, 430, y);
+    sprite(KIND_GROUND_LEFT, 0, y);
+    sprite(KIND_GROUND_MIDDLE, 210, y);
+    sprite(KIND_GROUND_MIDDLE, 320, y);
+    sprite(KIND_GROUND_RIGHT, 430, y);
   }
   if (INVINCIBLEPADDLE == 1 && elapsed(INVINCIBLEPADDLETIMER) > INVINCIBLETIME) INVINCIBLEPADDLE = 0;
   if (visible && DEADPADDLEMODE == 0 && MISSILEMODE == 1 && BALLS >= -1)
@@ -90,7 +91,7 @@ void draw_score_and_health() {
   else
     destroy_dead_paddle();
   for (MZINTEGER i = 1; i <= std::min<MZINTEGER>(BALLS, 9); ++i)
-    sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? 32 : 2, 490 + 15 * i, 465);
+    sprite(GAMELEVELMODE >= MODE_ENEMY_INVASION ? KIND_SPARE_LIFE : KIND_BALL, 490 + 15 * i, 465);
   for (const PickupKind* row : kPowerUps) {
     const PowerUp& p = row->power_up;
     if (*p.flag != p.on) continue;
@@ -108,7 +109,7 @@ void draw_score_and_health() {
 
 void draw_hoop_front_and_sight() {
   if (!VIDEO123) return;
-  if (LEVELMODE == PHASE_HOOP) sprite(39, 510, 280);
+  if (LEVELMODE == PHASE_HOOP) sprite(KIND_HOOP_FRONT, 510, 280);
   if ((GAMELEVELMODE == MODE_TARGET_INVASION || GAMELEVELMODE == MODE_DUCK_SHOOTING_RANGE) && paddle_visible() &&
       with_paddle_shown())
     sprite(GUNSIGHTKIND, PADDLEX, PADDLEY);

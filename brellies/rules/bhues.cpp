@@ -12,6 +12,7 @@
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/breset.h"
+#include "brellies/core/btilekinds.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8mem.h"
@@ -47,8 +48,9 @@ void replace_with_copy(MZINTEGER slot, MZINTEGER source) {
   SPRITEP[slot] = SPRITEP[source] ? TIMAGE::DUPLICATE(SPRITEP[source]) : nullptr;
 }
 
-void paint_range(MZINTEGER first, MZINTEGER last, MZINTEGER hue) {
-  for (MZINTEGER k = first; k <= last; ++k) HUEPAINTSPRITE(SPRITEP[k], hue);
+// Turns the COUNT images from slot FIRST on by HUE.
+void paint_set(MZINTEGER first, MZINTEGER count, MZINTEGER hue) {
+  for (MZINTEGER k = first; k < first + count; ++k) HUEPAINTSPRITE(SPRITEP[k], hue);
 }
 
 }  // namespace
@@ -159,16 +161,19 @@ void refresh_ship_hues(MZINTEGER FIRST, MZINTEGER LAST) { game_ship_hues.refresh
 void RANDOMIZESPRITESCOLOR() {
   game_ship_hues.copy();
   SETSPRITESCOLOR();
-  HUEPAINTSPRITE(SPRITEP[16], 30);
-  HUEPAINTSPRITE(SPRITEP[25], 30);
-  paint_range(4, 15, 30);
-  paint_range(162, 173, 30);
-  paint_range(64, 66, 30);
-  for (MZINTEGER k = 0; k < 6; ++k) {
+  const TileKind& gloss = *tile_kind(TILE_GLOSS_BLOCK);
+  const TileKind& pillow = *tile_kind(TILE_PILLOW_BLOCK);
+  HUEPAINTSPRITE(SPRITEP[TILE_GLOSS_BLOCK], 30);
+  HUEPAINTSPRITE(SPRITEP[TILE_PILLOW_BLOCK], 30);
+  paint_set(KIND_DEBRIS_SETS[pillow.debris], KIND_DEBRIS_PIECES, 30);
+  paint_set(KIND_DEBRIS_SETS[gloss.debris], KIND_DEBRIS_PIECES, 30);
+  paint_set(KIND_DUST_SETS[gloss.dust], KIND_DUST_FRAMES, 30);
+  // Hue k: the gloss and the pillow block, their debris sets and their dust set.
+  for (MZINTEGER k = 0; k < KIND_RECOLOURED_DUST_SETS; ++k) {
     const MZINTEGER hue = 60 * k;
-    paint_range(1001 + 2 * k, 1002 + 2 * k, hue);
-    paint_range(1013 + 12 * k, 1024 + 12 * k, hue);
-    paint_range(1085 + 12 * k, 1096 + 12 * k, hue);
-    paint_range(1157 + 3 * k, 1159 + 3 * k, hue);
+    paint_set(TILE_COLOURED_FIRST + 2 * k, 2, hue);
+    paint_set(KIND_RECOLOURED_DEBRIS + KIND_DEBRIS_PIECES * k, KIND_DEBRIS_PIECES, hue);
+    paint_set(KIND_RECOLOURED_GLOSS_DEBRIS + KIND_DEBRIS_PIECES * k, KIND_DEBRIS_PIECES, hue);
+    paint_set(KIND_RECOLOURED_DUST + KIND_DUST_FRAMES * k, KIND_DUST_FRAMES, hue);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "brellies/core/bkinds.h"
 #include "content/lib/sheet.h"
 #include "mz8suite/mz8image.h"
 #include "platform/platform.h"
@@ -108,18 +109,19 @@ void play(Screen& s) {
       {117, 118, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 0}};
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 16; ++c) s.sprite(rows[r][c], c * 40, 40 + r * 20);
-  s.sprite(57, 100, 230);
-  s.sprite(141, 300, 250);
-  s.sprite(154, 480, 220);
-  s.sprite(139, 560, 260);
-  for (int k = 85; k <= 97; k += 3) s.sprite(k, 60 + (k - 85) * 40, 300 + (k % 2) * 20);
-  s.sprite(190, 520, 320);
-  s.sprite(78, 380, 150);
-  s.sprite(126, 260, 420);
-  s.sprite(2, 314, 408);  // held on the paddle's top: y = paddle y - 12
-  s.sprite(1, 200, 360);
-  s.sprite(3, 420, 300);
-  for (int i = 1; i <= 3; ++i) s.sprite(2, 490 + 15 * i, 465);
+  s.sprite(KIND_SHIP, 100, 230);
+  s.sprite(KIND_HUNTER, 300, 250);
+  s.sprite(KIND_SHIPS3_FIRST + 2, 480, 220);
+  s.sprite(KIND_SHIPS2_FIRST, 560, 260);
+  for (int k = KIND_PICKUP_FIRST; k <= KIND_PICKUP_LAST; k += 3)
+    s.sprite(k, 60 + (k - KIND_PICKUP_FIRST) * 40, 300 + (k % 2) * 20);
+  s.sprite(KIND_RED_KEY, 520, 320);
+  s.sprite(KIND_EXPLOSION + 5, 380, 150);
+  s.sprite(KIND_PADDLE_WIDE, 260, 420);
+  s.sprite(KIND_BALL, 314, 408);  // held on the paddle's top: y = paddle y - 12
+  s.sprite(KIND_BALL_HOT, 200, 360);
+  s.sprite(KIND_BALL_EXPLOSIVE, 420, 300);
+  for (int i = 1; i <= 3; ++i) s.sprite(KIND_BALL, 490 + 15 * i, 465);
   s.text(1, 10, 452, "12,345");
   s.text(2, 490, 355, "RAPID FIRE 42");
   s.text(2, 490, 385, "SIZE UP 17");
@@ -127,18 +129,19 @@ void play(Screen& s) {
 }
 
 void gallery(Screen& s) {
-  // Three rows: 1 and 3 fly left (121, shot 123), 2 flies right (122, shot 124).
+  // Three rows: 1 and 3 fly left (a row-1 duck, shot as the first shot image), 2 flies right
+  // (its own duck, shot as the second).
   for (int i = 0; i < 4; ++i) {
-    s.sprite(i == 2 ? 123 : 121, 80 + i * 150, 107);
-    s.sprite(i == 1 ? 124 : 122, 20 + i * 150, 234);
-    s.sprite(i == 3 ? 123 : 121, 130 + i * 140, 361);
+    s.sprite(i == 2 ? KIND_DUCK_SHOT : KIND_DUCK_ROW1, 80 + i * 150, 107);
+    s.sprite(i == 1 ? KIND_DUCK_SHOT_LAST : KIND_DUCK_ROW2, 20 + i * 150, 234);
+    s.sprite(i == 3 ? KIND_DUCK_SHOT : KIND_DUCK_ROW1, 130 + i * 140, 361);
   }
-  s.sprite(85, 300, 180);
-  s.sprite(91, 520, 300);
-  s.sprite(119, 247, 157);
-  s.sprite(34, 238, 146);
-  s.sprite(78, 420, 90);
-  for (int i = 1; i <= 4; ++i) s.sprite(32, 490 + 15 * i, 465);
+  s.sprite(KIND_POINTS, 300, 180);
+  s.sprite(KIND_FREEZE_ENEMIES, 520, 300);
+  s.sprite(KIND_GUN_SHOT, 247, 157);
+  s.sprite(GUNSIGHTKIND, 238, 146);
+  s.sprite(KIND_EXPLOSION + 5, 420, 90);
+  for (int i = 1; i <= 4; ++i) s.sprite(KIND_SPARE_LIFE, 490 + 15 * i, 465);
   s.text(1, 10, 452, "3,450");
 }
 
@@ -172,9 +175,10 @@ void help(Screen& s) {
 }
 
 void explosion(Screen& s) {
-  // Frames 74 to 84 (the ones shown), enlarged three times in two rows.
-  for (int f = 0; f < 11; ++f) s.paste(s.sprites[74 + f - 1], 10 + (f % 6) * 105, 40 + (f / 6) * 200, 2);
-  for (int f = 0; f < 11; ++f) s.sprite(74 + f, 40 + f * 52, 420);
+  // Frames KIND_EXPLOSION + 1 to KIND_EXPLOSION_LAST (the ones shown), enlarged three times in two rows.
+  for (int f = 0; f < 11; ++f)
+    s.paste(s.sprites[KIND_EXPLOSION + 1 + f - 1], 10 + (f % 6) * 105, 40 + (f / 6) * 200, 2);
+  for (int f = 0; f < 11; ++f) s.sprite(KIND_EXPLOSION + 1 + f, 40 + f * 52, 420);
 }
 
 }  // namespace
