@@ -23,11 +23,11 @@ class Extras : public gameobjects::GameObjects {
  protected:
   void SetUp() override {
     GameObjects::SetUp();
-    put_sprites(139, 144, 20, 16);
-    put_sprites(152, 161, 24, 24);
-    put_sprite(57, 30, 20);
-    put_sprites(121, 124, 30, 26);
-    put_sprites(85, 97, 14, 14);
+    put_sprites(KIND_SHIPS2_FIRST, KIND_SHIPS2_LAST, 20, 16);
+    put_sprites(KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, 24, 24);
+    put_sprite(KIND_SHIP, 30, 20);
+    put_sprites(KIND_DUCK_ROW1, KIND_DUCK_SHOT_LAST, 30, 26);
+    put_sprites(KIND_PICKUP_FIRST, KIND_PICKUP_LAST, 14, 14);
     start(MODE_ENEMY_INVASION, 5, 1);
   }
   // An extra game of MODE just set up, as the level menu and the flow leave it.

@@ -119,7 +119,7 @@ TEST_F(Extras, TheShipChance) {
   };
   for (const auto& c : cases) {
     clear_objects();
-    for (MZINTEGER n = 0; n < c.ships; ++n) place(n, 57, 100, 100);
+    for (MZINTEGER n = 0; n < c.ships; ++n) place(n, KIND_SHIP, 100, 100);
     GAMELEVELMODE = c.mode;
     GAMELEFT = c.gameleft;
     SHIPCOMING = c.coming;

@@ -7,6 +7,7 @@
 #include "brellies/play/bframe.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bobjects.h"
@@ -105,11 +106,12 @@ TEST_F(Play, ShootTheHoopWithSixBallsGivesSixThrows) {
   setup_hoop_round();  // the results wait passes straight on
   EXPECT_EQ(FORCEBONUSROUND, 2);
   // An opaque pixel of the hoop's back is in the static playfield.
-  ASSERT_NE(SPRITEP[38], nullptr);
+  TIMAGE* hoop = SPRITEP[KIND_HOOP_BACK];
+  ASSERT_NE(hoop, nullptr);
   bool back = false;
-  for (MZINTEGER j = 0; j < SPRITEP[38]->MYHEIGHT && !back; ++j)
-    for (MZINTEGER i = 0; i < SPRITEP[38]->MYWIDTH && !back; ++i)
-      back = SPRITEP[38]->GETPIXEL(i, j) != QBLACK && VIDEO123_2->GETPIXEL(510 + i, 280 + j) == SPRITEP[38]->GETPIXEL(i, j);
+  for (MZINTEGER j = 0; j < hoop->MYHEIGHT && !back; ++j)
+    for (MZINTEGER i = 0; i < hoop->MYWIDTH && !back; ++i)
+      back = hoop->GETPIXEL(i, j) != QBLACK && VIDEO123_2->GETPIXEL(510 + i, 280 + j) == hoop->GETPIXEL(i, j);
   EXPECT_TRUE(back);
   // A jerk of the mouse up and to the right every 100 frames, then back down.
   std::string s;

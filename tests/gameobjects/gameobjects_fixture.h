@@ -9,6 +9,7 @@
 
 #include "brellies/files/bconfig.h"
 #include "brellies/core/bgameglobals.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/objects/bobjects.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/rules/btiles.h"

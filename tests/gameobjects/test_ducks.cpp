@@ -11,8 +11,8 @@ class Ducks : public GameObjects {
  protected:
   void SetUp() override {
     GameObjects::SetUp();
-    put_sprites(121, 122, 30, 20);
-    put_sprites(123, 124, 30, 14);
+    put_sprites(KIND_DUCK_ROW1, KIND_DUCK_ROW2, 30, 20);
+    put_sprites(KIND_DUCK_SHOT, KIND_DUCK_SHOT_LAST, 30, 14);
     GAMELEVELMODE = MODE_DUCK_SHOOTING_RANGE;
     LEFT = 1;
     SHIPDIFFICULTY = 3;
@@ -72,7 +72,7 @@ TEST_F(Ducks, ARowSendsElevenDucksSpacedByItsFollowerPoint) {
 }
 
 TEST_F(Ducks, TheThirdRowFliesLeftAsImage121) {
-  NEWOBJ(123, 640, DUCKROW3, 0, 0, 0);
+  NEWOBJ(KIND_DUCK_ROW3, 640, DUCKROW3, 0, 0, 0);
   EXPECT_EQ(bit_kind(BITN), 121);
   EXPECT_EQ(BITXV[BITN], -4.0);
 }
@@ -86,9 +86,9 @@ TEST_F(Ducks, DifficultySetsTheSpeed) {
   for (const Case& c : cases) {
     SHIPDIFFICULTY = c.difficulty;
     clear_objects();
-    NEWOBJ(121, 640, DUCKROW1, 0, 0, 0);
+    NEWOBJ(KIND_DUCK_ROW1, 640, DUCKROW1, 0, 0, 0);
     const MZINTEGER n = BITN;
-    for (int f = 0; f < c.frames; ++f) update_duck(n, 121);
+    for (int f = 0; f < c.frames; ++f) update_duck(n, KIND_DUCK_ROW1);
     EXPECT_NEAR(BITX[n], 0, 1e-9) << c.difficulty;
   }
 }
@@ -126,9 +126,9 @@ TEST_F(Ducks, FreezeAndTheEndOfTimeStopTheFollowers) {
     clear_objects();
     FREEZEMODE = c.freeze;
     LEFT = c.left;
-    place(0, 121, 400, DUCKROW1, -4, 0);
+    place(0, KIND_DUCK_ROW1, 400, DUCKROW1, -4, 0);
     BITA[0] = 5;
-    update_duck(0, 121);
+    update_duck(0, KIND_DUCK_ROW1);
     EXPECT_EQ(BITX[0], c.x_after) << c.freeze << c.left;
     EXPECT_EQ(slots_of(121).size(), c.follower ? 2u : 1u) << c.freeze << c.left;
     EXPECT_EQ(BITA[0], c.follower ? 0 : 5) << c.freeze << c.left;
@@ -136,17 +136,17 @@ TEST_F(Ducks, FreezeAndTheEndOfTimeStopTheFollowers) {
   // A shot duck still sends its follower, one less than it carried.
   clear_objects();
   FREEZEMODE = 0;
-  place(0, 123, 400, DUCKROW1, -4, 0);
+  place(0, KIND_DUCK_SHOT, 400, DUCKROW1, -4, 0);
   BITA[0] = 5;
-  update_duck(0, 123);
+  update_duck(0, KIND_DUCK_SHOT);
   ASSERT_EQ(slots_of(121).size(), 1u);
   EXPECT_EQ(BITA[slots_of(121).front()], 4);
 }
 
 TEST_F(Ducks, AShotDuckSitsOnTheLiveDucksBottomLine) {
   clear_screen();
-  place(0, 123, 200, DUCKROW1, -4, 0);
-  update_duck(0, 123);
+  place(0, KIND_DUCK_SHOT, 200, DUCKROW1, -4, 0);
+  update_duck(0, KIND_DUCK_SHOT);
   EXPECT_FALSE(drawn_at(196, DUCKROW1, 226, DUCKROW1 + 5));
   EXPECT_TRUE(drawn_at(196, DUCKROW1 + 6, 226, DUCKROW1 + 19));
 }

@@ -18,7 +18,7 @@ class Floaters : public GameObjects {
     LOADFONTS();
     MAINDIR = home;
     ASSERT_NE(F1, nullptr);
-    for (MZINTEGER k = 74; k <= 84; ++k) put_sprite(k, 20, 20);
+    for (MZINTEGER k = KIND_EXPLOSION + 1; k <= KIND_EXPLOSION_LAST; ++k) put_sprite(k, 20, 20);
   }
   // The leftmost and rightmost columns holding a non-black pixel.
   static std::pair<int, int> drawn_columns() {
@@ -64,7 +64,7 @@ TEST_F(Floaters, ATextIsCentredAndPushedBackInsideTheScreen) {
     const MZINTEGER w = F1->TEXTWIDTH(floating_text(c.b));
     clear_objects();
     clear_screen();
-    place(0, 70, c.x, 200, 0, -0.5);
+    place(0, KIND_FLOATING_TEXT, c.x, 200, 0, -0.5);
     BITB[0] = c.b;
     SETBITS();
     const auto [lo, hi] = drawn_columns();
@@ -81,7 +81,7 @@ TEST_F(Floaters, ATextIsCentredAndPushedBackInsideTheScreen) {
   }
   // Points in white, names in their warm colour.
   clear_screen();
-  place(0, 70, 320, 200, 0, -0.5);
+  place(0, KIND_FLOATING_TEXT, 320, 200, 0, -0.5);
   BITB[0] = -1;
   SETBITS();
   bool warm = false;
@@ -91,7 +91,7 @@ TEST_F(Floaters, ATextIsCentredAndPushedBackInsideTheScreen) {
 }
 
 TEST_F(Floaters, ATextLivesFortyNineFramesRisingHalfAPixelEach) {
-  NEWOBJ(70, 300, 478, 0, 0, 0);  // begins in the removal zone's edge, rises out of it
+  NEWOBJ(KIND_FLOATING_TEXT, 300, 478, 0, 0, 0);  // begins in the removal zone's edge, rises out of it
   const MZINTEGER n = BITN;
   int drawn = 0;
   for (int f = 0; f < 60 && bit_live(n); ++f) {
@@ -102,16 +102,16 @@ TEST_F(Floaters, ATextLivesFortyNineFramesRisingHalfAPixelEach) {
   EXPECT_EQ(drawn, 49);
   EXPECT_EQ(BITY[n], 478 - 50 * 0.5);
   // One below 480 after its move is removed at once.
-  place(1, 70, 300, 480.4, 0, -0.5);
+  place(1, KIND_FLOATING_TEXT, 300, 480.4, 0, -0.5);
   SETBITS();
   EXPECT_TRUE(bit_live(1));
-  place(1, 70, 300, 480.6, 0, -0.5);
+  place(1, KIND_FLOATING_TEXT, 300, 480.6, 0, -0.5);
   SETBITS();
   EXPECT_FALSE(bit_live(1));
 }
 
 TEST_F(Floaters, AnExplosionShowsImages74To84AndDrifts) {
-  NEWOBJ(73, 300, 200, 0, -1, 0);
+  NEWOBJ(KIND_EXPLOSION, 300, 200, 0, -1, 0);
   const MZINTEGER n = BITN;
   std::vector<MZINTEGER> shown;
   for (int f = 0; f < 20 && bit_live(n); ++f) {
@@ -121,7 +121,7 @@ TEST_F(Floaters, AnExplosionShowsImages74To84AndDrifts) {
   EXPECT_EQ(shown, (std::vector<MZINTEGER>{74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84}));
   EXPECT_EQ(BITY[n], 200 - 12);  // drawn rising 11 pixels, moved a twelfth time when removed
   // Falling at 5 from y 470: gone once its top reaches 480, images unfinished.
-  NEWOBJ(73, 300, 470, 0, 5, 0);
+  NEWOBJ(KIND_EXPLOSION, 300, 470, 0, 5, 0);
   const MZINTEGER m = BITN;
   SETBITS();
   EXPECT_TRUE(bit_live(m));

@@ -17,10 +17,10 @@ class Pass : public GameObjects {
   void SetUpScene() {
     GRAVITYSWITCH = 1;
     GRAVITY = 0.0;
-    put_sprites(4, 15, 8, 8);
-    put_sprites(64, 66, 4, 4);
-    put_sprites(73, 84, 40, 40);
-    put_sprite(70, 10, 10);
+    put_sprites(KIND_DEBRIS_SETS[1], KIND_DEBRIS_SETS[1] + KIND_DEBRIS_PIECES - 1, 8, 8);
+    put_sprites(KIND_DUST_SETS[0], KIND_DUST_SETS[0] + KIND_DUST_FRAMES - 1, 4, 4);
+    put_sprites(KIND_EXPLOSION, KIND_EXPLOSION_LAST, 40, 40);
+    put_sprite(KIND_FLOATING_TEXT, 10, 10);
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(Pass, UnknownKindsStayLiveUndrawnAndUntouched) {
 TEST_F(Pass, AnObjectMadeAboveTheCurrentSlotIsUpdatedInTheSamePassOneBelowWaits) {
   // A pickup caught in slot 10 makes its score text; where the text lands decides
   // whether this pass already moves it.
-  put_sprite(85, 20, 20);
+  put_sprite(KIND_POINTS, 20, 20);
   PADDLEX = 100;
   PADDLEY = 400;
   LEVEL = 1;
@@ -54,7 +54,7 @@ TEST_F(Pass, AnObjectMadeAboveTheCurrentSlotIsUpdatedInTheSamePassOneBelowWaits)
   const Case cases[] = {{10, 11, 389.5}, {BITMAX, 0, 390.0}};
   for (const Case& c : cases) {
     clear_objects();
-    place(10, 85, 100, 388);
+    place(10, KIND_POINTS, 100, 388);
     BITYV[10] = 2.0;
     BITN = c.cursor;
     SETBITS();
@@ -67,11 +67,11 @@ TEST_F(Pass, AnObjectMadeAboveTheCurrentSlotIsUpdatedInTheSamePassOneBelowWaits)
 }
 
 TEST_F(Pass, ASlotRemovedBeforeThePassReachesItIsSkipped) {
-  put_sprite(63, 4, 20);
-  put_sprite(57, 30, 20);
+  put_sprite(KIND_LASER, 4, 20);
+  put_sprite(KIND_SHIP, 30, 20);
   LEVEL = 1;
-  place(3, 63, 100, 300, 0, -25);
-  place(9, 57, 98, 280, 10, 0);
+  place(3, KIND_LASER, 100, 300, 0, -25);
+  place(9, KIND_SHIP, 98, 280, 10, 0);
   BITA[9] = 100;
   SETBITS();
   EXPECT_FALSE(bit_live(3));
@@ -196,25 +196,25 @@ TEST_F(Pass, GravityPullsParticlesAfterTheirMove) {
 // released from a broken block is a target for the next shot, and an explosion
 // made by one hit stops a second at the same place.
 TEST_F(Pass, ObjectsMadeDuringThePassAreSeenByTheRestOfIt) {
-  put_sprite(130, 6, 16);
-  put_sprite(63, 4, 20);
-  put_sprite(57, 30, 20);
-  put_sprite(139, 20, 16);
-  put_sprites(85, 97, 20, 20);
+  put_sprite(KIND_MISSILE, 6, 16);
+  put_sprite(KIND_LASER, 4, 20);
+  put_sprite(KIND_SHIP, 30, 20);
+  put_sprite(KIND_SHIPS2_FIRST, 20, 16);
+  put_sprites(KIND_PICKUP_FIRST, KIND_PICKUP_LAST, 20, 20);
   LEVEL = 1;
   WINSCORE[1] = 10;
   SHIPMODE = 1;
   // Slot 0: a missile reaching the block at cell (5, 5), whose hidden ship takes off at (205, 95).
   SPOT[5][5] = 16;
   SPOT4[5][5] = 57;
-  place(0, 130, 200.4, 120, 0, -15);
+  place(0, KIND_MISSILE, 200.4, 120, 0, -15);
   // Slot 10: a laser rising into the place of that ship.
-  place(10, 63, 210, 135, 0, -25);
+  place(10, KIND_LASER, 210, 135, 0, -25);
   // Slots 11 and 12: lasers under two ships stacked at (400, 200) in slots 13 and 14.
-  place(11, 63, 405, 230, 0, -25);
-  place(12, 63, 410, 230, 0, -25);
-  place(13, 139, 400, 200);
-  place(14, 139, 400, 200);
+  place(11, KIND_LASER, 405, 230, 0, -25);
+  place(12, KIND_LASER, 410, 230, 0, -25);
+  place(13, KIND_SHIPS2_FIRST, 400, 200);
+  place(14, KIND_SHIPS2_FIRST, 400, 200);
   BITN = 20;  // the new objects go to slots after all of these
   sounds();
   SETBITS();
@@ -250,15 +250,15 @@ TEST_F(Pass, ACrowdedPoolGivesTheSameFramesAsAPlainLoopOverEverySlot) {
   const auto run = [&](bool as_the_frame_loop, bool with_free_slots_and_blocks) {
     brellies_reset();
     SetUpScene();
-    put_sprite(63, 4, 20);
-    put_sprite(119, 4, 4);
-    put_sprites(130, 133, 6, 16);
-    put_sprite(57, 30, 20);
-    put_sprites(139, 144, 20, 16);
-    put_sprites(152, 161, 24, 24);
-    put_sprites(121, 124, 30, 20);
-    put_sprites(85, 97, 20, 20);
-    put_sprites(901, 912, 20, 16);
+    put_sprite(KIND_LASER, 4, 20);
+    put_sprite(KIND_GUN_SHOT, 4, 4);
+    put_sprites(KIND_MISSILE, KIND_MISSILE_LAST, 6, 16);
+    put_sprite(KIND_SHIP, 30, 20);
+    put_sprites(KIND_SHIPS2_FIRST, KIND_SHIPS2_LAST, 20, 16);
+    put_sprites(KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, 24, 24);
+    put_sprites(KIND_DUCK_ROW1, KIND_DUCK_SHOT_LAST, 30, 20);
+    put_sprites(KIND_PICKUP_FIRST, KIND_PICKUP_LAST, 20, 20);
+    put_sprites(KIND_SHIP_HUE_VARIANTS, KIND_SHIP_HUE_VARIANTS + 11, 20, 16);  // the drifters' 12
     PADDLEX = 300;
     PADDLEY = 440;
     PADDLESIZE = 80;

@@ -16,11 +16,11 @@ class Pickups : public GameObjects {
   // The sprites and the paddle of every case (again after a reset).
   void set_scene() {
     // Every pickup 20 x 20 with its opaque box (2, 3) to (17, 16).
-    for (MZINTEGER k = 85; k <= 97; ++k) put_sprite(k, 20, 20, 2, 3, 17, 16);
-    for (MZINTEGER k = 190; k <= 205; ++k) put_sprite(k, 20, 20, 2, 3, 17, 16);
+    for (MZINTEGER k = KIND_PICKUP_FIRST; k <= KIND_PICKUP_LAST; ++k) put_sprite(k, 20, 20, 2, 3, 17, 16);
+    for (MZINTEGER k = KIND_PICKUP2_FIRST; k <= KIND_PICKUP2_LAST; ++k) put_sprite(k, 20, 20, 2, 3, 17, 16);
     put_sprite(GUNSIGHTKIND, 25, 25);
-    put_sprites(73, 84, 40, 30);
-    put_sprite(70, 10, 10);
+    put_sprites(KIND_EXPLOSION, KIND_EXPLOSION_LAST, 40, 30);
+    put_sprite(KIND_FLOATING_TEXT, 10, 10);
     PADDLEX = 100;
     PADDLEY = 400;
     PADDLESIZE = 80;
@@ -100,7 +100,7 @@ TEST_F(Pickups, ADeadPaddleCatchesNothingAndMissedPickupsFallOut) {
   DEADPADDLEMODE = 0;
   clear_objects();
   sounds();
-  place(0, 85, 300, 470, 0, 2);
+  place(0, KIND_POINTS, 300, 470, 0, 2);
   for (int i = 0; i < 4; ++i) SETBITS();
   EXPECT_TRUE(bit_live(0));  // top at 478
   SETBITS();

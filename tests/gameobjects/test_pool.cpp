@@ -15,9 +15,9 @@ TEST_F(Pool, StartsFreeAndHandsOutTheNextFreeSlotAcrossTheWrap) {
   EXPECT_EQ(BITCOUNT(), 0);
   BITN = 1998;
   BITX[1999] = 5;  // live: skipped
-  NEWOBJ(63, 100, 200, 0, 0, 0);
+  NEWOBJ(KIND_LASER, 100, 200, 0, 0, 0);
   EXPECT_EQ(BITN, 2000);
-  NEWOBJ(63, 100, 200, 0, 0, 0);
+  NEWOBJ(KIND_LASER, 100, 200, 0, 0, 0);
   EXPECT_EQ(BITN, 0);  // 2000 wraps to 0
   EXPECT_EQ(BITCOUNT(), 3);
 }
@@ -25,9 +25,9 @@ TEST_F(Pool, StartsFreeAndHandsOutTheNextFreeSlotAcrossTheWrap) {
 TEST_F(Pool, AFullPoolOfObjectsMakesNothingAndLeavesTheCursor) {
   fill_pool();
   BITN = 700;
-  NEWOBJ(63, 100, 200, 0, 0, 0);
+  NEWOBJ(KIND_LASER, 100, 200, 0, 0, 0);
   EXPECT_EQ(BITN, 700);
-  EXPECT_TRUE(slots_of(63).empty());
+  EXPECT_TRUE(slots_of(KIND_LASER).empty());
   EXPECT_EQ(BITCOUNT(), BITMAX + 1);
 }
 
@@ -46,9 +46,9 @@ TEST_F(Pool, AFullPoolOverwritesTheFirstParticleFromTheCursorsOwnSlot) {
     fill_pool();
     for (auto [slot, type] : c.particles) BITTYPE[slot] = type;
     BITN = 700;
-    NEWOBJ(63, 100, 200, 0, 0, 0);
+    NEWOBJ(KIND_LASER, 100, 200, 0, 0, 0);
     EXPECT_EQ(BITN, c.expected) << c.what;
-    EXPECT_EQ(bit_kind(c.expected), 63) << c.what;
+    EXPECT_EQ(bit_kind(c.expected), KIND_LASER) << c.what;
     EXPECT_EQ(BITTYPE[c.expected], 0) << c.what;
   }
 }
@@ -58,26 +58,26 @@ TEST_F(Pool, AFreeSlotWinsOverParticlesInTheFirstLap) {
   BITTYPE[701] = 1;
   BITX[1500] = BITFREE;
   BITN = 700;
-  NEWOBJ(85, 10, 10, 0, 0, 0);
+  NEWOBJ(KIND_POINTS, 10, 10, 0, 0, 0);
   EXPECT_EQ(BITN, 1500);
   EXPECT_EQ(BITTYPE[701], 1);
 }
 
 TEST_F(Pool, AnExplosionNotYetAdvancedAtTheSameSpotIsNotRepeated) {
-  NEWOBJ(73, 50, 60, 1, 2, 0);
-  NEWOBJ(73, 50, 60, 1, 2, 0);
-  EXPECT_EQ(slots_of(73).size(), 1u);
-  NEWOBJ(73, 51, 60, 0, 0, 0);  // another spot
-  EXPECT_EQ(slots_of(73).size(), 2u);
-  // Once advanced by the pass (BITZ 74), the same request makes a second one.
-  BITZ[slots_of(73).front()] = 74.0;
+  NEWOBJ(KIND_EXPLOSION, 50, 60, 1, 2, 0);
+  NEWOBJ(KIND_EXPLOSION, 50, 60, 1, 2, 0);
+  EXPECT_EQ(slots_of(KIND_EXPLOSION).size(), 1u);
+  NEWOBJ(KIND_EXPLOSION, 51, 60, 0, 0, 0);  // another spot
+  EXPECT_EQ(slots_of(KIND_EXPLOSION).size(), 2u);
+  // Once advanced by the pass to its second frame, the same request makes a second one.
+  BITZ[slots_of(KIND_EXPLOSION).front()] = KIND_EXPLOSION + 1;
   const MZINTEGER before = BITN;
-  NEWOBJ(73, 50, 60, 1, 2, 0);
-  EXPECT_EQ(slots_of(73).size(), 2u);
-  EXPECT_EQ(slots_of(74).size(), 1u);
+  NEWOBJ(KIND_EXPLOSION, 50, 60, 1, 2, 0);
+  EXPECT_EQ(slots_of(KIND_EXPLOSION).size(), 2u);
+  EXPECT_EQ(slots_of(KIND_EXPLOSION + 1).size(), 1u);
   EXPECT_EQ(BITN, before + 1);
   // A thrown-away request still moves the cursor onto the slot it found.
-  NEWOBJ(73, 50, 60, 1, 2, 0);
+  NEWOBJ(KIND_EXPLOSION, 50, 60, 1, 2, 0);
   EXPECT_EQ(BITN, before + 2);
   EXPECT_FALSE(bit_live(before + 2));
 }
@@ -152,40 +152,40 @@ TEST_F(Pool, DucksRestartTheirRowsTimerAndPlayTheDuckSound) {
   TTIMER &t1 = *DUCKTIMER, &t2 = *DUCKTIMER2, &t3 = *DUCKTIMER3;
   for (TTIMER* t : {&t1, &t2, &t3}) t->RESTART();
   advance(5.0);
-  NEWOBJ(123, 640, 361, 0, 0, 10);
+  NEWOBJ(KIND_DUCK_ROW3, 640, 361, 0, 0, 10);
   EXPECT_LT(t3.GETELAPSED(), 0.5);
   EXPECT_GT(t1.GETELAPSED(), 4.5);
   EXPECT_GT(t2.GETELAPSED(), 4.5);
-  NEWOBJ(122, -30, 234, 0, 0, 10);
+  NEWOBJ(KIND_DUCK_ROW2, -30, 234, 0, 0, 10);
   EXPECT_LT(t2.GETELAPSED(), 0.5);
   EXPECT_GT(t1.GETELAPSED(), 4.5);
-  NEWOBJ(121, 640, 107, 0, 0, 10);
+  NEWOBJ(KIND_DUCK_ROW1, 640, 107, 0, 0, 10);
   EXPECT_LT(t1.GETELAPSED(), 0.5);
   EXPECT_EQ(sounds(), (std::vector<MZINTEGER>{DUCKSOUND, DUCKSOUND, DUCKSOUND}));
   delete DUCKTIMER;
   DUCKTIMER = nullptr;
-  NEWOBJ(121, 640, 107, 0, 0, 10);  // a timer the program has not made is made and started
+  NEWOBJ(KIND_DUCK_ROW1, 640, 107, 0, 0, 10);  // a timer the program has not made is made and started
   ASSERT_NE(DUCKTIMER, nullptr);
   EXPECT_LT(DUCKTIMER->GETELAPSED(), 0.5);
-  EXPECT_EQ(slots_of(121).size(), 3u);
+  EXPECT_EQ(slots_of(KIND_DUCK_ROW1).size(), 3u);
 }
 
 TEST_F(Pool, AScoreTextAddsItsPointsAtOnceAndANameCodeAddsNothing) {
   LEVEL = 1;
   WINSCORE[1] = 10;
-  NEWOBJ(70, 300, 400, 0, 0, 10);
+  NEWOBJ(KIND_FLOATING_TEXT, 300, 400, 0, 0, 10);
   EXPECT_EQ(BITB[BITN], 100);
   EXPECT_EQ(SCORE, 100);
   EXPECT_EQ(BITYV[BITN], -0.5);
   EXPECT_EQ(BITZV[BITN], 0);
-  NEWOBJ(70, 300, 400, 0, 0, -5);
+  NEWOBJ(KIND_FLOATING_TEXT, 300, 400, 0, 0, -5);
   EXPECT_EQ(BITB[BITN], -5);
-  NEWOBJ(70, 300, 400, 0, 0, 0);
+  NEWOBJ(KIND_FLOATING_TEXT, 300, 400, 0, 0, 0);
   EXPECT_EQ(BITB[BITN], 0);
   EXPECT_EQ(SCORE, 100);
   // A level outside the points table pays nothing instead of reading past it.
   LEVEL = 500;
-  NEWOBJ(70, 300, 400, 0, 0, 10);
+  NEWOBJ(KIND_FLOATING_TEXT, 300, 400, 0, 0, 10);
   EXPECT_EQ(BITB[BITN], 0);
   EXPECT_EQ(SCORE, 100);
 }

@@ -23,9 +23,9 @@ class ShipTable : public GameObjects {
   void SetUp() override {
     GameObjects::SetUp();
     for (const ShipKind& s : kShipKinds) put_sprites(s.kind, s.last, 24, 20);
-    put_sprite(63, 4, 20);
-    put_sprites(73, 84, 40, 40);
-    put_sprite(70, 10, 10);
+    put_sprite(KIND_LASER, 4, 20);
+    put_sprites(KIND_EXPLOSION, KIND_EXPLOSION_LAST, 40, 40);
+    put_sprite(KIND_FLOATING_TEXT, 10, 10);
     LEVEL = 2;
     WINSCORE[2] = 13;
     played().clear();
@@ -100,9 +100,9 @@ TEST_F(ShipTable, AShotsHitOnEachKindOfAFamilyLeavesWhatItsRowSays) {
       FREEZEMODE = 1;  // the explosion stands still
       SCORE = 0;
       place(5, k, 200, 100, s.family == ShipFamily::Diving ? 14 : 3, 1);
-      place(9, 63, 210, 115, 0, -25);
+      place(9, KIND_LASER, 210, 115, 0, -25);
       BITN = 20;
-      update_shot(9, 63);
+      update_shot(9, KIND_LASER);
       EXPECT_FALSE(bit_live(5)) << k;
       ASSERT_EQ(bit_kind(21), KIND_EXPLOSION) << k;
       EXPECT_EQ(BITX[21], 200 + s.shot.ex) << k;

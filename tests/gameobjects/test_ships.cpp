@@ -15,12 +15,14 @@ class Ships : public GameObjects {
   }
   // The sprites, the paddle and the settings of every case (again after a reset).
   void scene() {
-    for (MZINTEGER k = 52; k <= 62; ++k) put_sprite(k, 30, 20);
-    put_sprites(139, 144, 20, 16);
-    put_sprites(152, 161, 24, 24);
-    put_sprites(73, 84, 40, 40);
-    put_sprite(70, 10, 10);
-    for (MZINTEGER k = 901; k <= 912; ++k) put_sprite(k, 20, 16, 0, 0, -1, -1, VIDEO123->RGB(10 + k - 900, 1, 1));
+    for (MZINTEGER k = KIND_SHIP - ship_table::kDiveTilt; k <= KIND_SHIP + ship_table::kDiveTilt; ++k)
+      put_sprite(k, 30, 20);
+    put_sprites(KIND_SHIPS2_FIRST, KIND_SHIPS2_LAST, 20, 16);
+    put_sprites(KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, 24, 24);
+    put_sprites(KIND_EXPLOSION, KIND_EXPLOSION_LAST, 40, 40);
+    put_sprite(KIND_FLOATING_TEXT, 10, 10);
+    for (MZINTEGER k = KIND_SHIP_HUE_VARIANTS; k <= KIND_SHIP_HUE_VARIANTS + 11; ++k)  // the drifters' 12
+      put_sprite(k, 20, 16, 0, 0, -1, -1, VIDEO123->RGB(11 + k - KIND_SHIP_HUE_VARIANTS, 1, 1));
     PADDLEX = 300;
     PADDLEY = 440;
     PADDLESIZE = 80;

@@ -8,21 +8,21 @@ class Shots : public GameObjects {
  protected:
   void SetUp() override {
     GameObjects::SetUp();
-    put_sprite(63, 4, 20);
-    put_sprite(119, 6, 6);
-    put_sprites(130, 133, 6, 16);
-    put_sprite(57, 30, 20);
-    put_sprites(121, 124, 30, 20);
-    put_sprites(139, 144, 20, 16);
-    put_sprites(152, 161, 24, 24);
-    put_sprites(73, 84, 40, 40);
-    put_sprite(70, 10, 10);
-    put_sprite(85, 20, 20);
+    put_sprite(KIND_LASER, 4, 20);
+    put_sprite(KIND_GUN_SHOT, 6, 6);
+    put_sprites(KIND_MISSILE, KIND_MISSILE_LAST, 6, 16);
+    put_sprite(KIND_SHIP, 30, 20);
+    put_sprites(KIND_DUCK_ROW1, KIND_DUCK_SHOT_LAST, 30, 20);
+    put_sprites(KIND_SHIPS2_FIRST, KIND_SHIPS2_LAST, 20, 16);
+    put_sprites(KIND_SHIPS3_FIRST, KIND_SHIPS3_LAST, 24, 24);
+    put_sprites(KIND_EXPLOSION, KIND_EXPLOSION_LAST, 40, 40);
+    put_sprite(KIND_FLOATING_TEXT, 10, 10);
+    put_sprite(KIND_POINTS, 20, 20);
     LEVEL = 2;
     WINSCORE[2] = 13;
   }
   // A laser in slot N at (X, Y), rising.
-  static void laser(MZINTEGER n, double x, double y) { place(n, 63, x, y, 0, -25); }
+  static void laser(MZINTEGER n, double x, double y) { place(n, KIND_LASER, x, y, 0, -25); }
 };
 
 TEST_F(Shots, AHitExplodesTheTargetAndLeavesItsScoreText) {
@@ -49,7 +49,7 @@ TEST_F(Shots, AHitExplodesTheTargetAndLeavesItsScoreText) {
       laser(9, 210, 125);
       BITN = 20;
       sounds();
-      update_shot(9, 63);
+      update_shot(9, KIND_LASER);
       EXPECT_FALSE(bit_live(9)) << c.kind;
       EXPECT_EQ(ACCURACYCOUNT, 1);
       EXPECT_EQ(ACCURACYNOT, 0);
@@ -76,10 +76,10 @@ TEST_F(Shots, AHitExplodesTheTargetAndLeavesItsScoreText) {
 
 TEST_F(Shots, TheLowerSlotWinsAndNonTargetsArePassedThrough) {
   // Two ships under one laser: only the lower slot's goes.
-  place(40, 139, 200, 100);
-  place(30, 141, 200, 100);
+  place(40, KIND_SHIPS2_FIRST, 200, 100);
+  place(30, KIND_HUNTER, 200, 100);
   laser(50, 205, 110);
-  update_shot(50, 63);
+  update_shot(50, KIND_LASER);
   EXPECT_FALSE(bit_live(30));
   EXPECT_TRUE(bit_live(40));
   // Shot ducks, pickups, explosions, texts, other shots, particles and kinds
@@ -91,7 +91,7 @@ TEST_F(Shots, TheLowerSlotWinsAndNonTargetsArePassedThrough) {
   for (double k : others) place(n++, k, 200, 100);
   laser(n, 205, 110);
   const MZINTEGER shot = n;
-  update_shot(shot, 63);
+  update_shot(shot, KIND_LASER);
   EXPECT_TRUE(bit_live(shot));
   EXPECT_EQ(BITY[shot], 85);
   EXPECT_EQ(ACCURACYCOUNT, 0);
@@ -144,7 +144,7 @@ TEST_F(Shots, TheCellIsReadOnlyInsideThePlayArea) {
   for (int x = TLEVELLAYER::MINX; x <= TLEVELLAYER::MAXX; ++x)
     for (int y = TLEVELLAYER::MINY; y <= TLEVELLAYER::MAXY; ++y)
       SPOT[x][y] = (x >= 0 && x <= 15 && y >= 0 && y <= 14) ? 0 : 16;
-  put_sprite(63, 4, 250);  // a tall laser leaves the top late
+  put_sprite(KIND_LASER, 4, 250);  // a tall laser leaves the top late
   struct Case {
     double x, y;
   };
@@ -152,14 +152,14 @@ TEST_F(Shots, TheCellIsReadOnlyInsideThePlayArea) {
   for (const Case& c : cases) {
     clear_objects();
     laser(0, c.x, c.y + 25);
-    update_shot(0, 63);
+    update_shot(0, KIND_LASER);
     EXPECT_TRUE(bit_live(0)) << c.x << " " << c.y;
   }
 }
 
 TEST_F(Shots, AGunShotLooksForTargetsInTwoUpdatesThenMisses) {
   // Empty sky: drawn once, a miss in its second update.
-  NEWOBJ(119, 300, 200, 0, 0, 2);
+  NEWOBJ(KIND_GUN_SHOT, 300, 200, 0, 0, 2);
   const MZINTEGER shot = BITN;
   clear_screen();
   SETBITS();
@@ -173,7 +173,7 @@ TEST_F(Shots, AGunShotLooksForTargetsInTwoUpdatesThenMisses) {
   EXPECT_EQ(ACCURACYNOT, 1);
   // Over a tile: absorbed in the first update.
   SPOT[7][10] = 16;
-  NEWOBJ(119, 290, 205, 0, 0, 2);
+  NEWOBJ(KIND_GUN_SHOT, 290, 205, 0, 0, 2);
   SETBITS();
   EXPECT_FALSE(bit_live(BITN));
   EXPECT_EQ(ACCURACYNOT, 2);
@@ -182,8 +182,8 @@ TEST_F(Shots, AGunShotLooksForTargetsInTwoUpdatesThenMisses) {
   ACCURACYCOUNT = ACCURACYNOT = 0;
   clear_objects();
   BITN = 0;
-  NEWOBJ(119, 300, 110, 0, 0, 2);
-  place(100, 121, 309, 107, -4, 0);  // flies under the shot in the first pass
+  NEWOBJ(KIND_GUN_SHOT, 300, 110, 0, 0, 2);
+  place(100, KIND_DUCK_ROW1, 309, 107, -4, 0);  // flies under the shot in the first pass
   SHIPDIFFICULTY = 3;
   SETBITS();
   EXPECT_EQ(ACCURACYCOUNT, 0);
@@ -195,20 +195,20 @@ TEST_F(Shots, AGunShotLooksForTargetsInTwoUpdatesThenMisses) {
 
 TEST_F(Shots, ALaserLeavesTheTopOnceItsBottomIsTwentyAbove) {
   laser(0, 100, -15);  // rises to -40: bottom at -20, still in
-  update_shot(0, 63);
+  update_shot(0, KIND_LASER);
   EXPECT_TRUE(bit_live(0));
   BITYV[0] = -0.5;  // -40.5 truncates to -40
-  update_shot(0, 63);
+  update_shot(0, KIND_LASER);
   EXPECT_TRUE(bit_live(0));
   BITYV[0] = -1;
-  update_shot(0, 63);
+  update_shot(0, KIND_LASER);
   EXPECT_FALSE(bit_live(0));
   EXPECT_EQ(ACCURACYCOUNT, 1);
   EXPECT_EQ(ACCURACYNOT, 1);
 }
 
 TEST_F(Shots, AMissileCyclesItsFourImages) {
-  place(0, 130, 100, 400, 0, -1);
+  place(0, KIND_MISSILE, 100, 400, 0, -1);
   std::vector<MZINTEGER> images;
   for (int i = 0; i < 5; ++i) {
     update_shot(0, bit_kind(0));
@@ -218,10 +218,10 @@ TEST_F(Shots, AMissileCyclesItsFourImages) {
 }
 
 TEST_F(Shots, AccuracyCountsAShotALaserAndAMissile) {
-  place(3, 152, 100, 100);
+  place(3, KIND_SHIPS3_FIRST, 100, 100);
   laser(10, 105, 110);
-  place(11, 130, 400, 0, 0, -15);   // leaves the top
-  place(12, 119, 500, 300);          // a gun shot that runs out
+  place(11, KIND_MISSILE, 400, 0, 0, -15);  // leaves the top
+  place(12, KIND_GUN_SHOT, 500, 300);        // a gun shot that runs out
   BITA[12] = 1;
   SETBITS();
   EXPECT_EQ(ACCURACYCOUNT, 2);

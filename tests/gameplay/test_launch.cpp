@@ -5,6 +5,7 @@
 
 #include "brellies/rules/bcheats.h"
 #include "brellies/files/bconfig.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/play/blaunch.h"
 #include "brellies/play/blevelend.h"
 #include "brellies/core/bmodes.h"
@@ -108,7 +109,7 @@ TEST_F(Launch, ClicksNeverThrowAndTheHintComesOncePerLevel) {
 }
 
 TEST_F(Launch, FiringByModeAndPowerUp) {
-  const MZINTEGER sight_w = SPRITEP[34] ? SPRITEP[34]->MYWIDTH : 0;
+  const MZINTEGER sight_w = SPRITEP[GUNSIGHTKIND] ? SPRITEP[GUNSIGHTKIND]->MYWIDTH : 0;
   struct Case {
     const char* what;
     MZINTEGER mode, size, missiles, rapid, frames_held;

@@ -3,6 +3,7 @@
 
 #include "brellies/play/bbonustext.h"
 #include "brellies/core/bgameglobals.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/play/blaunch.h"
 #include "brellies/play/blevelend.h"
 #include "brellies/core/bmodes.h"
@@ -76,7 +77,7 @@ TEST_F(LevelEnd, PhasesAndRoutingPerMode) {
     start(c.mode, true);
     LEVEL = c.level;
     BALLS = 3;
-    if (c.falling) NEWOBJ(85, 300, 100, 0.0, 0.0, 0);
+    if (c.falling) NEWOBJ(KIND_POINTS, 300, 100, 0.0, 0.0, 0);
     FrameOutcome outcome;
     EXPECT_EQ(play_to_the_end(outcome), c.phases) << "mode " << c.mode << " test " << c.testlevel;
     EXPECT_EQ(outcome, c.outcome) << "mode " << c.mode;

@@ -3,6 +3,7 @@
 #include "brellies/play/bframe.h"
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/files/blevelfile.h"
 #include "brellies/play/blevelsetup.h"
 #include "brellies/core/bmodes.h"
@@ -72,17 +73,18 @@ TEST_F(Flow, TheHoopsBackSurvivesARedrawDuringItsRound) {
   LEVELMODE = 1;
   GAMELEVELMODE = MODE_CAMPAIGN;
   reload_playfield();
-  ASSERT_NE(SPRITEP[38], nullptr);
+  TIMAGE* hoop = SPRITEP[KIND_HOOP_BACK];
+  ASSERT_NE(hoop, nullptr);
   MZINTEGER x = -1, y = -1;  // an opaque pixel of the back
-  for (MZINTEGER j = 0; j < SPRITEP[38]->MYHEIGHT && x < 0; ++j)
-    for (MZINTEGER i = 0; i < SPRITEP[38]->MYWIDTH; ++i)
-      if (SPRITEP[38]->GETPIXEL(i, j) != QBLACK) {
+  for (MZINTEGER j = 0; j < hoop->MYHEIGHT && x < 0; ++j)
+    for (MZINTEGER i = 0; i < hoop->MYWIDTH; ++i)
+      if (hoop->GETPIXEL(i, j) != QBLACK) {
         x = i;
         y = j;
         break;
       }
   ASSERT_GE(x, 0);
-  EXPECT_EQ(VIDEO123_2->GETPIXEL(510 + x, 280 + y), SPRITEP[38]->GETPIXEL(x, y));
+  EXPECT_EQ(VIDEO123_2->GETPIXEL(510 + x, 280 + y), hoop->GETPIXEL(x, y));
 }
 
 TEST_F(Flow, RequestCodesInPlay) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brellies/play/bgraphics.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
 #include "mz8suite/reg.h"
 #include "quelso2/qvideo_globals.h"
@@ -63,7 +64,7 @@ TEST_F(LevelSetup, StateItLeaves) {
     BALLYV[0] = -2;
     SX1 = SX2 = SX3 = SY1 = SY2 = SY3 = 4;
     SX0 = SY0 = 1.5;
-    NEWOBJ(85, 10, 10, 0, 0, 0);
+    NEWOBJ(KIND_POINTS, 10, 10, 0, 0, 0);
     SETBOUNDS2(0, 320, 639, 460);
     QMX = 310;
     QMY = 500;

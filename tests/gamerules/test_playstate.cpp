@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "mz8suite/mz8timer.h"
+#include "brellies/core/bkinds.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/files/bsprites.h"
 #include "mz8suite/mz8image.h"
@@ -156,9 +157,9 @@ TEST_F(PlayState, PaddleFollowsThePointerInsideTheBox) {
 }
 
 TEST_F(PlayState, GunSightCentredOnThePointer) {
-  TIMAGE* saved = SPRITEP[34];
+  TIMAGE* saved = SPRITEP[GUNSIGHTKIND];
   TIMAGE sight(25, 25);
-  SPRITEP[34] = &sight;
+  SPRITEP[GUNSIGHTKIND] = &sight;
   SETBOUNDS2(0, 0, 639, 479);
   GAMELEVELMODE = MODE_TARGET_INVASION;
   QMX = 100;
@@ -173,7 +174,7 @@ TEST_F(PlayState, GunSightCentredOnThePointer) {
   EXPECT_EQ(PADDLEX, -13);
   EXPECT_EQ(PADDLEY, 479 - 13);
   // No sight image: the pointer less one pixel.
-  SPRITEP[34] = nullptr;
+  SPRITEP[GUNSIGHTKIND] = nullptr;
   QMX = QMY = 100;
   GETPADDLEXY();
   EXPECT_EQ(PADDLEX, 99);
@@ -181,7 +182,7 @@ TEST_F(PlayState, GunSightCentredOnThePointer) {
   GAMELEVELMODE = MODE_ENEMY_INVASION;
   GETPADDLEXY();
   EXPECT_EQ(PADDLEX, 60);
-  SPRITEP[34] = saved;
+  SPRITEP[GUNSIGHTKIND] = saved;
 }
 
 TEST_F(PlayState, SlowFrameSkipsOnePresentWithoutWaiting) {
