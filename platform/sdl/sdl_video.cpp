@@ -145,10 +145,6 @@ void cover_desktop() {
   SDL_SetWindowSize(s.window, r.w, r.h);
 }
 
-// How long after a switch between window and full screen a window surface of another size than
-// the one asked for is taken for the system still resizing the window (ns).
-constexpr int64_t kResizeWait = 2000000000;
-
 // The size the window was asked to take at the latest switch: the desktop's in full screen, the
 // picture's in a window.
 void asked_size(int& w, int& h) {
