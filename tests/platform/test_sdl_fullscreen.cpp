@@ -2,8 +2,8 @@
 // player starts it (no renderer variable): the picture on the screen fills the desktop's height
 // with its aspect kept and centred, scaled by nearest neighbour, with black borders; a band of
 // changed rows changes only those rows; the pointer reports the picture pixel shown under it. The
-// window shows the picture one to one before and after, and no present shows the picture one to
-// one while the window waits for its full-screen size.
+// window shows the picture one to one before and after, and the switch shows no picture but the
+// fitted one (or black) in full screen, also while the window waits for its size.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/support/child_process.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -366,6 +367,60 @@ INSTANTIATE_TEST_SUITE_P(EachSizeAndDepth, SdlFullScreenDesktop,
                                            // pixels SDL has no name for: a visual of 8 bits a colour
                                            Desktop{1920, 1080, 30, {240, 0, 1440, 1080}}),
                          desktop_name);
+
+// The switch to full screen on a desktop with no window manager, the screen's corner sampled in a
+// thread of its own from before it until the picture stands fitted: the window's picture never
+// stands one to one in the corner the window goes to, neither while the switch runs nor once it
+// is done and the next present not yet made; that present shows the picture fitted.
+void switch_to_full_screen(const VirtualDisplay& x, const Desktop& desk) {
+  const Marks marks{desk.depth};
+  open_window_on(x);
+  show_cursor(false);
+  const std::vector<uint32_t> first = marks.picture();
+  int left = 0, top = 0;
+  show_in_window(x, first, left, top);
+  const auto in_corner = [&] {
+    return pixel(x, 0, 0) == marks.mark(0, 0) || pixel(x, kW - 1, kH - 1) == marks.mark(kW - 1, kH - 1);
+  };
+  check(!in_corner(), "the picture stands in the corner before the switch");
+  std::atomic<bool> sampling{true};
+  std::atomic<int> samples{0}, seen{0};
+  std::thread sampler([&] {
+    while (sampling) {
+      seen += in_corner();
+      ++samples;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  window_set_fullscreen(true);
+  const bool after_switch = in_corner();
+  const bool shown = present(first.data(), kW, kH, kW * 4) && wait_until(x, [&] {
+                       take_events();
+                       return shows_fitted(x, desk.fit, marks);
+                     });
+  sampling = false;
+  sampler.join();
+  check(!after_switch, "once the switch was done the picture stood one to one in the corner");
+  check(seen == 0, std::to_string(seen) + " of " + std::to_string(samples) +
+                       " looks during the switch saw the picture one to one in the corner");
+  check(shown, "the first present in full screen does not show the picture fitted");
+  shutdown();
+  _exit(0);
+}
+
+class SdlFullScreenSwitch : public ::testing::TestWithParam<int> {};
+
+TEST_P(SdlFullScreenSwitch, ShowsNoPictureButTheFittedOne) {
+  const Desktop desk{1920, 1080, GetParam(), {240, 0, 1440, 1080}};
+  TempDir fb;
+  VirtualDisplay x(desk.w, desk.h, fb.path().string(), desk.depth);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  const ChildResult r = run_in_child([&] { switch_to_full_screen(x, desk); });
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachDepth, SdlFullScreenSwitch, ::testing::Values(24, 30),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
 
 // The size the window is held at after the switch, as a window manager may leave it for a moment,
 // on a desktop of 1920 x 1080 of a depth.
