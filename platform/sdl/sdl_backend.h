@@ -53,6 +53,10 @@ struct SdlState {
 
 extern SdlState s;
 
+// How long after a switch between window and full screen a window surface of another size than
+// the one asked for is taken for the system still resizing the window (ns).
+constexpr int64_t kResizeWait = 2000000000;
+
 // A replayed input script (BRELLIES_INPUT): its events join the window's own at
 // their frames, its answers come before any box is shown.
 struct Replay {

@@ -129,6 +129,20 @@ bool make_texture(int w, int h) {
   return s.texture != nullptr;
 }
 
+// The window all black: until the first picture, and while it takes its full-screen place.
+void show_black() {
+  if (s.renderer) {
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderPresent(s.renderer);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(s.window);
+}
+
 // SDL places the client area; the system gives the outer top-left corner.
 void place_window(int x, int y) {
   int top = 0, left = 0;
@@ -144,10 +158,6 @@ void cover_desktop() {
   SDL_SetWindowPosition(s.window, r.x, r.y);
   SDL_SetWindowSize(s.window, r.w, r.h);
 }
-
-// How long after a switch between window and full screen a window surface of another size than
-// the one asked for is taken for the system still resizing the window (ns).
-constexpr int64_t kResizeWait = 2000000000;
 
 // The size the window was asked to take at the latest switch: the desktop's in full screen, the
 // picture's in a window.
@@ -165,6 +175,9 @@ void asked_size(int& w, int& h) {
 void restyle(bool fullscreen) {
   if (!s.window) return;
   if (fullscreen) {
+    // The window keeps what it shows as it moves and grows, and the first picture fitted into it
+    // waits for its size: black stands there meanwhile, not the picture one to one in a corner.
+    show_black();
     cover_desktop();
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
@@ -310,20 +323,6 @@ bool make_window_and_renderer(const char* title, bool fs, int x, int y, int w, i
     }
     return true;
   }
-}
-
-// The window all black, until the first picture.
-void show_black() {
-  if (s.renderer) {
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderPresent(s.renderer);
-    return;
-  }
-  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface) return;
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_UpdateWindowSurface(s.window);
 }
 
 }  // namespace

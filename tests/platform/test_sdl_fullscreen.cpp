@@ -2,9 +2,12 @@
 // player starts it (no renderer variable): the picture on the screen fills the desktop's height
 // with its aspect kept and centred, scaled by nearest neighbour, with black borders; a band of
 // changed rows changes only those rows; the pointer reports the picture pixel shown under it. The
-// window shows the picture one to one before and after.
+// window shows the picture one to one before and after, and the switch shows no picture but the
+// fitted one (or black) in full screen, also while the window waits for its size.
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/support/child_process.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/picture_marks.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,45 +79,99 @@ void check(bool ok, const std::string& what) {
   if (!ok) fail(what);
 }
 
-// The screen once it satisfies shown (within two seconds, pumping the window's events).
-VirtualDisplay::Screen screen_when(const VirtualDisplay& x, const std::function<bool(const VirtualDisplay::Screen&)>& shown) {
-  VirtualDisplay::Screen s;
-  for (int i = 0; i < 200; ++i) {
-    Event e;
-    while (poll_event(e)) {
-    }
-    s = x.screen();
-    if (!s.pixels.empty() && shown(s)) return s;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return s;
-}
+// The processor time the X server and this process may spend waiting for a picture or a move
+// before the wait counts as failed, and the clock's guard against a hang of either.
+constexpr auto kWorkBound = std::chrono::seconds(10);
+constexpr auto kHangGuard = std::chrono::minutes(5);
 
-// The last pointer move the window reports once moves stop coming (none: x = -1).
-void last_move(int& x, int& y) {
-  x = y = -1;
-  auto quiet = std::chrono::steady_clock::now();
-  const auto end = quiet + std::chrono::seconds(2);
-  for (auto now = quiet; now < end; now = std::chrono::steady_clock::now()) {
-    Event e;
-    while (poll_event(e))
-      if (e.type == EventType::MouseMove) {
-        x = e.x;
-        y = e.y;
-        quiet = std::chrono::steady_clock::now();
-      }
-    if (x >= 0 && now - quiet > std::chrono::milliseconds(100)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Whether done() came before the X server and this process spent kWorkBound on the wait (or
+// kHangGuard passed).
+bool wait_until(const VirtualDisplay& x, const std::function<bool()>& done) {
+  const auto work = [&] { return x.cpu_time() + cpu_time(); };
+  const auto start = work();
+  const auto hang = std::chrono::steady_clock::now() + kHangGuard;
+  while (!done()) {
+    if (work() - start > kWorkBound || std::chrono::steady_clock::now() > hang) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-}
-
-// The picture shown one to one with its top-left at (left, top).
-bool shows_window(const VirtualDisplay::Screen& s, int left, int top, const std::vector<uint32_t>& pic) {
-  if (left < 0 || top < 0 || left + kW > s.width || top + kH > s.height) return false;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (s.at(left + x, top + y) != pic[(size_t)y * kW + x]) return false;
   return true;
+}
+
+// One pixel of the screen (~0 where it cannot be read).
+uint32_t pixel(const VirtualDisplay& x, int px, int py) {
+  const VirtualDisplay::Screen a = x.area(px, py, 1, 1);
+  return a.pixels.empty() ? ~0u : a.pixels[0];
+}
+
+// The window's events taken in; gives the last pointer move among them (none: x stays).
+void take_events(int& move_x, int& move_y) {
+  Event e;
+  while (poll_event(e))
+    if (e.type == EventType::MouseMove) {
+      move_x = e.x;
+      move_y = e.y;
+    }
+}
+
+void take_events() {
+  int x = -1, y = -1;
+  take_events(x, y);
+}
+
+// Waits, taking the window's events, until shown() holds, and fails the child with what if it
+// does not come.
+void wait_for(const VirtualDisplay& x, const std::function<bool()>& shown, const std::string& what) {
+  check(wait_until(x, [&] {
+          take_events();
+          return shown();
+        }),
+        what);
+}
+
+// The pointer warped to a point of the screen, and the last move the window reports for it: the
+// warp returns once the server has made it and sent its moves, so once one has come the last of
+// those taken with it is where the pointer ends.
+void warp_and_take_move(const VirtualDisplay& x, int to_x, int to_y, int& px, int& py) {
+  take_events();
+  SDL_WarpMouseGlobal(to_x, to_y);
+  px = py = -1;
+  check(wait_until(x, [&] {
+          take_events(px, py);
+          return px >= 0;
+        }),
+        "no move for the pointer at " + std::to_string(to_x) + "," + std::to_string(to_y));
+  take_events(px, py);
+}
+
+// The picture shown one to one with its top-left at (left, top), reading only that rectangle.
+bool shows_window(const VirtualDisplay& x, int left, int top, const std::vector<uint32_t>& pic) {
+  const VirtualDisplay::Screen s = x.area(left, top, kW, kH);
+  if (s.left != left || s.top != top || s.width != kW || s.height != kH) return false;
+  for (int y = 0; y < kH; ++y)
+    for (int i = 0; i < kW; ++i)
+      if (s.at(left + i, top + y) != pic[(size_t)y * kW + i]) return false;
+  return true;
+}
+
+// Whether the screen shows the picture one to one somewhere, all but its last row.
+bool shows_one_to_one(const VirtualDisplay::Screen& s, const std::vector<uint32_t>& pic) {
+  for (int y = 0; y + kH <= s.height; ++y)
+    for (int x = 0; x + kW <= s.width; ++x) {
+      bool same = true;
+      for (int r = 0; r + 1 < kH && same; ++r)
+        same = std::equal(pic.begin() + (ptrdiff_t)r * kW, pic.begin() + (ptrdiff_t)(r + 1) * kW,
+                          s.pixels.begin() + (ptrdiff_t)(y + r) * s.width + x);
+      if (same) return true;
+    }
+  return false;
+}
+
+// Whether the picture stands fitted: its corners at the fit's corners, black in the screen's.
+bool shows_fitted(const VirtualDisplay& x, const Rect& fit, const Marks& marks, bool second = false) {
+  const int w = fit.x * 2 + fit.w, h = fit.y * 2 + fit.h;
+  return pixel(x, fit.x, fit.y) == marks.mark(0, 0, second) &&
+         pixel(x, fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1, second) && pixel(x, 0, 0) == 0 &&
+         pixel(x, w - 1, h - 1) == 0;
 }
 
 // Checks the full-screen picture: black outside fit, nearest-neighbour runs of the source along
@@ -121,6 +179,7 @@ bool shows_window(const VirtualDisplay::Screen& s, int left, int top, const std:
 // gives the source column of each output column and the source row of each output row.
 void check_full_screen(const VirtualDisplay::Screen& s, const Rect& fit, const Marks& marks, std::vector<int>& columns,
                        std::vector<int>& rows) {
+  check(!s.pixels.empty(), "the screen cannot be read");
   const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
   const int failures_before = result->total_part_count();
   std::vector<uint32_t> down;
@@ -185,13 +244,24 @@ void open_window_on(const VirtualDisplay& x) {
 void show_in_window(const VirtualDisplay& x, const std::vector<uint32_t>& pic, int& left, int& top) {
   check(present(pic.data(), kW, kH, kW * 4), "present in the window");
   window_position(left, top);
-  screen_when(x, [&](const auto& s) { return shows_window(s, left, top, pic); });
-  check(shows_window(x.screen(), left, top, pic), "the window does not show the picture");
+  wait_for(x, [&] { return shows_window(x, left, top, pic); }, "the window does not show the picture");
 }
 
-void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fit, const Marks& marks) {
+// A desktop of a size and depth, and where the picture stands fitted on it.
+struct Desktop {
+  int w, h, depth;
+  Rect fit;
+};
+
+std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "x" + std::to_string(info.param.depth);
+}
+
+void run_session(const VirtualDisplay& x, const Desktop& desk) {
+  const Rect& fit = desk.fit;
+  const Marks marks{desk.depth};
   open_window_on(x);
-  check(desktop_mode().width == desk_w && desktop_mode().height == desk_h, "another desktop size");
+  check(desktop_mode().width == desk.w && desktop_mode().height == desk.h, "another desktop size");
   show_cursor(false);  // the server draws its pointer into the screen it keeps
   const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
 
@@ -202,35 +272,43 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   // Full screen: the picture fitted, black around it.
   window_set_fullscreen(true);
   check(window_fullscreen(), "not full screen");
-  auto fitted = [&](const VirtualDisplay::Screen& s) {
+  const auto fitted = [&] {
     present(first.data(), kW, kH, kW * 4);
-    return s.at(fit.x, fit.y) == marks.mark(0, 0) &&
-           s.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1) && s.at(0, 0) == 0 &&
-           s.at(s.width - 1, s.height - 1) == 0;
+    return shows_fitted(x, fit, marks);
   };
+  wait_for(x, fitted, "the picture does not stand fitted in full screen");
   std::vector<int> columns, rows;
-  check_full_screen(screen_when(x, fitted), fit, marks, columns, rows);
+  check_full_screen(x.screen(), fit, marks, columns, rows);
 
   // A whole repaint: the window surface painted white, as a window over it might leave it, an
   // expose, and the same picture presented again shows whole, its borders black once more.
   paint_window_white();
   expose_window();
   check(present(first.data(), kW, kH, kW * 4), "present after the expose");
+  wait_for(x, fitted, "the picture does not stand fitted after the expose");
   std::vector<int> columns_again, rows_again;
-  check_full_screen(screen_when(x, fitted), fit, marks, columns_again, rows_again);
+  check_full_screen(x.screen(), fit, marks, columns_again, rows_again);
 
   // A band of rows: the output rows of source rows 100-200 show the second picture, the rest the
   // first (the second picture's other rows are not taken).
   check(present(second.data(), kW, kH, kW * 4, 100, 200), "present a band");
-  const auto banded = screen_when(x, [&](const auto& s) { return marks.second(s.at(fit.x, fit.y + fit.h / 2)); });
-  int wrong = 0;
-  for (int y = fit.y; y < fit.y + fit.h; ++y) {
-    const int row = rows[(size_t)(y - fit.y)];
-    wrong += banded.at(fit.x + fit.w / 2, y) != marks.mark(columns[(size_t)fit.w / 2], row, row >= 100 && row <= 200);
-  }
-  check(wrong == 0, std::to_string(wrong) + " rows beside the band");
+  const int middle = fit.x + fit.w / 2, in_band = fit.y + fit.h * 150 / kH;  // an output row of source row 150
+  // (A window of another depth than the desktop's reaches the screen a moment after the present.)
+  int wrong = -1;
+  const bool banded = wait_until(x, [&] {
+    take_events();
+    const VirtualDisplay::Screen column = x.area(middle, fit.y, 1, fit.h);
+    if (column.height != fit.h || !marks.second(pixel(x, fit.x, in_band))) return false;
+    wrong = 0;
+    for (int y = fit.y; y < fit.y + fit.h; ++y) {
+      const int row = rows[(size_t)(y - fit.y)];
+      wrong += column.at(middle, y) != marks.mark(columns[(size_t)fit.w / 2], row, row >= 100 && row <= 200);
+    }
+    return wrong == 0;
+  });
+  check(banded, wrong < 0 ? "the band is not shown" : std::to_string(wrong) + " rows beside the band");
   check(present(first.data(), kW, kH, kW * 4), "present the whole picture again");
-  screen_when(x, [&](const auto& s) { return !marks.second(s.at(fit.x, fit.y + fit.h / 2)); });
+  wait_for(x, [&] { return !marks.second(pixel(x, fit.x, in_band)); }, "the band stays");
 
   // The pointer over the picture reports the pixel shown under it (as the maps found it); beside
   // it, the nearest edge.
@@ -241,12 +319,10 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
                            {fit.x + fit.w / 3 + 1, fit.y + fit.h / 7 + 2},
                            {fit.x / 2, fit.y + fit.h / 2},
                            {fit.x + fit.w + fit.x / 2, fit.y + 3}};
-  SDL_WarpMouseGlobal(1, 1);  // from a point none of them is
   int px = -1, py = -1;
-  last_move(px, py);
+  warp_and_take_move(x, 1, 1, px, py);  // from a point none of them is
   for (const auto& p : points) {
-    SDL_WarpMouseGlobal(p[0], p[1]);
-    last_move(px, py);
+    warp_and_take_move(x, p[0], p[1], px, py);
     const int want_x = p[0] < fit.x            ? 0
                        : p[0] >= fit.x + fit.w ? kW - 1
                                                : columns[(size_t)(p[0] - fit.x)];
@@ -259,92 +335,170 @@ void run_session(const VirtualDisplay& x, int desk_w, int desk_h, const Rect& fi
   window_set_fullscreen(false);
   check(!window_fullscreen(), "still full screen");
   window_position(left, top);
-  const auto windowed = screen_when(x, [&](const auto& s) {
-    present(first.data(), kW, kH, kW * 4);
-    return shows_window(s, left, top, first);
-  });
-  check(shows_window(windowed, left, top, first), "the window does not show the picture after full screen");
+  wait_for(
+      x,
+      [&] {
+        present(first.data(), kW, kH, kW * 4);
+        return shows_window(x, left, top, first);
+      },
+      "the window does not show the picture after full screen");
   shutdown();
   _exit(0);
 }
 
-// Whether the screen shows the picture one to one somewhere.
-bool shows_one_to_one(const VirtualDisplay::Screen& s, const std::vector<uint32_t>& pic) {
-  for (int y = 0; y + kH <= s.height; ++y)
-    for (int x = 0; x + kW <= s.width; ++x)
-      if (s.at(x, y) == pic[0] && shows_window(s, x, y, pic)) return true;
-  return false;
+class SdlFullScreenDesktop : public ::testing::TestWithParam<Desktop> {};
+
+TEST_P(SdlFullScreenDesktop, ThePictureAndThePointer) {
+  const Desktop& desk = GetParam();
+  TempDir fb;
+  VirtualDisplay x(desk.w, desk.h, fb.path().string(), desk.depth);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  const ChildResult r = run_in_child([&] { run_session(x, desk); });
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
 }
 
+INSTANTIATE_TEST_SUITE_P(EachSizeAndDepth, SdlFullScreenDesktop,
+                         ::testing::Values(Desktop{1920, 1080, 24, {240, 0, 1440, 1080}},
+                                           Desktop{2560, 1440, 24, {320, 0, 1920, 1440}},
+                                           Desktop{3840, 2160, 24, {480, 0, 2880, 2160}},
+                                           // a window surface of 16-bit pixels
+                                           Desktop{1920, 1080, 16, {240, 0, 1440, 1080}},
+                                           Desktop{2560, 1440, 16, {320, 0, 1920, 1440}},
+                                           // pixels SDL has no name for: a visual of 8 bits a colour
+                                           Desktop{1920, 1080, 30, {240, 0, 1440, 1080}}),
+                         desktop_name);
+
+// The switch to full screen on a desktop with no window manager, the screen's corner sampled in a
+// thread of its own from before it until the picture stands fitted: the window's picture never
+// stands one to one in the corner the window goes to, neither while the switch runs nor once it
+// is done and the next present not yet made; that present shows the picture fitted.
+void switch_to_full_screen(const VirtualDisplay& x, const Desktop& desk) {
+  const Marks marks{desk.depth};
+  open_window_on(x);
+  show_cursor(false);
+  const std::vector<uint32_t> first = marks.picture();
+  int left = 0, top = 0;
+  show_in_window(x, first, left, top);
+  const auto in_corner = [&] {
+    return pixel(x, 0, 0) == marks.mark(0, 0) || pixel(x, kW - 1, kH - 1) == marks.mark(kW - 1, kH - 1);
+  };
+  check(!in_corner(), "the picture stands in the corner before the switch");
+  std::atomic<bool> sampling{true};
+  std::atomic<int> samples{0}, seen{0};
+  std::thread sampler([&] {
+    while (sampling) {
+      seen += in_corner();
+      ++samples;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  window_set_fullscreen(true);
+  const bool after_switch = in_corner();
+  const bool shown = present(first.data(), kW, kH, kW * 4) && wait_until(x, [&] {
+                       take_events();
+                       return shows_fitted(x, desk.fit, marks);
+                     });
+  sampling = false;
+  sampler.join();
+  check(!after_switch, "once the switch was done the picture stood one to one in the corner");
+  check(seen == 0, std::to_string(seen) + " of " + std::to_string(samples) +
+                       " looks during the switch saw the picture one to one in the corner");
+  check(shown, "the first present in full screen does not show the picture fitted");
+  shutdown();
+  _exit(0);
+}
+
+class SdlFullScreenSwitch : public ::testing::TestWithParam<int> {};
+
+TEST_P(SdlFullScreenSwitch, ShowsNoPictureButTheFittedOne) {
+  const Desktop desk{1920, 1080, GetParam(), {240, 0, 1440, 1080}};
+  TempDir fb;
+  VirtualDisplay x(desk.w, desk.h, fb.path().string(), desk.depth);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  const ChildResult r = run_in_child([&] { switch_to_full_screen(x, desk); });
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachDepth, SdlFullScreenSwitch, ::testing::Values(24, 30),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+
+// The size the window is held at after the switch, as a window manager may leave it for a moment,
+// on a desktop of 1920 x 1080 of a depth.
+struct Held {
+  int depth, w, h;
+};
+
 // The system may give the window its full-screen size a moment after the switch, as a window
-// manager does (here the window is held at its old size by hand): a present in that moment leaves
-// the window as it was, not the new picture one to one in a corner of the screen, and the first
-// present once the size has come shows the picture fitted.
-void full_screen_before_its_size(const VirtualDisplay& x, const Rect& fit, const Marks& marks) {
+// manager does (here the window is held at another size by hand): a present in that moment does
+// not show the new picture one to one anywhere on the screen, whichever side of the size is still
+// missing, and the first present once the size has come shows the picture fitted. The present
+// waits for the size only so long after the switch: where a loaded machine took longer than that
+// to come to the present, the switch is made again.
+void full_screen_before_its_size(const VirtualDisplay& x, const Held& held) {
+  const Rect fit{240, 0, 1440, 1080};
+  const Marks marks{held.depth};
   open_window_on(x);
   show_cursor(false);
   const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
   int left = 0, top = 0;
   show_in_window(x, first, left, top);
-  window_set_fullscreen(true);
   SDL_Window* w = the_window();
-  SDL_SetWindowFullscreen(w, 0);
-  SDL_SetWindowSize(w, kW, kH);
-  check(present(second.data(), kW, kH, kW * 4), "present before the size came");
-  // The server shows a present within milliseconds: a quarter of a second of screens shows it if it
-  // was drawn.
-  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-       std::chrono::steady_clock::now() < until;)
-    check(!shows_one_to_one(x.screen(), second), "the picture stood one to one before the window had its full-screen size");
+  bool in_time = false;
+  for (int attempt = 0; attempt < 10 && !in_time; ++attempt) {
+    window_set_fullscreen(false);
+    const int64_t start = counter();
+    window_set_fullscreen(true);
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowSize(w, held.w, held.h);
+    check(present(second.data(), kW, kH, kW * 4), "present before the size came");
+    in_time = counter() - start < sdl::kResizeWait;
+  }
+  check(in_time, "no present came before the wait for the size was over");
+  // A white pixel drawn after the present into the window's last corner: once the screen shows it,
+  // it shows what the present drew (a window of another depth than the desktop's reaches the
+  // screen a moment after it is drawn).
+  SDL_Surface* surface = SDL_GetWindowSurface(w);
+  SDL_Rect corner{surface ? surface->w - 1 : 0, surface ? surface->h - 1 : 0, 1, 1};
+  check(surface && SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 255, 255, 255)) == 0 &&
+            SDL_UpdateWindowSurfaceRects(w, &corner, 1) == 0,
+        "cannot mark the window's corner");
+  VirtualDisplay::Screen before;
+  wait_for(
+      x,
+      [&] {
+        before = x.screen();
+        return std::find(before.pixels.begin(), before.pixels.end(), 0xFFFFFFu) != before.pixels.end();
+      },
+      "the window's corner mark is not shown");
+  check(!shows_one_to_one(before, second), "the picture stood one to one before the window had its full-screen size");
   SDL_SetWindowPosition(w, 0, 0);
   SDL_SetWindowSize(w, 1920, 1080);
   SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
   check(present(second.data(), kW, kH, kW * 4), "present once the size came");
-  const auto fitted = screen_when(x, [&](const auto& s) {
-    return s.at(fit.x, fit.y) == marks.mark(0, 0, true) &&
-           s.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1, true);
-  });
-  check(fitted.at(fit.x, fit.y) == marks.mark(0, 0, true) &&
-            fitted.at(fit.x + fit.w - 1, fit.y + fit.h - 1) == marks.mark(kW - 1, kH - 1, true) &&
-            fitted.at(0, 0) == 0,
-        "the first present with the full-screen size is not fitted");
+  wait_for(x, [&] { return shows_fitted(x, fit, marks, true); },
+           "the first present with the full-screen size is not fitted");
   shutdown();
   _exit(0);
 }
 
-TEST(SdlFullScreen, APresentBeforeTheFullScreenSizeCameWaitsForIt) {
-  const Rect fit{240, 0, 1440, 1080};
-  for (const int depth : {24, 30}) {
-    SCOPED_TRACE(std::to_string(depth) + " bits");
-    TempDir fb;
-    VirtualDisplay x(1920, 1080, fb.path().string(), depth);
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-    const ChildResult r = run_in_child([&] { full_screen_before_its_size(x, fit, Marks{depth}); });
-    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
-  }
+class SdlFullScreenHeld : public ::testing::TestWithParam<Held> {};
+
+TEST_P(SdlFullScreenHeld, APresentBeforeTheFullScreenSizeCameWaitsForIt) {
+  const Held& held = GetParam();
+  TempDir fb;
+  VirtualDisplay x(1920, 1080, fb.path().string(), held.depth);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  const ChildResult r = run_in_child([&] { full_screen_before_its_size(x, held); });
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
 }
 
-TEST(SdlFullScreen, ThePictureAndThePointerAtEachDesktopSizeAndDepth) {
-  struct Case {
-    int w, h, depth;
-    Rect fit;
-  };
-  const Case cases[] = {
-      {1920, 1080, 24, {240, 0, 1440, 1080}},
-      {2560, 1440, 24, {320, 0, 1920, 1440}},
-      {3840, 2160, 24, {480, 0, 2880, 2160}},
-      {1920, 1080, 16, {240, 0, 1440, 1080}},  // a window surface of 16-bit pixels
-      {2560, 1440, 16, {320, 0, 1920, 1440}},
-      {1920, 1080, 30, {240, 0, 1440, 1080}},  // pixels SDL has no name for: a visual of 8 bits a colour
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.depth));
-    TempDir fb;
-    VirtualDisplay x(c.w, c.h, fb.path().string(), c.depth);
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-    const ChildResult r = run_in_child([&] { run_session(x, c.w, c.h, c.fit, Marks{c.depth}); });
-    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(AtEachMissingSide, SdlFullScreenHeld,
+                         ::testing::Values(Held{24, kW, kH}, Held{30, kW, kH},
+                                           Held{24, 1920, kH},  // the desktop's width, not its height
+                                           Held{24, kW, 1080}),  // its height, not its width
+                         [](const ::testing::TestParamInfo<Held>& info) {
+                           return std::to_string(info.param.depth) + "bits_" + std::to_string(info.param.w) + "x" +
+                                  std::to_string(info.param.h);
+                         });
 
 }  // namespace

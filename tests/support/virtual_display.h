@@ -9,21 +9,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
-  // its screen there as an XWD image (Xvfb -fbdir), which screen() reads. Depth 24 has 32-bit
-  // pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6 and 5
-  // bits of red, green and blue).
+  // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. Depth 24 has
+  // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
+  // and 5 bits of red, green and blue).
   explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24)
       : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
@@ -72,60 +72,100 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   const std::string& display() const { return display_; }
 
+  // The processor time the server has used (user and system; 0 without a server): a test bounds
+  // a wait for what the server draws on it, which a loaded machine does not stretch as it does
+  // the clock.
+  std::chrono::nanoseconds cpu_time() const {
+    char stat[1024] = {};
+    const std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+    const int fd = pid_ > 0 ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) return {};
+    const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    // After the name in parentheses: the state, ten fields, then the user and system ticks.
+    const char* p = n > 0 ? std::strrchr(stat, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+      return {};
+    const unsigned long long ticks_a_second = (unsigned long long)::sysconf(_SC_CLK_TCK);
+    return std::chrono::nanoseconds((long long)((user + system) * 1000000000ull / ticks_a_second));
+  }
+
   // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread); a
   // channel of fewer than 8 bits stands in the top bits of its byte, the others clear, and one of
-  // more gives its top 8 bits.
+  // more gives its top 8 bits. An area holds the pixels of a rectangle of it, at(x, y) in the
+  // screen's own places.
   struct Screen {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[(size_t)y * (size_t)width + (size_t)x]; }
+    int left = 0, top = 0;
+    uint32_t at(int x, int y) const {
+      return pixels[(size_t)(y - top) * (size_t)width + (size_t)(x - left)];
+    }
   };
-  Screen screen() const {
+  Screen screen() const { return area(0, 0, INT_MAX, INT_MAX); }
+
+  // The rectangle of w x h pixels from (left, top), cut to the screen: only its rows' bytes are
+  // read, so a look at a few pixels of a large screen costs a few pixels.
+  Screen area(int left, int top, int w, int h) const {
     Screen out;
-    // Read whole in one call: a 3840 x 2160 screen is 33 MB, too much to take a character at a time.
-    std::ifstream in(fbdir_ + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
-    std::vector<unsigned char> file(in ? (size_t)std::max<std::streamoff>(in.tellg(), 0) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(file.data()), (std::streamsize)file.size());
-    file.resize((size_t)std::max<std::streamsize>(in.gcount(), 0));
+    const int fd = ::open((fbdir_ + "/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
     // The XWD header: 25 big-endian 32-bit fields, then the name and the colour table.
+    unsigned char head[100];
+    if (::pread(fd, head, sizeof head, 0) != (ssize_t)sizeof head) {
+      ::close(fd);
+      return out;
+    }
     auto field = [&](size_t i) -> uint32_t {
-      if (file.size() < 4 * i + 4) return 0;
-      const unsigned char* p = file.data() + 4 * i;
+      const unsigned char* p = head + 4 * i;
       return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
     };
     const uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
     const uint32_t bits = field(11), pitch = field(12), colours = field(19);
     const uint32_t masks[3] = {field(14), field(15), field(16)};  // red, green, blue
-    const size_t start = (size_t)header + (size_t)colours * 12;
-    if ((bits != 32 && bits != 16) || width == 0 || file.size() < start + (size_t)pitch * height) return out;
-    out.width = (int)width;
-    out.height = (int)height;
-    out.pixels.resize((size_t)width * height);
+    const off_t start = (off_t)header + (off_t)colours * 12;
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = (int)std::min<int64_t>((int64_t)x0 + std::max(w, 0), width);
+    const int y1 = (int)std::min<int64_t>((int64_t)y0 + std::max(h, 0), height);
+    if ((bits != 32 && bits != 16) || x1 <= x0 || y1 <= y0) {
+      ::close(fd);
+      return out;
+    }
+    const size_t size = bits / 8, n = (size_t)(x1 - x0);
+    out.left = x0;
+    out.top = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.pixels.resize(n * (size_t)out.height);
     const bool bytes = masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
-    for (size_t y = 0; y < height; ++y) {
-      uint32_t* row = &out.pixels[y * width];
-      const unsigned char* in_row = file.data() + start + y * pitch;
+    std::vector<unsigned char> in_row(n * size);
+    for (int y = y0; y < y1; ++y) {
+      const off_t at = start + (off_t)y * pitch + (off_t)x0 * (off_t)size;
+      if (::pread(fd, in_row.data(), in_row.size(), at) != (ssize_t)in_row.size()) {
+        out = Screen{};
+        break;
+      }
+      uint32_t* row = &out.pixels[(size_t)(y - y0) * n];
       if (bits == 32 && bytes) {
-        std::memcpy(row, in_row, (size_t)width * 4);
-        for (size_t x = 0; x < width; ++x)
-          row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
+        std::memcpy(row, in_row.data(), n * 4);
+        for (size_t x = 0; x < n; ++x) row[x] = (byte_order == 0 ? row[x] : __builtin_bswap32(row[x])) & 0xFFFFFF;
         continue;
       }
-      for (size_t x = 0; x < width; ++x) {
-        const size_t size = bits / 8;
-        const unsigned char* p = in_row + size * x;
+      for (size_t x = 0; x < n; ++x) {
+        const unsigned char* p = in_row.data() + size * x;
         uint32_t v = 0;
         for (size_t i = 0; i < size; ++i) v |= (uint32_t)p[byte_order == 0 ? i : size - 1 - i] << (8 * i);
         uint32_t rgb = 0;
         for (const uint32_t mask : masks) {
           const uint32_t c = mask ? (v & mask) >> __builtin_ctz(mask) : 0;
-          const int n = mask ? __builtin_popcount(mask) : 8;
-          rgb = rgb << 8 | (n <= 8 ? c << (8 - n) : c >> (n - 8));
+          const int bits_of = mask ? __builtin_popcount(mask) : 8;
+          rgb = rgb << 8 | (bits_of <= 8 ? c << (8 - bits_of) : c >> (bits_of - 8));
         }
         row[x] = rgb;
       }
     }
+    ::close(fd);
     return out;
   }
 
