@@ -236,17 +236,18 @@ class CharacterMap {
     }
   }
 
-  void clip_to_view() {
-    VIDEO123->CLIPREGION(wnd_.WX + grid_.VX, wnd_.WY + grid_.VY, wnd_.WX + grid_.VX + grid_.VW - 1,
-                         wnd_.WY + grid_.VY + grid_.VH - 1);
+  // The grid's view in the window as the clip, for one drawing.
+  ClipScope view_clip() const {
+    return ClipScope(VIDEO123, wnd_.WX + grid_.VX, wnd_.WY + grid_.VY, wnd_.WX + grid_.VX + grid_.VW - 1,
+                     wnd_.WY + grid_.VY + grid_.VH - 1);
   }
-  void clip_to_screen() { VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1); }
 
   void show_grid(bool highlight) {
     if (!map_) return;
-    clip_to_view();
-    map_->PASTE(VIDEO123, wnd_.WX + grid_.VX, wnd_.WY + grid_.VY - iscr_);
-    clip_to_screen();
+    {
+      const ClipScope view = view_clip();
+      map_->PASTE(VIDEO123, wnd_.WX + grid_.VX, wnd_.WY + grid_.VY - iscr_);
+    }
     if (highlight) highlight_at();
   }
 
@@ -254,10 +255,9 @@ class CharacterMap {
     if (at_ < 0 || at_ > 255) return;
     const MZINTEGER c = at_ % grid_.PERROW, r = at_ / grid_.PERROW;
     const MZINTEGER x = wnd_.WX + grid_.VX, y = wnd_.WY + grid_.VY - iscr_;
-    clip_to_view();
+    const ClipScope view = view_clip();
     MASKPIXELS(VIDEO123, x + grid_.CW * c + 1, y + grid_.CH * r + 1, x + grid_.CW * (c + 1) + 1,
                y + grid_.CH * (r + 1) + 1, QBLACK, VIDEO123->RGB(150, 150, 250));
-    clip_to_screen();
   }
 
   void click() {

@@ -31,10 +31,21 @@ const char* const RELEASE_TAIL = "/n/b&Ignore && Continue/bE&xit";
 
 constexpr MZINTEGER ANSWER_SECOND = 2;
 
-// The common first steps: the whole back buffer as clip, the animation from the top-left
-// corner, and the description on a line of its own.
+// The whole back buffer as clip while a report is up, the caller's put back after it; the window
+// may make the back buffer anew, so the scope goes by the variable.
+class WholeBackBufferClip {
+ public:
+  WholeBackBufferClip() : clip_(ClipScope::following(VIDEO123)) {
+    if (VIDEO123) clip_.set(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+  }
+
+ private:
+  ClipScope clip_;
+};
+
+// The common first steps: the animation from the top-left corner, and the description on a
+// line of its own.
 MZSTRING prepare(const MZSTRING& estr) {
-  if (VIDEO123) VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
   HATCHX1 = 0, HATCHY1 = 0, HATCHX2 = 19, HATCHY2 = 19;
   return estr.size() > 0 && estr[0] == '/' ? estr : MZSTRING("/n") + estr;
 }
@@ -59,6 +70,7 @@ void RUNTIMEERRORWINDOW(const MZSTRING& ESTR) {
   runtime_error_log().push_back(ESTR.str());
   if (Showing::already(ESTR)) return;
   Showing showing(ESTR);
+  const WholeBackBufferClip whole;
   const MZSTRING estr = prepare(ESTR);
   if (INIT2COMPLETE) {
     const MZINTEGER answer =
@@ -80,6 +92,7 @@ void RUNTIMEERRORWINDOW(const MZSTRING& ESTR) {
 }
 
 void QRELEASEERROR(const MZSTRING& ESTR) {
+  const WholeBackBufferClip whole;
   const MZSTRING estr = prepare(ESTR);
   if (INIT2COMPLETE) {
     const MZINTEGER answer = QMESSAGEWND5(-2, -2, RELEASE_HEAD, estr, RELEASE_TAIL, "", "");

@@ -213,14 +213,15 @@ void draw_box(const HelpBox& b) {
   UNBUTTONWH(1, X + 5, Y + 5, W - 10, 30);
   UNBUTTONWH(1, X + 5, Y + 40, W - 10, H - 45);
   VIDEOMYUPDATE();
-  VIDEO123->CLIPREGION(X + 6, Y, X + W - 7, Y + H - 1);
-  draw_page(b);
-  QCOLOR = QBLACK;
-  faded_button(EV_TOPICS, X + W - 240, Y + H - 40, 120, 20, 200, 185, 162, 195, 190, 172,
-               "&Help Topics~Open the Help Topics which contains the Tutorials#M");
-  faded_button(EV_CLOSE, X + W - 100, Y + H - 40, 80, 20, 200, 185, 162, 195, 190, 172, "&Close#C");
-  faded_button(EV_CROSS, X + W - 30, Y + 10, 20, 20, 220, 180, 150, 230, 188, 157, MZSTRING("X#") + char(VK_ESCAPE));
-  VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+  {
+    const ClipScope page(VIDEO123, X + 6, Y, X + W - 7, Y + H - 1);
+    draw_page(b);
+    QCOLOR = QBLACK;
+    faded_button(EV_TOPICS, X + W - 240, Y + H - 40, 120, 20, 200, 185, 162, 195, 190, 172,
+                 "&Help Topics~Open the Help Topics which contains the Tutorials#M");
+    faded_button(EV_CLOSE, X + W - 100, Y + H - 40, 80, 20, 200, 185, 162, 195, 190, 172, "&Close#C");
+    faded_button(EV_CROSS, X + W - 30, Y + 10, 20, 20, 220, 180, 150, 230, 188, 157, MZSTRING("X#") + char(VK_ESCAPE));
+  }
   WAITBUTTONRELEASED();
 }
 
@@ -275,7 +276,8 @@ void HELPTIP() {
   InstanceScope tip(QINSTANCE + 1);
   QCLEAROBJECTS();
   const HelpBox b = box_for_page();
-  ClipScope box(VIDEO123, b.X, b.Y, b.X + b.W - 1, b.Y + b.H - 1);
+  // The box is drawn on the whole back buffer (its page narrower); the caller's clip comes back at the end.
+  WholeClipScope whole(VIDEO123);
   const std::unique_ptr<TIMAGE> saved(VIDEO123->PRESERVE(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1));
   hatch_help_button(b, true);
   draw_box(b);
@@ -318,7 +320,7 @@ void HELPTIP() {
   QCLEAROBJECTS();
   tip.leave();
   hatch_help_button(b, false);
-  box.leave();
+  whole.leave();
   QEVENT = 0;
   WINSHELL_MYMOUSEFIX();
 }

@@ -275,14 +275,17 @@ MZINTEGER QLISTBOX(MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZINTEGER
         const MZINTEGER rx1 = l.X + 5, rx2 = l.X + l.W - 5 - l.sbw, ry1 = l.Y + 5, ry2 = l.Y + l.height - 5;
         if (QMX >= rx1 && QMX < rx2 && QMY >= ry1 && QMY < ry2) {
           const MZINTEGER r = (QMY - l.Y - 5 + l.offset) / l.H + 1;
-          PIXELCLIP2 = true;
-          PIXELCLIP2X = rx1;
-          PIXELCLIP2Y = ry1;
-          PIXELCLIP2X2 = rx2 - 1;
-          PIXELCLIP2Y2 = ry2 - 1;
-          const uint8_t released =
-              PRESSBUTTON(1, rx1, ry1 + (r - 1) * l.H - l.offset, l.X + l.W - 6 - l.sbw, ry1 + r * l.H - 1 - l.offset);
-          PIXELCLIP2 = false;
+          uint8_t released = 0;
+          {
+            // The pressed row's bevel stays inside the rows' area (the corners are read only while it is on).
+            const OverrideScope rows_clip(PIXELCLIP2, true);
+            PIXELCLIP2X = rx1;
+            PIXELCLIP2Y = ry1;
+            PIXELCLIP2X2 = rx2 - 1;
+            PIXELCLIP2Y2 = ry2 - 1;
+            released = PRESSBUTTON(1, rx1, ry1 + (r - 1) * l.H - l.offset, l.X + l.W - 6 - l.sbw,
+                                   ry1 + r * l.H - 1 - l.offset);
+          }
           if (released == 1 && r >= 1 && r <= l.N2) {
             result = r;
             break;

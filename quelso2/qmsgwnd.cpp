@@ -269,7 +269,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
     wnd.INIT(WX, WY, W, H, m.heading);
     wnd.DOMODAL();
     WX = wnd.WX, WY = wnd.WY, W = wnd.WW, H = wnd.WH;
-    VIDEO123->CLIPREGION(WX, WY, WX + W - 1, WY + H - 1);
+    const ClipScope inside(VIDEO123, WX, WY, WX + W - 1, WY + H - 1);
     if (tfont)
       for (const MessageLayout::Line& l : m.lines) tfont->WRITEIMAGE(VIDEO123, WX + 20, WY + l.top, l.text, MESSAGETEXTCOLOR);
     file_box = last_edit = nullptr;
@@ -304,7 +304,6 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
       BUTTONCOLOR = -1;
       x += B + 10;
     }
-    VIDEO123->CLIPREGION(0, 0, sw - 1, sh - 1);
   };
   build();
 

@@ -137,9 +137,8 @@ void frame_slot(MZINTEGER X1, MZINTEGER Y1, MZINTEGER X2, MZINTEGER Y2, void (*d
   remember_area(img, X1 - N + 1, Y2, X1 - N + w, Y2 + N - 1);                // bottom
   remember_area(img, X1 - N + 1, Y1 + 1, X1, Y2 - 1);                        // left
   remember_area(img, X2, Y1 + 1, X2 + N - 1, Y2 - 1);                        // right
-  img->CLIPREGION(VIEWX - N, VIEWY - N, VIEWX + VIEWW + N - 1, VIEWY + VIEWH + N - 1);
+  const ClipScope view(img, VIEWX - N, VIEWY - N, VIEWX + VIEWW + N - 1, VIEWY + VIEWH + N - 1);
   draw();
-  img->CLIPREGION(0, 0, img->MYWIDTH - 1, img->MYHEIGHT - 1);
 }
 
 void discard_saved() {

@@ -3,6 +3,7 @@
 // the present counter and the re-layout hand-shake.
 #include "quelso2/qpresent.h"
 
+#include <memory>
 #include <string>
 
 #include "mz8suite/mz8error.h"
@@ -62,6 +63,39 @@ void clamp_tint() {
   TINTVAL = 255;
 }
 
+// The pointer pasted into the back buffer for one present, and the pixels it covered put back
+// however the present is left; a back buffer made anew meanwhile is left alone.
+class PointerPaste {
+ public:
+  PointerPaste(TIMAGE* back, TIMAGE* pointer, MZINTEGER x, MZINTEGER y) : back_(back), x_(x), y_(y) {
+    if (!pointer) return;
+    try {
+      under_ = std::make_unique<TIMAGE>(pointer->MYWIDTH, pointer->MYHEIGHT);
+      back->PASTE_REGION(under_.get(), x, y, x + pointer->MYWIDTH - 1, y + pointer->MYHEIGHT - 1, 0, 0);
+      pointer->PASTE(back, x, y);
+    } catch (...) {
+    }
+  }
+  ~PointerPaste() { undo(); }
+  PointerPaste(const PointerPaste&) = delete;
+  PointerPaste& operator=(const PointerPaste&) = delete;
+
+  // Puts the covered pixels back now; the end then leaves the back buffer alone.
+  void undo() {
+    const std::unique_ptr<TIMAGE> under = std::move(under_);
+    if (!under || VIDEO123 != back_) return;
+    try {
+      under->PASTE(back_, x_, y_);
+    } catch (...) {
+    }
+  }
+
+ private:
+  TIMAGE* back_;
+  MZINTEGER x_, y_;
+  std::unique_ptr<TIMAGE> under_;
+};
+
 void present_stage() {
   if (present_fault_hook) present_fault_hook();
   TVIDEO* v = VIDEO();
@@ -106,29 +140,14 @@ void VIDEOMYUPDATE() {
   if (QMPT != 99 && pointer_over_active_edit()) QMOUSEOVEREDIT = true;
   if (DEBUGSTATE == 0) QUELSOSETCURSOR();
 
-  TIMAGE* under = nullptr;
-  const MZINTEGER px = QMX + CUR_DX, py = QMY + CUR_DY;
-  try {
-    if (TIMAGE* pointer = MPTIMAGE) {
-      under = new TIMAGE(pointer->MYWIDTH, pointer->MYHEIGHT);
-      back->PASTE_REGION(under, px, py, px + pointer->MYWIDTH - 1, py + pointer->MYHEIGHT - 1, 0, 0);
-      pointer->PASTE(back, px, py);
-    }
-  } catch (...) {
-  }
-
+  PointerPaste pointer(back, MPTIMAGE, QMX + CUR_DX, QMY + CUR_DY);
   clamp_tint();
   try {
     present_stage();
   } catch (...) {
     VIDEO123BUGCOUNTER = FAILED_PRESENT;
   }
-
-  try {
-    if (under) under->PASTE(back, px, py);
-  } catch (...) {
-  }
-  delete under;
+  pointer.undo();
 
   if (!(VIDEO123BUGCOUNTER < PRESENT_TEST_COUNT ||
         (VIDEO123BUGCOUNTER < PRESENT_TEST_COUNT_HELD && QMB != 0))) {

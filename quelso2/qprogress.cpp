@@ -61,20 +61,21 @@ void DRAWPROGRESS(double R, TCOLOUR C1, TCOLOUR C2, TCOLOUR C3, const MZSTRING& 
   const MZINTEGER W = PROGRESSW - 40;
   const MZINTEGER P = MZINTEGER(std::nearbyint(shown * W));
   if (P < W - 1) {
-    PROGRESSIMAGE->CLIPREGION(P, 0, W - 1, kBarH - 1);
+    const ClipScope rest(PROGRESSIMAGE, P, 0, W - 1, kBarH - 1);
     PROGRESSIMAGE->BAR(P, 0, W - 1, kBarH - 1, 0);
     const TCOLOUR grey = VIDEO123->RGB(170, 170, 170);
     write_lines(S1, S2, grey, grey);
   }
   if (P > 1) {
-    PROGRESSIMAGE->CLIPREGION(0, 0, P - 1, kBarH - 1);
-    PROGRESSIMAGE->BAR(0, 0, P - 1, kBarH - 1, C1);
-    write_lines(S1, S2, C2, C3);
-    PROGRESSIMAGE->CLIPREGION(0, 0, W - 1, kBarH - 1);
+    {
+      const ClipScope done(PROGRESSIMAGE, 0, 0, P - 1, kBarH - 1);
+      PROGRESSIMAGE->BAR(0, 0, P - 1, kBarH - 1, C1);
+      write_lines(S1, S2, C2, C3);
+    }
+    const ClipScope bar(PROGRESSIMAGE, 0, 0, W - 1, kBarH - 1);
     const OverrideScope target(QVIDEO123, PROGRESSIMAGE);
     BUTTONWH(1, 0, 0, P, kBarH);
   }
-  PROGRESSIMAGE->CLIPREGION(0, 0, PROGRESSIMAGE->MYWIDTH - 1, PROGRESSIMAGE->MYHEIGHT - 1);
 
   {
     // The box stands in the middle of the screen, whatever part of it the caller draws in; the

@@ -106,9 +106,10 @@ class LevelMenu {
     QCOLOR = grey;
     BUTTONFONT = 1;
     QBUTTON(kHelp, 2, w - 60, 10, 50, 20, "Help");
-    VIDEO123->CLIPREGION(0, 0, w - 120, h - 1);
-    if (FONT1) OUTLINETEXT(FONT1, VIDEO123, 20, 20, PLAYERNAME, QWHITE, VIDEO123->RGB(80, 80, 80));
-    VIDEO123->CLIPREGION(0, 0, w - 1, h - 1);
+    {
+      const ClipScope name(VIDEO123, 0, 0, w - 120, h - 1);
+      if (FONT1) OUTLINETEXT(FONT1, VIDEO123, 20, 20, PLAYERNAME, QWHITE, VIDEO123->RGB(80, 80, 80));
+    }
     const MZINTEGER name_width = FONT1 ? FONT1->TEXTWIDTH(PLAYERNAME) : 0;
     BUTTONFONT = 18;
     QBUTTON(kChangeName, 1, std::min<MZINTEGER>(500, name_width + 40), 15, 130, 18, "CHANGE NAME");

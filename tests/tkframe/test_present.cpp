@@ -118,6 +118,20 @@ TEST_F(Present, APresentEndedByAThrowLeavesTheCallersClip) {
   EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), std::vector<MZINTEGER>({100, 50, 300, 200}));
 }
 
+TEST_F(Present, APresentEndedByAThrowTakesThePointerOffTheBackBuffer) {
+  QMX = 320;
+  QMY = 240;
+  const auto before = snapshot();
+  const QRuntimeErrorProc report = QRUNTIMEERRORP;
+  QRUNTIMEERRORP = [](const MZSTRING&) { throw std::runtime_error("the report failed"); };
+  TINTVAL = 300;  // reported once the pointer is in the back buffer
+  EXPECT_THROW(VIDEOMYUPDATE(), std::runtime_error);
+  QRUNTIMEERRORP = report;
+  TINTVAL = 0;
+  // The pixels kept from under the pointer are back, and freed (the sanitizer build sees a leak).
+  EXPECT_TRUE(snapshot() == before) << "the pointer stayed in the back buffer";
+}
+
 TEST_F(Present, NoTintLeavesANegativeAmountAlone) {
   QMX = QMY = 100000;
   const uint32_t plain = back_pixel(10, 10);
