@@ -452,6 +452,31 @@ TEST_F(Operations, AnOverwriteInAVanishedFolderLeavesTheCaseTwinAlone) {
             std::filesystem::perms::none);
 }
 
+// Saving over a hard link to a read-only file outside the folder: after both questions the mark,
+// which the other name shares, is not taken away; the failure says so, the save goes no further,
+// and the other name stays read-only for everyone.
+TEST_F(Operations, SavingOverAHardLinkLeavesItsOtherNameReadOnly) {
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const auto other = outside.path() / "photo.bmp";
+  std::ofstream(other) << "keep";
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
+  std::filesystem::permissions(other, read_only);
+  std::filesystem::create_hard_link(other, dir.path() / "twin.bmp");
+  rec.INIT("*", root(), "twin.bmp");
+  answer(1);  // OK, overwrite
+  answer(1);  // OK, though it is read-only
+  run("save", {{5, enter()}, {8, enter()}}, {}, 30);
+  EXPECT_EQ(std::filesystem::status(other).permissions(), read_only);
+  EXPECT_EQ(std::filesystem::status(dir.path() / "twin.bmp").permissions(), read_only);
+  EXPECT_EQ(rec.RESULT1, 1) << "the dialog stayed open until cancelled";
+  ASSERT_EQ(windows().size(), 3u);
+  EXPECT_EQ(windows()[0].rfind("/hFile Already Exists", 0), 0u) << windows()[0];
+  EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
+  EXPECT_NE(windows()[2].find("The read-only mark could not be removed"), std::string::npos) << windows()[2];
+}
+
 // Deleting a link to a read-only file outside the folder: the user agrees to delete it though what it
 // leads to is read-only, and the link goes while that file keeps its mark.
 TEST_F(Operations, DeletingALinkLeavesTheModeOfWhatItLeadsTo) {
