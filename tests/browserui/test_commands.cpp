@@ -498,6 +498,44 @@ TEST_F(Operations, DeletingALinkLeavesTheModeOfWhatItLeadsTo) {
   EXPECT_EQ(std::filesystem::status(target).permissions(), read_only);
 }
 
+// Deleting a hard link to a read-only file outside the folder: the read-only question is asked as
+// for any read-only file; agreed, the name goes and the other name stays read-only for everyone;
+// cancelled, both stay.
+TEST_F(Operations, DeletingAHardLinkLeavesItsOtherNameReadOnly) {
+  struct Case {
+    MZINTEGER answer;  // to the read-only question
+    MZINTEGER result;
+    bool gone;
+  };
+  const Case cases[] = {{1, 0, true}, {2, 1, false}};
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const auto other = outside.path() / "photo.bmp", link = dir.path() / "twin.bmp";
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gone ? "agreed" : "cancelled");
+    std::filesystem::remove(link);
+    std::filesystem::remove(other);
+    std::ofstream(other) << "x";
+    std::filesystem::permissions(other, read_only);
+    std::filesystem::create_hard_link(other, link);
+    windows().clear();
+    BrowseDialog d;
+    d.WNDREC = &rec;
+    answer(1);  // Yes, delete
+    answer(c.answer);
+    EXPECT_EQ(d.MYDELETEFILE(inside("twin.bmp"), 141), c.result);
+    ASSERT_EQ(windows().size(), 2u);
+    EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
+    EXPECT_EQ(std::filesystem::exists(link), !c.gone);
+    EXPECT_EQ(std::filesystem::status(other).permissions(), read_only);
+    if (!c.gone) {
+      EXPECT_EQ(std::filesystem::status(link).permissions(), read_only);
+    }
+  }
+}
+
 // A read-only folder that still holds files: the user agrees to delete it, the delete fails, and
 // the folder keeps its read-only mark.
 TEST_F(Operations, AFailedDeleteKeepsTheReadOnlyMark) {
