@@ -56,15 +56,16 @@ MZINTEGER BrowseDialog::MYDELETEFILE(const MZSTRING& OLDFILENAME, MZINTEGER FILE
   if (ask(question, name, MZSTRING("/b&Yes/b&No#") + char(VK_ESCAPE)) != 1) return 1;
   // The entry exactly as listed: when it has gone meanwhile, nothing else is touched.
   const platform::Spelling exact = platform::Spelling::Exact;
-  const bool was_read_only = (file_attributes(OLDFILENAME, exact) & FILE_ATTR_READONLY) != 0;
-  if (CHECKFORREADONLY(OLDFILENAME, folder ? "Folder" : "File", "delete", exact)) return 1;
+  // Deleting a name needs no write bit of its own, so a read-only entry is asked about and its mark
+  // kept: the other names of a hard link share it, and a failed delete leaves the entry as it was.
+  const MZINTEGER attributes = file_attributes(OLDFILENAME, exact);
+  if (attributes != -1 && (attributes & FILE_ATTR_READONLY) &&
+      !still_wanted_read_only(OLDFILENAME, folder ? "Folder" : "File", "delete"))
+    return 1;
   MZSTRING dir;
   const bool removed = folder ? join_path(OLDFILENAME, "\\", dir) && REMOVEDIR(dir, exact)
                               : DELETEFILE(OLDFILENAME, exact);
   if (!removed) {
-    // A failed delete leaves the entry as it was, read-only mark included.
-    if (was_read_only && file_attributes(OLDFILENAME, exact) != -1)
-      platform::set_read_only(OLDFILENAME.view(), true, exact);
     if (folder)
       ask("/hError/nCould not delete the folder/n/n ", name, "/n/nMaybe it still contains files,",
           "/nor maybe the folder is read-only or write-protected.");

@@ -126,21 +126,64 @@ bool rename_path(std::string_view from, std::string_view to, Spelling spelling) 
   return ::unlink(a->c_str()) == 0;
 }
 
-bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
-  auto host = to_host_path(path, spelling);
+namespace {
+
+// Where an entry held by a descriptor is reached by name, so that its mode changes without a link
+// being followed.
+std::string descriptor_folder = "/proc/self/fd/";
+
+// The only entries whose mode the mark changes: a folder, or a file of one name. The other names of
+// a hard link share its mode, and a pipe or a device must never be opened by the change.
+bool mode_is_its_own(const struct stat& st) {
+  return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1);
+}
+
+// Without /proc: the entry seen as SEEN opened again without following a link (for writing when
+// it may not be read), found to be the same entry, and changed through that descriptor.
+bool change_mode_opened(const std::string& host, const struct stat& seen, mode_t mode) {
+  int fd = -1;
+  for (int access : {O_RDONLY, O_WRONLY}) {
+    if (access == O_WRONLY && S_ISDIR(seen.st_mode)) break;
+    fd = ::open(host.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) break;
+  }
+  if (fd < 0) return false;
   struct stat st;
-  if (!host || ::lstat(host->c_str(), &st) != 0) return false;
+  const bool same = ::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino &&
+                    mode_is_its_own(st);
+  const bool changed = same && ::fchmod(fd, mode) == 0;
+  ::close(fd);
+  return changed;
+}
+
+// The mark of the entry FD holds (an O_PATH descriptor of HOST, seen as ST).
+bool change_mark(int fd, const std::string& host, const struct stat& st, bool read_only) {
   // A link has no mark of its own, and what it leads to is never changed through it.
   if (S_ISLNK(st.st_mode)) return !read_only;
-  mode_t mode = st.st_mode & 07777;
-  mode = read_only ? (mode & ~0222) : (mode | S_IWUSR);
-  if (::fchmodat(AT_FDCWD, host->c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  // The system refuses the change on a link (one put in the entry's place since the look above),
-  // and also on every entry where it cannot reach /proc to make the change without following one.
-  if (errno != EOPNOTSUPP || ::lstat(host->c_str(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode)) return !read_only;
-  return ::chmod(host->c_str(), mode) == 0;
+  // Read-only takes every write bit away; writable gives the owner's back.
+  const mode_t old_mode = st.st_mode & 07777;
+  const mode_t mode = read_only ? (old_mode & ~0222) : (old_mode | S_IWUSR);
+  if (mode == old_mode) return true;
+  if (!mode_is_its_own(st)) return false;
+  if (::chmod((descriptor_folder + std::to_string(fd)).c_str(), mode) == 0) return true;
+  return errno == ENOENT && change_mode_opened(host, st, mode);
 }
+
+}  // namespace
+
+bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
+  auto host = to_host_path(path, spelling);
+  if (!host) return false;
+  // The entry itself is held from the look on, so no link put in its place is followed.
+  const int fd = ::open(host->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool done = ::fstat(fd, &st) == 0 && change_mark(fd, *host, st, read_only);
+  ::close(fd);
+  return done;
+}
+
+void set_descriptor_folder(std::string folder) { descriptor_folder = std::move(folder); }
 
 long long free_space(std::string_view path) {
   auto host = to_host_path(path);

@@ -278,9 +278,15 @@ bool remove_file(std::string_view path, Spelling spelling = Spelling::AnyCase);
 bool remove_dir(std::string_view path, Spelling spelling = Spelling::AnyCase);
 // SPELLING applies to FROM; TO never replaces another entry.
 bool rename_path(std::string_view from, std::string_view to, Spelling spelling = Spelling::AnyCase);
-// The read-only mark of the entry itself. A link is never followed: it has no mark of its own, so
-// clearing succeeds and setting fails, and what it leads to keeps its mode.
+// The read-only mark of the entry itself: setting it takes every write bit away, clearing it gives
+// the owner's back. A link is never followed: it has no mark of its own, so clearing succeeds and
+// setting fails, and what it leads to keeps its mode. A file with other names (a hard link) shares
+// its mode with them, so its mark is never changed, nor is a pipe's or a device's: false unless it
+// already is as asked.
 bool set_read_only(std::string_view path, bool read_only, Spelling spelling = Spelling::AnyCase);
+// The folder through which set_read_only reaches an entry's descriptor by name, "/proc/self/fd/"; a
+// test names a missing one to take the way of a system without /proc.
+void set_descriptor_folder(std::string folder);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
 // the nearest folder above it); -1 when unknown.
 long long free_space(std::string_view path);

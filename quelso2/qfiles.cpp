@@ -147,16 +147,18 @@ MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME) {
   return true;
 }
 
+MZBOOLEAN still_wanted_read_only(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT) {
+  return QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
+                      MZSTRING("/nThe ") + ANSILOWERCASE(THING) + ":/n/n", FNAME,
+                      MZSTRING("/n/nIs marked read-only. Would you still like to ") + WHAT + " it.",
+                      MZSTRING("/b&OK/b&Cancel#") + char(VK_ESCAPE)) == 1;
+}
+
 MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT,
                            platform::Spelling SPELLING) {
   MYATTRIBUTES = file_attributes(FNAME, SPELLING);
   if (MYATTRIBUTES == -1 || !(MYATTRIBUTES & FILE_ATTR_READONLY)) return false;
-  MZINTEGER answer =
-      QMESSAGEWND5(-3, -1, MZSTRING("/hError. Read-Only ") + THING,
-                   MZSTRING("/nThe ") + ANSILOWERCASE(THING) + ":/n/n", FNAME,
-                   MZSTRING("/n/nIs marked read-only. Would you still like to ") + WHAT + " it.",
-                   MZSTRING("/b&OK/b&Cancel#") + char(VK_ESCAPE));
-  if (answer != 1) return true;
+  if (!still_wanted_read_only(FNAME, THING, WHAT)) return true;
   if (platform::set_read_only(FNAME.view(), false, SPELLING)) {
     MYATTRIBUTES &= ~FILE_ATTR_READONLY;
     return false;

@@ -37,6 +37,9 @@ MZBOOLEAN FILEEXISTS(const MZSTRING& STR);
 // Clears the read-only bit of an existing read-only file. False only when the
 // bit was set and could not be cleared.
 MZBOOLEAN MAKENOTREADONLY(const MZSTRING& FNAME);
+// The question before WHAT (a verb) is done to the read-only THING ("File" or "Folder") FNAME,
+// which leaves its mark as it is; true when the user still wants it done.
+MZBOOLEAN still_wanted_read_only(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT);
 // True when the caller must not go on: the user kept a read-only file, or the
 // read-only bit could not be cleared (which is reported in a message window).
 MZBOOLEAN CHECKFORREADONLY(const MZSTRING& FNAME, const MZSTRING& THING, const MZSTRING& WHAT,

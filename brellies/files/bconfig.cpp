@@ -91,9 +91,9 @@ MZSTRING reset_marker_name() { return MAINDIR + "first time.txt"; }
 MZINTEGER LOADCONFIG() {
   bool ok = read_game_file(config_file_name(), read_settings);
   MZSTRING marker = reset_marker_name();
-  // The marker is consumed only by a start that read the whole file.
+  // The marker is consumed only by a start that read the whole file. Its name is deleted as it
+  // is, read-only or not: its mode may be that of another name (a hard link).
   if (ok && FILEEXISTS(marker)) {
-    MAKENOTREADONLY(marker);
     DELETEFILE(marker);
     ok = false;
   }

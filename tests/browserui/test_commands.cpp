@@ -452,6 +452,31 @@ TEST_F(Operations, AnOverwriteInAVanishedFolderLeavesTheCaseTwinAlone) {
             std::filesystem::perms::none);
 }
 
+// Saving over a hard link to a read-only file outside the folder: after both questions the mark,
+// which the other name shares, is not taken away; the failure says so, the save goes no further,
+// and the other name stays read-only for everyone.
+TEST_F(Operations, SavingOverAHardLinkLeavesItsOtherNameReadOnly) {
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const auto other = outside.path() / "photo.bmp";
+  std::ofstream(other) << "keep";
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
+  std::filesystem::permissions(other, read_only);
+  std::filesystem::create_hard_link(other, dir.path() / "twin.bmp");
+  rec.INIT("*", root(), "twin.bmp");
+  answer(1);  // OK, overwrite
+  answer(1);  // OK, though it is read-only
+  run("save", {{5, enter()}, {8, enter()}}, {}, 30);
+  EXPECT_EQ(std::filesystem::status(other).permissions(), read_only);
+  EXPECT_EQ(std::filesystem::status(dir.path() / "twin.bmp").permissions(), read_only);
+  EXPECT_EQ(rec.RESULT1, 1) << "the dialog stayed open until cancelled";
+  ASSERT_EQ(windows().size(), 3u);
+  EXPECT_EQ(windows()[0].rfind("/hFile Already Exists", 0), 0u) << windows()[0];
+  EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
+  EXPECT_NE(windows()[2].find("The read-only mark could not be removed"), std::string::npos) << windows()[2];
+}
+
 // Deleting a link to a read-only file outside the folder: the user agrees to delete it though what it
 // leads to is read-only, and the link goes while that file keeps its mark.
 TEST_F(Operations, DeletingALinkLeavesTheModeOfWhatItLeadsTo) {
@@ -471,6 +496,44 @@ TEST_F(Operations, DeletingALinkLeavesTheModeOfWhatItLeadsTo) {
   EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
   EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir.path() / "shortcut.bmp")));
   EXPECT_EQ(std::filesystem::status(target).permissions(), read_only);
+}
+
+// Deleting a hard link to a read-only file outside the folder: the read-only question is asked as
+// for any read-only file; agreed, the name goes and the other name stays read-only for everyone;
+// cancelled, both stay.
+TEST_F(Operations, DeletingAHardLinkLeavesItsOtherNameReadOnly) {
+  struct Case {
+    MZINTEGER answer;  // to the read-only question
+    MZINTEGER result;
+    bool gone;
+  };
+  const Case cases[] = {{1, 0, true}, {2, 1, false}};
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const auto other = outside.path() / "photo.bmp", link = dir.path() / "twin.bmp";
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gone ? "agreed" : "cancelled");
+    std::filesystem::remove(link);
+    std::filesystem::remove(other);
+    std::ofstream(other) << "x";
+    std::filesystem::permissions(other, read_only);
+    std::filesystem::create_hard_link(other, link);
+    windows().clear();
+    BrowseDialog d;
+    d.WNDREC = &rec;
+    answer(1);  // Yes, delete
+    answer(c.answer);
+    EXPECT_EQ(d.MYDELETEFILE(inside("twin.bmp"), 141), c.result);
+    ASSERT_EQ(windows().size(), 2u);
+    EXPECT_EQ(windows()[1].rfind("/hError. Read-Only File", 0), 0u) << windows()[1];
+    EXPECT_EQ(std::filesystem::exists(link), !c.gone);
+    EXPECT_EQ(std::filesystem::status(other).permissions(), read_only);
+    if (!c.gone) {
+      EXPECT_EQ(std::filesystem::status(link).permissions(), read_only);
+    }
+  }
 }
 
 // A read-only folder that still holds files: the user agrees to delete it, the delete fails, and

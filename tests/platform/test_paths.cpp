@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +288,123 @@ TEST_F(Scratch, TheReadOnlyMarkOfALinkNeverReachesItsTarget) {
     EXPECT_EQ(fs::status(root / "target.dat").permissions(), c.target_mode);
     EXPECT_TRUE(fs::is_symlink(root / "link.dat"));
   }
+}
+
+namespace {
+
+// The two ways the mark's mode is changed: through /proc, and, where /proc cannot be reached, by
+// opening the entry again.
+struct DescriptorWay {
+  const char* what;
+  const char* folder;
+};
+const DescriptorWay kDescriptorWays[] = {{"through /proc", "/proc/self/fd/"},
+                                         {"without /proc", "/nonexistent-descriptor-folder/"}};
+
+// Permission bits as "0644", and those of an entry.
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
+  return text;
+}
+std::string mode_of(const fs::path& p) {
+  struct stat st = {};
+  return ::lstat(p.c_str(), &st) == 0 ? octal(st.st_mode) : "missing";
+}
+
+// Takes one way while it lives.
+class DescriptorFolder {
+ public:
+  explicit DescriptorFolder(const char* folder) { set_descriptor_folder(folder); }
+  ~DescriptorFolder() { set_descriptor_folder("/proc/self/fd/"); }
+  DescriptorFolder(const DescriptorFolder&) = delete;
+  DescriptorFolder& operator=(const DescriptorFolder&) = delete;
+};
+
+}  // namespace
+
+// The mark is one bit for everyone: set, it takes the write bits of the owner, the group and the
+// others; cleared, it gives the owner's back and no one else's. The other bits stay.
+TEST_F(Scratch, TheReadOnlyMarkTakesEveryWriteBitAndGivesTheOwnersBack) {
+  struct Case {
+    bool folder, read_only;
+    mode_t before, after;
+  };
+  const Case cases[] = {
+      {false, true, 0666, 0444}, {false, true, 0620, 0400}, {false, true, 0775, 0555},
+      {false, true, 0444, 0444}, {false, false, 0444, 0644}, {false, false, 0440, 0640},
+      {false, false, 0404, 0604}, {false, false, 0000, 0200}, {false, false, 0664, 0664},
+      {true, true, 0777, 0555},  {true, false, 0555, 0755},
+  };
+  for (const DescriptorWay& way : kDescriptorWays) {
+    DescriptorFolder taken(way.folder);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ": " + (c.folder ? "folder " : "file ") + octal(c.before) +
+                   (c.read_only ? " set" : " cleared"));
+      const fs::path entry = root / "entry";
+      fs::remove_all(entry);
+      if (c.folder)
+        fs::create_directory(entry);
+      else
+        put("entry", "x");
+      ASSERT_EQ(::chmod(entry.c_str(), c.before), 0);
+      EXPECT_TRUE(set_read_only("entry", c.read_only));
+      EXPECT_EQ(mode_of(entry), octal(c.after));
+      EXPECT_EQ(file_info("entry").read_only, c.read_only);
+    }
+  }
+}
+
+// A file with another name (a hard link, such as one to a file outside the program folder) shares
+// its mode with it: the mark of neither name changes unless it already is as asked.
+TEST_F(Scratch, TheReadOnlyMarkOfAHardLinkLeavesBothNamesAsTheyWere) {
+  struct Case {
+    bool read_only;
+    mode_t mode;
+    bool result;
+  };
+  const Case cases[] = {{false, 0444, false}, {true, 0644, false}, {true, 0666, false}, {true, 0444, true}};
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const fs::path other = outside.path() / "system.conf", link = root / "first time.txt";
+  for (const DescriptorWay& way : kDescriptorWays) {
+    DescriptorFolder taken(way.folder);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ": " + octal(c.mode) + (c.read_only ? " set" : " cleared"));
+      fs::remove(link);
+      fs::remove(other);
+      std::ofstream(other) << "keep";
+      ASSERT_EQ(::chmod(other.c_str(), c.mode), 0);
+      fs::create_hard_link(other, link);
+      EXPECT_EQ(set_read_only("first time.txt", c.read_only), c.result);
+      for (const fs::path& name : {other, link}) EXPECT_EQ(mode_of(name), octal(c.mode)) << name;
+    }
+  }
+}
+
+// Without /proc, a file its owner may write but not read is marked through a descriptor opened for
+// writing; once it may be neither read nor written, clearing the mark fails and it stays as it
+// is. The calls run in a child as an ordinary user (root may open any file).
+TEST_F(Scratch, WithoutProcAFileItsOwnerMayNotReadIsMarkedThroughAWriteDescriptor) {
+  fs::create_directory(root / "open");
+  ASSERT_EQ(::chmod(root.c_str(), 0711), 0);
+  ASSERT_EQ(::chmod((root / "open").c_str(), 0777), 0);
+  const ChildResult r = run_in_child([] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+    const int fd = ::open("open/entry", O_WRONLY | O_CREAT | O_EXCL, 0200);
+    if (fd < 0) std::_Exit(4);
+    ::close(fd);
+    ::chmod("open/entry", 0200);  // whatever the umask
+    set_descriptor_folder("/nonexistent-descriptor-folder/");
+    const bool set = set_read_only("open\\entry", true);
+    std::fprintf(stderr, "set %d %s", int(set), mode_of("open/entry").c_str());
+    const bool cleared = set_read_only("open\\entry", false);
+    std::fprintf(stderr, ", cleared %d %s", int(cleared), mode_of("open/entry").c_str());
+  });
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+  if (r.code == 3) GTEST_SKIP() << "cannot become an ordinary user here";
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "set 1 0000, cleared 0 0000");
 }
 
 TEST_F(Scratch, AtomicWriteReplacesOrLeavesTheOldFileUntouched) {
