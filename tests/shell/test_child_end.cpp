@@ -70,7 +70,7 @@ const EndCase kEndCases[] = {
        leave_a_waiting_process();
        for (;;) ::pause();
      },
-     {0, 1}, false, "still running after 1 s of the wall clock"},
+     {0, 1}, false, "no processor time used in 1 s of the wall clock"},
 };
 
 TEST(ChildEnd, TheChildEndsWithAllItStartedAndSaysWhatEndedIt) {

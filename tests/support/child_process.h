@@ -18,12 +18,30 @@
 
 // How long a child may run. Work is bounded on the child's own processor time (RLIMIT_CPU, kept
 // across exec), which a busy machine does not stretch; the wall clock only guards against a hang,
-// a child that waits for what never comes (a box nobody answers), and is long.
+// a child that waits for what never comes (a box nobody answers): so many seconds in which it
+// (with the children it waited for) used no processor time. A child that only waits for a child
+// doing the work is not to be guarded so.
 inline constexpr unsigned kHangSeconds = 240;  // below CTest's limit, so the case says why it ended
 struct ChildBounds {
   unsigned cpu_seconds = 0;   // 0: no bound; past it SIGXCPU, 5 s later SIGKILL
   unsigned hang_seconds = 0;  // 0: no guard
 };
+
+// The processor time process PID and the children it waited for have used, in clock ticks, from
+// /proc; -1 where it cannot be read.
+inline long long processor_ticks(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char line[1024];
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  const char* fields = read ? std::strrchr(line, ')') : nullptr;  // the name may hold anything
+  long long utime = 0, stime = 0, cutime = 0, cstime = 0;
+  if (!fields || std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &utime,
+                             &stime, &cutime, &cstime) != 4)
+    return -1;
+  return utime + stime + cutime + cstime;
+}
 // A start of the game or of a tool that a test runs to its end takes a few seconds of processor
 // time, in a sanitizer build too: past a minute it works without end.
 inline constexpr ChildBounds kProgramBounds{60, kHangSeconds};
@@ -72,7 +90,6 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
     return r;
   }
   ::setpgid(pid, pid);  // also here, so that the group exists whichever of the two comes first
-  const auto start = std::chrono::steady_clock::now();
   bool open = true;
   auto read_some = [&](int wait_ms) {
     pollfd p{fds[0], POLLIN, 0};
@@ -84,14 +101,21 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
     else if (n == 0 || errno != EINTR)
       open = false;
   };
+  long long used = -1;
+  auto last_used = std::chrono::steady_clock::now();
   for (;;) {
     // Found ended but not yet waited for, the child keeps its id and with it its group's.
     siginfo_t info{};
     if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
-    if (bounds.hang_seconds && r.hung_after == 0 &&
-        std::chrono::steady_clock::now() - start >= std::chrono::seconds(bounds.hang_seconds)) {
-      r.hung_after = bounds.hang_seconds;
-      ::kill(-pid, SIGKILL);
+    if (bounds.hang_seconds && r.hung_after == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (const long long ticks = processor_ticks(pid); ticks != used) {
+        used = ticks;
+        last_used = now;
+      } else if (now - last_used >= std::chrono::seconds(bounds.hang_seconds)) {
+        r.hung_after = bounds.hang_seconds;
+        ::kill(-pid, SIGKILL);
+      }
     }
     if (while_running) while_running(pid);
     if (open)
@@ -120,7 +144,7 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
 // by number and name, and which bound ended it.
 inline std::string how_it_ended(const ChildResult& r) {
   if (r.hung_after)
-    return "still running after " + std::to_string(r.hung_after) +
+    return "no processor time used in " + std::to_string(r.hung_after) +
            " s of the wall clock, waiting for what never came: killed with all it started";
   if (r.exited) return "exited with code " + std::to_string(r.code);
   if (r.signalled && r.signal == SIGXCPU && r.cpu_bound)
