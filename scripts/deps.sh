@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the content tools need,
-# running apt-get update first when anything is missing.
+# running apt-get update first when anything is missing. xfonts-base gives the virtual X servers
+# of the tests the core fonts every X desktop has, with which SDL shows its message boxes
+# (BRELLIES_TEST_CORE_FONTS=0 runs the tests as without it).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa fonts-league-spartan fonts-bebas-neue
-  xvfb xauth imagemagick sox
+  xvfb xauth xfonts-base imagemagick sox
   xdg-utils
 )
 # One query for all of them: each dpkg-query reads the whole package database.

@@ -157,7 +157,7 @@ TEST(GamePictures, TheDrawingToolStartsFromAProgramFolderBelowAFolderOfAnyName) 
                               {folder.string(), (built / "fonts" / "big_noodle_titling.qtf").string()},
                               {}};
       const ChildResult r = start_program(tool, folder, by);
-      ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
+      ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
       EXPECT_EQ(r.code, 0) << r.err;
       int drawn = 0;
       for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder / "data")) {

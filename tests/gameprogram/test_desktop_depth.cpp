@@ -1,34 +1,36 @@
 // The game's executable on desktops of each depth (virtual X servers): below 15 bits a pixel (8
 // bits, a palette) the start is refused with a plain message that says the desktop's colour depth
-// is too low and what the game needs; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
+// is too low and what the game needs, in a box where the server has the core fonts to show one
+// (answered here as a player answers it) and on stderr where it has not; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
 // game opens its window, shows its picture there and ends at its script's close. On 30 bits it does
 // so too where SDL_FRAMEBUFFER_ACCELERATION says 0: SDL keeps such a window's picture only in a
 // texture, which that setting would turn off.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "mz8suite/mz8crash.h"
 #include "tests/gameprogram/program_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
+#include "tests/support/x_client.h"
 
 using namespace gameprogram;
 
 namespace {
 
 constexpr int kDesktopW = 1024, kDesktopH = 768, kGameW = 640, kGameH = 480;
-constexpr const char* kShown = "a picture was shown";
+constexpr int kRefused = 2;  // EXITCODE_REFUSED, the code a script sees
+constexpr const char* kRefusalCaption = "Brellies cannot start";
 
 struct DepthCase {
   int depth;
@@ -41,8 +43,6 @@ void PrintTo(const DepthCase& c, std::ostream* os) {
   if (c.framebuffer_acceleration) *os << ", SDL_FRAMEBUFFER_ACCELERATION=" << c.framebuffer_acceleration;
 }
 
-class DesktopDepth : public GameProgram, public ::testing::WithParamInterface<DepthCase> {};
-
 // Whether the screen shows a picture the size of the game's window: that many pixels lit (the
 // window is black until the game's first picture).
 bool shows_a_picture(const VirtualDisplay::Screen& screen) {
@@ -51,66 +51,65 @@ bool shows_a_picture(const VirtualDisplay::Screen& screen) {
   return lit >= (long)kGameW * kGameH / 2;
 }
 
+// Starts the game's executable on X display X, on the sdl backend, with INPUT as its input script
+// (none when empty), and waits for its end, calling WATCH while it runs.
+ChildResult run_game(const VirtualDisplay& x, const std::string& home, const std::string& input,
+                     const char* framebuffer_acceleration, const std::function<void(pid_t)>& watch) {
+  const std::string game = std::string(BRELLIES_BINARY_DIR) + "/brellies";
+  return run_in_child(
+      [&] {
+        ::setenv("BRELLIES_HOME", home.c_str(), 1);
+        ::setenv("BRELLIES_PLATFORM", "sdl", 1);
+        if (!input.empty())
+          ::setenv("BRELLIES_INPUT", input.c_str(), 1);
+        else
+          ::unsetenv("BRELLIES_INPUT");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("DISPLAY", x.display().c_str(), 1);
+        ::unsetenv("SDL_RENDER_DRIVER");
+        if (framebuffer_acceleration)
+          ::setenv("SDL_FRAMEBUFFER_ACCELERATION", framebuffer_acceleration, 1);
+        else
+          ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        // The start ends at its report with the X driver's D-Bus connection still held: in a
+        // sanitizer build the leak check at exit would replace the report's code with its own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+        ::execl(game.c_str(), "brellies", static_cast<char*>(nullptr));
+        std::_Exit(127);
+      },
+      kProgramBounds, watch);
+}
+
+class DesktopDepth : public GameProgram, public ::testing::WithParamInterface<DepthCase> {};
+
+// The refusal's words come on stderr: its server has only the built-in fonts, with which SDL
+// cannot show a box, whatever fonts the machine has.
 TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
   const DepthCase c = GetParam();
   TempDir fb;
   ASSERT_TRUE(fb.ok());
-  VirtualDisplay x(kDesktopW, kDesktopH, fb.path().string(), c.depth);
+  VirtualDisplay x(kDesktopW, kDesktopH, fb.path().string(), c.depth, c.plays ? CoreFonts::kSystem : CoreFonts::kBuiltIn);
   if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start at a depth of " << c.depth << " bits";
   link_data_tree();
   // Two seconds of the main menu, then the window closed.
   const std::string input = (home_.path() / "input.txt").string();
   std::ofstream(input) << "frame 120\nClose\n";
-  const std::string game = std::string(BRELLIES_BINARY_DIR) + "/brellies";
-  const ChildResult r = run_in_child([&] {
-    ::setenv("BRELLIES_HOME", home_.path().c_str(), 1);
-    ::setenv("BRELLIES_PLATFORM", "sdl", 1);
-    if (c.plays)
-      ::setenv("BRELLIES_INPUT", input.c_str(), 1);
-    else
-      ::unsetenv("BRELLIES_INPUT");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("DISPLAY", x.display().c_str(), 1);
-    ::unsetenv("SDL_RENDER_DRIVER");
-    if (c.framebuffer_acceleration)
-      ::setenv("SDL_FRAMEBUFFER_ACCELERATION", c.framebuffer_acceleration, 1);
-    else
-      ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    // The start ends at its report with the X driver's D-Bus connection still held: in a sanitizer
-    // build the leak check at exit would replace the report's code with its own.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
-    ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::alarm(60);  // a report box that nobody answers ends the run
-      ::execl(game.c_str(), "brellies", static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    // The screen read while the game runs, until it shows the game's picture.
-    int status = 0;
-    bool shown = false, ended = false;
-    while (!ended) {
-      ended = ::waitpid(pid, &status, WNOHANG) == pid;
-      if (!shown && shows_a_picture(x.screen())) {
-        shown = true;
-        std::fprintf(stderr, "%s\n", kShown);
-      }
-      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::fflush(stderr);
-    std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-  });
+  // The screen read while the game runs, until it shows the game's picture.
+  bool shown = false;
+  const ChildResult r = run_game(x, home_.path().string(), c.plays ? input : "", c.framebuffer_acceleration,
+                                 [&](pid_t) { shown = shown || shows_a_picture(x.screen()); });
   ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
   if (c.plays) {
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find(kShown), std::string::npos) << r.err;
+    EXPECT_TRUE(shown) << "no picture was shown\n" << r.err;
     EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
     return;
   }
-  EXPECT_EQ(r.code, int(EXITCODE_REFUSED)) << r.err;
-  EXPECT_EQ(r.err.rfind("Brellies cannot start: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.code, kRefused) << r.err;
+  EXPECT_EQ(r.err.rfind(std::string(kRefusalCaption) + ": ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("colour depth is too low"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("15 bits per pixel or more"), std::string::npos) << r.err;
@@ -126,5 +125,29 @@ INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
                            return std::to_string(i.param.depth) + (i.param.plays ? "BitsPlays" : "BitsEndsTheStart") +
                                   (i.param.framebuffer_acceleration ? "WithFramebufferAccelerationOff" : "");
                          });
+
+// On a desktop whose server has the core fonts, as every X desktop has, the refusal is the box a
+// player sees, under its caption; Return (its OK) ends the start with the refusal's code.
+class DesktopRefusal : public GameProgram {};
+
+TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
+  VirtualDisplay x(kDesktopW, kDesktopH, "", 8);
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start at a depth of 8 bits";
+  if (!x_has_box_fonts(x.display())) GTEST_SKIP() << "the X server has no core fonts for a box (xfonts-base)";
+  link_data_tree();
+  bool answered = false;
+  auto last_try = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  const ChildResult r = run_game(x, home_.path().string(), "", nullptr, [&](pid_t) {
+    // Again each half second while the game runs: a key sent before the box takes input is lost.
+    if (std::chrono::steady_clock::now() - last_try < std::chrono::milliseconds(500)) return;
+    last_try = std::chrono::steady_clock::now();
+    answered = x_press_return_in(x.display(), kRefusalCaption) || answered;
+  });
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << (answered ? "" : "; no box was found") << "\n" << r.err;
+  EXPECT_TRUE(answered) << r.err;
+  EXPECT_EQ(r.code, kRefused) << r.err;
+  EXPECT_EQ(r.err.find(kRefusalCaption), std::string::npos) << "shown in a box, not written\n" << r.err;
+  EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
+}
 
 }  // namespace

@@ -159,13 +159,12 @@ TEST_F(Startup, APlayerOnTheCommandLineWithADamagedPasswordHashIsReportedAndKept
     SCOPED_TRACE(what);
     home_.write("data/Brellies/players/Cy.qpla", b);
     const ChildResult r = run_in_child([&] {
-      ::alarm(120);
       message_window_log().clear();
       const int code = run_program({path}, "frame 3\nClose\n");
       if (!message_window_log().empty()) std::fputs(message_window_log()[0].c_str(), stderr);
       std::fflush(stderr);
       std::_Exit(code);
-    });
+    }, kProgramBounds);
     ASSERT_TRUE(r.exited) << how_it_ended(r);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "/hError Loading Player/nThere was an error loading the file/n" + path +
@@ -217,7 +216,6 @@ TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
     link_data_tree(deep);
     ASSERT_EQ(MAINDIR.size(), c.length + 1) << "the folder's path and its separator";
     const ChildResult r = run_in_child([&] {
-      ::alarm(120);
       int code = -1;
       try {
         code = mz8_run_guarded([&] { return run_program({}, "frame 3\nClose\n"); });
@@ -226,8 +224,8 @@ TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
       }
       std::fflush(stderr);
       std::_Exit(code);
-    });
-    ASSERT_TRUE(r.exited) << r.err;
+    }, kProgramBounds);
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
     EXPECT_EQ(r.code, c.starts ? 0 : int(EXITCODE_REFUSED)) << r.err;
     EXPECT_EQ(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"), c.starts);
     EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;

@@ -27,9 +27,6 @@ using namespace replays;
 
 namespace {
 
-// A run that has not ended after this many seconds is killed (and fails its test).
-constexpr unsigned kWatchdogSeconds = 120;
-
 class HeadlessRun : public Replay {
  protected:
   void SetUp() override {
@@ -41,7 +38,7 @@ class HeadlessRun : public Replay {
   ChildResult run_game(const std::string& script, std::string home = "") {
     const std::string input = write_script(script);
     if (home.empty()) home = home_.path().string();
-    return run_in_child([&] { exec_game(input, home); });
+    return run_in_child([&] { exec_game(input, home); }, kProgramBounds);
   }
 
   // run_game with the peak memory (VmHWM) of the game's process, read from /proc while it runs.
@@ -51,18 +48,9 @@ class HeadlessRun : public Replay {
   };
   PeakRun run_game_watched(const std::string& script) {
     const std::string input = write_script(script), home = home_.path().string();
-    const fs::path err = home_.path() / "stderr.txt";
     PeakRun run;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (std::FILE* f = std::freopen(err.c_str(), "w", stderr); !f) std::_Exit(126);
-      exec_game(input, home);
-    }
-    int status = 0;
     // The child is the test program until its exec: only the game's own figures count.
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    auto watch = [&](pid_t pid) {
       std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
       std::string line;
       bool game = false;
@@ -70,14 +58,8 @@ class HeadlessRun : public Replay {
         if (line.rfind("Name:", 0) == 0) game = line.find("brellies") != std::string::npos;
         if (game && line.rfind("VmHWM:", 0) == 0) run.peak_kb = std::max(run.peak_kb, std::stol(line.substr(6)));
       }
-      ::usleep(2000);
-    }
-    run.result.exited = WIFEXITED(status);
-    run.result.code = run.result.exited ? WEXITSTATUS(status) : -1;
-    run.result.signalled = WIFSIGNALED(status);
-    run.result.signal = run.result.signalled ? WTERMSIG(status) : 0;
-    std::ifstream in(err);
-    run.result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.result = run_in_child([&] { exec_game(input, home); }, kProgramBounds, watch, std::chrono::milliseconds(2));
     return run;
   }
 
@@ -88,7 +70,6 @@ class HeadlessRun : public Replay {
     return input;
   }
   [[noreturn]] void exec_game(const std::string& input, const std::string& home) const {
-    ::alarm(kWatchdogSeconds);  // kept across exec
     for (const char* name : {"BRELLIES_CAPTURE", "BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT",
                              "BRELLIES_RECORD", "BRELLIES_SEED"})
       ::unsetenv(name);

@@ -1,47 +1,135 @@
 // Runs a function in a child process and collects how it ended and what it wrote to stderr.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+
+// How long a child may run. Work is bounded on the child's own processor time (RLIMIT_CPU, kept
+// across exec), which a busy machine does not stretch; the wall clock only guards against a hang,
+// a child that waits for what never comes (a box nobody answers): so many seconds in which it
+// (with the children it waited for) used no processor time. A child that only waits for a child
+// doing the work is not to be guarded so.
+inline constexpr unsigned kHangSeconds = 240;  // below CTest's limit, so the case says why it ended
+struct ChildBounds {
+  unsigned cpu_seconds = 0;   // 0: no bound; past it SIGXCPU, 5 s later SIGKILL
+  unsigned hang_seconds = 0;  // 0: no guard
+};
+
+// The processor time process PID and the children it waited for have used, in clock ticks, from
+// /proc; -1 where it cannot be read.
+inline long long processor_ticks(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char line[1024];
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  const char* fields = read ? std::strrchr(line, ')') : nullptr;  // the name may hold anything
+  long long utime = 0, stime = 0, cutime = 0, cstime = 0;
+  if (!fields || std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &utime,
+                             &stime, &cutime, &cstime) != 4)
+    return -1;
+  return utime + stime + cutime + cstime;
+}
+// A start of the game or of a tool that a test runs to its end takes a few seconds of processor
+// time, in a sanitizer build too: past a minute it works without end.
+inline constexpr ChildBounds kProgramBounds{60, kHangSeconds};
 
 struct ChildResult {
   bool exited = false;  // ended through exit with code
   int code = -1;
   bool signalled = false;  // ended by signal
   int signal = 0;
-  std::string err;  // everything written to stderr
+  std::string err;        // everything written to stderr
+  unsigned cpu_bound = 0;  // the bound on its processor time, 0 for none
+  unsigned hung_after = 0;  // when the hang guard ended it: the guard's seconds
 };
 
-inline ChildResult run_in_child(const std::function<void()>& body) {
+// Runs BODY in a child process in a process group of its own, reading what it writes to stderr
+// while it runs; WHILE_RUNNING, when given, is called with the child's id about every TICK until
+// it ends. Once the child ends, what it started and left in its group (a box's process
+// holding stderr, say) is killed, so the reading ends and nothing is left behind; the hang guard
+// kills the whole group too.
+inline ChildResult run_in_child(const std::function<void()>& body, const ChildBounds& bounds = {},
+                                const std::function<void(pid_t)>& while_running = {},
+                                std::chrono::milliseconds tick = std::chrono::milliseconds(50)) {
   ChildResult r;
+  r.cpu_bound = bounds.cpu_seconds;
   int fds[2];
-  if (::pipe(fds) != 0) return r;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return r;
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(fds[0]);
-    ::dup2(fds[1], 2);
-    ::close(fds[1]);
+    ::setpgid(0, 0);
+    ::dup2(fds[1], 2);  // without close-on-exec
     struct rlimit none = {0, 0};
     ::setrlimit(RLIMIT_CORE, &none);  // the crash tests must leave no core files
+    if (bounds.cpu_seconds) {
+      const struct rlimit cpu = {bounds.cpu_seconds, bounds.cpu_seconds + 5};
+      ::setrlimit(RLIMIT_CPU, &cpu);
+    }
     body();
     std::fflush(stderr);
     ::_exit(0);
   }
   ::close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.err.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return r;
+  }
+  ::setpgid(pid, pid);  // also here, so that the group exists whichever of the two comes first
+  bool open = true;
+  auto read_some = [&](int wait_ms) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, wait_ms) <= 0) return;
+    char buf[4096];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n > 0)
+      r.err.append(buf, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      open = false;
+  };
+  long long used = -1;
+  auto last_used = std::chrono::steady_clock::now();
+  for (;;) {
+    // Found ended but not yet waited for, the child keeps its id and with it its group's.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+    if (bounds.hang_seconds && r.hung_after == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (const long long ticks = processor_ticks(pid); ticks != used) {
+        used = ticks;
+        last_used = now;
+      } else if (now - last_used >= std::chrono::seconds(bounds.hang_seconds)) {
+        r.hung_after = bounds.hang_seconds;
+        ::kill(-pid, SIGKILL);
+      }
+    }
+    if (while_running) while_running(pid);
+    if (open)
+      read_some(static_cast<int>(tick.count()));
+    else
+      std::this_thread::sleep_for(tick);
+  }
+  ::kill(-pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  // The rest of what was written; a process that left the group may still hold the pipe.
+  const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (open && std::chrono::steady_clock::now() < drained) read_some(100);
+  ::close(fds[0]);
   if (WIFEXITED(status)) {
     r.exited = true;
     r.code = WEXITSTATUS(status);
@@ -53,9 +141,15 @@ inline ChildResult run_in_child(const std::function<void()>& body) {
 }
 
 // How a child ended, in words for a test's report: its exit code, or the signal that ended it,
-// by number and name.
+// by number and name, and which bound ended it.
 inline std::string how_it_ended(const ChildResult& r) {
+  if (r.hung_after)
+    return "no processor time used in " + std::to_string(r.hung_after) +
+           " s of the wall clock, waiting for what never came: killed with all it started";
   if (r.exited) return "exited with code " + std::to_string(r.code);
+  if (r.signalled && r.signal == SIGXCPU && r.cpu_bound)
+    return "ended by its bound of " + std::to_string(r.cpu_bound) + " s of processor time (signal " +
+           std::to_string(r.signal) + ", " + ::strsignal(r.signal) + ")";
   if (r.signalled) return "killed by signal " + std::to_string(r.signal) + " (" + ::strsignal(r.signal) + ")";
   return "not waited for";
 }

@@ -41,7 +41,7 @@ struct ProgramStart {
   std::filesystem::path exe;  // the built executable
   std::vector<std::string> args;
   std::vector<std::pair<std::string, std::string>> env;  // set for the run
-  unsigned watchdog_seconds = 120;                       // a run not ended by then is killed
+  ChildBounds bounds = kProgramBounds;
 };
 
 // Runs START's executable on the null backend on program folder FOLDER, found as BY says; no
@@ -58,7 +58,6 @@ inline ChildResult start_program(const ProgramStart& start, const std::filesyste
     if (ec) return ChildResult{};
   }
   return run_in_child([&] {
-    ::alarm(start.watchdog_seconds);  // kept across exec
     ::dup2(2, 1);
     for (const char* name : {"BRELLIES_HOME", "BRELLIES_CAPTURE", "BRELLIES_CAPTURE_EVERY", "BRELLIES_CAPTURE_LIMIT",
                              "BRELLIES_RECORD", "BRELLIES_SEED"})
@@ -72,5 +71,5 @@ inline ChildResult start_program(const ProgramStart& start, const std::filesyste
     argv.push_back(nullptr);
     ::execv(exe.c_str(), argv.data());
     std::_Exit(127);
-  });
+  }, start.bounds);
 }

@@ -18,15 +18,24 @@
 #include <string>
 #include <vector>
 
+// The server's core fonts (the fonts of the X protocol, which SDL's message boxes draw with): the
+// system's, as on every desktop where they are installed (Debian's xfonts-base), or only the few
+// built into the server, with which no box can be shown. BRELLIES_TEST_CORE_FONTS=0 starts every
+// server with the built-in ones, to try the tests as on a machine without the package.
+enum class CoreFonts { kSystem, kBuiltIn };
+
 class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
   // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. Depth 24 has
   // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
   // and 5 bits of red, green and blue).
-  explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24)
+  explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24,
+                          CoreFonts fonts = CoreFonts::kSystem)
       : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    const char* system_fonts = getenv("BRELLIES_TEST_CORE_FONTS");
+    if (system_fonts && std::strcmp(system_fonts, "0") == 0) fonts = CoreFonts::kBuiltIn;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     // The server takes a free display number itself and writes it to the pipe once it takes
     // connections (-displayfd): no number is guessed, and no wait depends on the machine's speed.
@@ -36,12 +45,17 @@ class VirtualDisplay {
     if (pid_ == 0) {
       const int fd = dup(ready[1]);  // without close-on-exec, for the server
       const std::string fd_arg = std::to_string(fd);
-      if (fbdir_.empty())
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-              "tcp", (char*)nullptr);
-      else
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-              "tcp", "-fbdir", fbdir_.c_str(), (char*)nullptr);
+      const char* argv[16] = {"Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+      int argc = 8;
+      if (!fbdir_.empty()) {
+        argv[argc++] = "-fbdir";
+        argv[argc++] = fbdir_.c_str();
+      }
+      if (fonts == CoreFonts::kBuiltIn) {
+        argv[argc++] = "-fp";
+        argv[argc++] = "built-ins";
+      }
+      execv("/usr/bin/Xvfb", const_cast<char* const*>(argv));  // the rest of argv is null
       _exit(127);
     }
     close(ready[1]);
