@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -269,9 +270,20 @@ bool parse_script_file(const std::string& host_path, InputScript& out, std::stri
     case detail::ReadResult::TooLarge:
       set_error(error, "larger than the " + std::to_string(kMaxScriptBytes >> 20) + " MiB a script may hold");
       return false;
-    case detail::ReadResult::Unreadable:
-      set_error(error, "cannot read the file (a regular file is needed)");
+    case detail::ReadResult::Unreadable: {
+      // A name with no file behind it is said as such, with the folder a relative one counts from:
+      // a script named from one folder and read from another is the common slip.
+      std::error_code ec;
+      if (std::filesystem::status(host_path, ec).type() == std::filesystem::file_type::not_found) {
+        std::string where;
+        if (!std::filesystem::path(host_path).is_absolute())
+          where = ", counted from " + std::filesystem::current_path(ec).string();
+        set_error(error, "there is no file of that name" + where);
+      } else {
+        set_error(error, "cannot read the file (a regular file is needed)");
+      }
       return false;
+    }
   }
   return parse_script(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error);
 }

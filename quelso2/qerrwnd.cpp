@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8error.h"
 #include "mz8suite/mz8graph.h"
 #include "mz8suite/mz8image.h"
@@ -87,8 +88,9 @@ void RUNTIMEERRORWINDOW(const MZSTRING& ESTR) {
   const int answer =
       platform::message_box("Debug - Error Detected", text, platform::MessageButtons::YesNo, platform::MessageIcon::Warning);
   HATCHX1 = -1;
-  // A box that could not be shown has its text on stderr and counts as No: never fatal.
-  if (answer == platform::ANSWER_YES) EXITQUELSO();
+  // A box that could not be shown has its text on stderr and counts as No: never fatal. Yes ends
+  // the start as a refused one, not as a run that ended well.
+  if (answer == platform::ANSWER_YES) EXITQUELSO(EXITCODE_REFUSED);
 }
 
 void QRELEASEERROR(const MZSTRING& ESTR) {

@@ -199,6 +199,10 @@ void count_level_win(MZINTEGER N) {
 
 MZINTEGER SAVEPLAYER() {
   SAVECONFIG();  // its own failure is reported by it and does not stop the player's save
+  return write_player_file();
+}
+
+MZINTEGER write_player_file() {
   CREATEDIR(PLAYERPATH);
   MZSTRING file, password;
   bool ok = join_path(PLAYERPATH, PLAYERFILENAME, file);

@@ -42,6 +42,8 @@ NameFault player_name_fault(const MZSTRING& NAME);
 // Writes the current player (after rewriting the configuration); 0 when written,
 // 1 after a failure and its message window (the old file is then kept).
 MZINTEGER SAVEPLAYER();
+// SAVEPLAYER without the configuration: the current player's file alone.
+MZINTEGER write_player_file();
 // Reads the current player; 0 when read, 1 when reading failed: the user was
 // offered to delete the file and the current player is the empty player. A file
 // is damaged too when its name has a fault other than NameFault::Control (the game

@@ -299,11 +299,8 @@ class LevelMenu {
   bool change_name() {
     WEDIT[1] = MZSTRING();
     WLEN[1] = NAME_FIELD_LEN;
-    const MZSTRING name0 = PLAYERNAME, path0 = PLAYERPATH, file0 = PLAYERFILENAME;
+    const MZSTRING path0 = PLAYERPATH, file0 = PLAYERFILENAME;
     for (;;) {
-      PLAYERNAME = name0;
-      PLAYERPATH = path0;
-      PLAYERFILENAME = file0;
       if (QMESSAGEWND(-3, -1, "/hChange Name/nEnter Your New Name/e*" + ok_cancel_buttons()) != 1) return false;
       if (!save_player_as(WEDIT[1], "Name Error")) continue;
       // The file that was loaded, once the new one is written.

@@ -89,9 +89,19 @@ bool save_player_as(const MZSTRING& NAME, const char* HEADING) {
     QMESSAGEWND(-1, -1, "/hName Already Used/nThat name is already used./nPlease use a different name.");
     return false;
   }
-  // The current player is named only once the name is taken, so a refused one never reaches the settings.
+  // The new name stays the current player's only once its file is written, and the settings are
+  // written after the file: a refused name or a failed save never reaches them, and the player
+  // before stays current.
+  const MZSTRING name0 = PLAYERNAME, path0 = PLAYERPATH, file0 = PLAYERFILENAME;
   PLAYERNAME = NAME;
   PLAYERPATH = MAINDIR + players_folder();
   PLAYERFILENAME = player_file(PLAYERNAME);
-  return SAVEPLAYER() == 0;
+  if (write_player_file() != 0) {
+    PLAYERNAME = name0;
+    PLAYERPATH = path0;
+    PLAYERFILENAME = file0;
+    return false;
+  }
+  SAVECONFIG();
+  return true;
 }

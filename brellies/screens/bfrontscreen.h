@@ -28,5 +28,6 @@ MZSTRING ok_cancel_buttons();
 // Names the current player NAME (PLAYERNAME, PLAYERPATH, PLAYERFILENAME) and writes its file,
 // unless the name has a fault (player_name_fault; the message headed HEADING), is changed by the
 // file-name check, names an existing player file, or the save fails, each with its message. True
-// when written; a refused name leaves the current player's name, folder and file as they were.
+// when written, and then the settings are written too; a refused name or a failed save leaves the
+// current player's name, folder and file as they were, and the settings unwritten.
 bool save_player_as(const MZSTRING& NAME, const char* HEADING);

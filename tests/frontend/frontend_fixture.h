@@ -148,6 +148,15 @@ class FrontEnd : public gameprogram::GameProgram {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
+  // The player the settings file names (after its seven settings), empty without a file.
+  std::string settings_player() const {
+    const std::string b = file_bytes("data/Brellies/acfg.cfg");
+    if (b.size() < 32) return "";
+    const size_t n = size_t(uint8_t(b[28])) << 24 | size_t(uint8_t(b[29])) << 16 | size_t(uint8_t(b[30])) << 8 |
+                     size_t(uint8_t(b[31]));
+    return b.substr(32, n);
+  }
+
   // The headings of the windows shown, in order.
   std::vector<std::string> headings() const {
     std::vector<std::string> h;

@@ -121,6 +121,32 @@ TEST_F(LevelMenu, ChangeNameRefusesBadNamesAndThenMovesTheLoadedFile) {
   EXPECT_EQ(PLAYERFILENAME, "Cy.qpla");
 }
 
+// CHANGE NAME whose new file cannot be written (a file stands where the players folder goes while
+// the name is asked) keeps the name before, in memory and in the settings: those are written only
+// with the new file, so no settings file names a player without one, even while the menu is open.
+TEST_F(LevelMenu, ChangeNameWhoseSaveFailsKeepsTheNameBefore) {
+  std::vector<std::string> named;  // the settings' player as each window opens
+  on_window = [&] {
+    named.push_back(settings_player());
+    if (shown.empty()) {
+      fs::rename(host("data/Brellies/players"), host("data/Brellies/players-kept"));
+      home_.write("data/Brellies/players", "not a folder");
+    } else if (shown.size() == 1) {
+      fs::remove(host("data/Brellies/players"));
+      fs::rename(host("data/Brellies/players-kept"), host("data/Brellies/players"));
+    }
+  };
+  answers = {{1, {"Cy"}}, {1, {}}, {2, {}}};
+  run(Script().click(2, name_button_x(0), name_button_y(0)).click(12, kBackX, kBackY));
+  EXPECT_EQ(headings(), (std::vector<std::string>{"Change Name", "Error Saving Player", "Change Name"}));
+  EXPECT_EQ(named, (std::vector<std::string>{"Ann", "Ann", "Ann"}));
+  EXPECT_EQ(PLAYERNAME, "Ann");
+  EXPECT_EQ(PLAYERFILENAME, "Ann.qpla");
+  EXPECT_EQ(settings_player(), "Ann");
+  EXPECT_TRUE(exists("data/Brellies/players/Ann.qpla"));
+  EXPECT_FALSE(exists("data/Brellies/players/Cy.qpla"));
+}
+
 TEST_F(LevelMenu, ChangePasswordIsHashedWhenTheFileIsWritten) {
   struct Case {
     const char* typed;

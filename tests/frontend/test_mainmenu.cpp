@@ -134,6 +134,21 @@ TEST_F(MainMenu, NewGameRefusalsAndCancel) {
   }
 }
 
+// A NEW GAME whose file cannot be written (a file stands where the players folder goes, which no
+// user, root neither, can write into) names no player: the player before stays current, in memory
+// and in the settings, so that the settings written at the exit name no player without a file.
+TEST_F(MainMenu, NewGameWhoseSaveFailsKeepsThePlayerBefore) {
+  PLAYERNAME = "Old";
+  ASSERT_EQ(SAVECONFIG(), 0);
+  fs::remove_all(host("data/Brellies/players"));
+  home_.write("data/Brellies/players", "not a folder");
+  answers = {{1, {"Zed", ""}}, {1, {}}, {2, {}}};
+  EXPECT_EQ(run(Script().click(2, kColumnX, kNewGameY).esc(20)), 1);
+  EXPECT_EQ(headings(), (std::vector<std::string>{"New Game", "Error Saving Player", "New Game"}));
+  EXPECT_EQ(PLAYERNAME, "Old");
+  EXPECT_EQ(settings_player(), "Old");
+}
+
 // A name with letters that no key gives, pasted (ÿ is 255): NEW GAME saves it, and at the next start
 // CONTINUE GAME lists and loads it with no error.
 TEST_F(MainMenu, APastedNameOfLettersSavesAndContinues) {

@@ -226,7 +226,7 @@ TEST_F(Startup, TheProgramFolderPathHasALimitThatTheStartNames) {
       std::_Exit(code);
     }, kProgramBounds);
     ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
-    EXPECT_EQ(r.code, c.starts ? 0 : int(EXITCODE_REFUSED)) << r.err;
+    EXPECT_EQ(r.code, c.starts ? 0 : 2) << r.err;  // the code a script sees for a refused start
     EXPECT_EQ(fs::exists(home_.path() / deep / "data" / "Brellies" / "acfg.cfg"), c.starts);
     EXPECT_EQ(r.err.find("ERROR OCCURED"), std::string::npos) << r.err;
     std::string said = r.err;  // its lines joined

@@ -652,28 +652,36 @@ TEST(NullCapture, AFrameThatCannotBeWrittenEndsTheRunWithAMessage) {
 }
 
 // A start whose input script cannot be read as a script ends at once with a message: a device that
-// never ends, a pipe no one writes, a folder, a file larger than any script.
+// never ends, a pipe no one writes, a folder, a file larger than any script; a name with no file
+// behind it (a link to none too) says so, and a relative one the folder it counted from, the one
+// the program was started in.
 TEST(NullScriptFile, AScriptThatIsNoFileOrTooLargeEndsTheStart) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string fifo = (dir.path() / "fifo").string(), folder = (dir.path() / "folder").string(),
-                    large = (dir.path() / "large.txt").string();
+                    large = (dir.path() / "large.txt").string(), dangling = (dir.path() / "dangling.txt").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(folder);
   dir.write("large.txt", "frame 1\nClose\n");
   std::filesystem::resize_file(large, uintmax_t(1) << 30);  // sparse: nothing is written
-  const std::string unreadable = "cannot read the file (a regular file is needed)";
+  std::filesystem::create_symlink(dir.path() / "gone.txt", dangling);
+  const std::string unreadable = "cannot read the file (a regular file is needed)",
+                    missing = "there is no file of that name";
   struct Case {
     std::string path;
     std::string says;
   } cases[] = {{"/dev/zero", unreadable},
                {fifo, unreadable},
                {folder, unreadable},
-               {large, "larger than the 32 MiB a script may hold"}};
+               {large, "larger than the 32 MiB a script may hold"},
+               {(dir.path() / "close.txt").string(), missing + "\n"},
+               {dangling, missing + "\n"},
+               {"../close.txt", missing + ", counted from " + std::filesystem::canonical(folder).string() + "\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ChildResult r = run_in_child([&] {
       ::alarm(20);  // a start that waits or reads for ever is ended, and fails the case
+      if (::chdir(folder.c_str()) != 0) std::_Exit(6);
       shutdown();
       ::unsetenv("BRELLIES_INPUT_CLOSE_AFTER");
       ::setenv("BRELLIES_INPUT", c.path.c_str(), 1);

@@ -399,7 +399,7 @@ TEST_F(HeadlessRun, AFolderPathTooLongEndsTheStartWithAPlainMessage) {
   fs::create_directories(deep);
   const ChildResult r = run_game("frame 3\nClose\n", deep.string());
   ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
-  EXPECT_EQ(r.code, int(EXITCODE_REFUSED)) << r.err;
+  EXPECT_EQ(r.code, 2) << r.err;  // the code a script sees for a refused start
   const std::string caption = "Brellies cannot start: ";
   ASSERT_EQ(r.err.rfind(caption, 0), 0u) << r.err;
   std::string said = r.err;  // its lines joined

@@ -450,4 +450,29 @@ TEST_F(CrashChild, AbortIsReportedToo) {
   EXPECT_FALSE(marker_exists());
 }
 
+// A refusal's box shows its lines at most 60 characters wide, which is what fits a 640-pixel
+// screen: words that fill exactly 60 stay on one line, one character more moves the last word to
+// the next line, and a word longer than a line stands on a line of its own. The box has no report
+// in it, and the start ends with 2, the code a script sees for a refused start.
+TEST_F(CrashChild, ARefusalsLinesFitASmallScreen) {
+  const std::string a29(29, 'a'), b30(30, 'b'), b31(31, 'b'), c61(61, 'c');
+  struct Case {
+    const char* what;
+    std::string cause;
+    std::vector<std::string> lines;  // the cause's lines in the box
+  } cases[] = {{"60 characters", a29 + " " + b30, {a29 + " " + b30}},
+               {"61 characters", a29 + " " + b31, {a29, b31}},
+               {"a word of 61", "one " + c61 + " two", {"one", c61, "two"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChildResult r = crash([&] { REFUSE_START(c.cause, "Move the game's folder, then start again."); });
+    ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_EQ(r.code, 2) << r.err;
+    std::vector<std::string> expected = c.lines;
+    expected.insert(expected.end(), {"", "Move the game's folder, then start again."});
+    EXPECT_EQ(box_lines(r.err, "Brellies cannot start"), expected) << r.err;
+    EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

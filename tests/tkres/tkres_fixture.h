@@ -99,8 +99,8 @@ class ToolkitTest : public NullBackendTest {
   MZSTRING saved_maindir_;
 };
 
-// Expects STATEMENT to end the program through the toolkit's orderly end, with the exit code of
-// a start refused (a sheet the game cannot go on without).
+// Expects STATEMENT to end the program through the toolkit's orderly end, with 2, the exit code a
+// script sees for a start refused (a sheet the game cannot go on without).
 #define EXPECT_PROGRAM_ENDS_REFUSED(statement)                     \
   do {                                                             \
     int code_ = -1;                                                \
@@ -109,5 +109,5 @@ class ToolkitTest : public NullBackendTest {
     } catch (const ProgramEnded& e) {                              \
       code_ = e.code;                                              \
     }                                                              \
-    EXPECT_EQ(code_, int(EXITCODE_REFUSED)) << #statement;         \
+    EXPECT_EQ(code_, 2) << #statement;                             \
   } while (0)
