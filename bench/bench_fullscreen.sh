@@ -24,7 +24,9 @@
 # Defaults 10 s, 5 runs and a depth of 24 (16: a desktop of 16-bit pixels; 30: of 10 bits a colour;
 # 8: of 8 bits in true colour, both of pixels SDL has no name for); build/ must hold a build.
 #
-# BUILD=folder takes another build folder; SIZES="WxH ..." other desktops; TEXTURE=1 (at 30 bits)
+# BUILD=folder takes another build folder; SIZES="WxH ..." other desktops; SETTLE=s more settling
+# seconds (SDL's texture window on two busy cores draws its first full-screen frames of 3840 x 2160
+# for seconds); TEXTURE=1 (at 30 bits)
 # has both games draw through SDL's texture window: they take the desktop's own visual by
 # SDL_VIDEO_X11_WINDOW_VISUALID, whose pixels SDL has no name for (at 8 bits SDL opens no window
 # of that visual so).
@@ -36,7 +38,7 @@ seconds=${1:-10}
 runs=${2:-5}
 depth=${3:-24}
 ready_limit=60  # s for both games to be up, the full-screen one at the desktop's size
-settle=1        # s after that before the measured seconds
+settle=${SETTLE:-1}  # s after that before the measured seconds
 case "$depth" in
   16 | 24 | 30) server_depth=$depth ;;
   8) server_depth="8 -cc 4" ;;  # a TrueColor visual, not a palette

@@ -1,5 +1,5 @@
 // Helpers shared by the benchmarks of the game's frames: clocks, percentiles, the whole-frame memcpy
-// reference and a level full of blocks.
+// reference and its cache-resident peer, and a level full of blocks.
 #pragma once
 
 #include <time.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_references.h"
 #include "brellies/program/bflow.h"
 #include "brellies/program/bprogram.h"
 #include "mz8suite/mz8graph.h"
@@ -36,20 +37,39 @@ inline double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+// The median CPU time in ms of 200 runs of BODY.
+template <class Body>
+double median_cpu_ms(Body&& body) {
+  std::vector<double> times;
+  for (int i = 0; i < 200; ++i) {
+    const double c0 = cpu_ms();
+    body();
+    times.push_back(cpu_ms() - c0);
+  }
+  return percentile(times, 0.5);
+}
+
+inline size_t frame_bytes() { return size_t(VIDEO123->MYPITCH) * size_t(VIDEO123->MYHEIGHT); }
+
 // The median time of copying the whole back buffer VIDEO123 with memcpy, the plain reference: in
 // CPU time, as the frames it stands beside, so that the machine's other work does not stretch it.
 inline double frame_memcpy_ms() {
-  const size_t bytes = size_t(VIDEO123->MYPITCH) * size_t(VIDEO123->MYHEIGHT);
+  const size_t bytes = frame_bytes();
   std::vector<uint8_t> copy(bytes);
-  std::vector<double> copies;
-  for (int i = 0; i < 200; ++i) {
-    const double c0 = cpu_ms();
-    std::memcpy(copy.data(), VIDEO123->pixels(), bytes);
-    copies.push_back(cpu_ms() - c0);
-  }
+  const double ms = median_cpu_ms([&] { std::memcpy(copy.data(), VIDEO123->pixels(), bytes); });
   volatile uint8_t keep = copy[bytes / 2];
   (void)keep;
-  return percentile(copies, 0.5);
+  return ms;
+}
+
+// The median time of copying as many bytes as the back buffer holds through a buffer pair that stays
+// in a core's own cache (CacheCopy), in CPU time as the frames.
+inline double cache_copy_ms() {
+  CacheCopy copy(frame_bytes());
+  const double ms = median_cpu_ms(copy);
+  volatile uint8_t keep = copy.last();
+  (void)keep;
+  return ms;
 }
 
 // The game started on the null backend over the build folder's data tree, as its main starts it

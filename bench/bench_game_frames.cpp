@@ -1,5 +1,6 @@
 // Frames of a replayed level on the null backend: CPU time per frame (median and 99th percentile), peak
-// resident memory and the time from start to the first frame of play, beside a memcpy of the frame.
+// resident memory and the time from start to the first frame of play, beside a memcpy of the frame and a
+// cache copy of its bytes.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
+#include "bench/bench_verdicts.h"
 #include "brellies/program/bflow.h"
 #include "brellies/play/bframe.h"
 #include "mz8suite/mz8graph.h"
@@ -69,15 +71,16 @@ int main() {
     }
   }
 
-  // The same frame copied whole, in the same run.
-  const double memcpy_ms = frame_memcpy_ms();
+  // The same frame copied whole, and its bytes through the core's own cache, in the same run.
+  const double memcpy_ms = frame_memcpy_ms(), cache_ms = cache_copy_ms();
 
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   const double median = percentile(per_frame, 0.5), p99 = percentile(per_frame, 0.99);
-  std::printf("frames played %d, median frame %.1f memcpys\n", kFrames, memcpy_ms > 0 ? median / memcpy_ms : 0.0);
-  std::printf("frames median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f\n", median, p99,
-              ru.ru_maxrss / 1024.0, memcpy_ms, start_ms);
+  std::printf("frames played %d, median frame %.1f memcpys, %.1f cache copies\n", kFrames,
+              in_references(median, memcpy_ms), in_references(median, cache_ms));
+  std::printf("frames median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f cache_copy_ms=%.4f start_ms=%.1f\n",
+              median, p99, ru.ru_maxrss / 1024.0, memcpy_ms, cache_ms, start_ms);
   std::fflush(stdout);
   std::filesystem::remove(level);
   EXITQUELSO();  // the game's own orderly end

@@ -1,11 +1,13 @@
 // A 50 % translucent full-frame copy, a full-frame tint and a full-frame alpha tint of 32-bit
 // images, each beside a straightforward per-pixel loop computing the same blend, and all three
-// beside a memcpy of the frame; the row loops of the widest vectors the processor has, then
-// those of every other path it has.
+// beside a memcpy of the frame, by which they are judged, and a cache copy of its bytes; the row
+// loops of the widest vectors the processor has, then those of every other path it has.
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "bench/bench_references.h"
+#include "bench/bench_verdicts.h"
 #include "bench_image_common.h"
 #include "mz8suite/mz8alpha.h"
 #include "mz8suite/mz8image.h"
@@ -101,23 +103,31 @@ int main() {
   double atint = time_alpha_tint();
   report("ALPHA_TINT full frame, 8-bit map", atint, "per-pixel loop", aref);
 
-  // The whole frame copied, the reference of the aims.
+  // The whole frame copied, the reference of the aims, and its bytes copied through the core's own cache.
   std::vector<uint8_t> copy(size_t(dst.MYTOTALSIZE));
   double mref = best_ns([&] {
     std::memcpy(copy.data(), dst.pixels(), copy.size());
     bench_sink = copy[copy.size() / 3];
   });
-  std::printf("aims (%s): a full frame within 2x a memcpy of it (%.1f us)\n", row_path_name(current_row_path()),
-              mref / 1000.0);
+  CacheCopy cache_copy(copy.size());
+  double cref = best_ns([&] {
+    cache_copy();
+    bench_sink = cache_copy.last();
+  });
+  std::printf("aims (%s): a full frame within %.0fx a memcpy of it (%.1f us; beside it a cache copy %.1f us)\n",
+              row_path_name(current_row_path()), kAimImageMemcpys, mref / 1000.0, cref / 1000.0);
   for (auto [what, ns] : {std::pair<const char*, double>{"TRANSLUCENT", trans}, {"TINT", tint}, {"ALPHA_TINT", atint}})
-    std::printf("  %-12s %8.1f us  %.2f memcpys  %s\n", what, ns / 1000.0, ns / mref, ns <= 2 * mref ? "met" : "MISSED");
+    std::printf("  %-12s %8.1f us  %.2f memcpys  %.2f cache copies  %s\n", what, ns / 1000.0, ns / mref, ns / cref,
+                image_met(ns, mref) ? "met" : "MISSED");
   const RowPath best = current_row_path();
   for (RowPath path : kRowPaths) {
     if (path == best || !row_path_available(path)) continue;
     use_row_path(path);
     const double t = time_translucent(), ti = time_tint(), a = time_alpha_tint();
-    std::printf("  %-9s loops: TRANSLUCENT %.1f us (%.2f), TINT %.1f us (%.2f), ALPHA_TINT %.1f us (%.2f memcpys)\n",
-                row_path_name(path), t / 1000.0, t / mref, ti / 1000.0, ti / mref, a / 1000.0, a / mref);
+    std::printf("  %-9s loops: TRANSLUCENT %.1f us (%.2f, %.2f), TINT %.1f us (%.2f, %.2f), ALPHA_TINT %.1f us (%.2f "
+                "memcpys, %.2f cache copies)\n",
+                row_path_name(path), t / 1000.0, t / mref, t / cref, ti / 1000.0, ti / mref, ti / cref, a / 1000.0,
+                a / mref, a / cref);
   }
   use_row_path(best);
   return 0;

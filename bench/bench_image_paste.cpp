@@ -1,8 +1,11 @@
-// Pastes of 32-bit images: an opaque and a transparent-keyed full frame beside memcpy, and
-// 240 transparent 40 x 20 tiles beside a plain per-pixel loop doing the same; the keyed
-// full frame also on each slower row-loop path the processor has.
+// Pastes of 32-bit images: an opaque and a transparent-keyed full frame beside memcpy (the keyed
+// one also beside a cache copy of its bytes), and 240 transparent 40 x 20 tiles beside a plain
+// per-pixel loop doing the same; the keyed full frame also on each slower row-loop path the
+// processor has.
 #include <cstring>
 
+#include "bench/bench_references.h"
+#include "bench/bench_verdicts.h"
 #include "bench_image_common.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/mz8image_rows.h"
@@ -94,13 +97,20 @@ int main() {
   const RowPath best = current_row_path();
   double keyed = time_keyed();
   report("PASTE full frame, transparent colour", keyed, "memcpy", ref);
-  std::printf("aim (%s row loops): the keyed paste of a full frame within 2x a memcpy: %s\n", row_path_name(best),
-              keyed <= 2 * ref ? "met" : "MISSED");
+  CacheCopy cache_copy(bytes);
+  const double cref = best_ns([&] {
+    cache_copy();
+    bench_sink = cache_copy.last();
+  });
+  report("PASTE full frame, transparent colour", keyed, "cache copy", cref);
+  std::printf("aim (%s row loops): the keyed paste of a full frame within %.0fx a memcpy: %s\n", row_path_name(best),
+              kAimImageMemcpys, image_met(keyed, ref) ? "met" : "MISSED");
   for (RowPath path : kRowPaths) {
     if (path == best || !row_path_available(path)) continue;
     use_row_path(path);
     const double t = time_keyed();
-    std::printf("  %-9s loops: keyed full frame %.1f us (%.2f memcpys)\n", row_path_name(path), t / 1000.0, t / ref);
+    std::printf("  %-9s loops: keyed full frame %.1f us (%.2f memcpys, %.2f cache copies)\n", row_path_name(path),
+                t / 1000.0, t / ref, t / cref);
   }
   use_row_path(best);
   for (TIMAGE* t : tiles) delete t;

@@ -1,17 +1,18 @@
 // Frames of replayed play in each of the game's modes on the null backend: CPU time per frame (median and
 // 99th percentile, timed from one presented frame to the next), the peak resident memory of the mode's run,
 // and the time from start to the first main-menu frame, each beside a memcpy of the whole frame in the same
-// run. Each mode runs in a child process of its own, on its own program folder over the built data tree,
-// three times (BENCH_MODES_REPEATS sets how often): each mode's line gives the median of its runs, so a
-// run disturbed by the machine's other work does not decide. Each line gives the mode's verdict against
+// run and a cache copy of as many bytes (through a buffer pair in a core's own cache), the frames judged in
+// cache copies. Each mode runs in a child process of its own, on its own program folder over the built data
+// tree, three times (BENCH_MODES_REPEATS sets how often): each mode's line gives the median of its runs, so
+// a run disturbed by the machine's other work does not decide. Each line gives the mode's verdict against
 // the aims, the last line the verdict of the modes run (`bench_modes MODE` runs one mode only,
 // `bench_modes sdl` the figures on the sdl backend only).
 // Then, on the backend a player gets (sdl under an Xvfb of 1920 x 1080), the game's executable started
 // from exec: the peak memory of a session taken through the menus by an input script (NEW GAME with a
 // password, back, CONTINUE GAME with the password, out) beside the same session without a password, and
 // the first main-menu frame timed from its exec, the start-up's busy-wait calibration in it, beside that
-// calibration timed in a process of its own; each with its verdict against the aims (the frames' in
-// memcpys of the frame), the part's verdict last.
+// calibration timed in a process of its own; each with its verdict against the aims, the part's verdict
+// last.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
+#include "bench/bench_verdicts.h"
 #include "bench/bench_xvfb.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/editor/beditor.h"
@@ -67,14 +69,6 @@ namespace {
 
 constexpr int kFrames = 3000;  // timed frames a mode
 constexpr int kWarmup = 30;    // frames left out first: the screen's build and first draws
-
-// Aims for the whole game: the median and 99th percentile of each mode's frames in memcpys of the frame
-// timed in the same run (0.25 and 0.5 ms on the machine where a memcpy took 0.028 ms, so that a verdict
-// means the same on a faster or slower one), its peak memory, and the first main-menu frame from the
-// start. On the sdl backend the start from exec holds the start-up's busy-wait calibration too: at least
-// five spans of 20 ms, ten where the processor's rating takes its retries.
-constexpr double kAimMedianMemcpys = 9, kAimP99Memcpys = 18, kAimPeakMb = 40, kAimStartMs = 300,
-                 kAimStartFromExecMs = kAimStartMs + 200;
 
 // The peak resident memory (VmHWM) in MB of this process so far, or of the process whose /proc status
 // file is STATUS; 0 when it cannot be read (a process that has ended has no memory left to show). Read
@@ -140,10 +134,10 @@ Timing g_timing;
   // BENCH_MODES_SHOTS=DIR keeps each mode's last frame, to see what was played.
   if (const char* dir = std::getenv("BENCH_MODES_SHOTS"))
     platform::null::write_last_frame_bmp(std::string(dir) + "/" + t.mode + ".bmp");
-  std::printf("mode %s frames=%zu median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f first_frame_ms=%.1f "
-              "first_frame_cpu_ms=%.1f\n",
+  std::printf("mode %s frames=%zu median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f cache_copy_ms=%.4f "
+              "first_frame_ms=%.1f first_frame_cpu_ms=%.1f\n",
               t.mode, t.frames.size(), percentile(t.frames, 0.5), percentile(t.frames, 0.99), peak_rss_mb(),
-              frame_memcpy_ms(), t.first_ms, t.first_cpu_ms);
+              frame_memcpy_ms(), cache_copy_ms(), t.first_ms, t.first_cpu_ms);
   std::fflush(stdout);
   _exit(0);  // the mode's loop never ends by itself
 }
@@ -379,26 +373,14 @@ double field(const std::string& line, const char* name) {
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
 // A mode's figures: the median of each over its runs.
-struct Figures {
-  double median_ms = 0, p99_ms = 0, peak_mb = 0, memcpy_ms = 0, first_ms = -1, first_cpu_ms = -1;
-};
-
-Figures median_figures(const std::vector<std::string>& lines) {
+ModeFigures median_figures(const std::vector<std::string>& lines) {
   auto of = [&lines](const char* name) {
     std::vector<double> v;
     for (const std::string& l : lines) v.push_back(field(l, name));
     return median(v);
   };
-  return Figures{of("median_ms"),     of("p99_ms"),         of("peak_rss_mb"),
-                 of("memcpy_ms"),     of("first_frame_ms"), of("first_frame_cpu_ms")};
-}
-
-// A time in memcpys of the frame (0 where the memcpy took no measurable time: nothing is judged by it).
-double in_memcpys(double ms, double memcpy_ms) { return memcpy_ms > 0 ? ms / memcpy_ms : 0; }
-
-bool frames_met(const Figures& f) {
-  return f.memcpy_ms > 0 && in_memcpys(f.median_ms, f.memcpy_ms) <= kAimMedianMemcpys &&
-         in_memcpys(f.p99_ms, f.memcpy_ms) <= kAimP99Memcpys && f.peak_mb <= kAimPeakMb;
+  return ModeFigures{of("median_ms"),     of("p99_ms"),         of("peak_rss_mb"),       of("memcpy_ms"),
+                     of("cache_copy_ms"), of("first_frame_ms"), of("first_frame_cpu_ms")};
 }
 
 // ---------------------------------------------------------------- on the sdl backend, under Xvfb
@@ -557,7 +539,7 @@ void sdl_figures(int repeats, double null_start_ms) {
   if (!met) {
     std::printf("sdl sessions failed\n");
   } else {
-    const bool peaks_met = median(with) <= kAimPeakMb && median(without) <= kAimPeakMb;
+    const bool peaks_met = session_peaks_met(median(with), median(without));
     std::printf("sdl session of the executable (Xvfb 1920 x 1080, %d runs, median): NEW GAME with a password, "
                 "back, CONTINUE GAME with it peak_rss_mb=%.1f, the same session without a password "
                 "peak_rss_mb=%.1f (+%.1f MB) aims=%s (peak <= %.0f MB)\n",
@@ -572,7 +554,7 @@ void sdl_figures(int repeats, double null_start_ms) {
     calibrations.push_back(calibration_ms());
   }
   const double start = median(starts), calibration = median(calibrations);
-  const bool start_met = start >= 0 && start < kAimStartFromExecMs;
+  const bool start_met = start_from_exec_met(start);
   std::printf("sdl start from exec (Xvfb 1920 x 1080, %d runs, median): first main-menu frame %.1f ms, the "
               "calibration in it; beside it the start-up's busy-wait calibration alone %.1f ms (timed in a process "
               "of its own)",
@@ -605,7 +587,7 @@ int main(int argc, char** argv) {
   const bool sdl_only = argc > 1 && std::strcmp(argv[1], "sdl") == 0;
   const char* repeats_text = std::getenv("BENCH_MODES_REPEATS");
   const int repeats = std::max(1, repeats_text ? std::atoi(repeats_text) : 3);
-  double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, start_cpu_ms = -1, memcpy_ref = 0;
+  double worst_median = 0, worst_p99 = 0, peak = 0, start_ms = -1, start_cpu_ms = -1, memcpy_ref = 0, cache_ref = 0;
   int failed = 0, ran = 0;
   bool met = true, main_menu_ran = false;
   for (const Mode& mode : kModes) {
@@ -622,24 +604,26 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    const Figures f = median_figures(lines);
-    bool mode_met = frames_met(f);
+    const ModeFigures f = median_figures(lines);
+    bool mode_met = mode_frames_met(f);
     if (std::strcmp(mode.name, "main_menu") == 0) {
       main_menu_ran = true;
       start_ms = f.first_ms;
       start_cpu_ms = f.first_cpu_ms;
-      mode_met = mode_met && start_ms >= 0 && start_ms < kAimStartMs;
+      mode_met = mode_met && main_menu_start_met(start_ms);
     }
     std::printf("mode %s frames=%d runs=%d median_ms=%.3f p99_ms=%.3f peak_rss_mb=%.1f memcpy_ms=%.4f "
-                "median_memcpys=%.1f p99_memcpys=%.1f first_frame_ms=%.1f first_frame_cpu_ms=%.1f aims=%s\n",
-                mode.name, kFrames, repeats, f.median_ms, f.p99_ms, f.peak_mb, f.memcpy_ms,
-                in_memcpys(f.median_ms, f.memcpy_ms), in_memcpys(f.p99_ms, f.memcpy_ms), f.first_ms, f.first_cpu_ms,
-                mode_met ? "met" : "missed");
+                "cache_copy_ms=%.4f median_memcpys=%.1f median_cache_copies=%.1f p99_cache_copies=%.1f "
+                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f aims=%s\n",
+                mode.name, kFrames, repeats, f.median_ms, f.p99_ms, f.peak_mb, f.memcpy_ms, f.cache_copy_ms,
+                in_references(f.median_ms, f.memcpy_ms), in_references(f.median_ms, f.cache_copy_ms),
+                in_references(f.p99_ms, f.cache_copy_ms), f.first_ms, f.first_cpu_ms, mode_met ? "met" : "missed");
     met = met && mode_met;
-    worst_median = std::max(worst_median, in_memcpys(f.median_ms, f.memcpy_ms));
-    worst_p99 = std::max(worst_p99, in_memcpys(f.p99_ms, f.memcpy_ms));
+    worst_median = std::max(worst_median, in_references(f.median_ms, f.cache_copy_ms));
+    worst_p99 = std::max(worst_p99, in_references(f.p99_ms, f.cache_copy_ms));
     peak = std::max(peak, f.peak_mb);
     memcpy_ref = std::max(memcpy_ref, f.memcpy_ms);
+    cache_ref = std::max(cache_ref, f.cache_copy_ms);
   }
   if (sdl_only) {
     sdl_figures(repeats, -1);
@@ -652,12 +636,12 @@ int main(int argc, char** argv) {
   met = met && failed == 0;
   const std::string start_aim =
       main_menu_ran ? ", first main-menu frame < " + std::to_string((int)kAimStartMs) + " ms" : "";
-  std::printf("modes worst_median_memcpys=%.1f worst_p99_memcpys=%.1f peak_rss_mb=%.1f memcpy_ms=%.4f start_ms=%.1f "
-              "start_cpu_ms=%.1f failed=%d row_loops=%s aims=%s (median <= %.0f memcpys, p99 <= %.0f memcpys, peak <= "
-              "%.0f MB%s)\n",
-              worst_median, worst_p99, peak, memcpy_ref, start_ms, start_cpu_ms, failed,
-              row_path_name(current_row_path()), met ? "met" : "missed", kAimMedianMemcpys, kAimP99Memcpys, kAimPeakMb,
-              start_aim.c_str());
+  std::printf("modes worst_median_cache_copies=%.1f worst_p99_cache_copies=%.1f peak_rss_mb=%.1f memcpy_ms=%.4f "
+              "cache_copy_ms=%.4f start_ms=%.1f start_cpu_ms=%.1f failed=%d row_loops=%s aims=%s (median <= %.0f cache "
+              "copies, p99 <= %.0f cache copies, peak <= %.0f MB%s)\n",
+              worst_median, worst_p99, peak, memcpy_ref, cache_ref, start_ms, start_cpu_ms, failed,
+              row_path_name(current_row_path()), met ? "met" : "missed", kAimMedianCacheCopies, kAimP99CacheCopies,
+              kAimPeakMb, start_aim.c_str());
   if (argc == 1) sdl_figures(repeats, start_ms);
   return failed == 0 ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // The object pass at scale on the null backend: 20, 200 and 2,001 live objects of each kind
 // (floating texts, shots among ships, pickups, ships, dust, and a mix with six balls), each crowd
-// timed in whole frames of play and in its object pass alone, beside a memcpy of the frame from
-// the same run, the frames judged in those memcpys against the aims (200 texts at most 13 memcpys
-// a frame, a full pool of texts at most 113, a full pool of any other kind at most 189), on the
-// row loops it names.
+// timed in whole frames of play and in its object pass alone, beside a memcpy of the frame and a
+// cache copy of as many bytes timed just before it, the frames judged in cache copies against the
+// aims (200 texts at most 28 a frame, a full pool of texts at most 240, a full pool of any other kind
+// at most 400), on the row loops it names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_game_common.h"
+#include "bench/bench_verdicts.h"
 #include "brellies/program/bflow.h"
 #include "brellies/play/bframe.h"
 #include "brellies/objects/bobjects.h"
@@ -106,15 +107,8 @@ struct Figure {
   std::string kind;
   int count;
   double pass_ms, frame_ms, frame_p99_ms;  // medians, and the frames' 99th percentile
+  double memcpy_ms, cache_ms;               // the references, timed just before the crowd's frames
 };
-
-// The aim for a whole frame with COUNT live objects of KIND in memcpys of the frame timed in the
-// same run, 0 for none: the aims of 0.35, 3 and 5 ms on the machine where a memcpy took 0.0265 ms,
-// so that a verdict means the same on a machine faster or slower than that one.
-double frame_aim_memcpys(const std::string& kind, int count) {
-  if (kind == "texts") return count == 200 ? 13 : count == BITMAX + 1 ? 113 : 0;
-  return count == BITMAX + 1 ? 189 : 0;
-}
 
 }  // namespace
 
@@ -131,7 +125,6 @@ int main() {
   QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
                      const MZSTRING&) -> MZINTEGER { return 1; };
 
-  const double memcpy_ms = frame_memcpy_ms();
   std::vector<Figure> figures;
   const int kPasses = 60;
   for (const char* kind : {"texts", "shots", "pickups", "ships", "dust", "mix with six balls"}) {
@@ -151,6 +144,8 @@ int main() {
         }
       Snapshot start;
       start.take();
+      // The references beside each crowd: a core that another program shares slows both alike.
+      const double memcpy_ms = frame_memcpy_ms(), cache_ms = cache_copy_ms();
       std::vector<double> passes, frames;
       for (int pass = 0; pass < kPasses; ++pass) {
         start.put_back();
@@ -171,23 +166,30 @@ int main() {
           reload_playfield();
         }
       }
-      figures.push_back({kind, count, percentile(passes, 0.5), percentile(frames, 0.5), percentile(frames, 0.99)});
+      figures.push_back({kind, count, percentile(passes, 0.5), percentile(frames, 0.5), percentile(frames, 0.99),
+                         memcpy_ms, cache_ms});
     }
   }
 
-  std::printf("cpu ms per whole frame of play and per object pass alone; memcpy of the frame %.4f ms in the same "
-              "run; %s row loops\n",
-              memcpy_ms, row_path_name(current_row_path()));
-  bool all_met = memcpy_ms > 0;
-  if (!all_met) std::printf("the memcpy of the frame took no measurable time: no aim judged\n");
+  std::vector<double> memcpys, caches;
   for (const Figure& f : figures) {
-    const double aim = frame_aim_memcpys(f.kind, f.count);
-    const double memcpys = memcpy_ms > 0 ? f.frame_ms / memcpy_ms : 0.0;
-    const bool met = aim == 0 || (memcpy_ms > 0 && memcpys <= aim);
+    memcpys.push_back(f.memcpy_ms);
+    caches.push_back(f.cache_ms);
+  }
+  std::printf("cpu ms per whole frame of play and per object pass alone, beside a memcpy of the frame (median "
+              "%.4f ms) and a cache copy (median %.4f ms: the frame's bytes through a buffer pair in the core's own "
+              "cache) timed before each crowd, the aims in cache copies; %s row loops\n",
+              percentile(memcpys, 0.5), percentile(caches, 0.5), row_path_name(current_row_path()));
+  bool all_met = true;
+  for (const Figure& f : figures) {
+    const double aim = objects_frame_aim(f.kind, f.count);
+    const bool met = objects_frame_met(f.kind, f.count, f.frame_ms, f.cache_ms);
     all_met = all_met && met;
-    std::printf("%-20s %5d live  frame median %7.3f ms  p99 %7.3f ms  = %6.1f memcpys   pass %7.3f ms", f.kind.c_str(),
-                f.count, f.frame_ms, f.frame_p99_ms, memcpys, f.pass_ms);
-    if (aim > 0) std::printf("  aim <= %.0f memcpys a frame: %s", aim, met ? "met" : "MISSED");
+    std::printf("%-20s %5d live  frame median %7.3f ms  p99 %7.3f ms  = %6.1f memcpys %6.1f cache copies   pass %7.3f "
+                "ms",
+                f.kind.c_str(), f.count, f.frame_ms, f.frame_p99_ms, in_references(f.frame_ms, f.memcpy_ms),
+                in_references(f.frame_ms, f.cache_ms), f.pass_ms);
+    if (aim > 0) std::printf("  aim <= %.0f cache copies a frame: %s", aim, met ? "met" : "MISSED");
     std::printf("\n");
   }
   std::printf("verdict: %s\n", all_met ? "every aim met" : "an aim missed");

@@ -141,14 +141,14 @@ void update_ship(MZINTEGER N, MZINTEGER KIND) {
       case ShipFamily::Hunting: move_hunting(N, s); break;
       case ShipFamily::Tumbling: move_tumbling(N, s); break;
     }
-    const MZINTEGER k = ship_image(N);
-    if (paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
-        box_overlaps(N, k, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT)) {
-      blow_up(N, KIND, f, k);
-      return;
-    }
   }
+  // The image after the move, which the paddle, the edges and the drawing all take.
   const MZINTEGER k = ship_image(N);
+  if (FREEZEMODE == 0 && paddle_can_be_hurt() && GAMELEVELMODE < MODE_TARGET_INVASION &&
+      box_overlaps(N, k, PADDLEX, PADDLEY, PADDLEX + PADDLESIZE, PADDLEY + PADDLEHEIGHT)) {
+    blow_up(N, KIND, f, k);
+    return;
+  }
   const MZINTEGER w = sprite_w(k), h = sprite_h(k);
   if (BITX[N] > 639 - w) {
     BITX[N] = 639 - w;

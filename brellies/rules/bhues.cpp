@@ -69,7 +69,16 @@ std::vector<ShipVariant> hue_variants(std::span<const ShipKind> rows) {
   return v;
 }
 
-ShipHues::ShipHues(std::span<const ShipKind> rows) : variants_(hue_variants(rows)) { reset(); }
+ShipHues::ShipHues(std::span<const ShipKind> rows) : variants_(hue_variants(rows)) {
+  if (!variants_.empty()) {
+    const auto [low, high] = std::minmax_element(variants_.begin(), variants_.end(),
+                                                 [](const ShipVariant& a, const ShipVariant& b) { return a.slot < b.slot; });
+    first_slot_ = low->slot;
+    at_slot_.assign(size_t(high->slot - low->slot + 1), -1);
+    for (size_t j = 0; j < variants_.size(); ++j) at_slot_[size_t(variants_[j].slot - first_slot_)] = int32_t(j);
+  }
+  reset();
+}
 
 void ShipHues::reset() {
   hues_.assign(variants_.size(), VariantHue{});
@@ -85,16 +94,14 @@ void ShipHues::cycle(MZINTEGER turn) {
   for (size_t j = 0; j < variants_.size(); ++j) hues_[j].wanted = variants_[j].turn + turn;
 }
 
-void ShipHues::refresh(MZINTEGER first, MZINTEGER last) {
-  for (size_t j = 0; j < variants_.size(); ++j) {
-    const ShipVariant& s = variants_[j];
-    VariantHue& v = hues_[j];
-    if (s.slot < first || s.slot > last || v.wanted == kNoTurn || v.wanted == v.painted) continue;
-    TIMAGE* base = SPRITEP[s.source];
-    if (base && SPRITEP[s.slot]) base->PASTE(SPRITEP[s.slot], 0, 0);
-    turn(SPRITEP[s.slot], s.image, v.wanted);
-    v.painted = v.wanted;
-  }
+// Kept out of line: every ship drawn looks at its slot, few are repainted.
+__attribute__((noinline)) void ShipHues::repaint(size_t j) {
+  const ShipVariant& s = variants_[j];
+  VariantHue& v = hues_[j];
+  TIMAGE* base = SPRITEP[s.source];
+  if (base && SPRITEP[s.slot]) base->PASTE(SPRITEP[s.slot], 0, 0);
+  turn(SPRITEP[s.slot], s.image, v.wanted);
+  v.painted = v.wanted;
 }
 
 // HUEROTATESPRITE(DST, HUE) for a variant of ship image SHIP (a ShipVariant's image), from the

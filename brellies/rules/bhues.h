@@ -1,6 +1,7 @@
 // Sprite hue variants: the six colour sets of blocks, debris and dust, and the colour-cycling ships.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <span>
@@ -72,8 +73,25 @@ class ShipHues {
     uint32_t format[9] = {};
   };
   void turn(TIMAGE* dst, MZINTEGER ship, MZINTEGER hue);
+  // Variant J painted from its ship image in the turn asked for.
+  void repaint(size_t j);
 
   std::vector<ShipVariant> variants_;
   std::vector<VariantHue> hues_;
+  // Each slot's variant from the lowest variant slot on, by its place in variants_ (-1: none), so that
+  // a slot drawn finds its variant at once.
+  MZINTEGER first_slot_ = 0;
+  std::vector<int32_t> at_slot_;
   std::vector<TurnedShip> turned_;  // by ship image, then degree
 };
+
+// Inline: each ship drawn in a hue looks at its one slot, and the look is most of what that costs.
+inline void ShipHues::refresh(MZINTEGER first, MZINTEGER last) {
+  const MZINTEGER from = std::max(first, first_slot_), to = std::min(last, first_slot_ + MZINTEGER(at_slot_.size()) - 1);
+  for (MZINTEGER slot = from; slot <= to; ++slot) {
+    const int32_t j = at_slot_[size_t(slot - first_slot_)];
+    if (j < 0) continue;
+    const VariantHue& v = hues_[size_t(j)];
+    if (v.wanted != INT32_MIN && v.wanted != v.painted) repaint(size_t(j));
+  }
+}
