@@ -52,11 +52,10 @@ TEST(ContentTools, TheToolsThatStartTheGameReadNoDeveloperVariables) {
                  {"campaign_autopilot", {program.string(), "1", report, "level1.qfx"}}};
     for (const Tool& t : tools) {
       SCOPED_TRACE(t.name);
-      // A run that never ends spins: 120 s of its own processor time end it, however busy the machine.
-      std::vector<std::string> args{"--cpu=120", (built / "content" / t.name).string()};
-      args.insert(args.end(), t.args.begin(), t.args.end());
-      ProgramStart start{"/usr/bin/prlimit", args, c.variables};
-      start.watchdog_seconds = 1800;
+      // A run that never ends spins: 120 s of its own processor time end it, however busy the
+      // machine. The autopilot waits for the level's process, using none itself meanwhile: the
+      // guard against a hang is long.
+      ProgramStart start{built / "content" / t.name, t.args, c.variables, ChildBounds{120, 1800}};
       const ChildResult r = start_program(start, developer, FolderBy::kHome);
       ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
       EXPECT_EQ(r.code, 0) << r.err;

@@ -28,11 +28,7 @@ TEST(DamagedSheetStart, EndsWithTheRefusedCodeWhicheverButtonEndsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path script = dir.write("script.txt", std::string(c.answers) + "frame 3\nClose\n");
-    // A start that never ends spins: 60 s of its own processor time end it, however busy the machine.
-    ProgramStart start{"/usr/bin/prlimit",
-                       {"--cpu=60", (fs::path(BRELLIES_BINARY_DIR) / "brellies").string()},
-                       {{"BRELLIES_INPUT", script.string()}}};
-    start.watchdog_seconds = 900;
+    ProgramStart start{fs::path(BRELLIES_BINARY_DIR) / "brellies", {}, {{"BRELLIES_INPUT", script.string()}}};
     const ChildResult r = start_program(start, dir.path(), FolderBy::kHome);
     ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
     EXPECT_EQ(r.code, 2) << r.err;
