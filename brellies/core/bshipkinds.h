@@ -4,7 +4,8 @@
 // legend character and palette place, and a wave number after the last if the waves send it; a
 // row with hues gives its first hue variant too, the first of (last - kind + 1) * hues free slots
 // from KIND_HUE_VARIANTS_FIRST to KIND_HUE_VARIANTS_LAST (the game copies and colours them). Its
-// images are drawn by its family in content/game_sprites.cpp (ship_art). The build checks the rest.
+// images are its own drawing, by its kind, in content/game_sprites.cpp (kShipArt). The build
+// checks the rest.
 #pragma once
 
 #include <cstddef>
