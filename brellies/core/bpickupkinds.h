@@ -5,7 +5,8 @@
 // new effect of a catch is its case in the pickups' code. A timed power-up needs besides its
 // own flag, timer and duration: their globals declared below and defined in bpickupkinds.cpp, the
 // flag and the duration in its power_ups_state, the duration's start value by seconds_of, and a
-// free place for its status line (status_y). The build checks the rest.
+// free place for its status line (status_y). A palette place that makes a column longer or adds
+// one changes the palette's size, which the editor's palette test writes out. The build checks the rest.
 #pragma once
 
 #include <array>

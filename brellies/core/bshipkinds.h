@@ -4,8 +4,9 @@
 // legend character and palette place, and a wave number after the last if the waves send it; a
 // row with hues gives its first hue variant too, the first of (last - kind + 1) * hues free slots
 // from KIND_HUE_VARIANTS_FIRST to KIND_HUE_VARIANTS_LAST (the game copies and colours them). Its
-// images are its own drawing, by its kind, in content/game_sprites.cpp (kShipArt). The build
-// checks the rest.
+// images are its own drawing, by its kind, in content/game_sprites.cpp (kShipArt). A palette place
+// that makes a column longer or adds one changes the palette's size, which the editor's palette
+// test writes out. The build checks the rest.
 #pragma once
 
 #include <cstddef>

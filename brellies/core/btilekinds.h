@@ -3,7 +3,8 @@
 // with the kind's own, with a free legend character and palette place, and a debris and dust set
 // (bkinds.h) or none; draw its image in content/game_sprites.cpp (tile_art); a new response is a
 // TileRoutine and its case in the tile rules. A kind with a legend character must stand in some
-// campaign level (the campaign data's test). The build checks the rest.
+// campaign level (the campaign data's test). A palette place that makes a column longer or adds
+// one changes the palette's size, which the editor's palette test writes out. The build checks the rest.
 #pragma once
 
 #include <array>
