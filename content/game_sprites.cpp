@@ -586,24 +586,45 @@ Canvas pickup_art(MZINTEGER kind, int& spares) {
   return gem(hsv(spares++ * 27.0, 0.6, 0.95));
 }
 
-// The images of a ship row: a diving ship's tilts, a drifting ship's two sides, the others' turns.
-void ship_art(const ShipKind& r, std::map<int, Canvas>& s) {
-  switch (r.family) {
-    case ShipFamily::Diving:
-      for (MZINTEGER i = -ship_table::kDiveTilt; i <= ship_table::kDiveTilt; ++i) s[int(r.kind + i)] = ship_diver(int(i));
-      break;
-    case ShipFamily::Drifting:
-      s[int(r.images.left)] = ship_drifter(false);
-      s[int(r.images.right)] = ship_drifter(true);
-      break;
-    case ShipFamily::Hunting:
-      for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_hunter(int(k - r.kind));
-      break;
-    case ShipFamily::Tumbling:
-      for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_tumbler(int(k - r.kind));
-      break;
-  }
+// Each ship row's own images, by its kind: a diving ship's tilts, a drifting ship's two sides, the
+// others' turns. A row added to the ship table adds its drawing here, or the build stops.
+struct ShipArt {
+  MZINTEGER kind = 0;
+  void (*draw)(const ShipKind& r, std::map<int, Canvas>& s) = nullptr;
+};
+constexpr ShipArt kShipArt[] = {
+    {KIND_SHIP,
+     [](const ShipKind& r, std::map<int, Canvas>& s) {
+       for (MZINTEGER i = -ship_table::kDiveTilt; i <= ship_table::kDiveTilt; ++i) s[int(r.kind + i)] = ship_diver(int(i));
+     }},
+    {KIND_SHIPS2_FIRST,
+     [](const ShipKind& r, std::map<int, Canvas>& s) {
+       s[int(r.images.left)] = ship_drifter(false);
+       s[int(r.images.right)] = ship_drifter(true);
+     }},
+    {KIND_HUNTER,
+     [](const ShipKind& r, std::map<int, Canvas>& s) {
+       for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_hunter(int(k - r.kind));
+     }},
+    {KIND_SHIPS3_FIRST,
+     [](const ShipKind& r, std::map<int, Canvas>& s) {
+       for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_tumbler(int(k - r.kind));
+     }},
+};
+// By kind, not by the rows' addresses: with the sanitizers' null-pointer checks the compiler takes
+// no address's comparison with nullptr as a constant.
+constexpr kind_rows::Fault ship_art_fault() {
+  for (const ShipKind& r : kShipKinds)
+    if (std::ranges::none_of(kShipArt, [&r](const ShipArt& a) { return a.kind == r.kind; }))
+      return "a ship row without its own images in kShipArt";
+  for (const ShipArt& a : kShipArt)
+    if (std::ranges::none_of(kShipKinds, [&a](const ShipKind& r) { return r.kind == a.kind; }))
+      return "a ship drawing in kShipArt for no row of the ship table";
+  return nullptr;
 }
+static_assert(kind_rows::accepted<ship_art_fault()>::value);
+
+void ship_art(const ShipKind& r, std::map<int, Canvas>& s) { kind_rows::find(kShipArt, r.kind)->draw(r, s); }
 
 Canvas small_placeholder() {
   Canvas c(4, 4);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 // A place in one of the level editor's palettes: its column and its row in the column.
@@ -37,39 +38,32 @@ struct accepted {
   static constexpr bool value = true;
 };
 
-// A kind given twice, a legend character or a palette place used twice, or a palette column
-// with a gap stops the build where a table calls this in a constant expression.
-template <class Row, size_t N>
-constexpr bool check(const Row (&rows)[N]) {
-  for (size_t i = 0; i < N; ++i) {
+// A negative kind, a kind given twice, a legend character or a palette place used twice, or a
+// palette column with a gap: the words of the first such fault of ROWS, nullptr for none.
+template <class Row>
+constexpr Fault row_fault(std::span<const Row> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
     const Row& t = rows[i];
-    if (t.kind < 0) throw "a negative kind";
+    if (t.kind < 0) return "a negative kind";
     for (size_t j = 0; j < i; ++j) {
       const Row& u = rows[j];
-      if (t.kind == u.kind) throw "a kind without a row of its own";
-      if (t.legend != 0 && t.legend == u.legend) throw "two kinds with one legend character";
+      if (t.kind == u.kind) return "two rows of one kind";
+      if (t.legend != 0 && t.legend == u.legend) return "two kinds with one legend character";
       if (t.palette.column >= 0 && t.palette.column == u.palette.column && t.palette.row == u.palette.row)
-        throw "two kinds in one palette place";
+        return "two kinds in one palette place";
     }
     if (t.palette.column >= 0 && t.palette.row > 0) {
       bool above = false;
       for (const Row& u : rows)
         above = above || (u.palette.column == t.palette.column && u.palette.row == t.palette.row - 1);
-      if (!above) throw "a gap in a palette column";
+      if (!above) return "a gap in a palette column";
     }
   }
-  return true;
+  return nullptr;
 }
-
-// Every row's kind lies in one of the ranges of slots.
-template <class Row, size_t N, class Slots, size_t M>
-constexpr bool in_slots(const Row (&rows)[N], const Slots (&slots)[M]) {
-  for (const Row& t : rows) {
-    bool in = false;
-    for (const Slots& r : slots) in = in || (t.kind >= r.first && t.kind <= r.last);
-    if (!in) return false;
-  }
-  return true;
+template <class Row, size_t N>
+constexpr Fault row_fault(const Row (&rows)[N]) {
+  return row_fault(std::span<const Row>(rows));
 }
 
 // The row of KIND, nullptr for a kind no row gives.

@@ -1,10 +1,13 @@
 // The object kinds the game's rules name, by name (a kind is also its image's slot in the sprite table).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
+#include "brellies/core/bkindrows.h"
 #include "mz8suite/mz8types.h"
 
 // The balls: plain, with heat, explosive, and with both; the spare-life icon of the extra games.
@@ -57,11 +60,14 @@ constexpr MZINTEGER KIND_BAD_TILE_MARK = 135;
 struct SlotRange {
   MZINTEGER first = 0, last = 0;
 };
-template <size_t N>
-constexpr bool in_slots(const SlotRange (&ranges)[N], MZINTEGER k) {
+constexpr bool in_slots(std::span<const SlotRange> ranges, MZINTEGER k) {
   for (const SlotRange& r : ranges)
     if (k >= r.first && k <= r.last) return true;
   return false;
+}
+// Whether runs A and B share a slot; a run whose first comes after its last holds none.
+constexpr bool runs_overlap(const SlotRange& a, const SlotRange& b) {
+  return a.first <= a.last && b.first <= b.last && a.first <= b.last && b.first <= a.last;
 }
 
 // The particles' images in the sheet: the first of each dust set's frames and of each debris
@@ -89,14 +95,16 @@ constexpr bool dust_set(MZINTEGER set) {
   if (set >= 0 && set < MZINTEGER(std::size(KIND_DUST_SETS))) return true;
   return set >= KIND_RECOLOURED_DUST && set <= KIND_RECOLOURED_LAST && (set - KIND_RECOLOURED_DUST) % KIND_DUST_FRAMES == 0;
 }
+// The particle images of the sheet: each dust set's frames and each debris set's pieces.
+constexpr auto kParticleSlots = [] {
+  std::array<SlotRange, std::size(KIND_DUST_SETS) + std::size(KIND_DEBRIS_SETS)> runs{};
+  size_t n = 0;
+  for (MZINTEGER first : KIND_DUST_SETS) runs[n++] = {first, first + KIND_DUST_FRAMES - 1};
+  for (MZINTEGER first : KIND_DEBRIS_SETS) runs[n++] = {first, first + KIND_DEBRIS_PIECES - 1};
+  return runs;
+}();
 // Whether slot K holds a particle image of the sheet.
-constexpr bool particle_slot(MZINTEGER k) {
-  for (MZINTEGER first : KIND_DUST_SETS)
-    if (k >= first && k < first + KIND_DUST_FRAMES) return true;
-  for (MZINTEGER first : KIND_DEBRIS_SETS)
-    if (k >= first && k < first + KIND_DEBRIS_PIECES) return true;
-  return false;
-}
+constexpr bool particle_slot(MZINTEGER k) { return in_slots(kParticleSlots, k); }
 
 // The falling pickups: the power-ups and points from KIND_PICKUP_FIRST, the keys from KIND_PICKUP2_FIRST and
 // after them images caught without effect; their facts stand in the table of bpickupkinds.h.
@@ -154,24 +162,22 @@ constexpr SlotRange kRecolouredSlots[] = {{KIND_RECOLOURED_DEBRIS, KIND_RECOLOUR
 
 // The uses of the sprite sheet's slots named above; a ship row's images take slots of none.
 enum class SlotUse : uint8_t { None, Pickup, Tile, Particle, Fixed, HueVariant, Recoloured };
+// The slots of each use, in SlotUse's order from Pickup.
+constexpr std::span<const SlotRange> kSlotUses[] = {kPickupSlots,     kTileSlots,      kParticleSlots,
+                                                    kFixedSlots,      kHueVariantSlots, kRecolouredSlots};
 constexpr SlotUse slot_use(MZINTEGER k) {
-  if (in_slots(kPickupSlots, k)) return SlotUse::Pickup;
-  if (in_slots(kTileSlots, k)) return SlotUse::Tile;
-  if (particle_slot(k)) return SlotUse::Particle;
-  if (in_slots(kFixedSlots, k)) return SlotUse::Fixed;
-  if (in_slots(kHueVariantSlots, k)) return SlotUse::HueVariant;
-  if (in_slots(kRecolouredSlots, k)) return SlotUse::Recoloured;
+  for (size_t u = 0; u < std::size(kSlotUses); ++u)
+    if (in_slots(kSlotUses[u], k)) return SlotUse(u + 1);
   return SlotUse::None;
 }
 
-// No slot has two of the uses above.
-constexpr bool slots_apart() {
-  for (MZINTEGER k = 0; k <= KIND_RECOLOURED_LAST; ++k) {
-    const int uses = (in_slots(kPickupSlots, k) ? 1 : 0) + (in_slots(kTileSlots, k) ? 1 : 0) +
-                     (particle_slot(k) ? 1 : 0) + (in_slots(kFixedSlots, k) ? 1 : 0) +
-                     (in_slots(kHueVariantSlots, k) ? 1 : 0) + (in_slots(kRecolouredSlots, k) ? 1 : 0);
-    if (uses > 1) return false;
-  }
-  return true;
+// No slot has two of the USES.
+constexpr kind_rows::Fault slot_use_fault(std::span<const std::span<const SlotRange>> uses) {
+  for (size_t u = 0; u < uses.size(); ++u)
+    for (size_t v = 0; v < u; ++v)
+      for (const SlotRange& a : uses[u])
+        for (const SlotRange& b : uses[v])
+          if (runs_overlap(a, b)) return "a sprite slot given to two uses";
+  return nullptr;
 }
-static_assert(slots_apart(), "a sprite slot given to two uses");
+static_assert(kind_rows::accepted<slot_use_fault(kSlotUses)>::value);

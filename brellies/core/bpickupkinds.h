@@ -5,7 +5,8 @@
 // new effect of a catch is its case in the pickups' code. A timed power-up needs besides its
 // own flag, timer and duration: their globals declared below and defined in bpickupkinds.cpp, the
 // flag and the duration in its power_ups_state, the duration's start value by seconds_of, and a
-// free place for its status line (status_y). The build checks the rest.
+// free place for its status line (status_y). A palette place that makes a column longer or adds
+// one changes the palette's size, which the editor's palette test writes out. The build checks the rest.
 #pragma once
 
 #include <array>
@@ -43,6 +44,7 @@ struct PowerUp {
   MZINTEGER extra_seconds = 0;    // in the extra games
   const char* status = "";        // its status line while it lasts, the seconds left after it
   MZINTEGER status_y = 0;
+  bool status_shared = false;     // its line's place is another's too, the later row's line drawn over
 };
 
 // The extra games drop the pickup from the top of the screen when their draw lies from first to
@@ -79,15 +81,19 @@ inline constexpr PickupKind kPickupKinds[] = {
      .power_up = {.flag = &RAPIDMODE, .timer = &RAPIDTIMER, .duration = &RAPIDTIME, .seconds = 60,
                   .extra_seconds = 15, .status = "RAPID FIRE ", .status_y = 355},
      .extra_drop = {0, 0, true}},
+    // Freeze Enemies and Multiball show their status lines in one place: with both on, Multiball's
+    // line is drawn over Freeze Enemies'.
     {.kind = KIND_FREEZE_ENEMIES, .name = "Freeze Enemies", .code = -6, .legend = 'z', .palette = {0, 6},
      .drawn_at_random = true,
      .power_up = {.flag = &FREEZEMODE, .timer = &FREEZETIMER, .duration = &FREEZETIME, .seconds = 30,
-                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415},
+                  .extra_seconds = 10, .status = "FREEZE ENEMIES ", .status_y = 415,
+                  .status_shared = true},
      .extra_drop = {1, 2}},
     {.kind = KIND_MULTIBALL, .name = "Multiball", .code = -2, .legend = 'm', .palette = {0, 1},
      .drawn_at_random = true,
      .power_up = {.flag = &MULTIMODE, .timer = &MULTITIMER, .duration = &MULTITIME, .seconds = 15,
-                  .extra_seconds = 15, .status = "MULTIPLIER ", .status_y = 415}},
+                  .extra_seconds = 15, .status = "MULTIPLIER ", .status_y = 415,
+                  .status_shared = true}},
     {.kind = KIND_EXPLOSIVES, .name = "Explosives", .code = -10, .legend = 'X', .palette = {1, 4},
      .drawn_at_random = true,
      .power_up = {.flag = &EXPLOSIVEMODE, .timer = &EXPLOSIVETIMER, .duration = &EXPLOSIVETIME, .seconds = 10,
@@ -120,8 +126,7 @@ inline constexpr PickupKind kPickupKinds[] = {
     {.kind = KIND_BLUE_KEY, .name = "Blue Key", .code = -13, .legend = 'b', .palette = {2, 2},
      .outlasts_level = true},
 };
-static_assert(kind_rows::check(kPickupKinds));
-static_assert(kind_rows::in_slots(kPickupKinds, kPickupSlots), "a pickup row outside the pickup slots");
+static_assert(kind_rows::accepted<kind_rows::row_fault(kPickupKinds)>::value);
 
 namespace pickup_table {
 
@@ -159,28 +164,26 @@ constexpr std::array<MZINTEGER, count(drawn)> make_random_draw() {
   return kinds;
 }
 
-// A code names one row at most.
-constexpr bool codes_apart() {
-  for (const PickupKind& p : kPickupKinds)
-    for (const PickupKind& q : kPickupKinds)
-      if (&p != &q && p.code != 0 && p.code == q.code) return false;
-  return true;
+// Every row lies in the pickup slots, and a floating-text code or an extra games' drop draw names
+// one row at most.
+constexpr kind_rows::Fault pickup_fault(std::span<const PickupKind> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const PickupKind& p = rows[i];
+    if (!in_slots(kPickupSlots, p.kind)) return "a pickup row outside the pickup slots";
+    for (size_t j = 0; j < i; ++j) {
+      const PickupKind& q = rows[j];
+      if (p.code != 0 && p.code == q.code) return "two pickups with one floating-text code";
+      if (p.extra_drop.first >= 0 && q.extra_drop.first >= 0 && p.extra_drop.first <= q.extra_drop.last &&
+          q.extra_drop.first <= p.extra_drop.last)
+        return "two pickups dropped on one draw";
+    }
+  }
+  return nullptr;
 }
-static_assert(codes_apart(), "two pickups with one floating-text code");
+static_assert(kind_rows::accepted<pickup_fault(kPickupKinds)>::value);
 
-// The extra games' drop draws name one row at most.
-constexpr bool drops_apart() {
-  for (const PickupKind& p : kPickupKinds)
-    for (const PickupKind& q : kPickupKinds)
-      if (&p != &q && p.extra_drop.first >= 0 && q.extra_drop.first >= 0 &&
-          p.extra_drop.first <= q.extra_drop.last && q.extra_drop.first <= p.extra_drop.last)
-        return false;
-  return true;
-}
-static_assert(drops_apart(), "two pickups dropped on one draw");
-
-// A timed power-up row names its flag, its timer and its duration, none another row's; a row
-// without seconds names none of them.
+// A timed power-up row names its flag, its timer and its duration, none another row's, and a place
+// of its status line no other row's unless both share it; a row without seconds names none of them.
 constexpr kind_rows::Fault power_up_fault(std::span<const PickupKind> rows) {
   for (const PickupKind& p : rows) {
     const PowerUp& u = p.power_up;
@@ -198,6 +201,8 @@ constexpr kind_rows::Fault power_up_fault(std::span<const PickupKind> rows) {
       if (kind_rows::same_address(u.flag, q.power_up.flag)) return "two timed power-ups on one flag";
       if (kind_rows::same_address(u.timer, q.power_up.timer)) return "two timed power-ups on one timer";
       if (kind_rows::same_address(u.duration, q.power_up.duration)) return "two timed power-ups on one duration";
+      if (u.status_y == q.power_up.status_y && !(u.status_shared && q.power_up.status_shared))
+        return "two timed power-ups on one status line";
     }
   }
   return nullptr;

@@ -4,7 +4,9 @@
 // legend character and palette place, and a wave number after the last if the waves send it; a
 // row with hues gives its first hue variant too, the first of (last - kind + 1) * hues free slots
 // from KIND_HUE_VARIANTS_FIRST to KIND_HUE_VARIANTS_LAST (the game copies and colours them). Its
-// images are drawn by its family in content/game_sprites.cpp (ship_art). The build checks the rest.
+// images are its own drawing, by its kind, in content/game_sprites.cpp (kShipArt). A palette place
+// that makes a column longer or adds one changes the palette's size, which the editor's palette
+// test writes out. The build checks the rest.
 #pragma once
 
 #include <cstddef>
@@ -73,7 +75,7 @@ inline constexpr ShipKind kShipKinds[] = {
      .start = {.x = 12, .y = 3, .random_slide = true},
      .images = {.left = KIND_HUNTER, .right = KIND_HUNTER + 2, .turn = 2}, .wave = 4},
 };
-static_assert(kind_rows::check(kShipKinds));
+static_assert(kind_rows::accepted<kind_rows::row_fault(kShipKinds)>::value);
 
 namespace ship_table {
 
@@ -100,9 +102,6 @@ constexpr RowSlots row_slots(const ShipKind& s) {
                    : SlotRange{1, 0};
   return r;
 }
-constexpr bool overlap(const SlotRange& a, const SlotRange& b) {
-  return a.first <= a.last && b.first <= b.last && a.first <= b.last && b.first <= a.last;
-}
 
 // Every slot a row draws from has no other use of the sheet's and no other row's: its images
 // no use slot_use names, its hue variants inside the hue variant slots.
@@ -128,8 +127,8 @@ constexpr kind_rows::Fault slot_fault(std::span<const ShipKind> rows) {
       const RowSlots o = row_slots(t);
       for (size_t i = 0; i < r.images; ++i)
         for (size_t j = 0; j < o.images; ++j)
-          if (overlap(r.runs[i], o.runs[j])) return "two ship rows on one image";
-      if (overlap(r.variants, o.variants)) return "two ship rows on one hue variant";
+          if (runs_overlap(r.runs[i], o.runs[j])) return "two ship rows on one image";
+      if (runs_overlap(r.variants, o.variants)) return "two ship rows on one hue variant";
     }
   }
   return nullptr;

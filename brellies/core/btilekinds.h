@@ -3,7 +3,8 @@
 // with the kind's own, with a free legend character and palette place, and a debris and dust set
 // (bkinds.h) or none; draw its image in content/game_sprites.cpp (tile_art); a new response is a
 // TileRoutine and its case in the tile rules. A kind with a legend character must stand in some
-// campaign level (the campaign data's test). The build checks the rest.
+// campaign level (the campaign data's test). A palette place that makes a column longer or adds
+// one changes the palette's size, which the editor's palette test writes out. The build checks the rest.
 #pragma once
 
 #include <array>
@@ -167,32 +168,27 @@ constexpr MZINTEGER kinds_end() {
   return end;
 }
 
-// Row number + 1 by kind; kind_rows::check stops the build at a kind, legend character or
-// palette place given twice, or a gap in a palette column.
+static_assert(kind_rows::accepted<kind_rows::row_fault(kTileKinds)>::value);
+
+// Row number + 1 by kind.
 constexpr std::array<uint8_t, kinds_end()> make_index() {
-  kind_rows::check(kTileKinds);
   std::array<uint8_t, kinds_end()> index{};
   for (size_t i = 0; i < std::size(kTileKinds); ++i) index[size_t(kTileKinds[i].kind)] = uint8_t(i + 1);
   return index;
 }
 static_assert(std::size(kTileKinds) < 255);
 
-// Every row but the empty cell's lies in the tile slots.
-constexpr bool rows_in_slots() {
-  for (const TileKind& t : kTileKinds)
-    if (t.kind != 0 && !in_slots(kTileSlots, t.kind)) return false;
-  return true;
-}
-static_assert(rows_in_slots(), "a tile row outside the tile slots");
-// A row's debris and dust name a set each, or none.
-constexpr kind_rows::Fault particle_fault(std::span<const TileKind> rows) {
+// Every row but the empty cell's lies in the tile slots, and a row's debris and dust name a set
+// each, or none.
+constexpr kind_rows::Fault tile_fault(std::span<const TileKind> rows) {
   for (const TileKind& t : rows) {
+    if (t.kind != 0 && !in_slots(kTileSlots, t.kind)) return "a tile row outside the tile slots";
     if (t.debris != -1 && !debris_set(t.debris)) return "a tile row whose debris names no debris set";
     if (t.dust != -1 && !dust_set(t.dust)) return "a tile row whose dust names no dust set";
   }
   return nullptr;
 }
-static_assert(kind_rows::accepted<particle_fault(kTileKinds)>::value);
+static_assert(kind_rows::accepted<tile_fault(kTileKinds)>::value);
 inline constexpr std::array<uint8_t, kinds_end()> kIndex = make_index();
 
 }  // namespace tile_table

@@ -28,15 +28,6 @@ namespace {
 const UnitState shots_state(brellies_units(), ACCURACYCOUNT, ACCURACYNOT);
 
 
-// What a hit on a target of a kind leaves, and whether the target turns into its shot image
-// instead of going.
-struct TargetRow {
-  MZINTEGER first = 0, last = 0;
-  ShotHit hit = {};
-  bool duck = false;
-  bool diving = false;  // the diving ship, whose sideways speed is (BITXV - 10) / 2
-};
-
 // The ducks' row, then each ship family's from its row of the ship table.
 constexpr std::array<TargetRow, std::size(kShipKinds) + 1> make_targets() {
   std::array<TargetRow, std::size(kShipKinds) + 1> rows{};
@@ -55,15 +46,8 @@ constexpr MZINTEGER last_target_kind() {
   return last;
 }
 
-// No kind lies in two rows: the ship table's checks keep the ships off the ducks and each other.
-constexpr kind_rows::Fault target_fault() {
-  for (size_t i = 0; i < kTargets.size(); ++i)
-    for (size_t j = 0; j < i; ++j)
-      if (kTargets[i].first <= kTargets[j].last && kTargets[j].first <= kTargets[i].last)
-        return "two target rows over one kind";
-  return nullptr;
-}
-static_assert(kind_rows::accepted<target_fault()>::value);
+// The ship table's checks keep the ships off the ducks and each other.
+static_assert(kind_rows::accepted<target_fault(kTargets)>::value);
 
 // Each kind's place in kTargets plus one, 0 for a kind no row covers: a shot tests every slot,
 // so the row is found at once.

@@ -1,4 +1,5 @@
 // Hue variants: the painted colour sets on the generated sheet, hue turns of single pixels and the ship colour cycle.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -294,29 +295,45 @@ TEST_F(Hues, KeptShipTurnsFollowAChangeOfChannelLayout) {
 
 namespace {
 
-// The game's rows with a second drifting row on free slots: four hues of its own two images.
-constexpr ShipKind kSecondDrifter = {.kind = 206, .last = 207, .name = "second drifting ship",
-                                     .family = ShipFamily::Drifting, .legend = 'q', .palette = {0, 4},
-                                     .start = {.hues = 4},
-                                     .images = {.left = 206, .right = 207, .variants = 913}};
+// The game's rows with a second drifting row: four hues of its own two images, on the first two
+// free slots past every row's images, its hue variants past every row's, a legend character and a
+// place in the first palette column that no row has.
+constexpr ShipKind second_drifter() {
+  MZINTEGER kind = 0, variants = KIND_HUE_VARIANTS_FIRST, row = 0;
+  char legend = 'a';
+  for (const ShipKind& s : kShipKinds) {
+    const ship_table::RowSlots r = ship_table::row_slots(s);
+    for (size_t i = 0; i < r.images; ++i) kind = std::max(kind, r.runs[i].last + 1);
+    variants = std::max(variants, r.variants.last + 1);
+    if (s.palette.column == 0) row = std::max<MZINTEGER>(row, s.palette.row + 1);
+  }
+  while (slot_use(kind) != SlotUse::None || slot_use(kind + 1) != SlotUse::None) ++kind;
+  while (std::ranges::any_of(kShipKinds, [legend](const ShipKind& s) { return s.legend == legend; })) ++legend;
+  return {.kind = kind, .last = kind + 1, .name = "second drifting ship", .family = ShipFamily::Drifting,
+          .legend = legend, .palette = {0, int8_t(row)}, .start = {.hues = 4},
+          .images = {.left = kind, .right = kind + 1, .variants = variants}};
+}
+constexpr ShipKind kSecondDrifter = second_drifter();
 constexpr auto kTwoHueRows = [] {
   std::array<ShipKind, std::size(kShipKinds) + 1> t{};
   for (size_t i = 0; i < std::size(kShipKinds); ++i) t[i] = kShipKinds[i];
   t.back() = kSecondDrifter;
   return t;
 }();
-static_assert(!ship_table::slot_fault(kTwoHueRows));
+static_assert(kind_rows::accepted<kind_rows::row_fault<ShipKind>(kTwoHueRows)>::value);
+static_assert(kind_rows::accepted<ship_table::slot_fault(kTwoHueRows)>::value);
 
 }  // namespace
 
 // Each row with hues makes its variants from its own images in its own hues, the first row's
 // as before: the second row's two images red and blue, four hues a quarter turn apart.
 TEST_F(Hues, ASecondHueRowDrawsItsOwnImagesInItsOwnHues) {
-  std::vector<Rec> recs = plain_records(207);
+  const MZINTEGER k = kSecondDrifter.kind, v = kSecondDrifter.images.variants;
+  std::vector<Rec> recs = plain_records(int(k + 1));
   recs[138] = Rec{2, 1, {0, 255, 0, 0, 0, 0}};  // ship 139: green and a transparent pixel
   recs[139] = Rec{1, 1, {0, 255, 255}};         // ship 140: cyan
-  recs[205] = Rec{3, 2, {}, 255, 0, 0};         // the second row's images: red, 3 x 2
-  recs[206] = Rec{2, 3, {}, 0, 0, 255};         // and blue, 2 x 3
+  recs[size_t(k - 1)] = Rec{3, 2, {}, 255, 0, 0};  // the second row's images: red, 3 x 2
+  recs[size_t(k)] = Rec{2, 3, {}, 0, 0, 255};      // and blue, 2 x 3
   write("data/Brellies/blocks.qsp", make_sheet(recs));
   ASSERT_EQ(LOADSPRITES(), 0);
   ShipHues hues(kTwoHueRows);
@@ -327,9 +344,9 @@ TEST_F(Hues, ASecondHueRowDrawsItsOwnImagesInItsOwnHues) {
     MZINTEGER slot, source;
     double hue;  // of its pixel (0, 0)
   };
-  const Case cases[] = {{901, 139, 130}, {902, 140, 190}, {911, 139, 70},  {912, 140, 130},
-                        {913, 206, 10},  {914, 207, 250}, {915, 206, 100}, {916, 207, 340},
-                        {917, 206, 190}, {918, 207, 70},  {919, 206, 280}, {920, 207, 160}};
+  const Case cases[] = {{901, 139, 130},       {902, 140, 190},       {911, 139, 70},        {912, 140, 130},
+                        {v, k, 10},            {v + 1, k + 1, 250},   {v + 2, k, 100},       {v + 3, k + 1, 340},
+                        {v + 4, k, 190},       {v + 5, k + 1, 70},    {v + 6, k, 280},       {v + 7, k + 1, 160}};
   for (const Case& c : cases) {
     ASSERT_TRUE(SPRITEP[c.slot]) << c.slot;
     EXPECT_EQ(SPRITEP[c.slot]->MYWIDTH, SPRITEP[c.source]->MYWIDTH) << c.slot;

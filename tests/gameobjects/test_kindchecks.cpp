@@ -1,12 +1,20 @@
-// The kind tables' build checks refuse each fault they name: tables made from the game's own with one fault each, checked at build time.
+// The kind tables' build checks refuse each fault they name: small tables and the game's own with one fault each, checked at build time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "brellies/core/bpickupkinds.h"
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
+#include "brellies/objects/bshots.h"
+#include "tests/support/temp_dir.h"
 
 namespace gameobjects {
 namespace {
@@ -22,6 +30,65 @@ constexpr std::array<Row, N> changed(const Row (&rows)[N], Change change) {
   change(t);
   return t;
 }
+// CHECK's verdict on the game's table of ROWS with CHANGE made to it.
+template <class Row, size_t N, class Change>
+constexpr kind_rows::Fault verdict(kind_rows::Fault (*check)(std::span<const Row>), const Row (&rows)[N], Change change) {
+  const auto t = changed(rows, change);
+  return check(t);
+}
+
+// What every kind table's rows share: a kind of its own, a legend character and a palette place
+// of its own, palette columns without gaps.
+struct Row {
+  MZINTEGER kind = 0;
+  char legend = 0;
+  PalettePlace palette = {};
+};
+template <size_t N>
+constexpr kind_rows::Fault rows(const Row (&t)[N]) {
+  return kind_rows::row_fault(t);
+}
+static_assert(!kind_rows::row_fault(kPickupKinds) && !kind_rows::row_fault(kTileKinds) &&
+              !kind_rows::row_fault(kShipKinds));
+static_assert(!rows({{0, 'a', {0, 0}}, {1, 'b', {0, 1}}, {2, 'c', {1, 0}}}));
+// No legend character and no palette place (column -1) are no one's.
+static_assert(!rows({{0, 0, {0, 0}}, {1, 0, {-1, -1}}, {2, 0, {-1, -1}}}));
+static_assert(refused(rows({{-1, 'a', {0, 0}}}), "a negative kind"));
+static_assert(refused(rows({{5, 'a', {0, 0}}, {5, 'b', {0, 1}}}), "two rows of one kind"));
+static_assert(refused(rows({{5, 'a', {0, 0}}, {6, 'a', {0, 1}}}), "two kinds with one legend character"));
+static_assert(refused(rows({{5, 'a', {0, 0}}, {6, 'b', {0, 0}}}), "two kinds in one palette place"));
+static_assert(refused(rows({{5, 'a', {0, 0}}, {6, 'b', {0, 2}}}), "a gap in a palette column"));
+static_assert(refused(rows({{5, 'a', {0, 0}}, {6, 'b', {1, 1}}}), "a gap in a palette column"));
+
+// No sprite slot has two uses: the game's uses, and each with one more use on one slot.
+static_assert(!slot_use_fault(kSlotUses));
+template <size_t N>
+constexpr kind_rows::Fault uses_with(const SlotRange (&more)[N]) {
+  std::array<std::span<const SlotRange>, std::size(kSlotUses) + 1> uses{};
+  std::copy(std::begin(kSlotUses), std::end(kSlotUses), uses.begin());
+  uses.back() = more;
+  return slot_use_fault(uses);
+}
+// A pickup's, a tile's, a dust set's three frames, a debris set's last piece, a fixed image's,
+// a hue variant's and a recoloured particle's slot; then slots of none.
+constexpr MZINTEGER kUsedSlots[] = {KIND_PICKUP_LAST, KIND_PICKUP2_FIRST, TILE_COLOURED_LAST, 64, 65, 66,
+                                    KIND_DEBRIS_SETS[0] + KIND_DEBRIS_PIECES - 1, KIND_MISSILE_LAST,
+                                    KIND_HUE_VARIANTS_LAST, KIND_RECOLOURED_LAST};
+static_assert(std::ranges::all_of(kUsedSlots, [](MZINTEGER k) {
+  const SlotRange one[] = {{k, k}};
+  return refused(uses_with(one), "a sprite slot given to two uses");
+}));
+static_assert(!uses_with({{145, 145}, {KIND_PICKUP2_LAST + 1, KIND_PICKUP2_LAST + 2}}));
+static_assert(refused(uses_with({{KIND_HUE_VARIANTS_FIRST - 5, KIND_HUE_VARIANTS_FIRST}}),
+                      "a sprite slot given to two uses"));
+
+// No kind in two target rows.
+constexpr TargetRow kTargetsApart[] = {{.first = 121, .last = 122}, {.first = 57, .last = 57}, {.first = 123, .last = 130}};
+static_assert(!target_fault(kTargetsApart));
+constexpr TargetRow kTargetsOnOneKind[] = {{.first = 121, .last = 122}, {.first = 57, .last = 57}, {.first = 122, .last = 130}};
+static_assert(refused(target_fault(kTargetsOnOneKind), "two target rows over one kind"));
+constexpr TargetRow kTargetInsideAnother[] = {{.first = 125, .last = 125}, {.first = 121, .last = 130}};
+static_assert(refused(target_fault(kTargetInsideAnother), "two target rows over one kind"));
 
 constexpr size_t ship_row_of(ShipFamily f) {
   for (size_t i = 0; i < std::size(kShipKinds); ++i)
@@ -33,13 +100,11 @@ constexpr size_t kDiver = ship_row_of(ShipFamily::Diving), kTumbler = ship_row_o
 
 template <class Change>
 constexpr kind_rows::Fault ship_slots(Change change) {
-  const auto t = changed(kShipKinds, change);
-  return ship_table::slot_fault(t);
+  return verdict(ship_table::slot_fault, kShipKinds, change);
 }
 template <class Change>
 constexpr kind_rows::Fault ship_waves(Change change) {
-  const auto t = changed(kShipKinds, change);
-  return ship_table::wave_fault(t);
+  return verdict(ship_table::wave_fault, kShipKinds, change);
 }
 
 // The game's tables pass.
@@ -79,7 +144,17 @@ static_assert(refused(ship_slots([](auto& t) {
                       }),
                       "two ship rows on one hue variant"));
 
-// The column waves run from 1 without a gap, one row each.
+// A hunter's second image facing either side on a particle's slot, its first on a free one.
+static_assert(refused(ship_slots([](auto& t) { t[kHunter].images.right = 145; }), "a ship image on a particle's slot"));
+static_assert(refused(ship_slots([](auto& t) { t[kHunter].images.left = 145; }), "a ship image on a particle's slot"));
+// A ship on a dust set's second frame or its third.
+static_assert(refused(ship_slots([](auto& t) { t[kTumbler].kind = t[kTumbler].last = 147; }),
+                      "a ship image on a particle's slot"));
+static_assert(refused(ship_slots([](auto& t) { t[kTumbler].kind = t[kTumbler].last = 148; }),
+                      "a ship image on a particle's slot"));
+
+// The column waves run from 1 without a gap, one row each, none negative.
+static_assert(refused(ship_waves([](auto& t) { t[kHunter].wave = -1; }), "a ship row with a negative column wave"));
 static_assert(refused(ship_waves([](auto& t) { t[kTumbler].wave = 0; }), "a column wave that sends no ship"));
 static_assert(refused(ship_waves([](auto& t) { t[kHunter].wave = t[kDrifter].wave; }),
                       "a column wave that sends two ships"));
@@ -94,8 +169,7 @@ constexpr size_t kHeat = pickup_row_of(KIND_HEAT), kRapid = pickup_row_of(KIND_R
                  kPoints = pickup_row_of(KIND_POINTS);
 template <class Change>
 constexpr kind_rows::Fault power_ups(Change change) {
-  const auto t = changed(kPickupKinds, change);
-  return pickup_table::power_up_fault(t);
+  return verdict(pickup_table::power_up_fault, kPickupKinds, change);
 }
 static_assert(!power_ups([](auto&) {}));
 static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.flag = nullptr; }), "a timed power-up without its flag"));
@@ -112,6 +186,42 @@ static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.seconds = 0; }),
                       "a power-up's flag, timer or duration on a row without its seconds"));
 static_assert(refused(power_ups([](auto& t) { t[kPoints].power_up.seconds = 10; }), "a timed power-up without its flag"));
 
+// A pickup's row in the pickup slots; its code and its extra games' drop draws no other row's.
+constexpr size_t kFreeze = pickup_row_of(KIND_FREEZE_ENEMIES), kMultiball = pickup_row_of(KIND_MULTIBALL),
+                 kBigPoints = pickup_row_of(KIND_BIG_POINTS);
+template <class Change>
+constexpr kind_rows::Fault pickups(Change change) {
+  return verdict(pickup_table::pickup_fault, kPickupKinds, change);
+}
+static_assert(!pickups([](auto&) {}));
+constexpr MZINTEGER kOffPickupSlots[] = {KIND_PICKUP_FIRST - 1, KIND_PICKUP_LAST + 1, KIND_PICKUP2_FIRST - 1,
+                                         KIND_PICKUP2_LAST + 1, -1};
+static_assert(std::ranges::all_of(kOffPickupSlots, [](MZINTEGER k) {
+  return refused(pickups([k](auto& t) { t[kBigPoints].kind = k; }), "a pickup row outside the pickup slots");
+}));
+static_assert(!pickups([](auto& t) { t[kBigPoints].kind = KIND_PICKUP2_LAST; }));
+static_assert(refused(pickups([](auto& t) { t[kRapid].code = t[kHeat].code; }), "two pickups with one floating-text code"));
+static_assert(refused(pickups([](auto& t) { t[kBigPoints].code = t[kHeat].code; }),
+                      "two pickups with one floating-text code"));
+static_assert(!pickups([](auto& t) { t[kHeat].code = 0; }));
+// Points drops on draws 10 to 19.
+static_assert(refused(pickups([](auto& t) { t[kHeat].extra_drop = {19, 19}; }), "two pickups dropped on one draw"));
+static_assert(refused(pickups([](auto& t) { t[kHeat].extra_drop = {5, 10}; }), "two pickups dropped on one draw"));
+static_assert(refused(pickups([](auto& t) { t[kHeat].extra_drop = {12, 14}; }), "two pickups dropped on one draw"));
+static_assert(!pickups([](auto& t) { t[kHeat].extra_drop = {20, 20}; }));
+
+// A status line's place is one row's, but where two rows both share it.
+static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.status_y = t[kRapid].power_up.status_y; }),
+                      "two timed power-ups on one status line"));
+static_assert(refused(power_ups([](auto& t) { t[kMultiball].power_up.status_shared = false; }),
+                      "two timed power-ups on one status line"));
+static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y; }),
+                      "two timed power-ups on one status line"));
+static_assert(!power_ups([](auto& t) {
+  t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y;
+  t[kHeat].power_up.status_shared = true;
+}));
+
 // A tile's debris and dust name a set of the sheet or a recoloured one by its first image.
 constexpr size_t tile_row_of(MZINTEGER kind) {
   for (size_t i = 0; i < std::size(kTileKinds); ++i)
@@ -120,8 +230,7 @@ constexpr size_t tile_row_of(MZINTEGER kind) {
 }
 template <class Change>
 constexpr kind_rows::Fault tile_particles(Change change) {
-  const auto t = changed(kTileKinds, change);
-  return tile_table::particle_fault(t);
+  return verdict(tile_table::tile_fault, kTileKinds, change);
 }
 constexpr size_t kSolid = tile_row_of(TILE_SOLID);
 static_assert(!tile_particles([](auto&) {}));
@@ -135,8 +244,62 @@ static_assert(refused(tile_particles([](auto& t) { t[kSolid].dust = int(std::siz
                       "a tile row whose dust names no dust set"));
 static_assert(refused(tile_particles([](auto& t) { t[kSolid].dust = KIND_RECOLOURED_LAST; }),
                       "a tile row whose dust names no dust set"));
+static_assert(refused(tile_particles([](auto& t) { t[kSolid].dust = KIND_RECOLOURED_LAST + 1; }),
+                      "a tile row whose dust names no dust set"));
+static_assert(refused(tile_particles([](auto& t) { t[kSolid].dust = KIND_RECOLOURED_DUST - KIND_DUST_FRAMES; }),
+                      "a tile row whose dust names no dust set"));
+static_assert(refused(tile_particles([](auto& t) { t[kSolid].dust = -2; }), "a tile row whose dust names no dust set"));
+static_assert(refused(tile_particles([](auto& t) { t[kSolid].debris = -2; }),
+                      "a tile row whose debris names no debris set"));
 static_assert(!tile_particles([](auto& t) { t[kSolid].debris = KIND_RECOLOURED_DUST - KIND_DEBRIS_PIECES; }));
 static_assert(!tile_particles([](auto& t) { t[kSolid].dust = KIND_RECOLOURED_LAST - 2; }));
+
+// Every tile row but the empty cell's in the tile slots.
+constexpr MZINTEGER kOffTileSlots[] = {15, 32, 102, 119, 173, 190, TILE_COLOURED_FIRST - 1, TILE_COLOURED_LAST + 1};
+static_assert(std::ranges::all_of(kOffTileSlots, [](MZINTEGER k) {
+  return refused(tile_particles([k](auto& t) { t[kSolid].kind = k; }), "a tile row outside the tile slots");
+}));
+static_assert(!tile_particles([](auto& t) { t[kSolid].kind = TILE_COLOURED_LAST; }));
+
+// The compiler's output and its exit status on a source of the test's own.
+struct Compiled {
+  bool ok = false;
+  std::string output;
+};
+Compiled compile(const std::string& source) {
+  std::string cxx = "c++";
+  std::ifstream cache(BRELLIES_BINARY_DIR "/CMakeCache.txt");
+  for (std::string line; std::getline(cache, line);)
+    if (line.starts_with("CMAKE_CXX_COMPILER:")) cxx = line.substr(line.find('=') + 1);
+  TempDir dir;
+  const std::string file = (dir.path() / "table.cpp").string();
+  std::ofstream(file) << source;
+  // The compiler's own processor time bounds it, however busy the machine.
+  const std::string cmd = "prlimit --cpu=120 '" + cxx + "' -std=c++20 -fsyntax-only -I'" BRELLIES_SOURCE_DIR "' '" +
+                          file + "' 2>&1";
+  Compiled c;
+  FILE* out = popen(cmd.c_str(), "r");
+  if (!out) return c;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, out)) > 0;) c.output.append(buf, n);
+  c.ok = pclose(out) == 0;
+  return c;
+}
+
+// A table check's fault stops the build with its words where the table is checked through accepted<>.
+TEST(KindChecks, AFaultStopsTheBuildWithItsWords) {
+  const auto table = [](const char* second_kind) {
+    return std::string("#include \"brellies/core/bkindrows.h\"\n"
+                       "struct Row { int kind; char legend; PalettePlace palette; };\n"
+                       "constexpr Row kRows[] = {{5, 'a', {0, 0}}, {") +
+           second_kind + ", 'b', {0, 1}}};\nstatic_assert(kind_rows::accepted<kind_rows::row_fault(kRows)>::value);\n";
+  };
+  const Compiled apart = compile(table("6"));
+  EXPECT_TRUE(apart.ok) << apart.output;
+  const Compiled clash = compile(table("5"));
+  EXPECT_FALSE(clash.ok);
+  EXPECT_NE(clash.output.find("two rows of one kind"), std::string::npos) << clash.output;
+}
 
 }  // namespace
 }  // namespace gameobjects

@@ -109,6 +109,19 @@ TEST_F(Pickups, ADeadPaddleCatchesNothingAndMissedPickupsFallOut) {
   EXPECT_EQ(FLAMEMODE, 0);
 }
 
+// The first and the last pickup slot that no row gives (193 and 205 today), whichever kinds the
+// table gains: caught without a text or an effect.
+MZINTEGER first_free_pickup_slot() {
+  for (MZINTEGER k = KIND_PICKUP2_FIRST; k <= KIND_PICKUP2_LAST; ++k)
+    if (!pickup_row(k)) return k;
+  return 0;
+}
+MZINTEGER last_free_pickup_slot() {
+  for (MZINTEGER k = KIND_PICKUP2_LAST; k >= KIND_PICKUP2_FIRST; --k)
+    if (!pickup_row(k)) return k;
+  return 0;
+}
+
 TEST_F(Pickups, EveryKindHasItsTextAndEffect) {
   struct Case {
     MZINTEGER kind;
@@ -131,8 +144,8 @@ TEST_F(Pickups, EveryKindHasItsTextAndEffect) {
       {191, {-12}, [] { return GREENKEY == 1 && BLUEKEY == 0; }},
       {192, {-13}, [] { return BLUEKEY == 1 && REDKEY == 0; }},
       {95, {}, [] { return true; }},
-      {193, {}, [] { return true; }},
-      {205, {}, [] { return true; }},
+      {first_free_pickup_slot(), {}, [] { return true; }},
+      {last_free_pickup_slot(), {}, [] { return true; }},
   };
   for (const Case& c : cases) {
     brellies_reset();
