@@ -95,7 +95,6 @@ TEST_F(DesignFiles, AShapeReadBeforeTheNamedColoursAreSetEnds) {
   // A 67-byte shape whose fill, with the toolkit's colours still 0, once never ended.
   const std::string fixture = BRELLIES_SOURCE_DIR "/tests/browser/fixtures/shape-slow-67B.qmvs";
   ChildResult r = run_in_child([&] {
-    ::alarm(10);
     quelso2_reset();
     TIMAGE* img = nullptr;
     MZINTEGER tw = 0, th = 0;
@@ -104,7 +103,7 @@ TEST_F(DesignFiles, AShapeReadBeforeTheNamedColoursAreSetEnds) {
                                             "shape-slow-67B.qmvs", img, tw, th, head);
     std::fprintf(stderr, "%lld %d", (long long)code, img != nullptr);
     delete img;
-  });
+  }, ChildBounds{10, kHangSeconds});
   ASSERT_TRUE(r.exited && r.code == 0) << "signal " << r.signal;
   EXPECT_EQ(r.err, "0 1");
 }

@@ -132,13 +132,12 @@ TEST(LevelSource, OnlyARegularFileWithinTheBoundIsRead) {
   };
   for (const Case& c : cases) {
     const ChildResult r = run_in_child([&] {
-      ::alarm(5);
       if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
       std::string text, error;
       const bool read = content::read_level_source((d / c.name).string(), text, error);
       std::fprintf(stderr, "%s", read ? ("read " + std::to_string(text.size())).c_str()
                                       : error.find("larger") == 0 ? ("refused: " + error).c_str() : "refused");
-    });
+    }, ChildBounds{5, kHangSeconds});
     EXPECT_TRUE(r.exited) << c.name << ": " << how_it_ended(r);
     EXPECT_EQ(r.err, c.seen) << c.name;
   }

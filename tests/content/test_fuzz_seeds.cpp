@@ -46,7 +46,7 @@ class FuzzSeeds : public ::testing::Test {
       ::execl("/bin/bash", "bash", BRELLIES_SOURCE_DIR "/fuzz/seed_corpus.sh", BRELLIES_BINARY_DIR, corpora.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
-    }));
+    }, kProgramBounds));
   }
   static void TearDownTestSuite() {
     delete result_;

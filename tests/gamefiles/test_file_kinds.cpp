@@ -28,14 +28,14 @@ void put_bytes(const fs::path& p, const Bytes& b) {
 
 class FileKinds : public GameFiles {
  protected:
-  // What READ gives, run in a child that an alarm ends: a reading that waits for a pipe's writer or
-  // reads a device that never ends fails the test within seconds, and nothing read stays here.
+  // What READ gives, run in a child bounded on its processor time: a reading that reads a device
+  // that never ends, or waits for a pipe's writer, is ended and fails the test, and nothing read
+  // stays here.
   static std::string outcome(const std::function<std::string()>& read) {
     const ChildResult r = run_in_child([&] {
-      ::alarm(5);
       const std::string seen = read();
       std::fprintf(stderr, "%s%s", kOutcomeMark, seen.c_str());
-    });
+    }, ChildBounds{5, kHangSeconds});
     const size_t at = r.err.rfind(kOutcomeMark);
     if (!r.exited || at == std::string::npos)
       return "ended by signal " + std::to_string(r.signal) + " without an outcome: " + r.err;

@@ -680,13 +680,12 @@ TEST(NullScriptFile, AScriptThatIsNoFileOrTooLargeEndsTheStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ChildResult r = run_in_child([&] {
-      ::alarm(20);  // a start that waits or reads for ever is ended, and fails the case
       if (::chdir(folder.c_str()) != 0) std::_Exit(6);
       shutdown();
       ::unsetenv("BRELLIES_INPUT_CLOSE_AFTER");
       ::setenv("BRELLIES_INPUT", c.path.c_str(), 1);
       std::_Exit(init() ? 0 : 5);
-    });
+    }, ChildBounds{20, kHangSeconds});
     ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
     EXPECT_EQ(r.code, 5) << r.err;
     EXPECT_NE(r.err.find("input script " + c.path + ": " + c.says), std::string::npos) << r.err;
@@ -819,14 +818,13 @@ TEST_P(DeveloperFile, ReplacesAFileOrLinkWritesADeviceOrPipeAsItStandsRefusesThe
     struct stat before = {};
     ::lstat(file.c_str(), &before);
     ChildResult r = run_in_child([&] {
-      ::alarm(20);  // a write that waits for ever is ended, and fails the case
       if (!recording) std::_Exit(write_host_file(file.string(), "status\n", 7) ? 0 : 6);
       shutdown();
       ::unsetenv("BRELLIES_INPUT");
       ::unsetenv("BRELLIES_CAPTURE");
       ::setenv("BRELLIES_RECORD", file.c_str(), 1);
       present_one_frame_and_exit();
-    });
+    }, ChildBounds{20, kHangSeconds});
     std::string arrived;
     char buf[4096];
     ssize_t n;

@@ -705,7 +705,6 @@ TEST_F(Scratch, OnlyRegularFilesAreOpened) {
   };
   for (const Case& c : cases) {
     const ChildResult r = run_in_child([&] {
-      ::alarm(5);
       std::vector<uint8_t> bytes;
       std::string seen = read_file(c.path, bytes, kAnySize) ? "read " + std::to_string(bytes.size()) : "not read";
       // Write last: it empties the file.
@@ -714,7 +713,7 @@ TEST_F(Scratch, OnlyRegularFilesAreOpened) {
         seen += f.open(c.path, mode) ? ", opened" : ", refused";
       }
       std::fprintf(stderr, "%s", seen.c_str());
-    });
+    }, ChildBounds{5, kHangSeconds});
     EXPECT_TRUE(r.exited) << c.path << " ended by signal " << r.signal;
     EXPECT_EQ(r.err, c.seen) << c.path;
   }
@@ -771,7 +770,6 @@ TEST_F(Scratch, UserDirsFileThatIsNoListNamesNoFolder) {
   fs::resize_file(root / "cfg" / "huge", uint64_t(4) << 30);
   for (const char* name : {"pipe", "zeros", "random", "loop", "folder", "huge"}) {
     const ChildResult r = run_in_child([&] {
-      ::alarm(5);
       if (!limit_data_growth(size_t(256) << 20)) std::_Exit(3);
       ::setenv("HOME", root.c_str(), 1);
       ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
@@ -786,7 +784,7 @@ TEST_F(Scratch, UserDirsFileThatIsNoListNamesNoFolder) {
       if (grown_mib > 64) seen += "after taking " + std::to_string(grown_mib) + " MiB";
       fs::rename(root / "cfg" / "user-dirs.dirs", root / "cfg" / name);
       std::fprintf(stderr, "%s", seen.c_str());
-    });
+    }, ChildBounds{5, kHangSeconds});
     EXPECT_TRUE(r.exited) << name << ": " << how_it_ended(r);
     EXPECT_EQ(r.err, "home home home ") << name;
   }

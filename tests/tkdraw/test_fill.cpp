@@ -95,11 +95,10 @@ TEST_F(Fills, FillEndsWhateverColourItIsGiven) {
     TIMAGE* img = image(3, 2);
     if (c.white) img->CLS(QWHITE);
     ChildResult r = run_in_child([&] {
-      ::alarm(10);
       MYFILL(img, 0, 0, c.colour);
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) std::fputc(green_of(img->GETPIXEL(x, y)) == 255 ? '1' : '0', stderr);
-    });
+    }, ChildBounds{10, kHangSeconds});
     ASSERT_TRUE(r.exited && r.code == 0) << "signal " << r.signal;
     EXPECT_EQ(r.err, c.after);
   }
