@@ -174,7 +174,8 @@ class CharacterMap {
         QSETEDITCOLOR(QWHITE, QBLACK, 0, QYELLOW);
       else
         QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
-      output_ = QEDIT(78, 1, WX + 70, WY + WH - 71, WW - 185, 40, out_, e_->LEN);
+      // The output holds the field's text: a password's is masked there too.
+      output_ = QEDIT(78, 1, WX + 70, WY + WH - 71, WW - 185, 40, out_, e_->LEN, e_->PASSWORD);
     }
     QBUTTON(EV_CLOSE, 1, WX + WW - 101, WY + WH - 41, 80, 20, "&Close");
     {

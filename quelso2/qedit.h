@@ -82,8 +82,9 @@ extern MZINTEGER SETLOCATIONSPEEDOFFSET;
 
 // ------------------------------------------------------------ fields
 
+// A PASSWORD field is masked from its first draw, which QEDIT makes at once.
 PEDIT QEDIT(MZINTEGER J, MZINTEGER SIZ, MZINTEGER X, MZINTEGER Y, MZINTEGER W, MZINTEGER H, MZSTRING& S,
-            uint8_t LEN);
+            uint8_t LEN, MZBOOLEAN PASSWORD = false);
 PEDIT QEDITOF(MZINTEGER J);
 void QCLEAREDIT(PEDIT P);
 void QCLEAREDITS();

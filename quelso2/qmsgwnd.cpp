@@ -284,8 +284,7 @@ MZINTEGER MESSAGEWINDOW5(MZINTEGER WX, MZINTEGER WY, const MZSTRING& WS, const M
       else
         QSETEDITCOLOR(QBLACK, QWHITE, QWHITE, VIDEO123->RGB(130, 130, 30));
       PEDIT e = QEDIT(1000 + slot, 1, WX + 30 + width_in(MESSAGEFONT, l.text), WY + l.top - 5, 200, MESSAGEEDITHEIGHT,
-                      WEDIT[slot], uint8_t(std::clamp(WLEN[slot], MZINTEGER(0), MZINTEGER(255))));
-      if (e) e->PASSWORD = WPASSWORD[slot];
+                      WEDIT[slot], uint8_t(std::clamp(WLEN[slot], MZINTEGER(0), MZINTEGER(255))), WPASSWORD[slot]);
       last_edit = e;
       has_edits = true;
       if (slot == m.focus) focus = e;

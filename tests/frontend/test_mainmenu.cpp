@@ -12,6 +12,7 @@
 #include "frontend_fixture.h"
 #include "mz8suite/mz8crash.h"
 #include "mz8suite/mz8win32.h"
+#include "quelso2/qedit.h"
 #include "quelso2/qfiles.h"
 #include "quelso2/qimgload.h"
 #include "quelso2/qpresent.h"
@@ -131,6 +132,46 @@ TEST_F(MainMenu, NewGameRefusalsAndCancel) {
     EXPECT_EQ(SCRN, 0) << c.what;
     EXPECT_EQ(LEVELCOMPLETE[3], 0) << c.what;
     EXPECT_EQ(PLAYERNAME, "Old") << c.what << ": a refused name never names the player";
+  }
+}
+
+// The New Game window asked again after a refused name keeps the password typed before, masked
+// from the window's first frame: two passwords of one length look alike there, unlike none.
+TEST_F(MainMenu, NewGameAskedAgainShowsTheKeptPasswordMasked) {
+  struct Refusal {
+    const char* what;
+    std::string name;
+  };
+  for (const Refusal& r : {Refusal{"no name", ""}, Refusal{"a name taken", "bob"}}) {
+    SCOPED_TRACE(r.what);
+    auto password_field = [&](const std::string& password) {
+      shown.clear();
+      fs::remove_all(host("data/Brellies/players"));
+      store_player("Bob", "");
+      std::optional<gameprogram::FrameGrab> grab;
+      MZINTEGER x = 0, y = 0, w = 0, h = 0;
+      on_window = [&] {
+        if (shown.size() != 2) return;  // the New Game window asked again
+        for (PEDIT e = EDITLIST; e; e = e->NEXT)
+          if (e->S == &WEDIT[2]) x = e->X, y = e->Y, w = e->W, h = e->H;
+        grab.emplace(platform::null::frame_count() + 1);
+      };
+      answers = {{1, {r.name, password}}, {1, {}}, {0, {}}};
+      EXPECT_EQ(run(Script().click(2, kColumnX, kNewGameY).add(40, "Close").esc(60)), 1);
+      on_window = nullptr;
+      EXPECT_EQ(headings().size(), 3u);
+      EXPECT_EQ(shown.size() == 3 ? shown[2].edit2 : "", password) << "asked again with the password kept";
+      const MZINTEGER width = VIDEO123->MYWIDTH;
+      std::vector<uint32_t> field;
+      if (grab && grab->pixels().size() == size_t(width * VIDEO123->MYHEIGHT) && w > 0)
+        for (MZINTEGER row = y; row < y + h; ++row)
+          for (MZINTEGER col = x; col < x + w; ++col) field.push_back(grab->pixels()[size_t(row * width + col)]);
+      return field;
+    };
+    const std::vector<uint32_t> secret = password_field("secret");
+    ASSERT_FALSE(secret.empty()) << "the window's first frame was kept";
+    EXPECT_TRUE(password_field("zzzzzz") == secret) << "alike for two passwords of one length";
+    EXPECT_FALSE(password_field("") == secret) << "unlike an empty field";
   }
 }
 

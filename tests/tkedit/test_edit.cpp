@@ -1,6 +1,7 @@
 // Edit fields: a key-script table for caret, anchor, text, reports and beeps; the clipboard
-// (its limit, password fields); entry and cancel reports; Tab order; the caret placed by the
-// mouse in a fixed-width font; fields too narrow or too low to edit; the text-image cache.
+// (its limit, password fields); password fields masked from their first draw; entry and cancel
+// reports; Tab order; the caret placed by the mouse in a fixed-width font; fields too narrow or
+// too low to edit; the text-image cache.
 #include <string>
 #include <vector>
 
@@ -163,6 +164,25 @@ TEST_F(Edit, PasswordFieldsMeasureTheirStars) {
   EDITSETSIZES(field);
   EXPECT_EQ(STRING1.str(), "***");
   EXPECT_EQ(LENGTH1, 24);
+}
+
+// A field made as a password draws its text masked at once, in the draw QEDIT makes, and its
+// later draws look the same.
+TEST_F(Edit, APasswordFieldIsMaskedFromItsFirstDraw) {
+  auto drawn = [](const char* kept, bool password) {
+    VIDEO123->CLS(QBLACK);
+    MZSTRING t = kept;
+    PEDIT e = QEDIT(9, 2, 100, 200, 200, 24, t, 10, password);
+    const std::vector<uint8_t> first = snapshot();
+    QEDITREFRESH(e);
+    EXPECT_TRUE(snapshot() == first) << kept << ": a later draw looks the same";
+    QCLEAREDIT(e);
+    return first;
+  };
+  const std::vector<uint8_t> stars = drawn("******", false);
+  EXPECT_TRUE(drawn("secret", true) == stars);
+  EXPECT_TRUE(drawn("zzzzzz", true) == stars);
+  EXPECT_FALSE(drawn("secret", false) == stars);
 }
 
 TEST_F(Edit, LeavingReportsUnchangedOrChangedAndEnterAlwaysChanged) {

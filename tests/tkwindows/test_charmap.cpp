@@ -1,9 +1,11 @@
 // The character map: its grid geometry and rounding, which clicks name a character, scripted
-// clicks typed into the output and written back, the length limit, and the masked highlight.
+// clicks typed into the output and written back, the length limit, a password's output masked, and
+// the masked highlight.
 #include <string>
 
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
+#include "platform/null/null_controls.h"
 #include "tests/tkwindows/windows_fixture.h"
 
 namespace {
@@ -97,6 +99,40 @@ TEST_F(CharMap, TheOutputStopsAtTheFieldsLength) {
   CHARACTERMAP("Character Map", e);
   EXPECT_EQ(text, "xA");
   EXPECT_EQ(CHARACTERMAP("Character Map", nullptr), 0);
+}
+
+// The frame presented at one frame count, taken as it is presented.
+struct FrameAt {
+  static inline long long at = -1;
+  static inline std::vector<uint32_t> taken;
+  static void observe() {
+    int w = 0, h = 0;
+    if (platform::null::frame_count() == at) taken = platform::null::last_frame(w, h);
+  }
+};
+
+TEST_F(CharMap, APasswordFieldsTextIsMaskedInTheOutput) {
+  // The map opened on a field shows that field's text in its output: a frame of the open map, drawn
+  // whole, for two texts of one length and for an empty field. The map covers the field itself.
+  const auto map_frame = [&](const char* kept, bool password) {
+    MZSTRING text = kept;
+    PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20, password);
+    e->EFONT = 1;
+    FrameAt::taken.clear();
+    FrameAt::at = frames() + 18;
+    platform::null::set_present_observer(&FrameAt::observe);
+    script_in({{20, "Close"}});
+    CHARACTERMAP("Character Map", e);
+    platform::null::set_present_observer(nullptr);
+    EXPECT_FALSE(FrameAt::taken.empty());
+    EXPECT_EQ(text, kept);
+    QCLEAREDIT(e);
+    return FrameAt::taken;
+  };
+  EXPECT_EQ(map_frame("secret", true), map_frame("zzzzzz", true)) << "the password shows in the output";
+  EXPECT_NE(map_frame("secret", true), map_frame("", true));
+  EXPECT_NE(map_frame("secret", false), map_frame("zzzzzz", false)) << "the frame does not show the output";
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(CharMap, TheSystemTextFontMapShowsItsGrid) {

@@ -1,6 +1,6 @@
 // Message windows: the markup table, the default OK button and its keys, Enter in a typed field,
-// the answers to requests, what a call puts back, a close that skips the file-name check, and the
-// error windows.
+// a kept password masked from the first frame, the answers to requests, what a call puts back, a
+// close that skips the file-name check, and the error windows.
 #include <algorithm>
 
 #include "mz8suite/mz8error.h"
@@ -27,6 +27,37 @@ class Message : public WindowTest {
     std::vector<std::string> v;
     for (const auto& b : m.buttons) v.push_back(b.str());
     return v;
+  }
+};
+
+// The frame presented first after the window's fields were made, the last time they were:
+// the first present at which fields stand after one at which none did.
+class FirstFrameOfFields {
+ public:
+  FirstFrameOfFields() {
+    pixels().clear();
+    stood() = false;
+    platform::null::set_present_observer(observe);
+  }
+  ~FirstFrameOfFields() { platform::null::set_present_observer(nullptr); }
+  FirstFrameOfFields(const FirstFrameOfFields&) = delete;
+  FirstFrameOfFields& operator=(const FirstFrameOfFields&) = delete;
+  // XRGB pixels, empty until the fields were shown.
+  static std::vector<uint32_t>& pixels() {
+    static std::vector<uint32_t> p;
+    return p;
+  }
+
+ private:
+  static void observe() {
+    const bool stands = EDITLIST != nullptr;
+    int w = 0, h = 0;
+    if (stands && !stood()) pixels() = platform::null::last_frame(w, h);
+    stood() = stands;
+  }
+  static bool& stood() {
+    static bool s = false;
+    return s;
   }
 };
 
@@ -254,6 +285,49 @@ TEST_F(Message, TheFirstEnterInAFieldEndsTheTypingTheSecondPressesOk) {
     EXPECT_EQ(QMESSAGEWND(-1, -1, "/hName/nYour name/e*/b&Ok#\r/b&Cancel#\x1b"), c.answer);
     EXPECT_EQ(WEDIT[1], "a");
     WPASSWORD[1] = false;
+  }
+}
+
+// A slot's text kept from before is drawn masked from the window's first frame, and from the
+// first frame after a resize builds the window anew; an unmasked slot shows its letters.
+TEST_F(Message, AKeptPasswordIsMaskedFromTheFirstFrame) {
+  // Slot 1 has the focus and the kept text is in slot 2, as in the New Game window: nothing
+  // draws that field again until Tab goes to it. Each frame comes from a fresh start, so that
+  // the frames of two texts differ by their field alone.
+  auto first_frame = [this](const std::string& kept, bool masked, bool relayout) {
+    TearDown();
+    SetUp();
+    CLEARWEDITS();
+    WEDIT[2] = kept;
+    WLEN[2] = 12;
+    WPASSWORD[2] = masked;
+    std::vector<std::pair<int, std::string>> input;
+    if (relayout) input.push_back({2, "Resize width=800 height=600"});
+    input.push_back({12, "Close"});
+    script_in(input);
+    const FirstFrameOfFields grab;
+    EXPECT_EQ(QMESSAGEWND(-1, -1, "/hNew Game/nName/e*/nPassword/e/b&Ok#\r/b&Cancel#\x1b"), MESSAGE_CLOSED);
+    EXPECT_EQ(WEDIT[2], kept);
+    EXPECT_EQ(VIDEO123->MYWIDTH, relayout ? 800 : 640);
+    return grab.pixels();
+  };
+  struct Case {
+    const char* what;
+    bool masked, relayout;
+  } cases[] = {
+      {"a password", true, false},
+      {"a password after a re-layout", true, true},
+      {"a name", false, false},
+      {"a name after a re-layout", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint32_t> secret = first_frame("secret", c.masked, c.relayout);
+    const std::vector<uint32_t> same_length = first_frame("zzzzzz", c.masked, c.relayout);
+    const std::vector<uint32_t> empty = first_frame("", c.masked, c.relayout);
+    ASSERT_EQ(secret.size(), size_t(c.relayout ? 800 * 600 : 640 * 480));
+    EXPECT_EQ(secret == same_length, c.masked) << "texts of one length look alike only when masked";
+    EXPECT_FALSE(secret == empty) << "the kept text is drawn";
   }
 }
 
