@@ -253,9 +253,17 @@ static_assert(refused(power_ups([](auto& t) { t[kMultiball].power_up.status_shar
 static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y; }),
                       "two timed power-ups on one status line"));
 static_assert(!power_ups([](auto& t) {
+  t[kMultiball].power_up.status_y = t[kHeat].power_up.status_y;
+  t[kMultiball].power_up.status_shared = false;
   t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y;
   t[kHeat].power_up.status_shared = true;
 }));
+// Two rows share a place at most, however many mark it shared.
+static_assert(refused(power_ups([](auto& t) {
+                        t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y;
+                        t[kHeat].power_up.status_shared = true;
+                      }),
+                      "three timed power-ups on one status line"));
 
 // A tile's debris and dust name a set of the sheet or a recoloured one by its first image.
 constexpr size_t tile_row_of(MZINTEGER kind) {
