@@ -8,6 +8,7 @@
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
 #include "content/lib/noise.h"
+#include "content/ship_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -586,12 +587,7 @@ Canvas pickup_art(MZINTEGER kind, int& spares) {
   return gem(hsv(spares++ * 27.0, 0.6, 0.95));
 }
 
-// Each ship row's own images, by its kind: a diving ship's tilts, a drifting ship's two sides, the
-// others' turns. A row added to the ship table adds its drawing here, or the build stops.
-struct ShipArt {
-  MZINTEGER kind = 0;
-  void (*draw)(const ShipKind& r, std::map<int, Canvas>& s) = nullptr;
-};
+// A row added to the ship table adds its drawing here, or the build stops.
 constexpr ShipArt kShipArt[] = {
     {KIND_SHIP,
      [](const ShipKind& r, std::map<int, Canvas>& s) {
@@ -611,18 +607,7 @@ constexpr ShipArt kShipArt[] = {
        for (MZINTEGER k = r.kind; k <= r.last; ++k) s[int(k)] = ship_tumbler(int(k - r.kind));
      }},
 };
-// By kind, not by the rows' addresses: with the sanitizers' null-pointer checks the compiler takes
-// no address's comparison with nullptr as a constant.
-constexpr kind_rows::Fault ship_art_fault() {
-  for (const ShipKind& r : kShipKinds)
-    if (std::ranges::none_of(kShipArt, [&r](const ShipArt& a) { return a.kind == r.kind; }))
-      return "a ship row without its own images in kShipArt";
-  for (const ShipArt& a : kShipArt)
-    if (std::ranges::none_of(kShipKinds, [&a](const ShipKind& r) { return r.kind == a.kind; }))
-      return "a ship drawing in kShipArt for no row of the ship table";
-  return nullptr;
-}
-static_assert(kind_rows::accepted<ship_art_fault()>::value);
+static_assert(kind_rows::accepted<ship_art_fault(kShipKinds, kShipArt)>::value);
 
 void ship_art(const ShipKind& r, std::map<int, Canvas>& s) { kind_rows::find(kShipArt, r.kind)->draw(r, s); }
 

@@ -10,6 +10,9 @@
 #include "brellies/core/bkindrows.h"
 #include "mz8suite/mz8types.h"
 
+// The empty cell of every layer: its image is a blank pixel the sprite table's load makes, not the sheet's.
+constexpr MZINTEGER KIND_EMPTY_CELL = 0;
+
 // The balls: plain, with heat, explosive, and with both; the spare-life icon of the extra games.
 constexpr MZINTEGER KIND_BALL = 2, KIND_BALL_HOT = 1, KIND_BALL_EXPLOSIVE = 3, KIND_BALL_HOT_EXPLOSIVE = 33;
 constexpr MZINTEGER KIND_SPARE_LIFE = 32;
@@ -138,10 +141,11 @@ constexpr MZINTEGER TILE_COLOURED_FIRST = 1001, TILE_COLOURED_LAST = 1012;
 // The slots of the tile kinds; every row of the tile table but the empty cell lies in them.
 constexpr SlotRange kTileSlots[] = {{16, 31}, {103, 118}, {174, 189}, {TILE_COLOURED_FIRST, TILE_COLOURED_LAST}};
 
-// The fixed images, each by its name above: the balls and the spare-life icon, the sight, the
+// The fixed images, each by its name above: the empty cell's, the balls and the spare-life icon, the sight, the
 // ground and the hoop, the laser, the floating text, the explosion's frames, the paddle at both
 // widths, the gun shot, the ducks, the missiles' frames and their launcher, the editor's bad-tile mark.
-constexpr SlotRange kFixedSlots[] = {{KIND_BALL_HOT, KIND_BALL_EXPLOSIVE},
+constexpr SlotRange kFixedSlots[] = {{KIND_EMPTY_CELL, KIND_EMPTY_CELL},
+                                     {KIND_BALL_HOT, KIND_BALL_EXPLOSIVE},
                                      {KIND_SPARE_LIFE, KIND_BALL_HOT_EXPLOSIVE},
                                      {GUNSIGHTKIND, GUNSIGHTKIND},
                                      {KIND_GROUND_LEFT, KIND_HOOP_FRONT},

@@ -1,12 +1,16 @@
 // The pickup kinds in one table, a row a kind: names, floating text, legend character, palette place, random draw, the level end's wait, the extra games' drop, and for a timed power-up its flag, timer, durations and status line.
-// To add a kind: give it a free slot of kPickupSlots (bkinds.h; 193 on are free) and its row
+// To add a kind: give it a slot of kPickupSlots (bkinds.h) that no row below takes and its row
 // below, with a free legend character and palette place (and a free code if its name shows);
 // draw its image in content/game_sprites.cpp (pickup_art; a slot it does not name is a gem); a
 // new effect of a catch is its case in the pickups' code. A timed power-up needs besides its
 // own flag, timer and duration: their globals declared below and defined in bpickupkinds.cpp, the
 // flag and the duration in its power_ups_state, the duration's start value by seconds_of, and a
-// free place for its status line (status_y). A palette place that makes a column longer or adds
-// one changes the palette's size, which the editor's palette test writes out. The build checks the rest.
+// free place for its status line (status_y; two rows may share one, both status_shared). A palette
+// place that makes a column longer or adds one changes the palette's size, which the editor's
+// palette test writes out. A timed power-up, or a kind a level's end waits for, changes the facts
+// PickupRows.HoldTheGamesValuesWrittenOut writes out (tests/gameplay/test_pickupkinds.cpp), and a
+// kind drawn at random the random pickup's draw Tiles.RandomPickupNeverInstantDeath writes out
+// (tests/gamerules/test_tiles.cpp). The build checks the rest.
 #pragma once
 
 #include <array>
@@ -44,7 +48,7 @@ struct PowerUp {
   MZINTEGER extra_seconds = 0;    // in the extra games
   const char* status = "";        // its status line while it lasts, the seconds left after it
   MZINTEGER status_y = 0;
-  bool status_shared = false;     // its line's place is another's too, the later row's line drawn over
+  bool status_shared = false;     // its line's place is one other's too, the later row's line drawn over
 };
 
 // The extra games drop the pickup from the top of the screen when their draw lies from first to
@@ -183,7 +187,8 @@ constexpr kind_rows::Fault pickup_fault(std::span<const PickupKind> rows) {
 static_assert(kind_rows::accepted<pickup_fault(kPickupKinds)>::value);
 
 // A timed power-up row names its flag, its timer and its duration, none another row's, and a place
-// of its status line no other row's unless both share it; a row without seconds names none of them.
+// of its status line no other row's unless both share it, and no two others'; a row without seconds
+// names none of them.
 constexpr kind_rows::Fault power_up_fault(std::span<const PickupKind> rows) {
   for (const PickupKind& p : rows) {
     const PowerUp& u = p.power_up;
@@ -204,6 +209,9 @@ constexpr kind_rows::Fault power_up_fault(std::span<const PickupKind> rows) {
       if (u.status_y == q.power_up.status_y && !(u.status_shared && q.power_up.status_shared))
         return "two timed power-ups on one status line";
     }
+    size_t on_its_line = 0;
+    for (const PickupKind& q : rows) on_its_line += timed(q) && q.power_up.status_y == u.status_y ? 1 : 0;
+    if (on_its_line > 2) return "three timed power-ups on one status line";
   }
   return nullptr;
 }

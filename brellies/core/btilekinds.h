@@ -74,7 +74,7 @@ constexpr TileKind spare(MZINTEGER kind) { return {.kind = kind, .name = "spare 
 
 // Every kind a cell may hold to any effect; other values are drawn as nothing and do nothing.
 inline constexpr TileKind kTileKinds[] = {
-    {.kind = 0, .name = "empty cell", .drawn = false, .routine = TileRoutine::Empty},
+    {.kind = KIND_EMPTY_CELL, .name = "empty cell", .drawn = false, .routine = TileRoutine::Empty},
     {.kind = TILE_GLOSS_BLOCK, .name = "gloss block", .legend = 'a', .palette = {1, 0}, .to_break = true,
      .debris = 0, .dust = 0, .sound = TileSound::Hit, .routine = TileRoutine::Block},
     {.kind = TILE_BLUE_BLOCK, .name = "blue block", .legend = 'b', .to_break = true, .dust = 2,

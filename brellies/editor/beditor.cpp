@@ -47,7 +47,7 @@
 #include "quelso2/qwidgets.h"
 
 MZINTEGER EDITOBSTACLES = 1, EDITPICKUPS = 0, EDITSHIPS = 0;
-MZINTEGER BLOCK = 16, BLOCK2 = 85, BLOCK3 = 141;
+MZINTEGER BLOCK = TILE_GLOSS_BLOCK, BLOCK2 = KIND_POINTS, BLOCK3 = KIND_HUNTER;
 MZBOOLEAN HIDELAYER[5] = {};
 MZBOOLEAN UPDATEBOOL = false, UPDATEBOOL0 = false, UPDATEBOOL2 = false;
 MZSTRING MAPFILENAMES, MAPPATHS;
@@ -67,12 +67,12 @@ constexpr MZINTEGER kCellW = 40, kCellH = 20, kColumns = 16, kRows = 15;
 
 // The sprite a layer value shows: its own, or the invalid mark for a value that names no image.
 TIMAGE* obstacle_image(MZINTEGER v) {
-  if (v == 0) return SPRITEP[0];
+  if (v == KIND_EMPTY_CELL) return SPRITEP[KIND_EMPTY_CELL];
   if (drawable_tile(v) && SPRITEP[v]) return SPRITEP[v];
   return SPRITEP[KIND_BAD_TILE_MARK];
 }
 TIMAGE* kind_image(MZINTEGER v) {
-  if (v == 0) return SPRITEP[0];
+  if (v == KIND_EMPTY_CELL) return SPRITEP[KIND_EMPTY_CELL];
   return drawable_pickup(v) ? SPRITEP[v] : SPRITEP[KIND_BAD_TILE_MARK];
 }
 
@@ -321,9 +321,9 @@ void ENTEREDITMODE(MZINTEGER N) {
     TESTLEVEL = 0;
     UPDATEBOOL = UPDATEBOOL0;
   }
-  BLOCK = 16;
-  BLOCK2 = 85;
-  BLOCK3 = 141;
+  BLOCK = TILE_GLOSS_BLOCK;
+  BLOCK2 = KIND_POINTS;
+  BLOCK3 = KIND_HUNTER;
 
   build_editor_screen();
   for (;;) {

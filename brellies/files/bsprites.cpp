@@ -161,10 +161,10 @@ MZINTEGER LOADSPRITES() {
     SPRITEP[i] = image_of(s);
     record_box(i);
   });
-  free_image(SPRITEP[0]);
-  SPRITEP[0] = new TIMAGE(1, 1);
-  SPRITEP[0]->PUTPIXEL(0, 0, QBLACK);
-  make_transparent(SPRITEP[0]);
+  free_image(SPRITEP[KIND_EMPTY_CELL]);
+  SPRITEP[KIND_EMPTY_CELL] = new TIMAGE(1, 1);
+  SPRITEP[KIND_EMPTY_CELL]->PUTPIXEL(0, 0, QBLACK);
+  make_transparent(SPRITEP[KIND_EMPTY_CELL]);
   // Every copy needs its source from this sheet, with pixels.
   for (MZINTEGER slot = TILE_COLOURED_FIRST; slot <= KIND_RECOLOURED_LAST; ++slot) {
     const MZINTEGER source = copy_source(slot);

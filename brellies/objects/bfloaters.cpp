@@ -52,7 +52,7 @@ void update_explosion(MZINTEGER N) {
   BITZ[N] += BITZV[N];
   BITX[N] += BITXV[N];
   BITY[N] += BITYV[N];
-  if (bit_kind(N) > 84 || std::trunc(BITY[N]) >= 480) {
+  if (bit_kind(N) > KIND_EXPLOSION_LAST || std::trunc(BITY[N]) >= 480) {
     remove_object(N);
     return;
   }

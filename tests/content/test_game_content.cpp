@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brellies/core/bshipkinds.h"
 #include "content/lib/sheet.h"
 #include "mz8suite/features/mz8_wave.h"
 #include "tests/support/program_start.h"
@@ -130,6 +131,35 @@ TEST(SpriteSheet, EveryDrawableTileSlotIsAFullCell) {
         for (int x = 0; x < d.w; ++x) n += opaque(d, x, y);
       EXPECT_GE(n * 10, 40 * 20 * 9) << "slot " << k << " covers " << n << " pixels";
     }
+}
+
+// A drifting ship is drawn facing the way it drifts: its image facing left is its image facing
+// right turned over, not the same image.
+TEST(SpriteSheet, ADriftingShipFacesTheWayItDrifts) {
+  auto s = sheet("blocks.qsp");
+  const auto mirrored = [](const content::DecodedImage& d) {
+    content::DecodedImage m = d;
+    for (int y = 0; y < d.h; ++y)
+      for (int x = 0; x < d.w; ++x)
+        for (int c = 0; c < 3; ++c)
+          m.rgb[(static_cast<size_t>(y) * d.w + x) * 3 + c] = d.rgb[(static_cast<size_t>(y) * d.w + d.w - 1 - x) * 3 + c];
+    return m;
+  };
+  int rows = 0;
+  for (const ShipKind& r : kShipKinds) {
+    if (r.family != ShipFamily::Drifting) continue;
+    ++rows;
+    for (MZINTEGER i = 0; i < r.images.turn; ++i) {
+      const size_t left = size_t(r.images.left + i), right = size_t(r.images.right + i);
+      ASSERT_LE(std::max(left, right), s.size()) << r.name;
+      const content::DecodedImage &l = s[left - 1], &rt = s[right - 1];
+      ASSERT_EQ(l.w, rt.w) << r.name;
+      ASSERT_EQ(l.h, rt.h) << r.name;
+      EXPECT_NE(l.rgb, rt.rgb) << r.name << ": slot " << left << " faces the same way as slot " << right;
+      EXPECT_EQ(mirrored(l).rgb, rt.rgb) << r.name << ": slot " << left << " turned over is not slot " << right;
+    }
+  }
+  EXPECT_GT(rows, 0);
 }
 
 TEST(SpriteSheet, ExplosionBurnsFromAWhiteCoreThroughFlamesToThinningSmoke) {

@@ -14,6 +14,7 @@
 #include "brellies/core/bshipkinds.h"
 #include "brellies/core/btilekinds.h"
 #include "brellies/objects/bshots.h"
+#include "content/ship_art.h"
 #include "tests/support/temp_dir.h"
 
 namespace gameobjects {
@@ -159,6 +160,40 @@ static_assert(refused(ship_waves([](auto& t) { t[kTumbler].wave = 0; }), "a colu
 static_assert(refused(ship_waves([](auto& t) { t[kHunter].wave = t[kDrifter].wave; }),
                       "a column wave that sends two ships"));
 
+// Every ship row has its drawing in the sprite tool's table, one of its own, and every drawing a row.
+constexpr auto kArtOfEachRow = [] {
+  std::array<content::ShipArt, std::size(kShipKinds)> art{};
+  for (size_t i = 0; i < art.size(); ++i) art[i].kind = kShipKinds[i].kind;
+  return art;
+}();
+// The game's ship rows with a drawing each and one drawing more, of kind MORE.
+constexpr kind_rows::Fault ship_art_with(MZINTEGER more) {
+  std::array<content::ShipArt, std::size(kShipKinds) + 1> art{};
+  std::copy(kArtOfEachRow.begin(), kArtOfEachRow.end(), art.begin());
+  art.back().kind = more;
+  return content::ship_art_fault(kShipKinds, art);
+}
+template <class Change>
+constexpr kind_rows::Fault ship_art_of_changed_rows(Change change) {
+  const auto t = changed(kShipKinds, change);
+  return content::ship_art_fault(t, kArtOfEachRow);
+}
+static_assert(!content::ship_art_fault(kShipKinds, kArtOfEachRow));
+constexpr ShipKind kTwoShips[] = {{.kind = 5}, {.kind = 9}};
+constexpr content::ShipArt kTwoDrawingsTheOtherWayRound[] = {{.kind = 9}, {.kind = 5}};
+static_assert(!content::ship_art_fault(kTwoShips, kTwoDrawingsTheOtherWayRound));
+// A row's drawing left out, a row whose kind no drawing has, a drawing of no row, two of one row.
+static_assert(refused(content::ship_art_fault(kShipKinds, std::span(kArtOfEachRow).first(kArtOfEachRow.size() - 1)),
+                      "a ship row without its own images in kShipArt"));
+static_assert(refused(content::ship_art_fault(kTwoShips, std::span(kTwoDrawingsTheOtherWayRound).first(1)),
+                      "a ship row without its own images in kShipArt"));
+static_assert(refused(ship_art_of_changed_rows([](auto& t) { t[kHunter].kind = KIND_SHIPS2_LAST; }),
+                      "a ship row without its own images in kShipArt"));
+static_assert(refused(ship_art_with(KIND_SHIPS2_LAST), "a ship drawing in kShipArt for no row of the ship table"));
+static_assert(refused(content::ship_art_fault(std::span(kTwoShips).first(1), kTwoDrawingsTheOtherWayRound),
+                      "a ship drawing in kShipArt for no row of the ship table"));
+static_assert(refused(ship_art_with(kShipKinds[kTumbler].kind), "a ship row with two drawings in kShipArt"));
+
 // A timed power-up's flag, timer and duration: each there, each its own.
 constexpr size_t pickup_row_of(MZINTEGER kind) {
   for (size_t i = 0; i < std::size(kPickupKinds); ++i)
@@ -218,9 +253,17 @@ static_assert(refused(power_ups([](auto& t) { t[kMultiball].power_up.status_shar
 static_assert(refused(power_ups([](auto& t) { t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y; }),
                       "two timed power-ups on one status line"));
 static_assert(!power_ups([](auto& t) {
+  t[kMultiball].power_up.status_y = t[kHeat].power_up.status_y;
+  t[kMultiball].power_up.status_shared = false;
   t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y;
   t[kHeat].power_up.status_shared = true;
 }));
+// Two rows share a place at most, however many mark it shared.
+static_assert(refused(power_ups([](auto& t) {
+                        t[kHeat].power_up.status_y = t[kFreeze].power_up.status_y;
+                        t[kHeat].power_up.status_shared = true;
+                      }),
+                      "three timed power-ups on one status line"));
 
 // A tile's debris and dust name a set of the sheet or a recoloured one by its first image.
 constexpr size_t tile_row_of(MZINTEGER kind) {

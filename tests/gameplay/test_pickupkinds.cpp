@@ -7,6 +7,7 @@
 
 #include "brellies/core/bmodes.h"
 #include "brellies/core/bpickupkinds.h"
+#include "brellies/core/breset.h"
 #include "brellies/editor/bpalette.h"
 #include "brellies/objects/bfloaters.h"
 #include "brellies/objects/bobjpass.h"
@@ -248,6 +249,22 @@ TEST_F(PickupTable, ALostPaddleAndANewLevelSwitchEveryPowerUpOff) {
   all_on();
   start(MODE_CUSTOM_LEVEL, true);
   EXPECT_TRUE(all_off());
+}
+
+// The game's one reset, which each test and fuzz run starts from, leaves no power-up as play left
+// it: after every timed power-up was caught and its duration set longer, each flag is off and
+// each duration its row's seconds again.
+TEST_F(PickupTable, TheResetLeavesNoPowerUpAsPlayLeftIt) {
+  for (const PickupKind* p : kPowerUps) {
+    catch_one(p->kind);
+    ASSERT_EQ(*p->power_up.flag, p->power_up.on) << p->kind;
+    *p->power_up.duration = p->power_up.seconds + 1;
+  }
+  brellies_reset();
+  for (const PickupKind* p : kPowerUps) {
+    EXPECT_EQ(*p->power_up.flag, p->power_up.off) << p->kind;
+    EXPECT_EQ(*p->power_up.duration, p->power_up.seconds) << p->kind;
+  }
 }
 
 TEST_F(PickupTable, TheRandomPickupTurnsIntoEachMarkedKindAndNoOther) {
