@@ -187,9 +187,12 @@ void set_descriptor_folder(std::string folder) { descriptor_folder = std::move(f
 
 long long free_space(std::string_view path) {
   auto host = to_host_path(path);
-  if (!host) return -1;
+  return host ? detail::ops().free_space(*host) : -1;
+}
+
+long long detail::host_free_space(const std::string& host) {
   struct statvfs v;
-  std::string p = *host;
+  std::string p = host;
   // A path that does not exist yet: the volume of the nearest folder above it.
   while (::statvfs(p.c_str(), &v) != 0) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();

@@ -72,6 +72,8 @@ struct Ops {
   // Returns true when it handled the call (null records it); false lets the real opener run.
   bool (*open_with_desktop)(std::string_view host_target, bool& result);
   JoystickState (*joystick_state)();
+  // Free bytes on the volume holding the host path (see platform::free_space); -1 when unknown.
+  long long (*free_space)(const std::string& host);
   void (*played)(int voice);  // a voice was started (may be empty)
 };
 
@@ -133,6 +135,10 @@ void keep_stand_ins(std::string_view host);
 // The stand-in spelling kept for the host name HOST_NAME in FOLDER (host, no trailing '/'); null
 // when none.
 const std::string* stand_in_spelling(const std::string& folder, std::string_view host_name);
+
+// The free bytes the disk reports for the volume holding HOST, or when it does not exist yet the
+// nearest folder above it; -1 when unknown (folders.cpp): the sdl backend's free_space.
+long long host_free_space(const std::string& host);
 
 // Files by host path (files.cpp).
 bool write_all(int fd, const void* data, size_t bytes);

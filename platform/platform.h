@@ -288,7 +288,8 @@ bool set_read_only(std::string_view path, bool read_only, Spelling spelling = Sp
 // test names a missing one to take the way of a system without /proc.
 void set_descriptor_folder(std::string folder);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
-// the nearest folder above it); -1 when unknown.
+// the nearest folder above it); -1 when unknown. The null backend reports a fixed
+// figure, null::kFreeSpace.
 long long free_space(std::string_view path);
 // Roots the user can browse: "\" (the file system root), the home folder and
 // the mounted volumes, in internal form with a trailing "\".

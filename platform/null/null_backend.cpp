@@ -556,6 +556,7 @@ const detail::Ops kOps = {
     .beep = beep,
     .open_with_desktop = open_with_desktop,
     .joystick_state = joystick_state,
+    .free_space = [](const std::string&) { return null::kFreeSpace; },
     .played = played,
 };
 

@@ -25,6 +25,9 @@ void set_present_observer(void (*observer)());
 void deliver_event(const Event& e);
 // The virtual clock: advances only on sleep, waits and, by a tiny step, on reads.
 void set_time(double seconds_value);
+// The free space every volume reports (free_space), fixed as the clock is, so that what a run shows
+// of it (the browser's Location list) repeats whatever the disk holds: 1 GiB.
+inline constexpr long long kFreeSpace = 1LL << 30;
 // Captured frames: the last one presented, and a BMP of it written on request
 // (a 24-bit bottom-up BMP; BRELLIES_CAPTURE writes them by itself, see SCRIPT.md).
 // Presents copy the frame only for a reader: a program that reads frames says so first

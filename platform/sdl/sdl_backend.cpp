@@ -94,6 +94,7 @@ const detail::Ops kOps = {
     .beep = beep,
     .open_with_desktop = open_with_desktop,
     .joystick_state = joystick_state,
+    .free_space = detail::host_free_space,
     .played = nullptr,  // the sdl backend records no sounds
 };
 

@@ -10,15 +10,18 @@
 #include "browser/browsedialog.h"
 #include "browser/browsewnd.h"
 #include "browser/previewpane.h"
+#include "mz8suite/convert.h"
 #include "mz8suite/mz8fonts.h"
 #include "mz8suite/mz8image.h"
 #include "mz8suite/reg.h"
+#include "platform/null/null_controls.h"
 #include "platform/platform.h"
 #include "quelso2/qbuttons.h"
 #include "quelso2/qfonts.h"
 #include "quelso2/qmenu.h"
 #include "quelso2/qmsgwnd.h"
 #include "tests/browserui/browserui_fixture.h"
+#include "tests/support/frame_grab.h"
 
 namespace {
 
@@ -270,6 +273,29 @@ TEST_F(PathMenu, TheOpenedMenuOpensAFolderWhoseNameHoldsMarkup) {
   }, 52);
   MAINDIR = saved;
   EXPECT_EQ(path, root().str() + "me@home_1\\");
+}
+
+// The Location list's rows of free space show the null backend's fixed figure whatever the disk
+// holds, so that a run repeats: the list opened, a file written in the folder browsed, and the list
+// opened again shows the same rows in the same frame.
+TEST_F(PathMenu, TheLocationListShowsTheSameFreeSpaceWhateverTheDiskHolds) {
+  const Box b = box();
+  const int bx = int(b.x + b.w) - 181, by = int(b.y) + 45;  // the drop-down button beside the path
+  const auto open_the_list = [&] {
+    menu_texts().clear();
+    const FrameGrab open(frames() + 25);  // the menu's own loop runs then
+    run("load", join(left(5, bx, by), std::vector<std::pair<int, std::string>>{{40, esc()}}), {}, 60);
+    EXPECT_EQ(menu_texts().size(), 1u);
+    return std::make_pair(menu_texts().empty() ? std::string() : menu_texts().front(), open.pixels());
+  };
+  const auto first = open_the_list();
+  const std::string fixed = "   " + COMMAINT(platform::null::kFreeSpace).str() + " bytes free";
+  EXPECT_NE(first.first.find("(\\)" + fixed), std::string::npos) << first.first;  // the root drive
+  ASSERT_FALSE(first.second.empty());
+  file("grown.bin", std::string(size_t(4) << 20, 'x'));
+  const auto second = open_the_list();
+  EXPECT_EQ(second.first, first.first);
+  EXPECT_TRUE(second.second == first.second) << "the list's frame differs";
 }
 
 TEST_F(PathMenu, ChoosingTheFolderShownChangesNothing) {

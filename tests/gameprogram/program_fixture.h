@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "quelso2/qreset.h"
 #include "quelso2/qvideo_globals.h"
+#include "tests/support/frame_grab.h"
 #include "tests/support/null_backend.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/toolkit_start.h"
@@ -40,36 +41,7 @@ inline void reset_all_units() {
   mz8suite_reset();
 }
 
-// While it lives, keeps the frame presented when frame_count() reaches AT (the frame a
-// script's "frame AT" events follow), without keeping every frame.
-class FrameGrab {
- public:
-  explicit FrameGrab(long long at) {
-    when() = at;
-    pixels_().clear();
-    platform::null::set_present_observer(observe);
-  }
-  ~FrameGrab() { platform::null::set_present_observer(nullptr); }
-  FrameGrab(const FrameGrab&) = delete;
-  FrameGrab& operator=(const FrameGrab&) = delete;
-  // The 640 x 480 XRGB pixels, empty until that frame has been presented.
-  const std::vector<uint32_t>& pixels() const { return pixels_(); }
-
- private:
-  static void observe() {
-    if (platform::null::frame_count() != when()) return;
-    int w = 0, h = 0;
-    pixels_() = platform::null::last_frame(w, h);
-  }
-  static long long& when() {
-    static long long n = 0;
-    return n;
-  }
-  static std::vector<uint32_t>& pixels_() {
-    static std::vector<uint32_t> p;
-    return p;
-  }
-};
+using ::FrameGrab;  // tests/support/frame_grab.h
 
 class GameProgram : public NullClockTest {
  protected:

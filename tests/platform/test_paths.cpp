@@ -17,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/null/null_controls.h"
 #include "tests/support/child_process.h"
+#include "tests/support/shell_units.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -657,6 +659,28 @@ TEST_F(Scratch, FoldersListCreateRenameRemove) {
   EXPECT_GT(free_space("."), 0);
   EXPECT_GT(free_space("not\\yet\\there.dat"), 0);  // the volume of the folder above
   EXPECT_GT(free_space("\\"), 0);
+}
+
+// The free space is the disk's on the sdl backend (for a path not there yet, that of the nearest
+// folder above it), and the null backend's fixed figure whatever the disk holds.
+TEST_F(Scratch, FreeSpaceIsTheDisksOnTheSdlBackendAndFixedOnTheNullBackend) {
+  for (const char* path : {".", "not\\yet\\there.dat", "\\"}) EXPECT_EQ(free_space(path), null::kFreeSpace) << path;
+  const ChildResult r = run_in_child(
+      [&] {
+        if (!start_sdl_dummy_backend()) std::_Exit(2);
+        // Other programs write meanwhile: within 64 MiB of what the disk said a moment before.
+        const auto disks = [](const char* path, const fs::path& host) {
+          const long long disk = static_cast<long long>(fs::space(host).available);
+          const long long said = free_space(path);
+          if (std::llabs(said - disk) < (64LL << 20)) return true;
+          std::fprintf(stderr, "%s: %lld bytes free, the disk says %lld\n", path, said, disk);
+          return false;
+        };
+        const bool all = disks(".", root) & disks("not\\yet\\there.dat", root) & disks("\\", "/");
+        std::_Exit(all ? 0 : 3);
+      },
+      kProgramBounds);
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
 }
 
 TEST_F(Scratch, FileReadsWritesSeeksAndAppends) {

@@ -79,10 +79,14 @@ class HeadlessRun : public Replay {
     ::setenv("BRELLIES_INPUT_CLOSE_AFTER", "30", 1);
     for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
     if (!start_folder_.empty() && ::chdir(start_folder_.c_str()) != 0) std::_Exit(126);
-    std::vector<char*> argv{const_cast<char*>("brellies")};
+    // The run script's build says what it did on stdout; the test's own output is no place for it.
+    if (by_run_script_ && !std::freopen("/dev/null", "w", stdout)) std::_Exit(126);
+    const char* const program =
+        by_run_script_ ? BRELLIES_SOURCE_DIR "/scripts/run.sh" : BRELLIES_BINARY_DIR "/brellies";
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(BRELLIES_BINARY_DIR "/brellies", argv.data());
+    ::execv(program, argv.data());
     std::_Exit(127);
   }
 
@@ -90,6 +94,7 @@ class HeadlessRun : public Replay {
   std::vector<std::pair<std::string, std::string>> env_;  // set for the runs besides the above
   std::vector<std::string> args_;                         // the game's arguments
   fs::path start_folder_;                                 // the folder it is started in, when set
+  bool by_run_script_ = false;                            // started through scripts/run.sh
 };
 
 // The crash report's description, empty when there is none.
@@ -386,6 +391,62 @@ TEST_F(HeadlessRun, RelativeDeveloperFilesCountFromTheStartFolder) {
     EXPECT_TRUE(fs::is_regular_file(start_folder_ / written)) << written;
     EXPECT_FALSE(fs::exists(home_.path() / written)) << written << " in the program folder";
   }
+}
+
+// scripts/run.sh started from another folder starts the game in that folder: a relative level,
+// input script, capture folder, status file and recording count from there, as they do for the
+// game started there itself, and the files are written there. The script builds into the project's
+// build/ folder, where the tests' build left nothing to do; it runs only when that folder is this
+// test's own.
+TEST_F(HeadlessRun, TheRunScriptStartsTheGameInTheFolderItWasStartedIn) {
+  std::error_code ec;
+  if (!fs::equivalent(fs::path(BRELLIES_SOURCE_DIR) / "build", BRELLIES_BINARY_DIR, ec))
+    GTEST_SKIP() << "scripts/run.sh builds " BRELLIES_SOURCE_DIR "/build, not this test's " BRELLIES_BINARY_DIR;
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  start_folder_ = outside.path() / "here";
+  fs::create_directories(start_folder_);
+  fs::copy_file(fs::path(BRELLIES_BINARY_DIR) / "data" / "Brellies" / "levels" / "ring.qlev",
+                outside.path() / "ring.qlev");
+  // The ball thrown at frame 60: the last frame shows the level in play.
+  const std::string script =
+      "frame 60\nMouseMove x=320 y=400\nMouseDown x=320 y=400 button=1 buttons=1\n"
+      "frame 62\nMouseUp x=320 y=400 button=1\nframe 300\nClose\n";
+  std::ofstream(start_folder_ / "play.txt") << script;
+  // The packages are there (scripts/test.sh installed them): a missing one fails the run, never is
+  // it installed by a test.
+  const fs::path tools = outside.path() / "bin";
+  fs::create_directories(tools);
+  for (const char* tool : {"sudo", "apt-get"}) {
+    std::ofstream(tools / tool) << "#!/bin/sh\necho \"$0 $*: a test installs no package\" >&2\nexit 1\n";
+    fs::permissions(tools / tool, fs::perms::owner_all);
+  }
+  args_ = {"../ring.qlev"};
+  const char* const path = std::getenv("PATH");
+  // BRELLIES_INPUT here takes the place of the script run_game writes in the program folder.
+  env_ = {{"PATH", tools.string() + ":" + (path ? path : "/usr/bin:/bin")},
+          {"BRELLIES_INPUT", "play.txt"},
+          {"BRELLIES_CAPTURE", "shots"},
+          {"BRELLIES_STATUS", "status.txt"},
+          {"BRELLIES_RECORD", "record.txt"},
+          {"BRELLIES_SEED", "5"}};
+  const char* const written[] = {"shots/last.bmp", "status.txt", "record.txt"};
+  const auto last_frame = [&](bool by_run_script) {
+    for (const char* name : written) fs::remove(start_folder_ / name);
+    prepare_folder({});
+    by_run_script_ = by_run_script;
+    const ChildResult r = run_game(script);
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+    for (const char* name : written) {
+      EXPECT_TRUE(fs::is_regular_file(start_folder_ / name)) << name;
+      EXPECT_FALSE(fs::exists(fs::path(BRELLIES_SOURCE_DIR) / name)) << name << " in the project folder";
+    }
+    std::ifstream in(start_folder_ / "shots" / "last.bmp", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string game = last_frame(false);
+  ASSERT_FALSE(game.empty());
+  EXPECT_TRUE(last_frame(true) == game) << "scripts/run.sh showed another last frame than the game started there";
 }
 
 // A program folder whose path is too long for the game's own files is a refusal, not a crash: a
