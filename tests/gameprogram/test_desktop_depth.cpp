@@ -2,10 +2,10 @@
 // bits, a palette) the start is refused with a plain message that says the desktop's colour depth
 // is too low and what the game needs, in a box where the server has the core fonts to show one
 // (its button's word drawn in a colour of its own, answered here as a player answers it) and on
-// stderr where it has not; on one of 24 bits, and on one of 30 whose pixels SDL has no name for,
-// the game opens its window, shows its picture there and ends at its script's close. On 30 bits it
-// does so too where SDL_FRAMEBUFFER_ACCELERATION says 0: SDL keeps such a window's picture only in
-// a texture, which that setting would turn off.
+// stderr where it has not, with no leak found in a sanitizer build; on one of 24 bits, and on one
+// of 30 whose pixels SDL has no name for, the game opens its window, shows its picture there and
+// ends at its script's close. On 30 bits it does so too where SDL_FRAMEBUFFER_ACCELERATION says 0:
+// SDL keeps such a window's picture only in a texture, which that setting would turn off.
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,10 +75,10 @@ ChildResult run_game(const VirtualDisplay& x, const std::string& home, const std
           ::setenv("SDL_FRAMEBUFFER_ACCELERATION", framebuffer_acceleration, 1);
         else
           ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-        // The start ends at its report with the X driver's D-Bus connection still held: in a
-        // sanitizer build the leak check at exit would replace the report's code with its own.
+        // In a sanitizer build the leak check at exit stays on, whatever the test's own setting:
+        // a leak replaces the game's code with its own and writes its report.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
+        const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=1";
         ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         ::execl(game.c_str(), "brellies", static_cast<char*>(nullptr));
         std::_Exit(127);
@@ -139,6 +139,7 @@ TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
     return;
   }
   EXPECT_EQ(r.code, kRefused) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.rfind(std::string(kRefusalCaption) + ": ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("colour depth is too low"), std::string::npos) << r.err;
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
 
 // On a desktop whose server has the core fonts, as every X desktop has, the refusal is the box a
 // player sees, under its caption, its button's word drawn in a colour of its own on that palette;
-// Return (its OK) ends the start with the refusal's code.
+// Return (its OK) ends the start with the refusal's code, and a sanitizer build finds no leak.
 class DesktopRefusal : public GameProgram {};
 
 TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
@@ -182,6 +183,7 @@ TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
   EXPECT_EQ(r.code, kRefused) << r.err;
   EXPECT_EQ(r.err.find(kRefusalCaption), std::string::npos) << "shown in a box, not written\n" << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
 }
 
 }  // namespace
