@@ -104,6 +104,9 @@ int unnamed_desktop_bits(const SDL_Surface* window_surface);
 // The X server's visual of 8 bits of red, green and blue beside a default visual of true colour
 // (sdl_x11.cpp); 0 where there is none, the default visual has a palette or Xlib was not built in.
 unsigned long byte_channel_visual();
+// The pixel values of black and white in the default colormap of an X desktop whose default visual
+// has a palette (sdl_x11.cpp); false on one of true colour or where Xlib was not built in.
+bool palette_black_and_white(unsigned long& black, unsigned long& white);
 
 // Events and the joystick (sdl_events.cpp).
 void pump();

@@ -113,6 +113,31 @@ std::string clipboard_text() {
   return out;
 }
 
+namespace {
+
+// SDL's X driver draws a box in its colours packed as true-colour pixel values (red, green and blue
+// bytes from the high to the low one), which a palette desktop takes as indexes into its colormap,
+// where most of them may stand for black: its own colours drew the button and its caption black on
+// black there. On such a desktop the box takes the desktop's black and white, each given as the
+// colour that packs to its pixel value, and keeps its own colours elsewhere (false).
+bool palette_colours(SDL_MessageBoxColorScheme& scheme) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  unsigned long black = 0, white = 0;
+  if (!driver || std::strcmp(driver, "x11") != 0 || !palette_black_and_white(black, white)) return false;
+  auto packed = [](unsigned long pixel) {
+    return SDL_MessageBoxColor{(Uint8)(pixel >> 16), (Uint8)(pixel >> 8), (Uint8)pixel};
+  };
+  const SDL_MessageBoxColor dark = packed(black), light = packed(white);
+  scheme.colors[SDL_MESSAGEBOX_COLOR_BACKGROUND] = dark;
+  scheme.colors[SDL_MESSAGEBOX_COLOR_TEXT] = light;
+  scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_BORDER] = light;
+  scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_BACKGROUND] = dark;
+  scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_SELECTED] = light;
+  return true;
+}
+
+}  // namespace
+
 int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon icon) {
   if (g_replay.next_answer < g_replay.script.answers.size()) return g_replay.script.answers[g_replay.next_answer++];
   struct Btn { int id; const char* label; };
@@ -149,9 +174,12 @@ int message_box(std::string_view caption, std::string_view text, MessageButtons 
   int answer = 0;
   bool shown = false;
   const char* driver = SDL_GetCurrentVideoDriver();
+  SDL_MessageBoxColorScheme scheme;
   if (ensure_video() && !(driver && std::strcmp(driver, "dummy") == 0) &&
-      !(driver && std::strcmp(driver, "offscreen") == 0))
+      !(driver && std::strcmp(driver, "offscreen") == 0)) {
+    if (palette_colours(scheme)) box.colorScheme = &scheme;
     shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  }
   if (!shown) {
     detail::message_to_stderr(caption, text);
     return ANSWER_NONE;  // a box nobody saw is nobody's choice

@@ -1,5 +1,6 @@
 // The X server's visuals, asked of Xlib where SDL does not tell: a visual of 8 bits of red, green and
-// blue beside a default one of true colour whose pixels SDL cannot name (30 bits, or 8).
+// blue beside a default one of true colour whose pixels SDL cannot name (30 bits, or 8), and the
+// black and white pixels of a palette desktop.
 #include "platform/sdl/sdl_backend.h"
 
 #if BRELLIES_HAVE_X11
@@ -36,6 +37,24 @@ unsigned long byte_channel_visual() {
   return id;
 #else
   return 0;
+#endif
+}
+
+bool palette_black_and_white(unsigned long& black, unsigned long& white) {
+#if BRELLIES_HAVE_X11
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const int screen = DefaultScreen(display);
+  // The classes below TrueColor (StaticGray to PseudoColor) take a pixel value as an index.
+  const bool palette = DefaultVisual(display, screen)->c_class < TrueColor;
+  black = BlackPixel(display, screen);
+  white = WhitePixel(display, screen);
+  XCloseDisplay(display);
+  return palette;
+#else
+  (void)black;
+  (void)white;
+  return false;
 #endif
 }
 

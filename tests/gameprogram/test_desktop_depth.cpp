@@ -1,12 +1,14 @@
 // The game's executable on desktops of each depth (virtual X servers): below 15 bits a pixel (8
 // bits, a palette) the start is refused with a plain message that says the desktop's colour depth
 // is too low and what the game needs, in a box where the server has the core fonts to show one
-// (answered here as a player answers it) and on stderr where it has not; on one of 24 bits, and on one of 30 whose pixels SDL has no name for, the
-// game opens its window, shows its picture there and ends at its script's close. On 30 bits it does
-// so too where SDL_FRAMEBUFFER_ACCELERATION says 0: SDL keeps such a window's picture only in a
-// texture, which that setting would turn off.
+// (its button's word drawn in a colour of its own, answered here as a player answers it) and on
+// stderr where it has not, with no leak found in a sanitizer build; on one of 24 bits, and on one
+// of 30 whose pixels SDL has no name for, the game opens its window, shows its picture there and
+// ends at its script's close. On 30 bits it does so too where SDL_FRAMEBUFFER_ACCELERATION says 0:
+// SDL keeps such a window's picture only in a texture, which that setting would turn off.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -72,15 +75,42 @@ ChildResult run_game(const VirtualDisplay& x, const std::string& home, const std
           ::setenv("SDL_FRAMEBUFFER_ACCELERATION", framebuffer_acceleration, 1);
         else
           ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-        // The start ends at its report with the X driver's D-Bus connection still held: in a
-        // sanitizer build the leak check at exit would replace the report's code with its own.
+        // In a sanitizer build the leak check at exit stays on, whatever the test's own setting:
+        // a leak replaces the game's code with its own and writes its report.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
+        const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=1";
         ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         ::execl(game.c_str(), "brellies", static_cast<char*>(nullptr));
         std::_Exit(127);
       },
       kProgramBounds, watch);
+}
+
+// The colours inside the button of a message box's picture: SDL draws its buttons lowest on the
+// box, so the button is the bounding rectangle of the lowest run of rows that differ from the box's
+// background (its corner's colour), less the frame a default button has (its border, and the 2
+// pixels of its fill beyond the border). None while the box is not drawn, one colour all over.
+std::set<uint32_t> button_colours(const XPicture& box) {
+  constexpr int kButtonFrame = 3;
+  std::set<uint32_t> colours;
+  if (box.pixels.empty()) return colours;
+  const uint32_t background = box.at(0, 0);
+  auto row_differs = [&](int y) {
+    for (int x = 0; x < box.width; ++x)
+      if (box.at(x, y) != background) return true;
+    return false;
+  };
+  int bottom = box.height - 1;
+  while (bottom >= 0 && !row_differs(bottom)) --bottom;
+  int top = bottom;
+  while (top > 0 && row_differs(top - 1)) --top;
+  int left = box.width, right = -1;
+  for (int y = std::max(top, 0); y <= bottom; ++y)
+    for (int x = 0; x < box.width; ++x)
+      if (box.at(x, y) != background) left = std::min(left, x), right = std::max(right, x);
+  for (int y = top + kButtonFrame; y <= bottom - kButtonFrame; ++y)
+    for (int x = left + kButtonFrame; x <= right - kButtonFrame; ++x) colours.insert(box.at(x, y));
+  return colours;
 }
 
 class DesktopDepth : public GameProgram, public ::testing::WithParamInterface<DepthCase> {};
@@ -109,6 +139,7 @@ TEST_P(DesktopDepth, StartsOnlyOnADesktopOfFifteenBitsOrMore) {
     return;
   }
   EXPECT_EQ(r.code, kRefused) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.rfind(std::string(kRefusalCaption) + ": ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("colour depth is too low"), std::string::npos) << r.err;
@@ -127,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
                          });
 
 // On a desktop whose server has the core fonts, as every X desktop has, the refusal is the box a
-// player sees, under its caption; Return (its OK) ends the start with the refusal's code.
+// player sees, under its caption, its button's word drawn in a colour of its own on that palette;
+// Return (its OK) ends the start with the refusal's code, and a sanitizer build finds no leak.
 class DesktopRefusal : public GameProgram {};
 
 TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
@@ -136,18 +168,22 @@ TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
   if (!x_has_box_fonts(x.display())) GTEST_SKIP() << "the X server has no core fonts for a box (xfonts-base)";
   link_data_tree();
   bool answered = false;
+  std::set<uint32_t> button;  // the colours inside the box's button, once it is drawn
   auto last_try = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   const ChildResult r = run_game(x, home_.path().string(), "", nullptr, [&](pid_t) {
     // Again each half second while the game runs: a key sent before the box takes input is lost.
     if (std::chrono::steady_clock::now() - last_try < std::chrono::milliseconds(500)) return;
     last_try = std::chrono::steady_clock::now();
-    answered = x_press_return_in(x.display(), kRefusalCaption) || answered;
+    if (button.empty()) button = button_colours(x_window_picture(x.display(), kRefusalCaption));
+    if (!button.empty()) answered = x_press_return_in(x.display(), kRefusalCaption) || answered;
   });
-  ASSERT_TRUE(r.exited) << how_it_ended(r) << (answered ? "" : "; no box was found") << "\n" << r.err;
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << (answered ? "" : "; no drawn box was found") << "\n" << r.err;
   EXPECT_TRUE(answered) << r.err;
+  EXPECT_GT(button.size(), 1u) << "the button shows no word: one colour inside it";
   EXPECT_EQ(r.code, kRefused) << r.err;
   EXPECT_EQ(r.err.find(kRefusalCaption), std::string::npos) << "shown in a box, not written\n" << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
 }
 
 }  // namespace
