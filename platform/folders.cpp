@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -132,32 +134,61 @@ namespace {
 // being followed.
 std::string descriptor_folder = "/proc/self/fd/";
 
+// Called between the mark's look at an entry and the change of its mode.
+std::function<void()> mark_look_hook;
+
 // The only entries whose mode the mark changes: a folder, or a file of one name. The other names of
 // a hard link share its mode, and a pipe or a device must never be opened by the change.
 bool mode_is_its_own(const struct stat& st) {
   return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1);
 }
 
-// Without /proc: the entry seen as SEEN opened again without following a link (for writing when
-// it may not be read), found to be the same entry, and changed through that descriptor.
-bool change_mode_opened(const std::string& host, const struct stat& seen, mode_t mode) {
+// The entry's name looked at again after its count, and seen as NOW: still the entry seen as SEEN,
+// and still of one name. Had another program taken away a hard link to an outside file between the
+// look and the count, the count alone would take the outside file for one of one name.
+bool still_its_own(const struct stat& now, const struct stat& seen) {
+  return now.st_dev == seen.st_dev && now.st_ino == seen.st_ino && mode_is_its_own(now);
+}
+
+// An entry's name as its folder, held, and the last part of the name (with any slash after it), so
+// that the name is looked at again in the folder it was looked in, whatever a folder on the way
+// has become meanwhile.
+struct HeldName {
+  int folder = -1;
+  std::string last;
+  explicit HeldName(const std::string& host) {
+    const std::string before_slashes = host.substr(0, host.find_last_not_of('/') + 1);
+    const size_t slash = before_slashes.rfind('/');
+    last = slash == std::string::npos ? host : host.substr(slash + 1);
+    folder = ::open(detail::folder_of(before_slashes).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~HeldName() {
+    if (folder >= 0) ::close(folder);
+  }
+  HeldName(const HeldName&) = delete;
+  HeldName& operator=(const HeldName&) = delete;
+};
+
+// Without /proc: the entry seen as SEEN opened again by its name without following a link (for
+// writing when it may not be read), found to be the same entry of one name, and changed through
+// that descriptor.
+bool change_mode_opened(const HeldName& name, const struct stat& seen, mode_t mode) {
   int fd = -1;
   for (int access : {O_RDONLY, O_WRONLY}) {
     if (access == O_WRONLY && S_ISDIR(seen.st_mode)) break;
-    fd = ::open(host.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::openat(name.folder, name.last.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || errno != EACCES) break;
   }
   if (fd < 0) return false;
   struct stat st;
-  const bool same = ::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino &&
-                    mode_is_its_own(st);
+  const bool same = ::fstat(fd, &st) == 0 && still_its_own(st, seen);
   const bool changed = same && ::fchmod(fd, mode) == 0;
   ::close(fd);
   return changed;
 }
 
-// The mark of the entry FD holds (an O_PATH descriptor of HOST, seen as ST).
-bool change_mark(int fd, const std::string& host, const struct stat& st, bool read_only) {
+// The mark of the entry FD holds (an O_PATH descriptor of NAME, seen as ST).
+bool change_mark(int fd, const HeldName& name, const struct stat& st, bool read_only) {
   // A link has no mark of its own, and what it leads to is never changed through it.
   if (S_ISLNK(st.st_mode)) return !read_only;
   // Read-only takes every write bit away; writable gives the owner's back.
@@ -165,8 +196,12 @@ bool change_mark(int fd, const std::string& host, const struct stat& st, bool re
   const mode_t mode = read_only ? (old_mode & ~0222) : (old_mode | S_IWUSR);
   if (mode == old_mode) return true;
   if (!mode_is_its_own(st)) return false;
-  if (::chmod((descriptor_folder + std::to_string(fd)).c_str(), mode) == 0) return true;
-  return errno == ENOENT && change_mode_opened(host, st, mode);
+  // Without /proc the name is looked at again by the open the mode changes through.
+  const std::string by_descriptor = descriptor_folder + std::to_string(fd);
+  struct stat reached, now;
+  if (::lstat(by_descriptor.c_str(), &reached) != 0) return errno == ENOENT && change_mode_opened(name, st, mode);
+  return ::fstatat(name.folder, name.last.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && still_its_own(now, st) &&
+         ::chmod(by_descriptor.c_str(), mode) == 0;
 }
 
 }  // namespace
@@ -175,15 +210,20 @@ bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
   auto host = to_host_path(path, spelling);
   if (!host) return false;
   // The entry itself is held from the look on, so no link put in its place is followed.
-  const int fd = ::open(host->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const HeldName name(*host);
+  if (name.folder < 0) return false;
+  const int fd = ::openat(name.folder, name.last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
+  if (mark_look_hook) mark_look_hook();
   struct stat st;
-  const bool done = ::fstat(fd, &st) == 0 && change_mark(fd, *host, st, read_only);
+  const bool done = ::fstat(fd, &st) == 0 && change_mark(fd, name, st, read_only);
   ::close(fd);
   return done;
 }
 
 void set_descriptor_folder(std::string folder) { descriptor_folder = std::move(folder); }
+
+void set_mark_look_hook(std::function<void()> hook) { mark_look_hook = std::move(hook); }
 
 long long free_space(std::string_view path) {
   auto host = to_host_path(path);

@@ -282,11 +282,15 @@ bool rename_path(std::string_view from, std::string_view to, Spelling spelling =
 // the owner's back. A link is never followed: it has no mark of its own, so clearing succeeds and
 // setting fails, and what it leads to keeps its mode. A file with other names (a hard link) shares
 // its mode with them, so its mark is never changed, nor is a pipe's or a device's: false unless it
-// already is as asked.
+// already is as asked. An entry whose name another program takes away or gives to another entry
+// while the mark looks at it is treated alike: no file's mode changes.
 bool set_read_only(std::string_view path, bool read_only, Spelling spelling = Spelling::AnyCase);
 // The folder through which set_read_only reaches an entry's descriptor by name, "/proc/self/fd/"; a
 // test names a missing one to take the way of a system without /proc.
 void set_descriptor_folder(std::string folder);
+// Called by set_read_only between its look at an entry and the change of its mode (none by
+// default): a test changes what stands at the name there.
+void set_mark_look_hook(std::function<void()> hook);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
 // the nearest folder above it); -1 when unknown. The null backend reports a fixed
 // figure, null::kFreeSpace.

@@ -384,6 +384,85 @@ TEST_F(Scratch, TheReadOnlyMarkOfAHardLinkLeavesBothNamesAsTheyWere) {
   }
 }
 
+namespace {
+
+// Sets the hook called between the mark's look and its change while it lives.
+class MarkLookHook {
+ public:
+  explicit MarkLookHook(std::function<void()> hook) { set_mark_look_hook(std::move(hook)); }
+  ~MarkLookHook() { set_mark_look_hook(nullptr); }
+  MarkLookHook(const MarkLookHook&) = delete;
+  MarkLookHook& operator=(const MarkLookHook&) = delete;
+};
+
+}  // namespace
+
+// Another program changes what stands at the name while the mark looks at it (the browser's Save
+// over a read-only file, its mark cleared first): a hard link to an outside file taken away, the
+// file looked at swapped for another, a folder on the way swapped for a link to the outside file's
+// folder. The mark is refused, and no file changes its mode: not the outside one, not the one looked
+// at, not the one put in its place.
+TEST_F(Scratch, TheReadOnlyMarkOfANameSwappedWhileItLooksIsRefusedAndChangesNoFile) {
+  TempDir outside;
+  ASSERT_TRUE(outside.ok());
+  const fs::path other = outside.path() / "first time.txt", folder = root / "docs",
+                 name = folder / "first time.txt", aside = root / "aside", replacement = root / "new.txt";
+  struct Case {
+    const char* what;
+    bool planted;  // the name is a hard link to the outside file, else a file of its own
+    bool read_only;
+    mode_t mode;  // of every file, the one put in the name's place too
+    std::function<void()> swap;
+  };
+  const auto replace = [&] { fs::rename(replacement, name); };
+  const Case cases[] = {
+      {"an outside file's link removed", true, false, 0444, [&] { fs::remove(name); }},
+      {"an outside file's link removed, set", true, true, 0644, [&] { fs::remove(name); }},
+      {"an outside file's link replaced by another file", true, false, 0444, replace},
+      {"the file replaced by another file", false, false, 0444, replace},
+      {"the file moved aside for another file", false, false, 0444,
+       [&] {
+         fs::rename(name, aside);
+         replace();
+       }},
+      {"an outside file's folder linked in place of the folder", true, false, 0444,
+       [&] {
+         fs::rename(folder, aside);
+         fs::remove(aside / "first time.txt");
+         fs::create_directory_symlink(outside.path(), folder);
+       }},
+  };
+  for (const DescriptorWay& way : kDescriptorWays) {
+    DescriptorFolder taken(way.folder);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ": " + c.what);
+      fs::remove_all(folder);
+      fs::remove_all(aside);
+      fs::remove(replacement);
+      fs::remove(other);
+      fs::create_directory(folder);
+      for (const fs::path& file : {c.planted ? other : name, replacement}) {
+        std::ofstream(file) << "keep";
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      }
+      if (c.planted) fs::create_hard_link(other, name);
+      bool looked = false;
+      MarkLookHook swapping([&] {
+        looked = true;
+        c.swap();
+      });
+      EXPECT_FALSE(set_read_only("docs\\first time.txt", c.read_only));
+      EXPECT_TRUE(looked);
+      for (const fs::path& file : {other, name, aside}) {
+        struct stat st = {};
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+          EXPECT_EQ(mode_of(file), octal(c.mode)) << file;
+        }
+      }
+    }
+  }
+}
+
 // Without /proc, a file its owner may write but not read is marked through a descriptor opened for
 // writing; once it may be neither read nor written, clearing the mark fails and it stays as it
 // is. The calls run in a child as an ordinary user (root may open any file).

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,6 +254,12 @@ struct Desktop {
   Rect fit;
 };
 
+// A desktop as a case's parameter reads: "1920 x 1080, 24 bits, fitted 1440 x 1080 at 240,0".
+void PrintTo(const Desktop& desk, std::ostream* os) {
+  *os << desk.w << " x " << desk.h << ", " << desk.depth << " bits, fitted " << desk.fit.w << " x " << desk.fit.h
+      << " at " << desk.fit.x << "," << desk.fit.y;
+}
+
 std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) {
   return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "x" + std::to_string(info.param.depth);
 }
@@ -427,6 +434,11 @@ INSTANTIATE_TEST_SUITE_P(AtEachDepth, SdlFullScreenSwitch, ::testing::Values(24,
 struct Held {
   int depth, w, h;
 };
+
+// As a case's parameter reads: "24 bits, held at 640 x 480".
+void PrintTo(const Held& held, std::ostream* os) {
+  *os << held.depth << " bits, held at " << held.w << " x " << held.h;
+}
 
 // The system may give the window its full-screen size a moment after the switch, as a window
 // manager does (here the window is held at another size by hand): a present in that moment does
