@@ -7,6 +7,7 @@
 #include "brellies/core/bgameglobals.h"
 #include "brellies/play/bgraphics.h"
 #include "brellies/menus/blevelmenu.h"
+#include "brellies/menus/bmainmenu.h"
 #include "brellies/core/bmodes.h"
 #include "brellies/objects/bpickups.h"
 #include "brellies/playstate/bplaystate.h"
@@ -352,6 +353,33 @@ TEST_F(LevelMenu, TheBoardShowsFourCellsFromItsPosition) {
   EXPECT_EQ(SCRN, 46);
   const std::string b = file_bytes("data/Brellies/players/Ann.qpla");
   EXPECT_EQ(b.substr(b.size() - 4), be32(46));
+}
+
+// The level menu after CONTINUE GAME's list looks the same whether the player's row was clicked
+// or chosen by Enter: the row's press leaves nothing behind, its buttons and frames keep their
+// bevels.
+TEST_F(LevelMenu, AfterARowClickedInContinueGamesListTheMenuDrawsAsAfterEnter) {
+  QLISTBOXRESPONDERP = nullptr;  // the list itself, under the script
+  // The level menu's frame after the main menu ran over CHOICE.
+  const auto menu_after = [&](Script choice) {
+    choice.add(900, "Close");
+    choice.load();
+    EXPECT_EQ(SHOWMAINMENU(), 0) << "a player chosen";
+    platform::null::keep_frames(true);
+    const size_t first = platform::null::kept_frames().size();
+    run(Script().add(1, "MouseMove x=600 y=300").click(20, kBackX, kBackY));
+    platform::null::keep_frames(false);
+    const auto& kept = platform::null::kept_frames();
+    return first + 10 < kept.size() ? kept[first + 10] : std::vector<uint32_t>();
+  };
+  const Script open_list = Script().click(2, 320, 222);  // CONTINUE GAME
+  const std::vector<uint32_t> by_enter = menu_after(Script(open_list).key(30, 13, 0x1C));
+  const std::vector<uint32_t> by_click = menu_after(Script(open_list).click(30, 320, 250));  // Ann's row
+  ASSERT_EQ(by_click.size(), by_enter.size());
+  ASSERT_FALSE(by_enter.empty());
+  size_t differing = 0;
+  for (size_t i = 0; i < by_enter.size(); ++i) differing += by_click[i] != by_enter[i];
+  EXPECT_EQ(differing, 0u) << "pixels of the menu drawn otherwise";
 }
 
 }  // namespace

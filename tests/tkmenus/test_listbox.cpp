@@ -1,5 +1,6 @@
 // The list box: keys, row clicks and its scroll bar choosing rows, the ways it closes with 0,
-// the highlight kept in range and reset after every call, row markers read within their tables.
+// the highlight kept in range and reset after every call, row markers read within their tables,
+// and bevels drawn whole after a row's press.
 #include <string>
 #include <vector>
 
@@ -95,6 +96,30 @@ TEST_F(ListBox, RowClicksChooseAndTheBarScrollsTheRows) {
   EXPECT_EQ(open(click(20, 150, 110), 9), 8);
   // Fewer items than rows: no bar, the rows run across the whole width.
   EXPECT_EQ(open(click(20, 285, 130), -1, 2, 3), 2);
+}
+
+// A pressed row's bevel is kept inside the rows only while the row is held: a frame drawn after
+// the list, away from it, has its bevel.
+TEST_F(ListBox, AFrameDrawnAfterARowPressHasItsBevel) {
+  struct Case {
+    const char* name;
+    std::string input;
+    MZINTEGER result;
+  };
+  const std::vector<Case> cases = {
+      {"a row chosen", click(20, 150, 130), 2},
+      {"a press let go off its row, then Esc", click(20, 150, 130, 150, 400) + key(30, VK_ESCAPE, 1), 0},
+  };
+  const auto red = [](MZINTEGER x, MZINTEGER y) { return red_of(VIDEO123->GETPIXEL(x, y)); };
+  for (const auto& [name, input, result] : cases) {
+    EXPECT_EQ(open(input), result) << name;
+    const uint32_t grey = VIDEO123->RGB(100, 100, 100);
+    VIDEO123->BAR(20, 300, 80, 340, grey);
+    BUTTON(1, 20, 300, 80, 340);
+    EXPECT_GT(red(50, 300), 100) << name << ": the lit top edge";
+    EXPECT_LT(red(50, 340), 100) << name << ": the shaded bottom edge";
+    EXPECT_EQ(red(50, 320), 100) << name << ": the face";
+  }
 }
 
 TEST_F(ListBox, ClosingWhileItsBarsArrowIsHeldEndsTheHold) {

@@ -1,6 +1,6 @@
 // The character map: its grid geometry and rounding, which clicks name a character, scripted
 // clicks typed into the output and written back, the length limit, a password's output masked, and
-// the masked highlight.
+// the masked highlight kept inside the grid's view.
 #include <string>
 
 #include "quelso2/qcharmap.h"
@@ -26,9 +26,12 @@ class CharMap : public WindowTest {
     events.push_back({frame + 10, "Close"});
     script_in(events);
   }
-  // The centre of code A's cell in the map of a 640 x 480 screen (window at 0, 10).
+  // The map's window on a 640 x 480 screen: centred, and below the 20 rows a window leaves free.
+  static constexpr MZINTEGER kWindowX = 0, kWindowY = 20, kWindowW = 640, kWindowH = 460;
+  // The centre of code A's cell in the map.
   static std::pair<MZINTEGER, MZINTEGER> cell(const CharMapGrid& g, MZINTEGER a) {
-    return {g.VX + (a % g.PERROW) * g.CW + g.CW / 2, 10 + g.VY + (a / g.PERROW) * g.CH + g.CH / 2};
+    return {kWindowX + g.VX + (a % g.PERROW) * g.CW + g.CW / 2,
+            kWindowY + g.VY + (a / g.PERROW) * g.CH + g.CH / 2};
   }
   static CharMapGrid grid_of(MZINTEGER efont) {
     MZINTEGER tw = 0, th = 0;
@@ -164,4 +167,46 @@ TEST_F(CharMap, MaskPixelsRecoloursAllButTheMask) {
   MASKPIXELS(&dark, 0, 0, 2, 2, black, blue);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(dark.GETPIXEL(x, y), black);
+}
+
+// The highlight of the cell the view shows only in part, the last row of a grid taller than the
+// view, stays inside the view: the window around it (the view's frame, the bar) keeps its
+// pixels, but for the output field that shows the character clicked.
+TEST_F(CharMap, AHighlightedCellCutByTheViewPaintsOnlyInsideIt) {
+  constexpr MZINTEGER kFont = 52;  // its grid is taller than the view: the bar scrolls it
+  const CharMapGrid g = grid_of(kFont);
+  ASSERT_GT(g.IH, g.VH);
+  const MZINTEGER last_row = (g.VH - 1) / g.CH;  // its cells run past the view's bottom
+  MZSTRING text;
+  PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20);
+  e->EFONT = kFont;
+  const MZINTEGER left = kWindowX + g.VX, top = kWindowY + g.VY, bottom = top + g.VH - 1;
+  platform::null::keep_frames(true);
+  clicks_then_close({{left + g.CW / 2, bottom - 1}});
+  CHARACTERMAP("Character Map", e);
+  platform::null::keep_frames(false);
+  EXPECT_EQ(text, std::string(1, char(last_row * g.PERROW)));
+  // Frame 31 shows the pointer on the cell before the press, frame 40 the highlight after it.
+  const auto& kept = platform::null::kept_frames();
+  ASSERT_GT(kept.size(), 40u);
+  const std::vector<uint32_t>&before = kept[31], &after = kept[40];
+  const auto in_view = [&](int x, int y) { return x >= left && x < left + g.VW && y >= top && y <= bottom; };
+  // The output field: 70 in from the window's left, 71 up from its bottom, 185 narrower, 40 high.
+  const auto in_output = [&](int x, int y) {
+    const MZINTEGER ox = kWindowX + 70, oy = kWindowY + kWindowH - 71;
+    return x >= ox && x < ox + kWindowW - 185 && y >= oy && y < oy + 40;
+  };
+  int w = 0, h = 0;
+  platform::null::last_frame(w, h);
+  int changed_in_view = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * size_t(w) + size_t(x);
+      if (in_view(x, y)) {
+        changed_in_view += (before[i] & 0xFFFFFF) != (after[i] & 0xFFFFFF);
+      } else if (!in_output(x, y)) {
+        ASSERT_EQ(before[i] & 0xFFFFFF, after[i] & 0xFFFFFF) << "outside the view at " << x << "," << y;
+      }
+    }
+  EXPECT_GT(changed_in_view, 0) << "the highlight is shown";
 }

@@ -392,6 +392,34 @@ TEST_F(Message, AnErrorRaisedWhileDrawingElsewhereShowsOneWindow) {
   QVIDEO123 = VIDEO123;
 }
 
+// An error reported while its caller draws into a narrowed clip gets the whole screen for its
+// window, whatever window is plugged into the message hook: one that paints where it stands,
+// here away from the caller's clip, shows whole. The caller's clip is back after it.
+TEST_F(Message, AnErrorsWindowShowsWholeOverTheCallersNarrowedClip) {
+  QMESSAGEWND5P = [](MZINTEGER, MZINTEGER, const MZSTRING&, const MZSTRING&, const MZSTRING&, const MZSTRING&,
+                     const MZSTRING&) -> MZINTEGER {
+    VIDEO123->BAR(50, 50, 200, 150, VIDEO123->RGB(255, 255, 255));
+    return 1;  // Ignore & Continue
+  };
+  const std::vector<MZINTEGER> caller = {300, 200, 340, 230};
+  const std::vector<std::pair<const char*, void (*)()>> reports = {
+      {"a run-time error", [] { QRUNTIMEERROR("a fault"); }},
+      {"a release error", [] { QRELEASEERROR("a fault"); }},
+  };
+  for (const auto& [name, report] : reports) {
+    VIDEO123->CLIPREGION(0, 0, VIDEO123->MYWIDTH - 1, VIDEO123->MYHEIGHT - 1);
+    VIDEO123->CLS(rgb(0, 0, 0));
+    VIDEO123->CLIPREGION(caller[0], caller[1], caller[2], caller[3]);
+    report();
+    MZINTEGER x1, y1, x2, y2;
+    VIDEO123->GETCLIPREGION(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<MZINTEGER>({x1, y1, x2, y2}), caller) << name << ": the caller's clip is back";
+    const WholeClipScope whole(VIDEO123);  // pixels are read inside the clip only
+    EXPECT_EQ(channels(50, 50), (std::vector<int>{255, 255, 255})) << name << ": the window's corner";
+    EXPECT_EQ(channels(200, 150), (std::vector<int>{255, 255, 255})) << name << ": the opposite corner";
+  }
+}
+
 TEST_F(Message, BeforeStartUpASystemBoxAsksAndNoneShownCountsAsNo) {
   INIT2COMPLETE = false;
   platform::null::queue_answer(platform::ANSWER_NO);
