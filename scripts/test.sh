@@ -30,7 +30,9 @@ build() { # build DIR [cmake args...]
 
 status=0
 build build || { echo "build failed"; exit 1; }
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 300) || status=1
+# Each test carries its own bounds (tests/CMakeLists.txt): its processor time, with CTest's clock a
+# last guard only.
+(cd build && ctest --output-on-failure -j"$jobs") || status=1
 
 # The initializers that run before main must not reach another unit's state before that unit has
 # built it: any such reach is reported, whichever order the units happen to start in.
@@ -41,5 +43,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # its own, so both a case alone and a case after the others are tried.
 build build-asan -DBRELLIES_SANITIZE=ON -DBRELLIES_BENCH=OFF -DBRELLIES_AUTOPILOT=OFF \
   -DBRELLIES_TEST_PER_CASE=OFF || { echo "sanitizer build failed"; exit 1; }
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 1500) || status=1
+(cd build-asan && ctest --output-on-failure -j"$jobs") || status=1
 exit $status

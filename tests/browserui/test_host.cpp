@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,19 +27,13 @@ TEST(BrowseHost, ClosingTheWindowEndsEachRunAndTheProgram) {
   ASSERT_TRUE(dir.ok());
   const std::string script = (dir.path() / "close.txt").string();
   std::ofstream(script) << "frame 100\nClose\nframe 300\nClose\n";
-  const std::string command = "cd '" + std::string(BRELLIES_BINARY_DIR) +
-                              "' && BRELLIES_PLATFORM=null BRELLIES_INPUT='" + script +
-                              "' timeout 120 ./browse_host '*' '\\tmp\\' 2>&1";
-  FILE* out = ::popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  std::array<char, 256> buf;
-  while (std::fgets(buf.data(), int(buf.size()), out)) text += buf.data();
-  const int status = ::pclose(out);
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-  EXPECT_NE(text.find("load: RESULT1 1"), std::string::npos) << text;
-  EXPECT_NE(text.find("save: RESULT1 1"), std::string::npos) << text;
+  const std::filesystem::path built(BRELLIES_BINARY_DIR);
+  const ChildResult r =
+      start_program({built / "browse_host", {"*", "\\tmp\\"}, {{"BRELLIES_INPUT", script}}}, built, FolderBy::kHome);
+  ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("load: RESULT1 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("save: RESULT1 1"), std::string::npos) << r.err;
 }
 
 // Started from a program folder below a folder whose name has no Windows-1252 spelling, the host

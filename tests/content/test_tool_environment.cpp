@@ -53,9 +53,9 @@ TEST(ContentTools, TheToolsThatStartTheGameReadNoDeveloperVariables) {
     for (const Tool& t : tools) {
       SCOPED_TRACE(t.name);
       // A run that never ends spins: 120 s of its own processor time end it, however busy the
-      // machine. The autopilot waits for the level's process, using none itself meanwhile: the
-      // guard against a hang is long.
-      ProgramStart start{built / "content" / t.name, t.args, c.variables, ChildBounds{120, 1800}};
+      // machine. The autopilot waits for the level's process, which the guard against a hang
+      // counts with it, as its process group.
+      ProgramStart start{built / "content" / t.name, t.args, c.variables, ChildBounds{120, kHangSeconds}};
       const ChildResult r = start_program(start, developer, FolderBy::kHome);
       ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
       EXPECT_EQ(r.code, 0) << r.err;

@@ -2,16 +2,20 @@
 // replayed on the null backend to the same events, and frames captured as BMP files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -26,20 +30,37 @@ struct SmokeRun {
   bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
 };
 
+// The words of TEXT, split at spaces.
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// Runs the smoke program in a child with ENV's NAME=VALUE words set and ARGS's words as its
+// arguments; what it writes to stdout is kept, and to stderr too WITH_STDERR.
 SmokeRun run(const std::string& env, const std::string& args, bool with_stderr = false) {
-  std::string cmd = "env " + env + " '" BRELLIES_BINARY_DIR "/brellies_smoke' " + args +
-                    (with_stderr ? " 2>&1" : " 2>/dev/null");
+  const std::vector<std::string> variables = words(env), arguments = words(args);
+  const ChildResult child = run_in_child([&] {
+    ::dup2(2, 1);
+    if (!with_stderr) ::dup2(::open("/dev/null", O_WRONLY | O_CLOEXEC), 2);
+    for (const std::string& v : variables) {
+      const size_t is = v.find('=');
+      ::setenv(v.substr(0, is).c_str(), is == std::string::npos ? "" : v.c_str() + is + 1, 1);
+    }
+    std::vector<char*> argv{const_cast<char*>("brellies_smoke")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(BRELLIES_BINARY_DIR "/brellies_smoke", argv.data());
+    std::_Exit(127);
+  }, kProgramBounds);
   SmokeRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) {
-    r.out += buf;
-    std::string line = buf;
-    if (line.rfind("event ", 0) == 0) r.events.push_back(line);
-  }
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.status = child.exited ? child.code : -1;
+  r.out = child.err;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("event ", 0) == 0) r.events.push_back(line + "\n");
   return r;
 }
 

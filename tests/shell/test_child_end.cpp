@@ -1,18 +1,27 @@
 // A child run by the tests ends with all it started: a process it leaves holding its stderr (as a
 // message box's process does) is ended with it, work without end is ended by its bound on processor
-// time, and a wait without end by the hang guard, each saying which.
+// time, a wait without end by the hang guard, and a body that throws with the exception's words,
+// each saying which. A virtual X server ends with the program that started it, however that ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -48,6 +57,15 @@ pid_t left_id(const std::string& err) {
   return std::sscanf(err.c_str(), "left %d", &id) == 1 ? id : 0;
 }
 
+// A guard against a hang, and work on the processor past it: the guard counts the seconds without
+// any, not the child's whole run.
+constexpr unsigned kShortGuard = 2;
+constexpr auto kWorkPastTheGuard = std::chrono::milliseconds(kShortGuard * 1000 + 500);
+
+void work_past_the_guard() {
+  for (volatile unsigned long n = 0; cpu_time() < kWorkPastTheGuard;) n = n + 1;
+}
+
 struct EndCase {
   const char* what;
   void (*body)();
@@ -71,6 +89,24 @@ const EndCase kEndCases[] = {
        for (;;) ::pause();
      },
      {0, 1}, false, "no processor time used in 1 s of the wall clock"},
+    {"works longer than its guard, then waits a while shorter than it",
+     [] {
+       leave_a_waiting_process();
+       work_past_the_guard();
+       std::this_thread::sleep_for(std::chrono::seconds(kShortGuard) / 2);
+     },
+     {0, kShortGuard}, true, "exited with code 0"},
+    {"waits for a process it started, which works longer than its guard",
+     [] {
+       leave_a_waiting_process();
+       const pid_t worker = ::fork();
+       if (worker == 0) {
+         work_past_the_guard();
+         std::_Exit(0);
+       }
+       ::waitpid(worker, nullptr, 0);
+     },
+     {0, kShortGuard}, true, "exited with code 0"},
 };
 
 TEST(ChildEnd, TheChildEndsWithAllItStartedAndSaysWhatEndedIt) {
@@ -84,6 +120,69 @@ TEST(ChildEnd, TheChildEndsWithAllItStartedAndSaysWhatEndedIt) {
     EXPECT_TRUE(ends(left)) << "process " << left << " was left running";
     if (runs(left)) ::kill(left, SIGKILL);
   }
+}
+
+struct ThrowCase {
+  const char* what;
+  void (*body)();
+  const char* words;  // on the child's stderr
+};
+
+const ThrowCase kThrowCases[] = {
+    {"a standard exception", [] { throw std::runtime_error("no level file"); }, "no level file"},
+    {"anything else", [] { throw 42; }, "unknown exception"},
+};
+
+// The code of a child that came back from run_in_child with its body's exception.
+constexpr int kCameBackCode = 99;
+
+// A body that throws ends its child with the exception's words and a code of its own; the child
+// does not come back to run the rest of the case, or the program's further cases.
+TEST(ChildEnd, ABodyThatThrowsEndsTheChildWithItsWordsAndACodeOfItsOwn) {
+  const pid_t parent = ::getpid();
+  for (const ThrowCase& c : kThrowCases) {
+    SCOPED_TRACE(c.what);
+    ChildResult r;
+    try {
+      r = run_in_child(c.body);
+    } catch (...) {
+      if (::getpid() != parent) std::_Exit(kCameBackCode);
+      throw;
+    }
+    EXPECT_TRUE(r.exited) << how_it_ended(r);
+    EXPECT_EQ(r.code, kChildThrewCode) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+  }
+}
+
+// A test program killed from outside (a job runner's limit, say) runs no destructor: its virtual
+// X server ends with it all the same, and leaves no screen file in the folder it was given.
+TEST(VirtualDisplayEnd, AProgramKilledFromOutsideLeavesNoServerAndNoScreenFile) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  TempDir fb;
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t program = ::fork();
+  if (program == 0) {
+    const VirtualDisplay x(64, 64, fb.path().string());
+    const pid_t server = x.server();
+    if (::write(fds[1], &server, sizeof server) != static_cast<ssize_t>(sizeof server)) std::_Exit(1);
+    for (;;) ::pause();
+  }
+  ::close(fds[1]);
+  ASSERT_GT(program, 0);
+  pid_t server = 0;
+  const bool told = ::read(fds[0], &server, sizeof server) == static_cast<ssize_t>(sizeof server);
+  ::close(fds[0]);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  ASSERT_TRUE(told) << "the program started no server";
+  ASSERT_GT(server, 0) << "no server started";
+  EXPECT_TRUE(ends(server)) << "the server " << server << " outlived its program";
+  if (runs(server)) ::kill(server, SIGKILL);
+  EXPECT_TRUE(std::filesystem::is_empty(fb.path())) << "something was left in " << fb.path();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs a function in a child process and collects how it ended and what it wrote to stderr.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,39 +9,72 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
 
 // How long a child may run. Work is bounded on the child's own processor time (RLIMIT_CPU, kept
 // across exec), which a busy machine does not stretch; the wall clock only guards against a hang,
-// a child that waits for what never comes (a box nobody answers): so many seconds in which it
-// (with the children it waited for) used no processor time. A child that only waits for a child
-// doing the work is not to be guarded so.
+// a child that waits for what never comes (a box nobody answers): so many seconds in which its
+// process group (the child, what it started and what they waited for) used no processor time. A
+// child that waits for a process of its group doing the work is not ended so.
 inline constexpr unsigned kHangSeconds = 240;  // below CTest's limit, so the case says why it ended
 struct ChildBounds {
   unsigned cpu_seconds = 0;   // 0: no bound; past it SIGXCPU, 5 s later SIGKILL
   unsigned hang_seconds = 0;  // 0: no guard
 };
 
-// The processor time process PID and the children it waited for have used, in clock ticks, from
-// /proc; -1 where it cannot be read.
-inline long long processor_ticks(pid_t pid) {
-  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (!f) return -1;
+// The code a child ends with when its body throws, after writing the exception's words to stderr.
+inline constexpr int kChildThrewCode = 250;
+
+// Of a process, from /proc/PID/stat: its process group, and the processor time (user and system)
+// it has used, and the children it waited for, in clock ticks.
+struct ProcessTicks {
+  pid_t group = 0;
+  long long own = 0;
+  long long children = 0;
+};
+inline bool read_process_ticks(pid_t pid, ProcessTicks& out) {
   char line[1024];
-  const bool read = std::fgets(line, sizeof line, f) != nullptr;
-  std::fclose(f);
-  const char* fields = read ? std::strrchr(line, ')') : nullptr;  // the name may hold anything
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t n = ::read(fd, line, sizeof line - 1);
+  ::close(fd);
+  line[n > 0 ? n : 0] = '\0';
+  const char* fields = n > 0 ? std::strrchr(line, ')') : nullptr;  // the name may hold anything
+  int group = 0;
   long long utime = 0, stime = 0, cutime = 0, cstime = 0;
-  if (!fields || std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &utime,
-                             &stime, &cutime, &cstime) != 4)
-    return -1;
-  return utime + stime + cutime + cstime;
+  // After the name: the state, the parent, the group, then eight fields before the times.
+  if (!fields || std::sscanf(fields + 1, " %*c %*d %d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &group,
+                             &utime, &stime, &cutime, &cstime) != 5)
+    return false;
+  out = {static_cast<pid_t>(group), utime + stime, cutime + cstime};
+  return true;
+}
+
+// The processor time the processes of process group GROUP and the children they waited for have
+// used, in clock ticks. A process that leaves the group takes its time with it: the sum changes
+// either way while the group works.
+inline long long group_processor_ticks(pid_t group) {
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return -1;
+  long long sum = 0;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    ProcessTicks p;
+    if (pid > 0 && *end == '\0' && read_process_ticks(static_cast<pid_t>(pid), p) && p.group == group)
+      sum += p.own + p.children;
+  }
+  ::closedir(proc);
+  return sum;
 }
 // A start of the game or of a tool that a test runs to its end takes a few seconds of processor
 // time, in a sanitizer build too: past a minute it works without end.
@@ -80,7 +114,19 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
       const struct rlimit cpu = {bounds.cpu_seconds, bounds.cpu_seconds + 5};
       ::setrlimit(RLIMIT_CPU, &cpu);
     }
-    body();
+    // Whatever the body throws ends the child here: caught by the test's framework instead, it
+    // would run the program's further cases in the child.
+    try {
+      body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the child's body threw: %s\n", e.what());
+      std::fflush(stderr);
+      ::_exit(kChildThrewCode);
+    } catch (...) {
+      std::fprintf(stderr, "the child's body threw: unknown exception\n");
+      std::fflush(stderr);
+      ::_exit(kChildThrewCode);
+    }
     std::fflush(stderr);
     ::_exit(0);
   }
@@ -101,15 +147,20 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
     else if (n == 0 || errno != EINTR)
       open = false;
   };
+  // The group's processor time is read from all of /proc, a few milliseconds of work: every eighth
+  // of the guard, and at least once a second.
+  const auto sample = std::min<std::chrono::milliseconds>(std::chrono::seconds(1),
+                                                          bounds.hang_seconds * std::chrono::milliseconds(125));
   long long used = -1;
-  auto last_used = std::chrono::steady_clock::now();
+  auto last_used = std::chrono::steady_clock::now(), last_sample = last_used - sample;
   for (;;) {
     // Found ended but not yet waited for, the child keeps its id and with it its group's.
     siginfo_t info{};
     if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
-    if (bounds.hang_seconds && r.hung_after == 0) {
-      const auto now = std::chrono::steady_clock::now();
-      if (const long long ticks = processor_ticks(pid); ticks != used) {
+    if (const auto now = std::chrono::steady_clock::now();
+        bounds.hang_seconds && r.hung_after == 0 && now - last_sample >= sample) {
+      last_sample = now;
+      if (const long long ticks = group_processor_ticks(pid); ticks != used) {
         used = ticks;
         last_used = now;
       } else if (now - last_used >= std::chrono::seconds(bounds.hang_seconds)) {
@@ -140,12 +191,14 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
   return r;
 }
 
-// How a child ended, in words for a test's report: its exit code, or the signal that ended it,
-// by number and name, and which bound ended it.
+// How a child ended, in words for a test's report: its exit code (and whether its body threw), or
+// the signal that ended it, by number and name, and which bound ended it.
 inline std::string how_it_ended(const ChildResult& r) {
   if (r.hung_after)
     return "no processor time used in " + std::to_string(r.hung_after) +
            " s of the wall clock, waiting for what never came: killed with all it started";
+  if (r.exited && r.code == kChildThrewCode)
+    return "exited with code " + std::to_string(r.code) + ": its body threw (its words are on its stderr)";
   if (r.exited) return "exited with code " + std::to_string(r.code);
   if (r.signalled && r.signal == SIGXCPU && r.cpu_bound)
     return "ended by its bound of " + std::to_string(r.cpu_bound) + " s of processor time (signal " +

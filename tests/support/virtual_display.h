@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 // The server's core fonts (the fonts of the X protocol, which SDL's message boxes draw with): the
 // system's, as on every desktop where they are installed (Debian's xfonts-base), or only the few
 // built into the server, with which no box can be shown. BRELLIES_TEST_CORE_FONTS=0 starts every
@@ -27,7 +30,10 @@ enum class CoreFonts { kSystem, kBuiltIn };
 class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
-  // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. Depth 24 has
+  // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. The server
+  // ends with the thread that made it (its death signal), and its screen file is removed from
+  // the folder as soon as it is open here: a test program ended from outside, which runs no
+  // destructor, leaves neither behind. Depth 24 has
   // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
   // and 5 bits of red, green and blue).
   explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24,
@@ -41,8 +47,11 @@ class VirtualDisplay {
     // connections (-displayfd): no number is guessed, and no wait depends on the machine's speed.
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) return;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // Kept across exec; a parent that ended before it was set is seen as a new parent.
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
       const int fd = dup(ready[1]);  // without close-on-exec, for the server
       const std::string fd_arg = std::to_string(fd);
       const char* argv[16] = {"Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
@@ -69,6 +78,13 @@ class VirtualDisplay {
     close(ready[0]);
     if (pid_ > 0 && !number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
       display_ = ":" + number;
+      // The server made its screen file before it took connections, and keeps it mapped: what it
+      // draws is read through this descriptor, and the name goes at once.
+      if (!fbdir_.empty()) {
+        const std::string screen_file = fbdir_ + "/Xvfb_screen0";
+        screen_fd_ = ::open(screen_file.c_str(), O_RDONLY | O_CLOEXEC);
+        ::unlink(screen_file.c_str());
+      }
       return;
     }
     if (pid_ > 0) {
@@ -78,6 +94,7 @@ class VirtualDisplay {
     pid_ = 0;
   }
   ~VirtualDisplay() {
+    if (screen_fd_ >= 0) ::close(screen_fd_);
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
@@ -85,24 +102,16 @@ class VirtualDisplay {
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   const std::string& display() const { return display_; }
+  pid_t server() const { return pid_; }  // 0 without a server
 
   // The processor time the server has used (user and system; 0 without a server): a test bounds
   // a wait for what the server draws on it, which a loaded machine does not stretch as it does
   // the clock.
   std::chrono::nanoseconds cpu_time() const {
-    char stat[1024] = {};
-    const std::string path = "/proc/" + std::to_string(pid_) + "/stat";
-    const int fd = pid_ > 0 ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0) return {};
-    const ssize_t n = ::read(fd, stat, sizeof stat - 1);
-    ::close(fd);
-    // After the name in parentheses: the state, ten fields, then the user and system ticks.
-    const char* p = n > 0 ? std::strrchr(stat, ')') : nullptr;
-    unsigned long long user = 0, system = 0;
-    if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
-      return {};
-    const unsigned long long ticks_a_second = (unsigned long long)::sysconf(_SC_CLK_TCK);
-    return std::chrono::nanoseconds((long long)((user + system) * 1000000000ull / ticks_a_second));
+    ProcessTicks server;
+    if (pid_ <= 0 || !read_process_ticks(pid_, server)) return {};
+    const long long ticks_a_second = ::sysconf(_SC_CLK_TCK);
+    return std::chrono::nanoseconds(server.own * 1000000000ll / ticks_a_second);
   }
 
   // What the screen shows, as 0x00RRGGBB pixels a row after another (empty when unread); a
@@ -123,14 +132,11 @@ class VirtualDisplay {
   // read, so a look at a few pixels of a large screen costs a few pixels.
   Screen area(int left, int top, int w, int h) const {
     Screen out;
-    const int fd = ::open((fbdir_ + "/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = screen_fd_;
     if (fd < 0) return out;
     // The XWD header: 25 big-endian 32-bit fields, then the name and the colour table.
     unsigned char head[100];
-    if (::pread(fd, head, sizeof head, 0) != (ssize_t)sizeof head) {
-      ::close(fd);
-      return out;
-    }
+    if (::pread(fd, head, sizeof head, 0) != (ssize_t)sizeof head) return out;
     auto field = [&](size_t i) -> uint32_t {
       const unsigned char* p = head + 4 * i;
       return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
@@ -142,10 +148,7 @@ class VirtualDisplay {
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);
     const int x1 = (int)std::min<int64_t>((int64_t)x0 + std::max(w, 0), width);
     const int y1 = (int)std::min<int64_t>((int64_t)y0 + std::max(h, 0), height);
-    if ((bits != 32 && bits != 16) || x1 <= x0 || y1 <= y0) {
-      ::close(fd);
-      return out;
-    }
+    if ((bits != 32 && bits != 16) || x1 <= x0 || y1 <= y0) return out;
     const size_t size = bits / 8, n = (size_t)(x1 - x0);
     out.left = x0;
     out.top = y0;
@@ -179,7 +182,6 @@ class VirtualDisplay {
         row[x] = rgb;
       }
     }
-    ::close(fd);
     return out;
   }
 
@@ -187,4 +189,5 @@ class VirtualDisplay {
   pid_t pid_ = 0;
   std::string display_;
   std::string fbdir_;
+  int screen_fd_ = -1;  // the server's screen file, its name removed
 };
