@@ -187,7 +187,7 @@ void restyle(bool fullscreen) {
   }
   s.fullscreen = fullscreen;
   s.repaint = true;
-  s.resize_deadline = counter() + kResizeWait;
+  s.resize_deadline = counter() + s.resize_wait;
   if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
   apply_confine();
 }
@@ -365,6 +365,7 @@ bool window_exists() { return s.window != nullptr; }
 void window_set_fullscreen(bool fs) {
   if (s.window && fs != s.fullscreen) restyle(fs);
 }
+void set_resize_wait(int64_t ns) { s.resize_wait = ns; }
 bool window_fullscreen() { return s.window && s.fullscreen; }
 void window_set_title(std::string_view t) {
   if (s.window) SDL_SetWindowTitle(s.window, detail::cp1252_to_utf8(t).c_str());

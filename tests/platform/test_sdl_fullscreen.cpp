@@ -83,6 +83,9 @@ void check(bool ok, const std::string& what) {
 // before the wait counts as failed, and the clock's guard against a hang of either.
 constexpr auto kWorkBound = std::chrono::seconds(10);
 constexpr auto kHangGuard = std::chrono::minutes(5);
+// The wait for the window's size after a switch that a case sets where it must present within it:
+// the hang guard, which a loaded machine's present comes within (a game waits sdl::kResizeWait).
+constexpr int64_t kSizeWait = std::chrono::nanoseconds(kHangGuard).count();
 
 // Whether done() came before the X server and this process spent kWorkBound on the wait (or
 // kHangGuard passed).
@@ -247,6 +250,15 @@ void show_in_window(const VirtualDisplay& x, const std::vector<uint32_t>& pic, i
   wait_for(x, [&] { return shows_window(x, left, top, pic); }, "the window does not show the picture");
 }
 
+// The window opened for a switch: the pointer hidden, a wait for the size after a switch that a
+// loaded machine comes to its present within, and the picture shown; gives the window's place.
+void open_for_switch(const VirtualDisplay& x, const std::vector<uint32_t>& pic, int& left, int& top) {
+  open_window_on(x);
+  show_cursor(false);
+  sdl::set_resize_wait(kSizeWait);
+  show_in_window(x, pic, left, top);
+}
+
 // A desktop of a size and depth, and where the picture stands fitted on it.
 struct Desktop {
   int w, h, depth;
@@ -374,11 +386,9 @@ INSTANTIATE_TEST_SUITE_P(EachSizeAndDepth, SdlFullScreenDesktop,
 // is done and the next present not yet made; that present shows the picture fitted.
 void switch_to_full_screen(const VirtualDisplay& x, const Desktop& desk) {
   const Marks marks{desk.depth};
-  open_window_on(x);
-  show_cursor(false);
   const std::vector<uint32_t> first = marks.picture();
   int left = 0, top = 0;
-  show_in_window(x, first, left, top);
+  open_for_switch(x, first, left, top);
   const auto in_corner = [&] {
     return pixel(x, 0, 0) == marks.mark(0, 0) || pixel(x, kW - 1, kH - 1) == marks.mark(kW - 1, kH - 1);
   };
@@ -432,28 +442,21 @@ struct Held {
 // manager does (here the window is held at another size by hand): a present in that moment does
 // not show the new picture one to one anywhere on the screen, whichever side of the size is still
 // missing, and the first present once the size has come shows the picture fitted. The present
-// waits for the size only so long after the switch: where a loaded machine took longer than that
-// to come to the present, the switch is made again.
+// waits for the size only so long after the switch: the case sets a wait a loaded machine comes
+// to its present within.
 void full_screen_before_its_size(const VirtualDisplay& x, const Held& held) {
   const Rect fit{240, 0, 1440, 1080};
   const Marks marks{held.depth};
-  open_window_on(x);
-  show_cursor(false);
   const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
   int left = 0, top = 0;
-  show_in_window(x, first, left, top);
+  open_for_switch(x, first, left, top);
   SDL_Window* w = the_window();
-  bool in_time = false;
-  for (int attempt = 0; attempt < 10 && !in_time; ++attempt) {
-    window_set_fullscreen(false);
-    const int64_t start = counter();
-    window_set_fullscreen(true);
-    SDL_SetWindowFullscreen(w, 0);
-    SDL_SetWindowSize(w, held.w, held.h);
-    check(present(second.data(), kW, kH, kW * 4), "present before the size came");
-    in_time = counter() - start < sdl::kResizeWait;
-  }
-  check(in_time, "no present came before the wait for the size was over");
+  const int64_t start = counter();
+  window_set_fullscreen(true);
+  SDL_SetWindowFullscreen(w, 0);
+  SDL_SetWindowSize(w, held.w, held.h);
+  check(present(second.data(), kW, kH, kW * 4), "present before the size came");
+  check(counter() - start < kSizeWait, "no present came before the wait for the size was over");
   // A white pixel drawn after the present into the window's last corner: once the screen shows it,
   // it shows what the present drew (a window of another depth than the desktop's reaches the
   // screen a moment after it is drawn).
