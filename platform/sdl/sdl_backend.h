@@ -13,6 +13,10 @@
 
 namespace platform::sdl {
 
+// How long after a switch between window and full screen a window surface of another size than
+// the one asked for is taken for the system still resizing the window (ns): what the game waits.
+constexpr int64_t kResizeWait = 2000000000;
+
 struct SdlState {
   bool video = false;  // the video subsystem is up
   SDL_Window* window = nullptr;
@@ -26,6 +30,8 @@ struct SdlState {
   // Until this time of counter() (0: none) a window surface of another size than the latest switch
   // asked for is taken for the window still being resized.
   int64_t resize_deadline = 0;
+  // How long after a switch that lasts (ns).
+  int64_t resize_wait = kResizeWait;
   // The bits a pixel of a desktop whose pixels SDL cannot name, judged once (0: not yet).
   int unnamed_desktop_bits = 0;
   // Windows on such a desktop take a visual of 8 bits a colour beside the desktop's own.
@@ -53,10 +59,6 @@ struct SdlState {
 
 extern SdlState s;
 
-// How long after a switch between window and full screen a window surface of another size than
-// the one asked for is taken for the system still resizing the window (ns).
-constexpr int64_t kResizeWait = 2000000000;
-
 // A replayed input script (BRELLIES_INPUT): its events join the window's own at
 // their frames, its answers come before any box is shown.
 struct Replay {
@@ -79,6 +81,9 @@ bool window_open(std::string_view title, int w, int h, bool fs, int x, int y);
 void window_close();
 bool window_exists();
 void window_set_fullscreen(bool fs);
+// For tests: the wait for the window's size after a switch, for this start (the next start waits
+// kResizeWait again), set long enough that a loaded machine still comes to its present within it.
+void set_resize_wait(int64_t ns);
 bool window_fullscreen();
 void window_set_title(std::string_view t);
 void window_set_position(int x, int y);

@@ -129,7 +129,8 @@ bool make_texture(int w, int h) {
   return s.texture != nullptr;
 }
 
-// The window all black: until the first picture, and while it takes its full-screen place.
+// The window all black: until the first picture, and while it moves and changes its size between
+// the window and full screen.
 void show_black() {
   if (s.renderer) {
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -181,13 +182,16 @@ void restyle(bool fullscreen) {
     cover_desktop();
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
+    // So too on the way back: the window shrinking would keep a corner of the fitted picture, and
+    // take it to the window's place, until the picture one to one came with its size.
+    show_black();
     SDL_SetWindowFullscreen(s.window, 0);
     SDL_SetWindowSize(s.window, s.width, s.height);
     place_window(s.win_x, s.win_y);
   }
   s.fullscreen = fullscreen;
   s.repaint = true;
-  s.resize_deadline = counter() + kResizeWait;
+  s.resize_deadline = counter() + s.resize_wait;
   if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
   apply_confine();
 }
@@ -365,6 +369,7 @@ bool window_exists() { return s.window != nullptr; }
 void window_set_fullscreen(bool fs) {
   if (s.window && fs != s.fullscreen) restyle(fs);
 }
+void set_resize_wait(int64_t ns) { s.resize_wait = ns; }
 bool window_fullscreen() { return s.window && s.fullscreen; }
 void window_set_title(std::string_view t) {
   if (s.window) SDL_SetWindowTitle(s.window, detail::cp1252_to_utf8(t).c_str());

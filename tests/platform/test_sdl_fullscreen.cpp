@@ -3,7 +3,8 @@
 // with its aspect kept and centred, scaled by nearest neighbour, with black borders; a band of
 // changed rows changes only those rows; the pointer reports the picture pixel shown under it. The
 // window shows the picture one to one before and after, and the switch shows no picture but the
-// fitted one (or black) in full screen, also while the window waits for its size.
+// fitted one (or black) in full screen, also while the window waits for its size, and none but the
+// window's own (or black) in the window on the way back.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/support/child_process.h"
@@ -46,6 +47,8 @@ struct Marks {
     return depth != 16 ? v : (v >> 19 & 31) << 11 | (v >> 10 & 63) << 5 | (v >> 3 & 31);
   }
   bool second(uint32_t v) const { return (bits(v) & (depth != 16 ? 0x400000u : 0x4000u)) != 0; }
+  // Whether a pixel is one of the first picture's (white, with both flags, is not).
+  bool first(uint32_t v) const { return (bits(v) & (depth != 16 ? kPictureMark : 0x8000u)) != 0 && !second(v); }
   int column(uint32_t v) const { return depth != 16 ? column_of(v) : (int)(bits(v) & 0x3FF); }
   // The rows down a line of pixels, each the one the mark names nearest below or at the last.
   std::vector<int> rows(const std::vector<uint32_t>& line) const {
@@ -84,6 +87,9 @@ void check(bool ok, const std::string& what) {
 // before the wait counts as failed, and the clock's guard against a hang of either.
 constexpr auto kWorkBound = std::chrono::seconds(10);
 constexpr auto kHangGuard = std::chrono::minutes(5);
+// The wait for the window's size after a switch that a case sets where it must present within it:
+// the hang guard, which a loaded machine's present comes within (a game waits sdl::kResizeWait).
+constexpr int64_t kSizeWait = std::chrono::nanoseconds(kHangGuard).count();
 
 // Whether done() came before the X server and this process spent kWorkBound on the wait (or
 // kHangGuard passed).
@@ -103,6 +109,34 @@ uint32_t pixel(const VirtualDisplay& x, int px, int py) {
   const VirtualDisplay::Screen a = x.area(px, py, 1, 1);
   return a.pixels.empty() ? ~0u : a.pixels[0];
 }
+
+// Looks at the screen in a thread of its own about each millisecond, from its making until
+// stop(), counting those that saw what wrong() finds.
+class Looks {
+ public:
+  explicit Looks(std::function<bool()> wrong)
+      : thread_([this, wrong = std::move(wrong)] {
+          while (on_) {
+            seen_ += wrong();
+            ++looks_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  ~Looks() { stop(); }
+  Looks(const Looks&) = delete;
+  Looks& operator=(const Looks&) = delete;
+  // Ends the looks: "N of M looks" where some saw it, else empty.
+  std::string stop() {
+    on_ = false;
+    if (thread_.joinable()) thread_.join();
+    return seen_ == 0 ? "" : std::to_string(seen_) + " of " + std::to_string(looks_) + " looks";
+  }
+
+ private:
+  std::atomic<bool> on_{true};
+  std::atomic<int> looks_{0}, seen_{0};
+  std::thread thread_;
+};
 
 // The window's events taken in; gives the last pointer move among them (none: x stays).
 void take_events(int& move_x, int& move_y) {
@@ -248,6 +282,15 @@ void show_in_window(const VirtualDisplay& x, const std::vector<uint32_t>& pic, i
   wait_for(x, [&] { return shows_window(x, left, top, pic); }, "the window does not show the picture");
 }
 
+// The window opened for a switch: the pointer hidden, a wait for the size after a switch that a
+// loaded machine comes to its present within, and the picture shown; gives the window's place.
+void open_for_switch(const VirtualDisplay& x, const std::vector<uint32_t>& pic, int& left, int& top) {
+  open_window_on(x);
+  show_cursor(false);
+  sdl::set_resize_wait(kSizeWait);
+  show_in_window(x, pic, left, top);
+}
+
 // A desktop of a size and depth, and where the picture stands fitted on it.
 struct Desktop {
   int w, h, depth;
@@ -381,50 +424,86 @@ INSTANTIATE_TEST_SUITE_P(EachSizeAndDepth, SdlFullScreenDesktop,
 // is done and the next present not yet made; that present shows the picture fitted.
 void switch_to_full_screen(const VirtualDisplay& x, const Desktop& desk) {
   const Marks marks{desk.depth};
-  open_window_on(x);
-  show_cursor(false);
   const std::vector<uint32_t> first = marks.picture();
   int left = 0, top = 0;
-  show_in_window(x, first, left, top);
+  open_for_switch(x, first, left, top);
   const auto in_corner = [&] {
     return pixel(x, 0, 0) == marks.mark(0, 0) || pixel(x, kW - 1, kH - 1) == marks.mark(kW - 1, kH - 1);
   };
   check(!in_corner(), "the picture stands in the corner before the switch");
-  std::atomic<bool> sampling{true};
-  std::atomic<int> samples{0}, seen{0};
-  std::thread sampler([&] {
-    while (sampling) {
-      seen += in_corner();
-      ++samples;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
+  Looks looks(in_corner);
   window_set_fullscreen(true);
   const bool after_switch = in_corner();
   const bool shown = present(first.data(), kW, kH, kW * 4) && wait_until(x, [&] {
                        take_events();
                        return shows_fitted(x, desk.fit, marks);
                      });
-  sampling = false;
-  sampler.join();
+  const std::string seen = looks.stop();
   check(!after_switch, "once the switch was done the picture stood one to one in the corner");
-  check(seen == 0, std::to_string(seen) + " of " + std::to_string(samples) +
-                       " looks during the switch saw the picture one to one in the corner");
+  check(seen.empty(), seen + " during the switch saw the picture one to one in the corner");
   check(shown, "the first present in full screen does not show the picture fitted");
   shutdown();
   _exit(0);
 }
 
-class SdlFullScreenSwitch : public ::testing::TestWithParam<int> {};
-
-TEST_P(SdlFullScreenSwitch, ShowsNoPictureButTheFittedOne) {
-  const Desktop desk{1920, 1080, GetParam(), {240, 0, 1440, 1080}};
-  TempDir fb;
-  VirtualDisplay x(desk.w, desk.h, fb.path().string(), desk.depth);
-  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-  const ChildResult r = run_in_child([&] { switch_to_full_screen(x, desk); });
-  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+// The switch back to the window, the window's middle row sampled in a thread of its own from
+// before it until the window shows its picture again: no look sees there a piece of the
+// full-screen picture out of its place (as a window that shrinks and moves with what full screen
+// left in it shows), only the full screen as it stood, black, or the window's own picture.
+void switch_back_to_the_window(const VirtualDisplay& x, const Desktop& desk) {
+  const Marks marks{desk.depth};
+  const std::vector<uint32_t> first = marks.picture();
+  int left = 0, top = 0;
+  open_for_switch(x, first, left, top);
+  window_set_fullscreen(true);
+  wait_for(
+      x,
+      [&] {
+        present(first.data(), kW, kH, kW * 4);
+        return shows_fitted(x, desk.fit, marks);
+      },
+      "the picture does not stand fitted in full screen");
+  const int row = kH / 2;
+  const VirtualDisplay::Screen full = x.area(left, top + row, kW, 1);
+  check(full.width == kW, "the screen cannot be read");
+  const auto out_of_place = [&] {
+    const VirtualDisplay::Screen line = x.area(left, top + row, kW, 1);
+    for (int i = 0; i < line.width; ++i) {
+      const uint32_t v = line.pixels[(size_t)i];
+      if (marks.first(v) && v != marks.mark(i, row) && v != full.pixels[(size_t)i]) return true;
+    }
+    return false;
+  };
+  Looks looks(out_of_place);
+  window_set_fullscreen(false);
+  const bool shown = wait_until(x, [&] {
+    take_events();
+    present(first.data(), kW, kH, kW * 4);
+    return shows_window(x, left, top, first);
+  });
+  const std::string seen = looks.stop();
+  check(seen.empty(), seen + " on the way back saw a piece of the full-screen picture out of its place");
+  check(shown, "the window does not show its picture after full screen");
+  shutdown();
+  _exit(0);
 }
+
+class SdlFullScreenSwitch : public ::testing::TestWithParam<int> {
+ protected:
+  // The switch run in a child on a desktop of 1920 x 1080 of the case's depth.
+  void run(void (*session)(const VirtualDisplay&, const Desktop&)) {
+    const Desktop desk{1920, 1080, GetParam(), {240, 0, 1440, 1080}};
+    TempDir fb;
+    VirtualDisplay x(desk.w, desk.h, fb.path().string(), desk.depth);
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    const ChildResult r = run_in_child([&] { session(x, desk); });
+    EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  }
+};
+
+TEST_P(SdlFullScreenSwitch, ShowsNoPictureButTheFittedOne) { run(switch_to_full_screen); }
+
+TEST_P(SdlFullScreenSwitch, BackShowsNoPictureButTheWindowsOwn) { run(switch_back_to_the_window); }
 
 INSTANTIATE_TEST_SUITE_P(AtEachDepth, SdlFullScreenSwitch, ::testing::Values(24, 30),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
@@ -444,28 +523,21 @@ void PrintTo(const Held& held, std::ostream* os) {
 // manager does (here the window is held at another size by hand): a present in that moment does
 // not show the new picture one to one anywhere on the screen, whichever side of the size is still
 // missing, and the first present once the size has come shows the picture fitted. The present
-// waits for the size only so long after the switch: where a loaded machine took longer than that
-// to come to the present, the switch is made again.
+// waits for the size only so long after the switch: the case sets a wait a loaded machine comes
+// to its present within.
 void full_screen_before_its_size(const VirtualDisplay& x, const Held& held) {
   const Rect fit{240, 0, 1440, 1080};
   const Marks marks{held.depth};
-  open_window_on(x);
-  show_cursor(false);
   const std::vector<uint32_t> first = marks.picture(), second = marks.picture(true);
   int left = 0, top = 0;
-  show_in_window(x, first, left, top);
+  open_for_switch(x, first, left, top);
   SDL_Window* w = the_window();
-  bool in_time = false;
-  for (int attempt = 0; attempt < 10 && !in_time; ++attempt) {
-    window_set_fullscreen(false);
-    const int64_t start = counter();
-    window_set_fullscreen(true);
-    SDL_SetWindowFullscreen(w, 0);
-    SDL_SetWindowSize(w, held.w, held.h);
-    check(present(second.data(), kW, kH, kW * 4), "present before the size came");
-    in_time = counter() - start < sdl::kResizeWait;
-  }
-  check(in_time, "no present came before the wait for the size was over");
+  const int64_t start = counter();
+  window_set_fullscreen(true);
+  SDL_SetWindowFullscreen(w, 0);
+  SDL_SetWindowSize(w, held.w, held.h);
+  check(present(second.data(), kW, kH, kW * 4), "present before the size came");
+  check(counter() - start < kSizeWait, "no present came before the wait for the size was over");
   // A white pixel drawn after the present into the window's last corner: once the screen shows it,
   // it shows what the present drew (a window of another depth than the desktop's reaches the
   // screen a moment after it is drawn).
