@@ -66,6 +66,19 @@ void work_past_the_guard() {
   for (volatile unsigned long n = 0; cpu_time() < kWorkPastTheGuard;) n = n + 1;
 }
 
+// Short bursts of work with waits between, for longer than a guard of kOnAndOffGuard on the wall
+// clock: each wait is far shorter than the guard, so that a loaded machine's delays in waking the
+// child never make one as long, yet long enough that the guard's samples see it idle.
+constexpr unsigned kOnAndOffGuard = 4;
+void work_on_and_off_past_the_guard() {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kOnAndOffGuard + 1)) {
+    const auto burst_end = cpu_time() + std::chrono::milliseconds(100);
+    for (volatile unsigned long n = 0; cpu_time() < burst_end;) n = n + 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+}
+
 struct EndCase {
   const char* what;
   void (*body)();
@@ -89,13 +102,12 @@ const EndCase kEndCases[] = {
        for (;;) ::pause();
      },
      {0, 1}, false, "no processor time used in 1 s of the wall clock"},
-    {"works longer than its guard, then waits a while shorter than it",
+    {"works on and off for longer than its guard, each wait shorter than it",
      [] {
        leave_a_waiting_process();
-       work_past_the_guard();
-       std::this_thread::sleep_for(std::chrono::seconds(kShortGuard) / 2);
+       work_on_and_off_past_the_guard();
      },
-     {0, kShortGuard}, true, "exited with code 0"},
+     {0, kOnAndOffGuard}, true, "exited with code 0"},
     {"waits for a process it started, which works longer than its guard",
      [] {
        leave_a_waiting_process();
