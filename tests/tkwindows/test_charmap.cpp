@@ -6,6 +6,7 @@
 #include "quelso2/qcharmap.h"
 #include "quelso2/qedit.h"
 #include "platform/null/null_controls.h"
+#include "tests/support/frame_grab.h"
 #include "tests/tkwindows/windows_fixture.h"
 
 namespace {
@@ -104,16 +105,6 @@ TEST_F(CharMap, TheOutputStopsAtTheFieldsLength) {
   EXPECT_EQ(CHARACTERMAP("Character Map", nullptr), 0);
 }
 
-// The frame presented at one frame count, taken as it is presented.
-struct FrameAt {
-  static inline long long at = -1;
-  static inline std::vector<uint32_t> taken;
-  static void observe() {
-    int w = 0, h = 0;
-    if (platform::null::frame_count() == at) taken = platform::null::last_frame(w, h);
-  }
-};
-
 TEST_F(CharMap, APasswordFieldsTextIsMaskedInTheOutput) {
   // The map opened on a field shows that field's text in its output: a frame of the open map, drawn
   // whole, for two texts of one length and for an empty field. The map covers the field itself.
@@ -121,16 +112,17 @@ TEST_F(CharMap, APasswordFieldsTextIsMaskedInTheOutput) {
     MZSTRING text = kept;
     PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20, password);
     e->EFONT = 1;
-    FrameAt::taken.clear();
-    FrameAt::at = frames() + 18;
-    platform::null::set_present_observer(&FrameAt::observe);
-    script_in({{20, "Close"}});
-    CHARACTERMAP("Character Map", e);
-    platform::null::set_present_observer(nullptr);
-    EXPECT_FALSE(FrameAt::taken.empty());
+    std::vector<uint32_t> open_map;
+    {
+      const FrameGrab grab(frames() + 18);
+      script_in({{20, "Close"}});
+      CHARACTERMAP("Character Map", e);
+      open_map = grab.pixels();
+    }
+    EXPECT_FALSE(open_map.empty());
     EXPECT_EQ(text, kept);
     QCLEAREDIT(e);
-    return FrameAt::taken;
+    return open_map;
   };
   EXPECT_EQ(map_frame("secret", true), map_frame("zzzzzz", true)) << "the password shows in the output";
   EXPECT_NE(map_frame("secret", true), map_frame("", true));
