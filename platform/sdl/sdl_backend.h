@@ -109,9 +109,21 @@ int unnamed_desktop_bits(const SDL_Surface* window_surface);
 // The X server's visual of 8 bits of red, green and blue beside a default visual of true colour
 // (sdl_x11.cpp); 0 where there is none, the default visual has a palette or Xlib was not built in.
 unsigned long byte_channel_visual();
-// The pixel values of black and white in the default colormap of an X desktop whose default visual
-// has a palette (sdl_x11.cpp); false on one of true colour or where Xlib was not built in.
-bool palette_black_and_white(unsigned long& black, unsigned long& white);
+// How an X desktop's default visual makes pixels (sdl_x11.cpp), which SDL's message boxes draw in.
+struct BoxVisual {
+  bool known = false;    // asked of an X server (not where Xlib was not built in or none answered)
+  bool palette = false;  // a pixel value is an index into a colormap
+  unsigned long black = 0, white = 0;                     // the server's own black and white pixels
+  unsigned long red_mask = 0, green_mask = 0, blue_mask = 0;  // of a visual of true colour
+};
+BoxVisual box_visual();
+// The colours a message box takes on a desktop of visual V (sdl_desktop.cpp). SDL's X driver gives
+// the server each colour's red, green and blue bytes, high to low, as the pixel value itself, which
+// only a visual of 8 bits a colour in those places takes for that colour. Elsewhere the box takes
+// SDL's own colours made into the pixels V makes of them, where V's pixels fit those 24 bits (16
+// bits, 15, 8 of true colour); on a palette, or where they do not fit (30 bits), the server's
+// black and its white, as much of it as 24 bits reach. False: SDL's own colours as they stand.
+bool box_colours(const BoxVisual& v, SDL_MessageBoxColorScheme& scheme);
 
 // Events and the joystick (sdl_events.cpp).
 void pump();

@@ -115,19 +115,39 @@ std::string clipboard_text() {
 
 namespace {
 
-// SDL's X driver draws a box in its colours packed as true-colour pixel values (red, green and blue
-// bytes from the high to the low one), which a palette desktop takes as indexes into its colormap,
-// where most of them may stand for black: its own colours drew the button and its caption black on
-// black there. On such a desktop the box takes the desktop's black and white, each given as the
-// colour that packs to its pixel value, and keeps its own colours elsewhere (false).
-bool palette_colours(SDL_MessageBoxColorScheme& scheme) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  unsigned long black = 0, white = 0;
-  if (!driver || std::strcmp(driver, "x11") != 0 || !palette_black_and_white(black, white)) return false;
-  auto packed = [](unsigned long pixel) {
-    return SDL_MessageBoxColor{(Uint8)(pixel >> 16), (Uint8)(pixel >> 8), (Uint8)pixel};
-  };
-  const SDL_MessageBoxColor dark = packed(black), light = packed(white);
+// SDL's own colours of a box (the dark scheme it draws without one given), in its order of
+// SDL_MessageBoxColorType.
+constexpr SDL_MessageBoxColor kSdlBoxColours[SDL_MESSAGEBOX_COLOR_MAX] = {
+    {56, 54, 53}, {209, 207, 205}, {140, 135, 129}, {105, 102, 99}, {205, 202, 53}};
+
+// The bits of MASK that stand for an 8-bit channel value C, rounded to the nearest.
+unsigned long channel_pixel(uint8_t c, unsigned long mask) {
+  if (!mask) return 0;
+  const int shift = __builtin_ctzl(mask);
+  const unsigned long top = mask >> shift;
+  return ((c * top + 127) / 255) << shift;
+}
+
+// The colour whose bytes SDL packs into PIXEL, as far as 24 bits reach.
+SDL_MessageBoxColor packing_to(unsigned long pixel) {
+  return SDL_MessageBoxColor{Uint8(pixel >> 16), Uint8(pixel >> 8), Uint8(pixel)};
+}
+
+}  // namespace
+
+bool box_colours(const BoxVisual& v, SDL_MessageBoxColorScheme& scheme) {
+  constexpr unsigned long kPacked = 0xFFFFFF;  // the bits SDL's packing reaches
+  if (!v.known || (!v.palette && v.red_mask == 0xFF0000 && v.green_mask == 0xFF00 && v.blue_mask == 0xFF))
+    return false;
+  if (!v.palette && ((v.red_mask | v.green_mask | v.blue_mask) & ~kPacked) == 0) {
+    for (int i = 0; i < SDL_MESSAGEBOX_COLOR_MAX; ++i) {
+      const SDL_MessageBoxColor c = kSdlBoxColours[i];
+      scheme.colors[i] =
+          packing_to(channel_pixel(c.r, v.red_mask) | channel_pixel(c.g, v.green_mask) | channel_pixel(c.b, v.blue_mask));
+    }
+    return true;
+  }
+  const SDL_MessageBoxColor dark = packing_to(v.black & kPacked), light = packing_to(v.white & kPacked);
   scheme.colors[SDL_MESSAGEBOX_COLOR_BACKGROUND] = dark;
   scheme.colors[SDL_MESSAGEBOX_COLOR_TEXT] = light;
   scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_BORDER] = light;
@@ -136,7 +156,6 @@ bool palette_colours(SDL_MessageBoxColorScheme& scheme) {
   return true;
 }
 
-}  // namespace
 
 int message_box(std::string_view caption, std::string_view text, MessageButtons b, MessageIcon icon) {
   if (g_replay.next_answer < g_replay.script.answers.size()) return g_replay.script.answers[g_replay.next_answer++];
@@ -177,7 +196,7 @@ int message_box(std::string_view caption, std::string_view text, MessageButtons 
   SDL_MessageBoxColorScheme scheme;
   if (ensure_video() && !(driver && std::strcmp(driver, "dummy") == 0) &&
       !(driver && std::strcmp(driver, "offscreen") == 0)) {
-    if (palette_colours(scheme)) box.colorScheme = &scheme;
+    if (driver && std::strcmp(driver, "x11") == 0 && box_colours(box_visual(), scheme)) box.colorScheme = &scheme;
     shown = SDL_ShowMessageBox(&box, &answer) == 0;
   }
   if (!shown) {

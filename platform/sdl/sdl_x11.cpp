@@ -1,6 +1,6 @@
 // The X server's visuals, asked of Xlib where SDL does not tell: a visual of 8 bits of red, green and
-// blue beside a default one of true colour whose pixels SDL cannot name (30 bits, or 8), and the
-// black and white pixels of a palette desktop.
+// blue beside a default one of true colour whose pixels SDL cannot name (30 bits, or 8), and how the
+// default visual makes pixels, for the colours of a message box.
 #include "platform/sdl/sdl_backend.h"
 
 #if BRELLIES_HAVE_X11
@@ -40,22 +40,24 @@ unsigned long byte_channel_visual() {
 #endif
 }
 
-bool palette_black_and_white(unsigned long& black, unsigned long& white) {
+BoxVisual box_visual() {
+  BoxVisual v;
 #if BRELLIES_HAVE_X11
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
+  if (!display) return v;
   const int screen = DefaultScreen(display);
+  const Visual* visual = DefaultVisual(display, screen);
+  v.known = true;
   // The classes below TrueColor (StaticGray to PseudoColor) take a pixel value as an index.
-  const bool palette = DefaultVisual(display, screen)->c_class < TrueColor;
-  black = BlackPixel(display, screen);
-  white = WhitePixel(display, screen);
+  v.palette = visual->c_class < TrueColor;
+  v.black = BlackPixel(display, screen);
+  v.white = WhitePixel(display, screen);
+  v.red_mask = visual->red_mask;
+  v.green_mask = visual->green_mask;
+  v.blue_mask = visual->blue_mask;
   XCloseDisplay(display);
-  return palette;
-#else
-  (void)black;
-  (void)white;
-  return false;
 #endif
+  return v;
 }
 
 }  // namespace platform::sdl

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -158,32 +159,70 @@ INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
                          });
 
 // On a desktop whose server has the core fonts, as every X desktop has, the refusal is the box a
-// player sees, under its caption, its button's word drawn in a colour of its own on that palette;
-// Return (its OK) ends the start with the refusal's code, and a sanitizer build finds no leak.
-class DesktopRefusal : public GameProgram {};
+// player sees, under its caption, in the colours SDL means (a grey box, or black where the desktop
+// cannot show them) with its button's word drawn in a colour of its own; Return (its OK) ends the
+// start with the refusal's code, and a sanitizer build finds no leak. A desktop of 8 bits refuses
+// the start by its depth; on the others a program folder of too long a path refuses it.
+struct RefusalCase {
+  int depth;
+  bool long_folder;
+};
 
-TEST_F(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
-  VirtualDisplay x(kDesktopW, kDesktopH, "", 8);
-  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start at a depth of 8 bits";
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.depth << " bits" << (c.long_folder ? ", a program folder of too long a path" : "");
+}
+
+class DesktopRefusal : public GameProgram, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Whether a colour of a box's picture is a grey: SDL's colours are, and black and white too.
+bool grey(uint32_t rgb) {
+  constexpr int kSpread = 12;  // what a desktop's fewer bits a colour make of SDL's greys
+  const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+  return std::max({r, g, b}) - std::min({r, g, b}) <= kSpread;
+}
+
+TEST_P(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
+  const RefusalCase c = GetParam();
+  VirtualDisplay x(kDesktopW, kDesktopH, "", c.depth);
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start at a depth of " << c.depth << " bits";
   if (!x_has_box_fonts(x.display())) GTEST_SKIP() << "the X server has no core fonts for a box (xfonts-base)";
   link_data_tree();
+  std::filesystem::path home = home_.path();
+  if (c.long_folder) {
+    home /= std::string(200, 'a');
+    ASSERT_TRUE(std::filesystem::create_directory(home));
+  }
   bool answered = false;
-  std::set<uint32_t> button;  // the colours inside the box's button, once it is drawn
+  XPicture box;                // the box, once it is drawn
+  std::set<uint32_t> button;  // the colours inside its button
   auto last_try = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  const ChildResult r = run_game(x, home_.path().string(), "", nullptr, [&](pid_t) {
+  const ChildResult r = run_game(x, home.string(), "", nullptr, [&](pid_t) {
     // Again each half second while the game runs: a key sent before the box takes input is lost.
     if (std::chrono::steady_clock::now() - last_try < std::chrono::milliseconds(500)) return;
     last_try = std::chrono::steady_clock::now();
-    if (button.empty()) button = button_colours(x_window_picture(x.display(), kRefusalCaption));
+    if (button.empty()) {
+      box = x_window_picture(x.display(), kRefusalCaption);
+      button = button_colours(box);
+    }
     if (!button.empty()) answered = x_press_return_in(x.display(), kRefusalCaption) || answered;
   });
   ASSERT_TRUE(r.exited) << how_it_ended(r) << (answered ? "" : "; no drawn box was found") << "\n" << r.err;
   EXPECT_TRUE(answered) << r.err;
   EXPECT_GT(button.size(), 1u) << "the button shows no word: one colour inside it";
+  if (!box.pixels.empty()) {
+    EXPECT_TRUE(grey(box.at(0, 0))) << std::hex << "the box is 0x" << box.at(0, 0);
+  }
   EXPECT_EQ(r.code, kRefused) << r.err;
   EXPECT_EQ(r.err.find(kRefusalCaption), std::string::npos) << "shown in a box, not written\n" << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachDesktop, DesktopRefusal,
+                         ::testing::Values(RefusalCase{8, false}, RefusalCase{16, true}, RefusalCase{24, true},
+                                           RefusalCase{30, true}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& i) {
+                           return std::to_string(i.param.depth) + (i.param.long_folder ? "BitsLongFolder" : "Bits");
+                         });
 
 }  // namespace
