@@ -58,24 +58,17 @@ pid_t left_id(const std::string& err) {
 }
 
 // A guard against a hang, and work on the processor past it: the guard counts the seconds without
-// any, not the child's whole run.
-constexpr unsigned kShortGuard = 2;
-constexpr auto kWorkPastTheGuard = std::chrono::milliseconds(kShortGuard * 1000 + 500);
-
-void work_past_the_guard() {
-  for (volatile unsigned long n = 0; cpu_time() < kWorkPastTheGuard;) n = n + 1;
-}
-
-// Short bursts of work with waits between, for longer than a guard of kOnAndOffGuard on the wall
-// clock: each wait is far shorter than the guard, so that a loaded machine's delays in waking the
-// child never make one as long, yet long enough that the guard's samples see it idle.
-constexpr unsigned kOnAndOffGuard = 4;
+// any, not the child's whole run. The work comes in short bursts with waits between for longer than
+// the guard on the clock: each wait long enough that the guard's samples (a second apart) see it
+// idle, and far shorter than the guard, so that a process starved of the processor (at nice 19
+// beside busy loops it gets a few milliseconds a second) still shows some work within each guard.
+constexpr unsigned kGuard = 10;
 void work_on_and_off_past_the_guard() {
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kOnAndOffGuard + 1)) {
-    const auto burst_end = cpu_time() + std::chrono::milliseconds(100);
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kGuard + 1)) {
+    const auto burst_end = cpu_time() + std::chrono::milliseconds(50);
     for (volatile unsigned long n = 0; cpu_time() < burst_end;) n = n + 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   }
 }
 
@@ -107,18 +100,18 @@ const EndCase kEndCases[] = {
        leave_a_waiting_process();
        work_on_and_off_past_the_guard();
      },
-     {0, kOnAndOffGuard}, true, "exited with code 0"},
-    {"waits for a process it started, which works longer than its guard",
+     {0, kGuard}, true, "exited with code 0"},
+    {"waits for a process it started, which works on and off for longer than its guard",
      [] {
        leave_a_waiting_process();
        const pid_t worker = ::fork();
        if (worker == 0) {
-         work_past_the_guard();
+         work_on_and_off_past_the_guard();
          std::_Exit(0);
        }
        ::waitpid(worker, nullptr, 0);
      },
-     {0, kShortGuard}, true, "exited with code 0"},
+     {0, kGuard}, true, "exited with code 0"},
 };
 
 TEST(ChildEnd, TheChildEndsWithAllItStartedAndSaysWhatEndedIt) {
