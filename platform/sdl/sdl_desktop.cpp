@@ -192,10 +192,11 @@ int message_box(std::string_view caption, std::string_view text, MessageButtons 
   box.buttons = data.data();
   int answer = 0;
   bool shown = false;
+  // The driver is known once video is up: a box shown before any window (a refused start) starts it.
+  const bool video = ensure_video();
   const char* driver = SDL_GetCurrentVideoDriver();
   SDL_MessageBoxColorScheme scheme;
-  if (ensure_video() && !(driver && std::strcmp(driver, "dummy") == 0) &&
-      !(driver && std::strcmp(driver, "offscreen") == 0)) {
+  if (video && !(driver && std::strcmp(driver, "dummy") == 0) && !(driver && std::strcmp(driver, "offscreen") == 0)) {
     if (driver && std::strcmp(driver, "x11") == 0 && box_colours(box_visual(), scheme)) box.colorScheme = &scheme;
     shown = SDL_ShowMessageBox(&box, &answer) == 0;
   }
