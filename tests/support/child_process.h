@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // How long a child may run. Work is bounded on the child's own processor time (RLIMIT_CPU, kept
 // across exec), which a busy machine does not stretch; the wall clock only guards against a hang,
@@ -33,6 +36,25 @@ struct ChildBounds {
 
 // The code a child ends with when its body throws, after writing the exception's words to stderr.
 inline constexpr int kChildThrewCode = 250;
+// The code a child ends with when a check of the test's framework failed in its body (EXPECT_EQ,
+// ASSERT_TRUE...), after writing each failure to stderr: the child's record of the case is its own,
+// so without this its failures would never reach the case.
+inline constexpr int kChildCheckFailedCode = 251;
+
+// The failed checks the current case has recorded in this process so far, in order.
+inline std::vector<std::string> failed_checks() {
+  std::vector<std::string> out;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return out;
+  const ::testing::TestResult& result = *info->result();
+  for (int i = 0; i < result.total_part_count(); ++i) {
+    const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+    if (part.failed())
+      out.push_back(std::string(part.file_name() ? part.file_name() : "?") + ":" + std::to_string(part.line_number()) +
+                    ": " + part.message());
+  }
+  return out;
+}
 
 // Of a process, from /proc/PID/stat: its process group, and the processor time (user and system)
 // it has used, and the children it waited for, in clock ticks.
@@ -116,6 +138,7 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
     }
     // Whatever the body throws ends the child here: caught by the test's framework instead, it
     // would run the program's further cases in the child.
+    const size_t failed_before = failed_checks().size();
     try {
       body();
     } catch (const std::exception& e) {
@@ -126,6 +149,12 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
       std::fprintf(stderr, "the child's body threw: unknown exception\n");
       std::fflush(stderr);
       ::_exit(kChildThrewCode);
+    }
+    if (const std::vector<std::string> failed = failed_checks(); failed.size() > failed_before) {
+      std::fprintf(stderr, "the child's body failed %zu checks:\n", failed.size() - failed_before);
+      for (size_t i = failed_before; i < failed.size(); ++i) std::fprintf(stderr, "%s\n", failed[i].c_str());
+      std::fflush(stderr);
+      ::_exit(kChildCheckFailedCode);
     }
     std::fflush(stderr);
     ::_exit(0);
@@ -199,6 +228,8 @@ inline std::string how_it_ended(const ChildResult& r) {
            " s of the wall clock, waiting for what never came: killed with all it started";
   if (r.exited && r.code == kChildThrewCode)
     return "exited with code " + std::to_string(r.code) + ": its body threw (its words are on its stderr)";
+  if (r.exited && r.code == kChildCheckFailedCode)
+    return "exited with code " + std::to_string(r.code) + ": checks failed in its body (listed on its stderr)";
   if (r.exited) return "exited with code " + std::to_string(r.code);
   if (r.signalled && r.signal == SIGXCPU && r.cpu_bound)
     return "ended by its bound of " + std::to_string(r.cpu_bound) + " s of processor time (signal " +
