@@ -136,6 +136,8 @@ std::string descriptor_folder = "/proc/self/fd/";
 
 // Called between the mark's look at an entry and the change of its mode.
 std::function<void()> mark_look_hook;
+// Called without /proc between the count of the entry's names and its reopen.
+std::function<void()> mark_reopen_hook;
 
 // The only entries whose mode the mark changes: a folder, or a file of one name. The other names of
 // a hard link share its mode, and a pipe or a device must never be opened by the change.
@@ -173,6 +175,7 @@ struct HeldName {
 // writing when it may not be read), found to be the same entry of one name, and changed through
 // that descriptor.
 bool change_mode_opened(const HeldName& name, const struct stat& seen, mode_t mode) {
+  if (mark_reopen_hook) mark_reopen_hook();
   int fd = -1;
   for (int access : {O_RDONLY, O_WRONLY}) {
     if (access == O_WRONLY && S_ISDIR(seen.st_mode)) break;
@@ -224,6 +227,8 @@ bool set_read_only(std::string_view path, bool read_only, Spelling spelling) {
 void set_descriptor_folder(std::string folder) { descriptor_folder = std::move(folder); }
 
 void set_mark_look_hook(std::function<void()> hook) { mark_look_hook = std::move(hook); }
+
+void set_mark_reopen_hook(std::function<void()> hook) { mark_reopen_hook = std::move(hook); }
 
 long long free_space(std::string_view path) {
   auto host = to_host_path(path);

@@ -291,6 +291,9 @@ void set_descriptor_folder(std::string folder);
 // Called by set_read_only between its look at an entry and the change of its mode (none by
 // default): a test changes what stands at the name there.
 void set_mark_look_hook(std::function<void()> hook);
+// Called by set_read_only without /proc between its count of the entry's names and the entry's
+// reopen for the change (none by default): a test gives the entry another name there.
+void set_mark_reopen_hook(std::function<void()> hook);
 // Free bytes on the volume holding the path (or, when it does not exist yet,
 // the nearest folder above it); -1 when unknown. The null backend reports a fixed
 // figure, null::kFreeSpace.

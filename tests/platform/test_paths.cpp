@@ -19,6 +19,7 @@
 
 #include "platform/null/null_controls.h"
 #include "tests/support/child_process.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/shell_units.h"
 #include "tests/support/temp_dir.h"
 
@@ -279,17 +280,19 @@ TEST_F(Scratch, TheReadOnlyMarkOfALinkNeverReachesItsTarget) {
       {false, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
       {true, fs::perms::owner_read | fs::perms::owner_write, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.read_only ? "set" : "cleared");
-    fs::remove(root / "link.dat");
-    fs::remove(root / "target.dat");
-    put("target.dat", "target");
-    fs::permissions(root / "target.dat", c.target_mode);
-    fs::create_symlink(root / "target.dat", root / "link.dat");
-    EXPECT_EQ(set_read_only("link.dat", c.read_only), c.result);
-    EXPECT_EQ(fs::status(root / "target.dat").permissions(), c.target_mode);
-    EXPECT_TRUE(fs::is_symlink(root / "link.dat"));
-  }
+  for_each_user(root, [&](const fs::path& dir) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.read_only ? "set" : "cleared");
+      fs::remove(dir / "link.dat");
+      fs::remove(dir / "target.dat");
+      std::ofstream(dir / "target.dat") << "target";
+      fs::permissions(dir / "target.dat", c.target_mode);
+      fs::create_symlink(dir / "target.dat", dir / "link.dat");
+      EXPECT_EQ(set_read_only("link.dat", c.read_only), c.result);
+      EXPECT_EQ(fs::status(dir / "target.dat").permissions(), c.target_mode);
+      EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+    }
+  });
 }
 
 namespace {
@@ -326,35 +329,42 @@ class DescriptorFolder {
 }  // namespace
 
 // The mark is one bit for everyone: set, it takes the write bits of the owner, the group and the
-// others; cleared, it gives the owner's back and no one else's. The other bits stay.
+// others; cleared, it gives the owner's back and no one else's. The other bits stay. Without /proc
+// the entry is opened again for the change, for reading or else for writing: a file its owner may
+// do neither with keeps its mark unless the owner is root, as for the change of any other mode.
 TEST_F(Scratch, TheReadOnlyMarkTakesEveryWriteBitAndGivesTheOwnersBack) {
   struct Case {
     bool folder, read_only;
     mode_t before, after;
+    bool opened_by_root_only;  // without /proc: the owner may neither read nor write it
   };
   const Case cases[] = {
-      {false, true, 0666, 0444}, {false, true, 0620, 0400}, {false, true, 0775, 0555},
-      {false, true, 0444, 0444}, {false, false, 0444, 0644}, {false, false, 0440, 0640},
-      {false, false, 0404, 0604}, {false, false, 0000, 0200}, {false, false, 0664, 0664},
-      {true, true, 0777, 0555},  {true, false, 0555, 0755},
+      {false, true, 0666, 0444, false},  {false, true, 0620, 0400, false}, {false, true, 0775, 0555, false},
+      {false, true, 0444, 0444, false},  {false, true, 0200, 0000, false}, {false, false, 0444, 0644, false},
+      {false, false, 0440, 0640, false}, {false, false, 0404, 0604, false}, {false, false, 0000, 0200, true},
+      {false, false, 0664, 0664, false}, {true, true, 0777, 0555, false},   {true, false, 0555, 0755, false},
   };
-  for (const DescriptorWay& way : kDescriptorWays) {
-    DescriptorFolder taken(way.folder);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(way.what) + ": " + (c.folder ? "folder " : "file ") + octal(c.before) +
-                   (c.read_only ? " set" : " cleared"));
-      const fs::path entry = root / "entry";
-      fs::remove_all(entry);
-      if (c.folder)
-        fs::create_directory(entry);
-      else
-        put("entry", "x");
-      ASSERT_EQ(::chmod(entry.c_str(), c.before), 0);
-      EXPECT_TRUE(set_read_only("entry", c.read_only));
-      EXPECT_EQ(mode_of(entry), octal(c.after));
-      EXPECT_EQ(file_info("entry").read_only, c.read_only);
+  for_each_user(root, [&](const fs::path& dir) {
+    for (const DescriptorWay& way : kDescriptorWays) {
+      DescriptorFolder taken(way.folder);
+      const bool reopened = way.folder != kDescriptorWays[0].folder;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(way.what) + ": " + (c.folder ? "folder " : "file ") + octal(c.before) +
+                     (c.read_only ? " set" : " cleared"));
+        const fs::path entry = dir / "entry";
+        fs::remove_all(entry);
+        if (c.folder)
+          fs::create_directory(entry);
+        else
+          std::ofstream(entry) << "x";
+        ASSERT_EQ(::chmod(entry.c_str(), c.before), 0);
+        const bool refused = reopened && c.opened_by_root_only && !running_as_root();
+        EXPECT_EQ(set_read_only("entry", c.read_only), !refused);
+        EXPECT_EQ(mode_of(entry), octal(refused ? c.before : c.after));
+        EXPECT_EQ(file_info("entry").read_only, refused ? !c.read_only : c.read_only);
+      }
     }
-  }
+  });
 }
 
 // A file with another name (a hard link, such as one to a file outside the program folder) shares
@@ -366,34 +376,39 @@ TEST_F(Scratch, TheReadOnlyMarkOfAHardLinkLeavesBothNamesAsTheyWere) {
     bool result;
   };
   const Case cases[] = {{false, 0444, false}, {true, 0644, false}, {true, 0666, false}, {true, 0444, true}};
-  TempDir outside;
-  ASSERT_TRUE(outside.ok());
-  const fs::path other = outside.path() / "system.conf", link = root / "first time.txt";
-  for (const DescriptorWay& way : kDescriptorWays) {
-    DescriptorFolder taken(way.folder);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(way.what) + ": " + octal(c.mode) + (c.read_only ? " set" : " cleared"));
-      fs::remove(link);
-      fs::remove(other);
-      std::ofstream(other) << "keep";
-      ASSERT_EQ(::chmod(other.c_str(), c.mode), 0);
-      fs::create_hard_link(other, link);
-      EXPECT_EQ(set_read_only("first time.txt", c.read_only), c.result);
-      for (const fs::path& name : {other, link}) EXPECT_EQ(mode_of(name), octal(c.mode)) << name;
+  for_each_user(root, [&](const fs::path& dir) {
+    const TempDir outside;
+    const fs::path other = outside.path() / "system.conf", link = dir / "first time.txt";
+    for (const DescriptorWay& way : kDescriptorWays) {
+      DescriptorFolder taken(way.folder);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(way.what) + ": " + octal(c.mode) + (c.read_only ? " set" : " cleared"));
+        fs::remove(link);
+        fs::remove(other);
+        std::ofstream(other) << "keep";
+        ASSERT_EQ(::chmod(other.c_str(), c.mode), 0);
+        fs::create_hard_link(other, link);
+        EXPECT_EQ(set_read_only("first time.txt", c.read_only), c.result);
+        for (const fs::path& name : {other, link}) EXPECT_EQ(mode_of(name), octal(c.mode)) << name;
+      }
     }
-  }
+  });
 }
 
 namespace {
 
-// Sets the hook called between the mark's look and its change while it lives.
-class MarkLookHook {
+// Sets one of the mark's hooks while it lives: SET is set_mark_look_hook (between its look and its
+// change) or set_mark_reopen_hook (without /proc, between its count of names and its reopen).
+template <void (*SET)(std::function<void()>)>
+class MarkHook {
  public:
-  explicit MarkLookHook(std::function<void()> hook) { set_mark_look_hook(std::move(hook)); }
-  ~MarkLookHook() { set_mark_look_hook(nullptr); }
-  MarkLookHook(const MarkLookHook&) = delete;
-  MarkLookHook& operator=(const MarkLookHook&) = delete;
+  explicit MarkHook(std::function<void()> hook) { SET(std::move(hook)); }
+  ~MarkHook() { SET(nullptr); }
+  MarkHook(const MarkHook&) = delete;
+  MarkHook& operator=(const MarkHook&) = delete;
 };
+using MarkLookHook = MarkHook<set_mark_look_hook>;
+using MarkReopenHook = MarkHook<set_mark_reopen_hook>;
 
 }  // namespace
 
@@ -403,63 +418,87 @@ class MarkLookHook {
 // folder. The mark is refused, and no file changes its mode: not the outside one, not the one looked
 // at, not the one put in its place.
 TEST_F(Scratch, TheReadOnlyMarkOfANameSwappedWhileItLooksIsRefusedAndChangesNoFile) {
-  TempDir outside;
-  ASSERT_TRUE(outside.ok());
-  const fs::path other = outside.path() / "first time.txt", folder = root / "docs",
-                 name = folder / "first time.txt", aside = root / "aside", replacement = root / "new.txt";
-  struct Case {
-    const char* what;
-    bool planted;  // the name is a hard link to the outside file, else a file of its own
-    bool read_only;
-    mode_t mode;  // of every file, the one put in the name's place too
-    std::function<void()> swap;
-  };
-  const auto replace = [&] { fs::rename(replacement, name); };
-  const Case cases[] = {
-      {"an outside file's link removed", true, false, 0444, [&] { fs::remove(name); }},
-      {"an outside file's link removed, set", true, true, 0644, [&] { fs::remove(name); }},
-      {"an outside file's link replaced by another file", true, false, 0444, replace},
-      {"the file replaced by another file", false, false, 0444, replace},
-      {"the file moved aside for another file", false, false, 0444,
-       [&] {
-         fs::rename(name, aside);
-         replace();
-       }},
-      {"an outside file's folder linked in place of the folder", true, false, 0444,
-       [&] {
-         fs::rename(folder, aside);
-         fs::remove(aside / "first time.txt");
-         fs::create_directory_symlink(outside.path(), folder);
-       }},
-  };
-  for (const DescriptorWay& way : kDescriptorWays) {
-    DescriptorFolder taken(way.folder);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(way.what) + ": " + c.what);
-      fs::remove_all(folder);
-      fs::remove_all(aside);
-      fs::remove(replacement);
-      fs::remove(other);
-      fs::create_directory(folder);
-      for (const fs::path& file : {c.planted ? other : name, replacement}) {
-        std::ofstream(file) << "keep";
-        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
-      }
-      if (c.planted) fs::create_hard_link(other, name);
-      bool looked = false;
-      MarkLookHook swapping([&] {
-        looked = true;
-        c.swap();
-      });
-      EXPECT_FALSE(set_read_only("docs\\first time.txt", c.read_only));
-      EXPECT_TRUE(looked);
-      for (const fs::path& file : {other, name, aside}) {
-        struct stat st = {};
-        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-          EXPECT_EQ(mode_of(file), octal(c.mode)) << file;
+  for_each_user(root, [&](const fs::path& dir) {
+    const TempDir outside;
+    const fs::path other = outside.path() / "first time.txt", folder = dir / "docs",
+                   name = folder / "first time.txt", aside = dir / "aside", replacement = dir / "new.txt";
+    struct Case {
+      const char* what;
+      bool planted;  // the name is a hard link to the outside file, else a file of its own
+      bool read_only;
+      mode_t mode;  // of every file, the one put in the name's place too
+      std::function<void()> swap;
+    };
+    const auto replace = [&] { fs::rename(replacement, name); };
+    const Case cases[] = {
+        {"an outside file's link removed", true, false, 0444, [&] { fs::remove(name); }},
+        {"an outside file's link removed, set", true, true, 0644, [&] { fs::remove(name); }},
+        {"an outside file's link replaced by another file", true, false, 0444, replace},
+        {"the file replaced by another file", false, false, 0444, replace},
+        {"the file moved aside for another file", false, false, 0444,
+         [&] {
+           fs::rename(name, aside);
+           replace();
+         }},
+        {"an outside file's folder linked in place of the folder", true, false, 0444,
+         [&] {
+           fs::rename(folder, aside);
+           fs::remove(aside / "first time.txt");
+           fs::create_directory_symlink(outside.path(), folder);
+         }},
+    };
+    for (const DescriptorWay& way : kDescriptorWays) {
+      DescriptorFolder taken(way.folder);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(way.what) + ": " + c.what);
+        fs::remove_all(folder);
+        fs::remove_all(aside);
+        fs::remove(replacement);
+        fs::remove(other);
+        fs::create_directory(folder);
+        for (const fs::path& file : {c.planted ? other : name, replacement}) {
+          std::ofstream(file) << "keep";
+          ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        }
+        if (c.planted) fs::create_hard_link(other, name);
+        bool looked = false;
+        MarkLookHook swapping([&] {
+          looked = true;
+          c.swap();
+        });
+        EXPECT_FALSE(set_read_only("docs\\first time.txt", c.read_only));
+        EXPECT_TRUE(looked);
+        for (const fs::path& file : {other, name, aside}) {
+          struct stat st = {};
+          if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(mode_of(file), octal(c.mode)) << file;
+          }
         }
       }
     }
+  });
+}
+
+// Without /proc, a file given a second name (a hard link from outside) between the mark's count of
+// its names and its reopen for the change shares its mode with that name from then on: the mark is
+// refused, and neither name changes its mode.
+TEST_F(Scratch, WithoutProcAFileGivenASecondNameBeforeItsReopenKeepsItsMark) {
+  const TempDir outside;
+  const fs::path name = root / "entry", other = outside.path() / "entry";
+  DescriptorFolder taken(kDescriptorWays[1].folder);
+  for (const bool read_only : {true, false}) {
+    SCOPED_TRACE(read_only ? "set" : "cleared");
+    const mode_t mode = read_only ? 0644 : 0444;
+    fs::remove(name);
+    fs::remove(other);
+    put("entry", "keep");
+    ASSERT_EQ(::chmod(name.c_str(), mode), 0);
+    bool linked = false;
+    MarkReopenHook second_name([&] { linked = ::link(name.c_str(), other.c_str()) == 0; });
+    EXPECT_FALSE(set_read_only("entry", read_only));
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(mode_of(name), octal(mode));
+    EXPECT_EQ(mode_of(other), octal(mode));
   }
 }
 
@@ -471,7 +510,7 @@ TEST_F(Scratch, WithoutProcAFileItsOwnerMayNotReadIsMarkedThroughAWriteDescripto
   ASSERT_EQ(::chmod(root.c_str(), 0711), 0);
   ASSERT_EQ(::chmod((root / "open").c_str(), 0777), 0);
   const ChildResult r = run_in_child([] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+    if (running_as_root() && !give_up_root()) std::_Exit(3);
     const int fd = ::open("open/entry", O_WRONLY | O_CREAT | O_EXCL, 0200);
     if (fd < 0) std::_Exit(4);
     ::close(fd);
