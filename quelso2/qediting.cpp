@@ -110,10 +110,11 @@ void open_character_map() {
   ELOCATION = 1;
   CHARACTERMAP("Character Map", E);
   if (!ISEDIT(E)) return;
-  if (ELOCATION == 1) {
-    ELOCATION = caret;
-    ELOCATION2 = anchor;
-  }
+  // The field takes its caret and anchor back, within the text the map wrote back: whatever the
+  // map's own field left in them, typing goes on where it stood.
+  const MZINTEGER end = E->S ? MZINTEGER(E->S->size()) + 1 : 1;
+  ELOCATION = std::clamp<MZINTEGER>(caret, 1, end);
+  ELOCATION2 = std::clamp<MZINTEGER>(anchor, 1, end);
   EACTIVE = E;
   QEDITREFRESH(E);
   QEDITEVENTN = E->EVENT;

@@ -120,6 +120,20 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.windows, windows);
        EXPECT_EQ(s.settings.player, "Ann");
      }},
+    {"character_map_in_new_game",  // Ctrl+F1 in the name field, the map closed: typing goes on at the caret
+     {},
+     [](ScriptWriter& w) {
+       w.wait(20).press(at::kNewGame).type("abc");
+       w.hold(keys::kCtrl).wait(1).key(keys::kF1).release(keys::kCtrl).wait(ScriptWriter::kWindowOpens);
+       w.click(579, 449).wait(ScriptWriter::kWindowOpens);  // the map's Close
+       w.type("z").submit().wait(60);
+       leave(w);
+     },
+     [](const ReplayState& s) {
+       EXPECT_EQ(player(s, "abcz.qpla").name, "abcz");
+       EXPECT_EQ(s.settings.player, "abcz");
+       EXPECT_EQ(s.scenes, (std::vector<int>{kMainMenu, kLevelMenu, kMainMenu}));
+     }},
     {"game_over",  // a player without a password wins level 1, then blows up every ball in it
      {kEasyLevel1},
      [](ScriptWriter& w) {

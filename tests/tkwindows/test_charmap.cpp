@@ -202,3 +202,55 @@ TEST_F(CharMap, AHighlightedCellCutByTheViewPaintsOnlyInsideIt) {
     }
   EXPECT_GT(changed_in_view, 0) << "the highlight is shown";
 }
+
+// Ctrl+F1 in an active field opens the map on it; once the map is closed the field is active with
+// its caret and anchor back, within the text the map wrote, and the next key typed goes there.
+TEST_F(CharMap, CtrlF1GivesTheFieldItsCaretBackWhenTheMapCloses) {
+  struct Case {
+    const char* what;
+    MZINTEGER caret, anchor;
+    bool add_x;  // a click on X in the map, which goes to the end of its output
+    const char* typed_after;
+  };
+  const Case cases[] = {
+      {"caret at the end, nothing added", 4, 4, false, "abcz"},
+      {"caret inside, nothing added", 2, 2, false, "azbc"},
+      {"a selection, nothing added", 3, 1, false, "zc"},
+      {"caret at the end, X added", 4, 4, true, "abczX"},
+  };
+  const CharMapGrid g = grid_of(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MZSTRING text = "abc";
+    PEDIT e = QEDIT(5, 1, 10, 10, 200, 24, text, 20);
+    e->EFONT = 1;
+    QEDITACTIVATE(e);
+    ELOCATION = c.caret;
+    ELOCATION2 = c.anchor;
+    // Ctrl+F1; in the map a click on X or none, then its Close button; then z typed.
+    const std::string ctrl = "vk=0x11 scan=0x1D", f1 = "vk=0x70 scan=0x3B";
+    std::vector<std::pair<int, std::string>> events = {
+        {2, "KeyDown " + ctrl}, {3, "KeyDown " + f1}, {4, "KeyUp " + f1}, {5, "KeyUp " + ctrl}};
+    const auto click = [&](int frame, std::pair<MZINTEGER, MZINTEGER> at) {
+      const std::string where = "x=" + std::to_string(at.first) + " y=" + std::to_string(at.second);
+      events.push_back({frame, "MouseMove " + where});
+      events.push_back({frame + 2, "MouseDown " + where + " button=1 buttons=1"});
+      events.push_back({frame + 4, "MouseUp " + where + " button=1"});
+    };
+    if (c.add_x) click(40, cell(g, 'X'));
+    click(60, {kWindowX + kWindowW - 101 + 40, kWindowY + kWindowH - 41 + 10});  // Close
+    events.push_back({90, "KeyDown vk=0x5A scan=0x2C ch=122"});
+    events.push_back({90, "Char ch=122"});
+    events.push_back({91, "KeyUp vk=0x5A scan=0x2C"});
+    script_in(events);
+    for (const int end = frames() + 100; frames() < end;) {
+      QMPT = 0;
+      UPDATEQUELSO();
+    }
+    EXPECT_EQ(QEDITOF(78), nullptr) << "the map did not close";
+    EXPECT_EQ(text.str(), c.typed_after);
+    EXPECT_EQ(EACTIVE, e);
+    QCLEAREDIT(e);
+  }
+  EXPECT_TRUE(errors().empty());
+}
