@@ -121,8 +121,9 @@ BoxVisual box_visual();
 // the server each colour's red, green and blue bytes, high to low, as the pixel value itself, which
 // only a visual of 8 bits a colour in those places takes for that colour. Elsewhere the box takes
 // SDL's own colours made into the pixels V makes of them, where V's pixels fit those 24 bits (16
-// bits, 15, 8 of true colour); on a palette, or where they do not fit (30 bits), the server's
-// black and its white, as much of it as 24 bits reach. False: SDL's own colours as they stand.
+// bits, 15); on a palette, on 8 bits of true colour (too coarse for SDL's greys), or where they do
+// not fit (30 bits), the server's black and its white, as much of it as 24 bits reach. False:
+// SDL's own colours as they stand.
 bool box_colours(const BoxVisual& v, SDL_MessageBoxColorScheme& scheme);
 
 // Events and the joystick (sdl_events.cpp).

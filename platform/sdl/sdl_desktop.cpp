@@ -139,7 +139,12 @@ bool box_colours(const BoxVisual& v, SDL_MessageBoxColorScheme& scheme) {
   constexpr unsigned long kPacked = 0xFFFFFF;  // the bits SDL's packing reaches
   if (!v.known || (!v.palette && v.red_mask == 0xFF0000 && v.green_mask == 0xFF00 && v.blue_mask == 0xFF))
     return false;
-  if (!v.palette && ((v.red_mask | v.green_mask | v.blue_mask) & ~kPacked) == 0) {
+  // True colour of more than 8 bits a pixel within those 24: SDL's colours in the desktop's pixels.
+  // With 8 or fewer (3, 3 and 2 bits) the channels' steps (36 and 85) are too coarse for SDL's
+  // greys, each channel rounded by itself tints them (a purple box, an olive button): black and
+  // white there, as on a palette.
+  const unsigned long masks = v.red_mask | v.green_mask | v.blue_mask;
+  if (!v.palette && (masks & ~kPacked) == 0 && __builtin_popcountl(masks) > 8) {
     for (int i = 0; i < SDL_MESSAGEBOX_COLOR_MAX; ++i) {
       const SDL_MessageBoxColor c = kSdlBoxColours[i];
       scheme.colors[i] =
