@@ -512,11 +512,12 @@ INSTANTIATE_TEST_SUITE_P(AtEachDepth, SdlFullScreenSwitch, ::testing::Values(24,
 // on a desktop of 1920 x 1080 of a depth.
 struct Held {
   int depth, w, h;
+  bool late = false;  // the present comes only after a game's own wait for the size (kResizeWait)
 };
 
 // As a case's parameter reads: "24 bits, held at 640 x 480".
 void PrintTo(const Held& held, std::ostream* os) {
-  *os << held.depth << " bits, held at " << held.w << " x " << held.h;
+  *os << held.depth << " bits, held at " << held.w << " x " << held.h << (held.late ? ", presented late" : "");
 }
 
 // The system may give the window its full-screen size a moment after the switch, as a window
@@ -524,7 +525,7 @@ void PrintTo(const Held& held, std::ostream* os) {
 // not show the new picture one to one anywhere on the screen, whichever side of the size is still
 // missing, and the first present once the size has come shows the picture fitted. The present
 // waits for the size only so long after the switch: the case sets a wait a loaded machine comes
-// to its present within.
+// to its present within, which a present made after a game's own wait still comes within.
 void full_screen_before_its_size(const VirtualDisplay& x, const Held& held) {
   const Rect fit{240, 0, 1440, 1080};
   const Marks marks{held.depth};
@@ -536,6 +537,7 @@ void full_screen_before_its_size(const VirtualDisplay& x, const Held& held) {
   window_set_fullscreen(true);
   SDL_SetWindowFullscreen(w, 0);
   SDL_SetWindowSize(w, held.w, held.h);
+  if (held.late) std::this_thread::sleep_for(std::chrono::nanoseconds(sdl::kResizeWait) + std::chrono::milliseconds(500));
   check(present(second.data(), kW, kH, kW * 4), "present before the size came");
   check(counter() - start < kSizeWait, "no present came before the wait for the size was over");
   // A white pixel drawn after the present into the window's last corner: once the screen shows it,
@@ -579,10 +581,11 @@ TEST_P(SdlFullScreenHeld, APresentBeforeTheFullScreenSizeCameWaitsForIt) {
 INSTANTIATE_TEST_SUITE_P(AtEachMissingSide, SdlFullScreenHeld,
                          ::testing::Values(Held{24, kW, kH}, Held{30, kW, kH},
                                            Held{24, 1920, kH},  // the desktop's width, not its height
-                                           Held{24, kW, 1080}),  // its height, not its width
+                                           Held{24, kW, 1080},   // its height, not its width
+                                           Held{24, kW, kH, true}),
                          [](const ::testing::TestParamInfo<Held>& info) {
                            return std::to_string(info.param.depth) + "bits_" + std::to_string(info.param.w) + "x" +
-                                  std::to_string(info.param.h);
+                                  std::to_string(info.param.h) + (info.param.late ? "_presentedLate" : "");
                          });
 
 }  // namespace
