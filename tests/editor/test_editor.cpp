@@ -262,9 +262,9 @@ TEST_F(LevelEditor, EntryResetsKindsAndFlagsAndACopyStartsChanged) {
   script(esc(3));
   responder_.answer(1);
   ENTEREDITMODE(1);
-  EXPECT_EQ(BLOCK, 16);
-  EXPECT_EQ(BLOCK2, 85);
-  EXPECT_EQ(BLOCK3, 141);
+  EXPECT_EQ(BLOCK, TILE_GLOSS_BLOCK);
+  EXPECT_EQ(BLOCK2, KIND_POINTS);
+  EXPECT_EQ(BLOCK3, KIND_HUNTER);
   EXPECT_EQ(EDITSHIPS, 0);
   EXPECT_TRUE(HIDELAYER[4]) << "hidden layers stay hidden across runs";
   EXPECT_FALSE(UPDATEBOOL2);

@@ -160,6 +160,66 @@ TEST(ChildEnd, ABodyThatThrowsEndsTheChildWithItsWordsAndACodeOfItsOwn) {
   }
 }
 
+// A check of the test's framework that fails in a child's body fails the case: the child ends with a
+// code of its own and each failure's words on its stderr, where its record of the case, its own,
+// went with it. A child whose checks all pass ends as before.
+TEST(ChildEnd, AFailedCheckInTheBodyEndsTheChildWithItsWordsAndACodeOfItsOwn) {
+  struct CheckCase {
+    const char* what;
+    void (*body)();
+    int code;
+    const char* words;  // on the child's stderr
+  };
+  const CheckCase cases[] = {
+      {"a failed EXPECT", [] { EXPECT_EQ(1, 2) << "one is not two"; }, kChildCheckFailedCode, "one is not two"},
+      {"a failed ASSERT, which returns from the body", [] { ASSERT_TRUE(false) << "asserted"; },
+       kChildCheckFailedCode, "asserted"},
+      {"two failed checks",
+       [] {
+         EXPECT_TRUE(false) << "first";
+         EXPECT_TRUE(false) << "second";
+       },
+       kChildCheckFailedCode, "failed 2 checks"},
+      {"checks that pass", [] { EXPECT_EQ(2, 2); }, 0, ""},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChildResult r = run_in_child(c.body);
+    EXPECT_TRUE(r.exited) << how_it_ended(r);
+    EXPECT_EQ(r.code, c.code) << how_it_ended(r) << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+  }
+}
+
+// Every test program runs through the script the build writes (tests/CMakeLists.txt), which bounds it
+// on its processor time: a busy loop through it with a bound of 1 s runs under that bound, is ended
+// by it, and the script says so. (Without the script's bound the loop would run to this case's own.)
+TEST(CpuBound, ABusyLoopThroughTheTestsScriptEndsAtItsBoundSayingSo) {
+  const ChildResult r = run_in_child(
+      [] {
+        ::setenv("BRELLIES_TEST_CPU_SECONDS", "1", 1);
+        ::execl("/bin/sh", "sh", BRELLIES_BINARY_DIR "/tests/cpu_bound.sh", "/bin/sh", "-c",
+                "ulimit -S -t >&2; while :; do :; done", static_cast<char*>(nullptr));
+        std::_Exit(127);
+      },
+      {30, kHangSeconds});
+  EXPECT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_EQ(r.code, 128 + SIGXCPU) << how_it_ended(r) << "\n" << r.err;
+  // The bound the loop ran under, first; the script's words, last.
+  EXPECT_EQ(r.err.rfind("1\n", 0), 0u) << r.err;
+  const std::string words = "sh: ended by its bound of 1 s of processor time\n";
+  EXPECT_TRUE(r.err.size() >= words.size() && r.err.compare(r.err.size() - words.size(), words.size(), words) == 0)
+      << r.err;
+}
+
+// Once its program was killed: the server SERVER ends, and leaves nothing in its screen's FOLDER.
+void expect_no_server_and_no_file(pid_t server, const std::filesystem::path& folder) {
+  ASSERT_GT(server, 0) << "no server started";
+  EXPECT_TRUE(ends(server)) << "the server " << server << " outlived its program";
+  if (runs(server)) ::kill(server, SIGKILL);
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "something was left in " << folder;
+}
+
 // A test program killed from outside (a job runner's limit, say) runs no destructor: its virtual
 // X server ends with it all the same, and leaves no screen file in the folder it was given.
 TEST(VirtualDisplayEnd, AProgramKilledFromOutsideLeavesNoServerAndNoScreenFile) {
@@ -184,10 +244,57 @@ TEST(VirtualDisplayEnd, AProgramKilledFromOutsideLeavesNoServerAndNoScreenFile) 
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
   ASSERT_TRUE(told) << "the program started no server";
-  ASSERT_GT(server, 0) << "no server started";
-  EXPECT_TRUE(ends(server)) << "the server " << server << " outlived its program";
-  if (runs(server)) ::kill(server, SIGKILL);
-  EXPECT_TRUE(std::filesystem::is_empty(fb.path())) << "something was left in " << fb.path();
+  expect_no_server_and_no_file(server, fb.path());
+}
+
+// The first process found whose parent is PID (0 for none).
+pid_t child_of(pid_t pid) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const size_t paren = line.rfind(')');
+    int parent = 0;
+    if (paren != std::string::npos && std::sscanf(line.c_str() + paren + 1, " %*c %d", &parent) == 1 && parent == pid)
+      return static_cast<pid_t>(std::stoi(name));
+  }
+  return 0;
+}
+
+// A test program killed while one of its virtual X servers starts, once the server has made its
+// screen file and before the program has it open: the server ends, and takes the file with it,
+// whether the kill is the program's alone or its whole process group's.
+TEST(VirtualDisplayEnd, AProgramKilledWhileItsServerStartsLeavesNoScreenFile) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  for (const bool whole_group : {false, true}) {
+    SCOPED_TRACE(whole_group ? "its process group killed" : "the program killed");
+    TempDir fb;
+    const std::filesystem::path screen = fb.path() / "Xvfb_screen0";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::setpgid(0, 0);
+      const VirtualDisplay x(1920, 1080, fb.path().string());
+      for (;;) ::pause();
+    }
+    ASSERT_GT(program, 0);
+    ::setpgid(program, program);
+    // The file comes within the server's first moments of processor time.
+    const auto start = cpu_time();
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(screen) && cpu_time() - start < std::chrono::seconds(10) &&
+           std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const pid_t server = child_of(program);
+    const bool made = std::filesystem::exists(screen);
+    ::kill(whole_group ? -program : program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    ASSERT_TRUE(made) << "the server made no screen file";
+    expect_no_server_and_no_file(server, fb.path());
+  }
 }
 
 }  // namespace

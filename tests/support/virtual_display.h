@@ -31,9 +31,9 @@ class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
   // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. The server
-  // ends with the thread that made it (its death signal), and its screen file is removed from
-  // the folder as soon as it is open here: a test program ended from outside, which runs no
-  // destructor, leaves neither behind. Depth 24 has
+  // ends with the thread that made it (its death signal, on which it removes its screen file),
+  // and its screen file is removed from the folder as soon as it is open here: a test program
+  // ended from outside, which runs no destructor, leaves neither behind, whenever it ends. Depth 24 has
   // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
   // and 5 bits of red, green and blue).
   explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24,
@@ -50,8 +50,11 @@ class VirtualDisplay {
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-      // Kept across exec; a parent that ended before it was set is seen as a new parent.
-      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+      // The server's end, kept across exec: asked to end, it removes its screen file itself, also
+      // while it starts, before this program has it. A parent that ended before it was set is seen
+      // as a new parent. In a group of its own, a kill of this program's whole group (a job
+      // runner's, say) reaches it through this signal too, not as a SIGKILL that leaves the file.
+      if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
       const int fd = dup(ready[1]);  // without close-on-exec, for the server
       const std::string fd_arg = std::to_string(fd);
       const char* argv[16] = {"Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
