@@ -107,7 +107,7 @@ void PASTESEL() {
 void open_character_map() {
   PEDIT E = EACTIVE;
   const MZINTEGER caret = ELOCATION, anchor = ELOCATION2;
-  ELOCATION = 1;
+  ELOCATION = 1;  // where the map's own field takes its caret from
   CHARACTERMAP("Character Map", E);
   if (!ISEDIT(E)) return;
   // The field takes its caret and anchor back, within the text the map wrote back: whatever the

@@ -32,6 +32,7 @@
 #include "quelso2/qsound.h"
 #include "quelso2/qvideo_globals.h"
 #include "tests/support/null_backend.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace gamefiles {
@@ -124,8 +125,8 @@ class GameFiles : public NullBackendTest {
   void in_read_only_folder(const std::string& rel, const std::function<void()>& fn) {
     fs::permissions(host(rel), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    bool root = geteuid() == 0;
-    if (root) setfsuid(65534);
+    const bool root = running_as_root();
+    if (root) setfsuid(kOrdinaryUser);
     fn();
     if (root) setfsuid(0);
     fs::permissions(host(rel), fs::perms::owner_all, fs::perm_options::add);

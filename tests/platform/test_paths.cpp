@@ -302,9 +302,10 @@ namespace {
 struct DescriptorWay {
   const char* what;
   const char* folder;
+  bool reopens;  // the entry opened again by its name for the change
 };
-const DescriptorWay kDescriptorWays[] = {{"through /proc", "/proc/self/fd/"},
-                                         {"without /proc", "/nonexistent-descriptor-folder/"}};
+const DescriptorWay kDescriptorWays[] = {{"through /proc", "/proc/self/fd/", false},
+                                         {"without /proc", "/nonexistent-descriptor-folder/", true}};
 
 // Permission bits as "0644", and those of an entry.
 std::string octal(mode_t mode) {
@@ -347,7 +348,6 @@ TEST_F(Scratch, TheReadOnlyMarkTakesEveryWriteBitAndGivesTheOwnersBack) {
   for_each_user(root, [&](const fs::path& dir) {
     for (const DescriptorWay& way : kDescriptorWays) {
       DescriptorFolder taken(way.folder);
-      const bool reopened = way.folder != kDescriptorWays[0].folder;
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(way.what) + ": " + (c.folder ? "folder " : "file ") + octal(c.before) +
                      (c.read_only ? " set" : " cleared"));
@@ -358,7 +358,7 @@ TEST_F(Scratch, TheReadOnlyMarkTakesEveryWriteBitAndGivesTheOwnersBack) {
         else
           std::ofstream(entry) << "x";
         ASSERT_EQ(::chmod(entry.c_str(), c.before), 0);
-        const bool refused = reopened && c.opened_by_root_only && !running_as_root();
+        const bool refused = way.reopens && c.opened_by_root_only && !running_as_root();
         EXPECT_EQ(set_read_only("entry", c.read_only), !refused);
         EXPECT_EQ(mode_of(entry), octal(refused ? c.before : c.after));
         EXPECT_EQ(file_info("entry").read_only, refused ? !c.read_only : c.read_only);
@@ -558,12 +558,10 @@ TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   // The write runs in a child process; root writes into read-only folders, so
   // there the child first becomes an unprivileged user that owns the folders.
   ChildResult r = run_in_child([&] {
-    if (geteuid() == 0) {
-      const uid_t nobody = 65534;
+    if (running_as_root()) {
       for (const fs::path& p : {root, root / "ro", root / "ro/save.dat"})
-        if (::chown(p.c_str(), nobody, nobody) != 0) std::_Exit(3);
-      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) std::_Exit(3);
-      if (::geteuid() == 0) std::_Exit(3);
+        if (::chown(p.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) std::_Exit(3);
+      if (!give_up_root()) std::_Exit(3);
     }
     std::_Exit(write_file_atomic("ro\\save.dat", "new", 3) ? 1 : 0);
   });

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <grp.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
