@@ -282,13 +282,18 @@ TEST(VirtualDisplayEnd, AProgramKilledWhileItsServerStartsLeavesNoScreenFile) {
     }
     ASSERT_GT(program, 0);
     ::setpgid(program, program);
-    // The file comes within the server's first moments of processor time.
-    const auto start = cpu_time();
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!std::filesystem::exists(screen) && cpu_time() - start < std::chrono::seconds(10) &&
-           std::chrono::steady_clock::now() < guard)
+    // The file comes within the server's first moments of processor time, however long a loaded
+    // machine takes to give it them; the clock only guards against a server that never runs.
+    pid_t server = 0;
+    ProcessTicks used;
+    const long long most = 10 * ::sysconf(_SC_CLK_TCK);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!std::filesystem::exists(screen) && std::chrono::steady_clock::now() < guard) {
+      if (!server) server = child_of(program);
+      if (server && read_process_ticks(server, used) && used.own > most) break;
       std::this_thread::sleep_for(std::chrono::microseconds(100));
-    const pid_t server = child_of(program);
+    }
+    if (!server) server = child_of(program);
     const bool made = std::filesystem::exists(screen);
     ::kill(whole_group ? -program : program, SIGKILL);
     ::waitpid(program, nullptr, 0);
