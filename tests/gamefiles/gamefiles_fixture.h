@@ -121,11 +121,14 @@ class GameFiles : public NullBackendTest {
   bool exists(const std::string& rel) const { return fs::exists(host(rel)); }
 
   // Runs fn with the folder rel read-only. Root ignores folder permissions, so
-  // then fn runs with the file-system identity of an unprivileged user.
+  // then fn runs with the file-system identity of an unprivileged user, which it must get.
   void in_read_only_folder(const std::string& rel, const std::function<void()>& fn) {
+    const bool root = running_as_root();
+    if (root) {
+      ASSERT_EQ(why_no_ordinary_file_identity(), "");
+    }
     fs::permissions(host(rel), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const bool root = running_as_root();
     if (root) setfsuid(kOrdinaryUser);
     fn();
     if (root) setfsuid(0);
@@ -146,15 +149,27 @@ class GameFiles : public NullBackendTest {
     signal(SIGXFSZ, old_handler);
   }
 
-  // The ways a save into folder rel is made to fail: each runs the save it is given.
+  // The ways a save into folder rel is made to fail: each runs the save it is given. NOT_HERE says
+  // why a way cannot be tried here ("" where it can): a root that cannot take an ordinary user's
+  // file-system identity writes into a read-only folder.
   struct SaveFailure {
     const char* what;
     std::function<void(const std::function<void()>&)> around;
+    std::string not_here;
   };
   std::vector<SaveFailure> save_failures(const std::string& rel) {
-    return {{"read-only folder", [this, rel](const std::function<void()>& fn) { in_read_only_folder(rel, fn); }},
-            {"write fails", [](const std::function<void()>& fn) { with_write_failure(fn); }}};
+    return {{"read-only folder", [this, rel](const std::function<void()>& fn) { in_read_only_folder(rel, fn); },
+             running_as_root() ? why_no_ordinary_file_identity() : ""},
+            {"write fails", [](const std::function<void()>& fn) { with_write_failure(fn); }, ""}};
   }
+  // Whether way C cannot be tried here: the case is then reported skipped, saying why, and its
+  // other ways are still tried.
+  static bool left_out(const SaveFailure& c) {
+    if (c.not_here.empty()) return false;
+    skip_way(c);
+    return true;
+  }
+  static void skip_way(const SaveFailure& c) { GTEST_SKIP() << c.what << ": not tried, " << c.not_here; }
 
   // Names of the entries of a folder (to see that no temporary file is left).
   std::vector<std::string> entries(const std::string& rel) const {

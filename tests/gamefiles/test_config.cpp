@@ -315,8 +315,10 @@ TEST_F(Config, SaveFailureKeepsTheOldFile) {
          MAINDIR = internal_dir("nowhere");
          fn();
          MAINDIR = here;
-       }});
+       },
+       ""});
   for (const SaveFailure& c : cases) {
+    if (left_out(c)) continue;
     SCOPED_TRACE(c.what);
     messages().clear();
     store(kConfig, old);

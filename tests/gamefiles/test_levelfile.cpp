@@ -212,6 +212,7 @@ TEST_F(LevelFile, ExtraGamesPlayTheEmptyLevel) {
 TEST_F(LevelFile, SaveFailureKeepsTheOldFile) {
   const Bytes old = level_bytes(0, "", "");
   for (const SaveFailure& c : save_failures("data/Brellies/levels")) {
+    if (left_out(c)) continue;
     SCOPED_TRACE(c.what);
     messages().clear();
     store("data/Brellies/levels/mine.qlev", old);

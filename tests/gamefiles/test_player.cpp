@@ -449,6 +449,7 @@ TEST_F(Player, SaveFailureKeepsTheOldFile) {
   const std::string message = "/hError Saving Player/nThere was an error saving the file/n" + MAINDIR.str() +
                               "data\\Brellies\\players\\Ann.qpla";
   for (const SaveFailure& c : save_failures("data/Brellies/players")) {
+    if (left_out(c)) continue;
     SCOPED_TRACE(c.what);
     messages().clear();
     store(kFile, old);

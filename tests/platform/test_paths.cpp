@@ -280,7 +280,8 @@ TEST_F(Scratch, TheReadOnlyMarkOfALinkNeverReachesItsTarget) {
       {false, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
       {true, fs::perms::owner_read | fs::perms::owner_write, false},
   };
-  for_each_user(root, [&](const fs::path& dir) {
+  for_each_user(root, [&](const UserFolders& f) {
+    const fs::path& dir = f.own;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.read_only ? "set" : "cleared");
       fs::remove(dir / "link.dat");
@@ -345,13 +346,13 @@ TEST_F(Scratch, TheReadOnlyMarkTakesEveryWriteBitAndGivesTheOwnersBack) {
       {false, false, 0440, 0640, false}, {false, false, 0404, 0604, false}, {false, false, 0000, 0200, true},
       {false, false, 0664, 0664, false}, {true, true, 0777, 0555, false},   {true, false, 0555, 0755, false},
   };
-  for_each_user(root, [&](const fs::path& dir) {
+  for_each_user(root, [&](const UserFolders& f) {
     for (const DescriptorWay& way : kDescriptorWays) {
       DescriptorFolder taken(way.folder);
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(way.what) + ": " + (c.folder ? "folder " : "file ") + octal(c.before) +
                      (c.read_only ? " set" : " cleared"));
-        const fs::path entry = dir / "entry";
+        const fs::path entry = f.own / "entry";
         fs::remove_all(entry);
         if (c.folder)
           fs::create_directory(entry);
@@ -376,9 +377,8 @@ TEST_F(Scratch, TheReadOnlyMarkOfAHardLinkLeavesBothNamesAsTheyWere) {
     bool result;
   };
   const Case cases[] = {{false, 0444, false}, {true, 0644, false}, {true, 0666, false}, {true, 0444, true}};
-  for_each_user(root, [&](const fs::path& dir) {
-    const TempDir outside;
-    const fs::path other = outside.path() / "system.conf", link = dir / "first time.txt";
+  for_each_user(root, [&](const UserFolders& f) {
+    const fs::path other = f.outside / "system.conf", link = f.own / "first time.txt";
     for (const DescriptorWay& way : kDescriptorWays) {
       DescriptorFolder taken(way.folder);
       for (const Case& c : cases) {
@@ -418,10 +418,9 @@ using MarkReopenHook = MarkHook<set_mark_reopen_hook>;
 // folder. The mark is refused, and no file changes its mode: not the outside one, not the one looked
 // at, not the one put in its place.
 TEST_F(Scratch, TheReadOnlyMarkOfANameSwappedWhileItLooksIsRefusedAndChangesNoFile) {
-  for_each_user(root, [&](const fs::path& dir) {
-    const TempDir outside;
-    const fs::path other = outside.path() / "first time.txt", folder = dir / "docs",
-                   name = folder / "first time.txt", aside = dir / "aside", replacement = dir / "new.txt";
+  for_each_user(root, [&](const UserFolders& f) {
+    const fs::path other = f.outside / "first time.txt", folder = f.own / "docs", name = folder / "first time.txt",
+                   aside = f.own / "aside", replacement = f.own / "new.txt";
     struct Case {
       const char* what;
       bool planted;  // the name is a hard link to the outside file, else a file of its own
@@ -444,7 +443,7 @@ TEST_F(Scratch, TheReadOnlyMarkOfANameSwappedWhileItLooksIsRefusedAndChangesNoFi
          [&] {
            fs::rename(folder, aside);
            fs::remove(aside / "first time.txt");
-           fs::create_directory_symlink(outside.path(), folder);
+           fs::create_directory_symlink(f.outside, folder);  // a relative target counts from own
          }},
     };
     for (const DescriptorWay& way : kDescriptorWays) {
@@ -509,6 +508,7 @@ TEST_F(Scratch, WithoutProcAFileItsOwnerMayNotReadIsMarkedThroughAWriteDescripto
   fs::create_directory(root / "open");
   ASSERT_EQ(::chmod(root.c_str(), 0711), 0);
   ASSERT_EQ(::chmod((root / "open").c_str(), 0777), 0);
+  if (const std::string why = running_as_root() ? why_no_ordinary_user() : ""; !why.empty()) GTEST_SKIP() << why;
   const ChildResult r = run_in_child([] {
     if (running_as_root() && !give_up_root()) std::_Exit(3);
     const int fd = ::open("open/entry", O_WRONLY | O_CREAT | O_EXCL, 0200);
@@ -522,7 +522,7 @@ TEST_F(Scratch, WithoutProcAFileItsOwnerMayNotReadIsMarkedThroughAWriteDescripto
     std::fprintf(stderr, ", cleared %d %s", int(cleared), mode_of("open/entry").c_str());
   });
   ASSERT_TRUE(r.exited) << how_it_ended(r) << "\n" << r.err;
-  if (r.code == 3) GTEST_SKIP() << "cannot become an ordinary user here";
+  ASSERT_NE(r.code, 3) << "could not become an ordinary user";
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "set 1 0000, cleared 0 0000");
 }
@@ -557,6 +557,7 @@ TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
   // The write runs in a child process; root writes into read-only folders, so
   // there the child first becomes an unprivileged user that owns the folders.
+  if (const std::string why = running_as_root() ? why_no_ordinary_user() : ""; !why.empty()) GTEST_SKIP() << why;
   ChildResult r = run_in_child([&] {
     if (running_as_root()) {
       for (const fs::path& p : {root, root / "ro", root / "ro/save.dat"})

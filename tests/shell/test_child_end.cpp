@@ -2,6 +2,7 @@
 // message box's process does) is ended with it, work without end is ended by its bound on processor
 // time, a wait without end by the hang guard, and a body that throws with the exception's words,
 // each saying which. A virtual X server ends with the program that started it, however that ends.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -162,13 +163,15 @@ TEST(ChildEnd, ABodyThatThrowsEndsTheChildWithItsWordsAndACodeOfItsOwn) {
 
 // A check of the test's framework that fails in a child's body fails the case: the child ends with a
 // code of its own and each failure's words on its stderr, where its record of the case, its own,
-// went with it. A child whose checks all pass ends as before.
-TEST(ChildEnd, AFailedCheckInTheBodyEndsTheChildWithItsWordsAndACodeOfItsOwn) {
+// went with it, and run_in_child adds a failure with them to the case, whatever its caller reads of
+// the result. A child whose checks all pass ends as before, and so does one that ends with that code
+// by itself (a program it started, say).
+TEST(ChildEnd, AFailedCheckInTheBodyEndsTheChildWithItsWordsAndFailsTheCase) {
   struct CheckCase {
     const char* what;
     void (*body)();
     int code;
-    const char* words;  // on the child's stderr
+    const char* words;  // on the child's stderr, and in the failure added to the case (none when null)
   };
   const CheckCase cases[] = {
       {"a failed EXPECT", [] { EXPECT_EQ(1, 2) << "one is not two"; }, kChildCheckFailedCode, "one is not two"},
@@ -180,14 +183,31 @@ TEST(ChildEnd, AFailedCheckInTheBodyEndsTheChildWithItsWordsAndACodeOfItsOwn) {
          EXPECT_TRUE(false) << "second";
        },
        kChildCheckFailedCode, "failed 2 checks"},
-      {"checks that pass", [] { EXPECT_EQ(2, 2); }, 0, ""},
+      {"a failed check in another thread of the body",
+       [] { std::thread([] { ADD_FAILURE() << "from a thread"; }).join(); }, kChildCheckFailedCode, "from a thread"},
+      {"checks that pass", [] { EXPECT_EQ(2, 2); }, 0, nullptr},
+      {"the same code, by itself", [] { std::_Exit(kChildCheckFailedCode); }, kChildCheckFailedCode, nullptr},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const ChildResult r = run_in_child(c.body);
+    ::testing::TestPartResultArray added;
+    ChildResult r;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter catching(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &added);
+      r = run_in_child(c.body);
+    }
     EXPECT_TRUE(r.exited) << how_it_ended(r);
     EXPECT_EQ(r.code, c.code) << how_it_ended(r) << "\n" << r.err;
+    if (!c.words) {
+      EXPECT_EQ(added.size(), 0) << (added.size() ? added.GetTestPartResult(0).message() : "");
+      continue;
+    }
     EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    ASSERT_EQ(added.size(), 1) << "no failure added to the case";
+    EXPECT_TRUE(added.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_NE(std::string(added.GetTestPartResult(0).message()).find(c.words), std::string::npos)
+        << added.GetTestPartResult(0).message();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,20 +42,14 @@ inline constexpr int kChildThrewCode = 250;
 // so without this its failures would never reach the case.
 inline constexpr int kChildCheckFailedCode = 251;
 
-// The failed checks the current case has recorded in this process so far, in order.
-inline std::vector<std::string> failed_checks() {
-  std::vector<std::string> out;
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (!info) return out;
-  const ::testing::TestResult& result = *info->result();
-  for (int i = 0; i < result.total_part_count(); ++i) {
-    const ::testing::TestPartResult& part = result.GetTestPartResult(i);
-    if (part.failed())
-      out.push_back(std::string(part.file_name() ? part.file_name() : "?") + ":" + std::to_string(part.line_number()) +
-                    ": " + part.message());
-  }
-  return out;
+// What a failed check of the test's framework says, with its place.
+inline std::string failure_words(const ::testing::TestPartResult& part) {
+  return std::string(part.file_name() ? part.file_name() : "?") + ":" + std::to_string(part.line_number()) + ": " +
+         part.message();
 }
+
+// The first words a child writes to stderr when checks failed in its body.
+inline constexpr const char* kChildChecksFailedWords = "the child's body failed ";
 
 // Of a process, from /proc/PID/stat: its process group, and the processor time (user and system)
 // it has used, and the children it waited for, in clock ticks.
@@ -137,9 +132,14 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
       ::setrlimit(RLIMIT_CPU, &cpu);
     }
     // Whatever the body throws ends the child here: caught by the test's framework instead, it
-    // would run the program's further cases in the child.
-    const size_t failed_before = failed_checks().size();
+    // would run the program's further cases in the child. The body's checks are caught here too,
+    // whatever the case had set up to catch them in the parent, and those of the body's other threads.
+    ::testing::TestPartResultArray parts, other_threads;
     try {
+      const ::testing::ScopedFakeTestPartResultReporter catching_others(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &other_threads);
+      const ::testing::ScopedFakeTestPartResultReporter catching(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &parts);
       body();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "the child's body threw: %s\n", e.what());
@@ -150,9 +150,13 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
       std::fflush(stderr);
       ::_exit(kChildThrewCode);
     }
-    if (const std::vector<std::string> failed = failed_checks(); failed.size() > failed_before) {
-      std::fprintf(stderr, "the child's body failed %zu checks:\n", failed.size() - failed_before);
-      for (size_t i = failed_before; i < failed.size(); ++i) std::fprintf(stderr, "%s\n", failed[i].c_str());
+    std::vector<std::string> failed;
+    for (const ::testing::TestPartResultArray* caught : {&parts, &other_threads})
+      for (int i = 0; i < caught->size(); ++i)
+        if (caught->GetTestPartResult(i).failed()) failed.push_back(failure_words(caught->GetTestPartResult(i)));
+    if (!failed.empty()) {
+      std::fprintf(stderr, "%s%zu checks:\n", kChildChecksFailedWords, failed.size());
+      for (const std::string& words : failed) std::fprintf(stderr, "%s\n", words.c_str());
       std::fflush(stderr);
       ::_exit(kChildCheckFailedCode);
     }
@@ -217,6 +221,9 @@ inline ChildResult run_in_child(const std::function<void()>& body, const ChildBo
     r.signalled = true;
     r.signal = WTERMSIG(status);
   }
+  // The body's failed checks fail the case, whatever the caller reads of the result.
+  if (r.exited && r.code == kChildCheckFailedCode && r.err.find(kChildChecksFailedWords) != std::string::npos)
+    ADD_FAILURE() << "checks failed in a child's body:\n" << r.err;
   return r;
 }
 

@@ -26,12 +26,14 @@ class TempDir {
   }
   ~TempDir() {
     if (path_.empty()) return;
-    // Folders a test made read-only must not keep their contents.
+    // Folders a test made read-only must not keep their contents. A link is never followed: a
+    // folder outside that it leads to (the build's fonts, say) keeps its mode.
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_directory(ec)) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                                             std::filesystem::perm_options::add, ec);
+      if (it->symlink_status(ec).type() == std::filesystem::file_type::directory)
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
