@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,38 @@ TEST(CpuBound, ABusyLoopThroughTheTestsScriptEndsAtItsBoundSayingSo) {
   const std::string words = "sh: ended by its bound of 1 s of processor time\n";
   EXPECT_TRUE(r.err.size() >= words.size() && r.err.compare(r.err.size() - words.size(), words.size(), words) == 0)
       << r.err;
+}
+
+// A program through the script that ignores the signal of its bound is killed by the hard bound the
+// script sets 5 s past it, with the processor time that took: never left to work on to a bound
+// of the caller's (here this case's own, 30 s and its own 5 more).
+TEST(CpuBound, ABusyLoopThatIgnoresItsBoundThroughTheTestsScriptIsKilled5sPastIt) {
+  const ChildResult r = run_in_child(
+      [] {
+        const pid_t script = ::fork();
+        if (script == 0) {
+          ::setenv("BRELLIES_TEST_CPU_SECONDS", "1", 1);
+          ::execl("/bin/sh", "sh", BRELLIES_BINARY_DIR "/tests/cpu_bound.sh", "/bin/sh", "-c",
+                  "trap '' XCPU; while :; do :; done", static_cast<char*>(nullptr));
+          std::_Exit(127);
+        }
+        int status = 0;
+        struct rusage used = {};
+        if (::wait4(script, &status, 0, &used) != script) std::_Exit(3);
+        const double seconds = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                               double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+        std::fprintf(stderr, "code %d after %.1f s\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds);
+      },
+      {30, kHangSeconds});
+  ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  int code = 0;
+  double seconds = 0;
+  const size_t told = r.err.rfind("code ");  // after the shell's own word of the kill
+  ASSERT_TRUE(told != std::string::npos && std::sscanf(r.err.c_str() + told, "code %d after %lf s", &code, &seconds) == 2)
+      << r.err;
+  EXPECT_EQ(code, 128 + SIGKILL) << r.err;
+  EXPECT_GE(seconds, 5.5) << r.err;
+  EXPECT_LT(seconds, 15.0) << r.err;
 }
 
 // Once its program was killed: the server SERVER ends, and leaves nothing in its screen's FOLDER.
