@@ -5,8 +5,6 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh || exit 1
 jobs=$(nproc)
-# The soak's short form (CI sets its own); the long one is run by hand (README).
-export BRELLIES_SOAK_FRAMES=${BRELLIES_SOAK_FRAMES:-$([ -n "${BRELLIES_CI:-}" ] && echo 500 || echo 1000)}
 
 build() { # build DIR [cmake args...]
   local dir=$1; shift

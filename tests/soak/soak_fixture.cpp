@@ -132,10 +132,14 @@ uint64_t number_variable(const char* name, const char* text, uint64_t least, uin
 }  // namespace
 
 long long frame_budget() {
-  if (const char* v = env("BRELLIES_SOAK_FRAMES"))
-    return static_cast<long long>(number_variable("BRELLIES_SOAK_FRAMES", v, 1, std::numeric_limits<long long>::max(),
-                                                  "a frame count from 1 up"));
-  return env("BRELLIES_CI") ? kCiRun : kLongRun;
+  const auto frames = [](const char* name, const char* v) {
+    return static_cast<long long>(
+        number_variable(name, v, 1, std::numeric_limits<long long>::max(), "a frame count from 1 up"));
+  };
+  if (const char* v = env("BRELLIES_SOAK_FRAMES")) return frames("BRELLIES_SOAK_FRAMES", v);
+  if (env("BRELLIES_CI")) return kCiRun;
+  if (const char* v = env("BRELLIES_SOAK_DEFAULT_FRAMES")) return frames("BRELLIES_SOAK_DEFAULT_FRAMES", v);
+  return kLongRun;
 }
 
 uint64_t soak_seed(const std::string& test_name) {

@@ -22,7 +22,8 @@ namespace soak {
 
 namespace fs = std::filesystem;
 
-// The frames each soak runs: BRELLIES_SOAK_FRAMES, else a short run when BRELLIES_CI is set,
+// The frames each soak runs: BRELLIES_SOAK_FRAMES, else a short run when BRELLIES_CI is set, else
+// BRELLIES_SOAK_DEFAULT_FRAMES (which CTest sets, for a run that fits its bound on processor time),
 // else the long one. The variables are read as decimal or 0x-hexadecimal numbers; a text that is
 // none (junk after it, a sign, out of range) throws, failing the test with its name and text.
 constexpr long long kLongRun = 100000, kCiRun = 500;

@@ -16,6 +16,8 @@
 #include "brellies/screens/boptions.h"
 #include "brellies/files/bplayer.h"
 #include "brellies/playstate/bplaystate.h"
+#include <unistd.h>
+
 #include "tests/soak/soak_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -64,29 +66,40 @@ class SoakScreens : public Soak {
 }  // namespace
 
 // The frame count and the seed are read whole, decimal or 0x hexadecimal; a text that is no such
-// number fails the test, never runs a soak of one frame, of the long run or of a wrapped seed.
+// number fails the test, never runs a soak of one frame, of the long run or of a wrapped seed. The
+// frames come from BRELLIES_SOAK_FRAMES, else CI's short run, else the run CTest gives (its bound
+// fits no long one), else the long run of a program started by hand.
 TEST(SoakVariables, AreReadWholeOrFailTheTest) {
   struct Case {
     const char* name;
     const char* text;
-    const char* reads;  // the value read, or nullptr: refused
+    const char* reads;           // the value read, or nullptr: refused
+    const char* also = nullptr;  // another variable set, as NAME=VALUE
   } cases[] = {{"BRELLIES_SOAK_FRAMES", "1000", "1000"},
                {"BRELLIES_SOAK_FRAMES", "0x3E8", "1000"},
                {"BRELLIES_SOAK_FRAMES", "1e3", nullptr},
                {"BRELLIES_SOAK_FRAMES", "0", nullptr},
                {"BRELLIES_SOAK_FRAMES", "-5", nullptr},
                {"BRELLIES_SOAK_FRAMES", "99999999999999999999", nullptr},
+               {"BRELLIES_SOAK_DEFAULT_FRAMES", "2000", "2000"},
+               {"BRELLIES_SOAK_DEFAULT_FRAMES", "2k", nullptr},
+               {"BRELLIES_SOAK_DEFAULT_FRAMES", "", "100000"},
+               {"BRELLIES_SOAK_FRAMES", "3000", "3000", "BRELLIES_SOAK_DEFAULT_FRAMES=1000"},
+               {"BRELLIES_SOAK_DEFAULT_FRAMES", "1000", "500", "BRELLIES_CI=1"},
                {"BRELLIES_SOAK_SEED", "126239499", "126239499"},
                {"BRELLIES_SOAK_SEED", "0xFF", "255"},
                {"BRELLIES_SOAK_SEED", "5junk", nullptr},
                {"BRELLIES_SOAK_SEED", "-1", nullptr},
                {"BRELLIES_SOAK_SEED", "0x", nullptr}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+    SCOPED_TRACE(std::string(c.name) + "=" + c.text + (c.also ? std::string(" ") + c.also : ""));
     const ChildResult r = run_in_child([&] {
+      for (const char* name : {"BRELLIES_SOAK_FRAMES", "BRELLIES_SOAK_DEFAULT_FRAMES", "BRELLIES_SOAK_SEED", "BRELLIES_CI"})
+        ::unsetenv(name);
       ::setenv(c.name, c.text, 1);
+      if (c.also) ::putenv(const_cast<char*>(c.also));
       try {
-        const bool frames = std::string_view(c.name) == "BRELLIES_SOAK_FRAMES";
+        const bool frames = std::string_view(c.name).find("FRAMES") != std::string_view::npos;
         std::fprintf(stderr, "%s", std::to_string(frames ? uint64_t(frame_budget()) : soak_seed("t")).c_str());
       } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "refused: %s", e.what());
@@ -99,6 +112,28 @@ TEST(SoakVariables, AreReadWholeOrFailTheTest) {
       EXPECT_EQ(r.err.rfind("refused: " + std::string(c.name) + "=" + c.text + ": not ", 0), 0u) << r.err;
     }
   }
+}
+
+// Under CTest, with none of the soak's variables set (the README's plain ctest), a soak case takes
+// the run that fits CTest's bound on processor time: 1,000 frames, not the long run of a program
+// started by hand, which ended there at the bound. One case is run so, by CTest, in this build.
+TEST(SoakUnderCTest, ACaseWithNoVariableSetTakesTheShortRun) {
+  const ChildResult r = run_in_child(
+      [] {
+        for (const char* name : {"BRELLIES_SOAK_FRAMES", "BRELLIES_SOAK_DEFAULT_FRAMES", "BRELLIES_SOAK_SEED", "BRELLIES_CI"})
+          ::unsetenv(name);
+        ::setenv("BRELLIES_TEST_CPU_SECONDS", "50", 1);  // within this child's own bound
+        ::dup2(2, 1);
+        ::execl(BRELLIES_CTEST_COMMAND, "ctest", "--test-dir", BRELLIES_BINARY_DIR, "-V", "-R",
+                "^SoakScreens\\.LevelMenuAndCampaignBoard$", static_cast<char*>(nullptr));
+        std::_Exit(127);
+      },
+      kProgramBounds);
+  if (r.err.find("No tests were found") != std::string::npos)
+    GTEST_SKIP() << "CTest runs the soak's cases as one test in this build";
+  EXPECT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
+  EXPECT_NE(r.err.find(", 1000 frames ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << r.err;
 }
 
 // The title screen with its new-player and continue dialogs, and whatever they lead to.
