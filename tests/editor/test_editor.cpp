@@ -252,7 +252,10 @@ TEST_F(LevelEditor, AHeldCtrlSAsksOnce) {
 }
 
 TEST_F(LevelEditor, EntryResetsKindsAndFlagsAndACopyStartsChanged) {
+  // Each box's kind other than the one entry chooses (a pickup and a ship of their palettes).
   BLOCK = 30;
+  BLOCK2 = KIND_SAFETY;
+  BLOCK3 = KIND_SHIP;
   EDITSHIPS = 1;
   HIDELAYER[4] = true;
   UPDATEBOOL2 = true;  // a copy: loaded from the source, saved to the new name

@@ -87,14 +87,16 @@ ChildResult run_game(const VirtualDisplay& x, const std::string& home, const std
       kProgramBounds, watch);
 }
 
-// The colours inside the button of a message box's picture: SDL draws its buttons lowest on the
-// box, so the button is the bounding rectangle of the lowest run of rows that differ from the box's
-// background (its corner's colour), less the frame a default button has (its border, and the 2
-// pixels of its fill beyond the border). None while the box is not drawn, one colour all over.
-std::set<uint32_t> button_colours(const XPicture& box) {
-  constexpr int kButtonFrame = 3;
-  std::set<uint32_t> colours;
-  if (box.pixels.empty()) return colours;
+// The button of a message box's picture: SDL draws its buttons lowest on the box, so the button is
+// the bounding rectangle of the lowest run of rows that differ from the box's background (its
+// corner's colour). None (right < left) while the box is not drawn, one colour all over.
+struct ButtonArea {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+ButtonArea button_area(const XPicture& box) {
+  ButtonArea area;
+  if (box.pixels.empty()) return area;
   const uint32_t background = box.at(0, 0);
   auto row_differs = [&](int y) {
     for (int x = 0; x < box.width; ++x)
@@ -109,8 +111,18 @@ std::set<uint32_t> button_colours(const XPicture& box) {
   for (int y = std::max(top, 0); y <= bottom; ++y)
     for (int x = 0; x < box.width; ++x)
       if (box.at(x, y) != background) left = std::min(left, x), right = std::max(right, x);
-  for (int y = top + kButtonFrame; y <= bottom - kButtonFrame; ++y)
-    for (int x = left + kButtonFrame; x <= right - kButtonFrame; ++x) colours.insert(box.at(x, y));
+  if (right >= left) area = ButtonArea{left, top, right, bottom};
+  return area;
+}
+
+// The colours inside the button of a message box's picture, less the frame a default button has
+// (its border, and the 2 pixels of its fill beyond the border). None while the box is not drawn.
+std::set<uint32_t> button_colours(const XPicture& box) {
+  constexpr int kButtonFrame = 3;
+  std::set<uint32_t> colours;
+  const ButtonArea b = button_area(box);
+  for (int y = b.top + kButtonFrame; y <= b.bottom - kButtonFrame; ++y)
+    for (int x = b.left + kButtonFrame; x <= b.right - kButtonFrame; ++x) colours.insert(box.at(x, y));
   return colours;
 }
 
@@ -161,15 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Depths, DesktopDepth,
 // On a desktop whose server has the core fonts, as every X desktop has, the refusal is the box a
 // player sees, under its caption, in the colours SDL means (a grey box, or black where the desktop
 // cannot show them) with its button's word drawn in a colour of its own; Return (its OK) ends the
-// start with the refusal's code, and a sanitizer build finds no leak. A desktop of 8 bits refuses
-// the start by its depth; on the others a program folder of too long a path refuses it.
+// start with the refusal's code, and a sanitizer build finds no leak. A desktop of 8 bits with a
+// palette refuses the start by its depth; on the others (8 bits of true colour among them, where
+// the game plays) a program folder of too long a path refuses it. On 8 bits the box is black and
+// white, its words, its button's border and word white on black.
+constexpr int kTrueColor = 4;  // X's TrueColor, the class of a visual (Xvfb -cc)
+
 struct RefusalCase {
   int depth;
   bool long_folder;
+  int visual_class = -1;  // the default visual's (VirtualDisplay), -1 the server's own
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
-  *os << c.depth << " bits" << (c.long_folder ? ", a program folder of too long a path" : "");
+  *os << c.depth << " bits" << (c.visual_class == kTrueColor ? " of true colour" : "")
+      << (c.long_folder ? ", a program folder of too long a path" : "");
 }
 
 class DesktopRefusal : public GameProgram, public ::testing::WithParamInterface<RefusalCase> {};
@@ -183,7 +201,7 @@ bool grey(uint32_t rgb) {
 
 TEST_P(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
   const RefusalCase c = GetParam();
-  VirtualDisplay x(kDesktopW, kDesktopH, "", c.depth);
+  VirtualDisplay x(kDesktopW, kDesktopH, "", c.depth, CoreFonts::kSystem, c.visual_class);
   if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start at a depth of " << c.depth << " bits";
   if (!x_has_box_fonts(x.display())) GTEST_SKIP() << "the X server has no core fonts for a box (xfonts-base)";
   link_data_tree();
@@ -212,6 +230,24 @@ TEST_P(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
   if (!box.pixels.empty()) {
     EXPECT_TRUE(grey(box.at(0, 0))) << std::hex << "the box is 0x" << box.at(0, 0);
   }
+  if (c.depth == 8 && !box.pixels.empty()) {
+    constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
+    const std::set<uint32_t> shown(box.pixels.begin(), box.pixels.end());
+    EXPECT_EQ(shown, (std::set<uint32_t>{kBlack, kWhite})) << "the box is not black and white";
+    EXPECT_EQ(box.at(0, 0), kBlack);
+    const ButtonArea b = button_area(box);
+    // The box's words, above the button, and the button's border whole around it.
+    bool words = false;
+    for (int y = 0; y < b.top && !words; ++y)
+      for (int x = 0; x < box.width && !words; ++x) words = box.at(x, y) == kWhite;
+    EXPECT_TRUE(words) << "the box's words are not shown";
+    int border_gaps = 0;
+    for (int x = b.left; x <= b.right; ++x)
+      border_gaps += (box.at(x, b.top) != kWhite) + (box.at(x, b.bottom) != kWhite);
+    for (int y = b.top; y <= b.bottom; ++y)
+      border_gaps += (box.at(b.left, y) != kWhite) + (box.at(b.right, y) != kWhite);
+    EXPECT_EQ(border_gaps, 0) << "the button's border is not shown whole";
+  }
   EXPECT_EQ(r.code, kRefused) << r.err;
   EXPECT_EQ(r.err.find(kRefusalCaption), std::string::npos) << "shown in a box, not written\n" << r.err;
   EXPECT_EQ(r.err.find("Stack Trace"), std::string::npos) << r.err;
@@ -219,10 +255,12 @@ TEST_P(DesktopRefusal, IsABoxOnADesktopWithCoreFontsThatOkEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDesktop, DesktopRefusal,
-                         ::testing::Values(RefusalCase{8, false}, RefusalCase{16, true}, RefusalCase{24, true},
-                                           RefusalCase{30, true}),
+                         ::testing::Values(RefusalCase{8, false}, RefusalCase{8, true, kTrueColor},
+                                           RefusalCase{16, true}, RefusalCase{24, true}, RefusalCase{30, true}),
                          [](const ::testing::TestParamInfo<RefusalCase>& i) {
-                           return std::to_string(i.param.depth) + (i.param.long_folder ? "BitsLongFolder" : "Bits");
+                           const bool true_colour = i.param.visual_class == kTrueColor;
+                           return std::to_string(i.param.depth) + (true_colour ? "BitsTrueColour" : "Bits") +
+                                  (i.param.long_folder ? "LongFolder" : "");
                          });
 
 }  // namespace

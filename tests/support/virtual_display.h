@@ -35,14 +35,17 @@ class VirtualDisplay {
   // and its screen file is removed from the folder as soon as it is open here: a test program
   // ended from outside, which runs no destructor, leaves neither behind, whenever it ends. Depth 24 has
   // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
-  // and 5 bits of red, green and blue).
+  // and 5 bits of red, green and blue). VISUAL_CLASS, where not -1, is the class of the default
+  // visual as X numbers them (Xvfb -cc): depth 8 has a palette (PseudoColor, 3) unless it is 4,
+  // TrueColor, with 3, 3 and 2 bits of red, green and blue.
   explicit VirtualDisplay(int width = 1024, int height = 768, std::string fbdir = "", int depth = 24,
-                          CoreFonts fonts = CoreFonts::kSystem)
+                          CoreFonts fonts = CoreFonts::kSystem, int visual_class = -1)
       : fbdir_(std::move(fbdir)) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     const char* system_fonts = getenv("BRELLIES_TEST_CORE_FONTS");
     if (system_fonts && std::strcmp(system_fonts, "0") == 0) fonts = CoreFonts::kBuiltIn;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    const std::string class_arg = std::to_string(visual_class);
     // The server takes a free display number itself and writes it to the pipe once it takes
     // connections (-displayfd): no number is guessed, and no wait depends on the machine's speed.
     int ready[2];
@@ -66,6 +69,10 @@ class VirtualDisplay {
       if (fonts == CoreFonts::kBuiltIn) {
         argv[argc++] = "-fp";
         argv[argc++] = "built-ins";
+      }
+      if (visual_class != -1) {
+        argv[argc++] = "-cc";
+        argv[argc++] = class_arg.c_str();
       }
       execv("/usr/bin/Xvfb", const_cast<char* const*>(argv));  // the rest of argv is null
       _exit(127);

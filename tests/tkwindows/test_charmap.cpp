@@ -204,21 +204,31 @@ TEST_F(CharMap, AHighlightedCellCutByTheViewPaintsOnlyInsideIt) {
 }
 
 // Ctrl+F1 in an active field opens the map on it; once the map is closed the field is active with
-// its caret and anchor back, within the text the map wrote, and the next key typed goes there.
+// its caret and anchor back, each at its own end of a selection and within the text the map wrote
+// (also one shortened in the map), and the next key typed goes there.
 TEST_F(CharMap, CtrlF1GivesTheFieldItsCaretBackWhenTheMapCloses) {
   struct Case {
     const char* what;
     MZINTEGER caret, anchor;
-    bool add_x;  // a click on X in the map, which goes to the end of its output
+    bool add_x;                // a click on X in the map, which goes to the end of its output
+    int removed;               // Backspaces in the map's own field, its caret at the output's end
+    bool shift_left;           // Shift+Left in the field after the map, before z
     const char* typed_after;
   };
   const Case cases[] = {
-      {"caret at the end, nothing added", 4, 4, false, "abcz"},
-      {"caret inside, nothing added", 2, 2, false, "azbc"},
-      {"a selection, nothing added", 3, 1, false, "zc"},
-      {"caret at the end, X added", 4, 4, true, "abczX"},
+      {"caret at the end, nothing added", 4, 4, false, 0, false, "abcz"},
+      {"caret inside, nothing added", 2, 2, false, 0, false, "azbc"},
+      {"a selection, nothing added", 3, 1, false, 0, false, "zc"},
+      {"caret at the end, X added", 4, 4, true, 0, false, "abczX"},
+      // Shift+Left moves the caret, not the anchor: the wrong end moving selects another part.
+      {"a selection, the caret at its end, Shift+Left", 3, 1, false, 0, true, "zbc"},
+      {"a selection, the caret at its start, Shift+Left", 2, 4, false, 0, true, "z"},
+      // The output shortened below the old caret or anchor: both are kept within its length.
+      {"caret at the end, two removed in the map", 4, 4, false, 2, false, "az"},
+      {"all selected, two removed in the map", 1, 4, false, 2, false, "z"},
   };
   const CharMapGrid g = grid_of(1);
+  responder.when_empty(1);  // a run-time error's window: go on, so that the case fails, not hangs
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MZSTRING text = "abc";
@@ -227,7 +237,8 @@ TEST_F(CharMap, CtrlF1GivesTheFieldItsCaretBackWhenTheMapCloses) {
     QEDITACTIVATE(e);
     ELOCATION = c.caret;
     ELOCATION2 = c.anchor;
-    // Ctrl+F1; in the map a click on X or none, then its Close button; then z typed.
+    // Ctrl+F1; in the map a click on X or none, or a click in its output past the text and
+    // Backspaces, then its Close button; then Shift+Left or not, and z typed.
     const std::string ctrl = "vk=0x11 scan=0x1D", f1 = "vk=0x70 scan=0x3B";
     std::vector<std::pair<int, std::string>> events = {
         {2, "KeyDown " + ctrl}, {3, "KeyDown " + f1}, {4, "KeyUp " + f1}, {5, "KeyUp " + ctrl}};
@@ -238,7 +249,23 @@ TEST_F(CharMap, CtrlF1GivesTheFieldItsCaretBackWhenTheMapCloses) {
       events.push_back({frame + 4, "MouseUp " + where + " button=1"});
     };
     if (c.add_x) click(40, cell(g, 'X'));
+    if (c.removed > 0) {
+      // The output field: 70 in from the window's left, 71 up from its bottom, 185 narrower,
+      // 40 high; a click right of its text puts the caret at the end.
+      click(30, {kWindowX + kWindowW - 185 + 70 - 20, kWindowY + kWindowH - 71 + 20});
+      for (int i = 0; i < c.removed; ++i) {
+        events.push_back({40 + 2 * i, "KeyDown vk=0x08 scan=0x0E ch=8"});
+        events.push_back({40 + 2 * i, "Char ch=8"});
+        events.push_back({41 + 2 * i, "KeyUp vk=0x08 scan=0x0E"});
+      }
+    }
     click(60, {kWindowX + kWindowW - 101 + 40, kWindowY + kWindowH - 41 + 10});  // Close
+    if (c.shift_left) {
+      events.push_back({84, "KeyDown vk=0x10 scan=0x2A"});
+      events.push_back({86, "KeyDown vk=0x25 scan=0x4B ext=1"});
+      events.push_back({87, "KeyUp vk=0x25 scan=0x4B ext=1"});
+      events.push_back({88, "KeyUp vk=0x10 scan=0x2A"});
+    }
     events.push_back({90, "KeyDown vk=0x5A scan=0x2C ch=122"});
     events.push_back({90, "Char ch=122"});
     events.push_back({91, "KeyUp vk=0x5A scan=0x2C"});
@@ -250,7 +277,8 @@ TEST_F(CharMap, CtrlF1GivesTheFieldItsCaretBackWhenTheMapCloses) {
     EXPECT_EQ(QEDITOF(78), nullptr) << "the map did not close";
     EXPECT_EQ(text.str(), c.typed_after);
     EXPECT_EQ(EACTIVE, e);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    errors().clear();
     QCLEAREDIT(e);
   }
-  EXPECT_TRUE(errors().empty());
 }
