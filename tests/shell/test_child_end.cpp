@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -45,11 +46,27 @@ pid_t leave_a_waiting_process() {
   return left;
 }
 
-// Whether process PID has ended within a minute: a killed process ends once the system next runs it.
+// Whether DONE comes to hold, looked at every PAUSE, while process PID works towards it: the wait
+// ends once PID has ended or has used 10 s more of processor time, however long a loaded machine
+// takes to give it them; the clock only guards, for 5 minutes, against a process that never runs
+// (a paused one).
+bool on_processor_time_of(pid_t pid, const std::function<bool()>& done,
+                          std::chrono::microseconds pause = std::chrono::milliseconds(10)) {
+  ProcessTicks at_start, now;
+  read_process_ticks(pid, at_start);
+  const long long most = 10 * ::sysconf(_SC_CLK_TCK);
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!done() && std::chrono::steady_clock::now() < guard) {
+    if (!runs(pid) || !read_process_ticks(pid, now) || now.own - at_start.own > most) break;
+    std::this_thread::sleep_for(pause);
+  }
+  return done();
+}
+
+// Whether process PID ends: a killed process ends once the system next runs it, one asked to end
+// within its first moments of processor time.
 bool ends(pid_t pid) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (runs(pid) && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return !runs(pid);
+  return on_processor_time_of(pid, [pid] { return !runs(pid); });
 }
 
 pid_t left_id(const std::string& err) {
