@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,9 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/cpu_time.h"
@@ -47,11 +50,27 @@ pid_t leave_a_waiting_process() {
   return left;
 }
 
-// Whether process PID has ended within a minute: a killed process ends once the system next runs it.
+// Whether DONE comes to hold, looked at every PAUSE, while process PID works towards it: the wait
+// ends once PID has ended or has used 10 s more of processor time, however long a loaded machine
+// takes to give it them; the clock only guards, for 5 minutes, against a process that never runs
+// (a paused one).
+bool on_processor_time_of(pid_t pid, const std::function<bool()>& done,
+                          std::chrono::microseconds pause = std::chrono::milliseconds(10)) {
+  ProcessTicks at_start, now;
+  read_process_ticks(pid, at_start);
+  const long long most = 10 * ::sysconf(_SC_CLK_TCK);
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!done() && std::chrono::steady_clock::now() < guard) {
+    if (!runs(pid) || !read_process_ticks(pid, now) || now.own - at_start.own > most) break;
+    std::this_thread::sleep_for(pause);
+  }
+  return done();
+}
+
+// Whether process PID ends: a killed process ends once the system next runs it, one asked to end
+// within its first moments of processor time.
 bool ends(pid_t pid) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (runs(pid) && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return !runs(pid);
+  return on_processor_time_of(pid, [pid] { return !runs(pid); });
 }
 
 pid_t left_id(const std::string& err) {
@@ -265,12 +284,71 @@ TEST(CpuBound, ABusyLoopThatIgnoresItsBoundThroughTheTestsScriptIsKilled5sPastIt
   EXPECT_LT(seconds, 15.0) << r.err;
 }
 
-// Once its program was killed: the server SERVER ends, and leaves nothing in its screen's FOLDER.
+// The processes, by id, for whose folder in /proc WHICH holds.
+std::vector<pid_t> processes_where(const std::function<bool(const std::filesystem::path&)>& which) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos && which(entry.path()))
+      out.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return out;
+}
+
+// The processes whose parent is PID.
+std::vector<pid_t> children_of(pid_t pid) {
+  return processes_where([pid](const std::filesystem::path& proc) {
+    std::ifstream stat(proc / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t paren = line.rfind(')');
+    int parent = 0;
+    return paren != std::string::npos && std::sscanf(line.c_str() + paren + 1, " %*c %d", &parent) == 1 &&
+           parent == pid;
+  });
+}
+
+// The processes that hold FOLDER open: a server's watcher holds its screen's folder until it ends.
+std::vector<pid_t> holders_of(const std::filesystem::path& folder) {
+  return processes_where([&folder](const std::filesystem::path& proc) {
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator(proc / "fd", ec)) {
+      std::error_code link_ec;
+      if (std::filesystem::read_symlink(fd.path(), link_ec) == folder) return true;
+    }
+    return false;
+  });
+}
+
+// Once its program was killed (or the server itself): the server SERVER ends, so does its watcher,
+// and nothing is left in its screen's FOLDER.
 void expect_no_server_and_no_file(pid_t server, const std::filesystem::path& folder) {
   ASSERT_GT(server, 0) << "no server started";
   EXPECT_TRUE(ends(server)) << "the server " << server << " outlived its program";
   if (runs(server)) ::kill(server, SIGKILL);
+  for (const pid_t holder : holders_of(folder)) {
+    EXPECT_TRUE(ends(holder)) << "process " << holder << ", holding " << folder << ", outlived the server";
+    if (runs(holder)) ::kill(holder, SIGKILL);
+  }
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "something was left in " << folder;
+}
+
+// A display made with a folder leaves no file in it while it lives, and its screen still reads: the
+// name goes as soon as the program has the file open. A second display in the folder after the
+// first starts as well.
+TEST(VirtualDisplayEnd, ADisplayLeavesNoScreenFileInItsFolderWhileItLives) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  TempDir fb;
+  for (const char* display : {"the first display", "a second one after it"}) {
+    SCOPED_TRACE(display);
+    const VirtualDisplay x(64, 48, fb.path().string());
+    ASSERT_FALSE(x.display().empty()) << "no server started";
+    EXPECT_TRUE(std::filesystem::is_empty(fb.path())) << "the screen file was left in " << fb.path();
+    const VirtualDisplay::Screen screen = x.screen();
+    EXPECT_EQ(screen.width, 64);
+    EXPECT_EQ(screen.height, 48);
+  }
 }
 
 // A test program killed from outside (a job runner's limit, say) runs no destructor: its virtual
@@ -300,55 +378,76 @@ TEST(VirtualDisplayEnd, AProgramKilledFromOutsideLeavesNoServerAndNoScreenFile) 
   expect_no_server_and_no_file(server, fb.path());
 }
 
-// The first process found whose parent is PID (0 for none).
-pid_t child_of(pid_t pid) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const size_t paren = line.rfind(')');
-    int parent = 0;
-    if (paren != std::string::npos && std::sscanf(line.c_str() + paren + 1, " %*c %d", &parent) == 1 && parent == pid)
-      return static_cast<pid_t>(std::stoi(name));
-  }
-  return 0;
+// Kills process PID and all it started, as CTest ends a test at its timeout: each process is stopped,
+// then its children are killed so, then it.
+void kill_tree(pid_t pid) {
+  ::kill(pid, SIGSTOP);
+  for (const pid_t child : children_of(pid)) kill_tree(child);
+  ::kill(pid, SIGKILL);
 }
 
-// A test program killed while one of its virtual X servers starts, once the server has made its
-// screen file and before the program has it open: the server ends, and takes the file with it,
-// whether the kill is the program's alone or its whole process group's.
-TEST(VirtualDisplayEnd, AProgramKilledWhileItsServerStartsLeavesNoScreenFile) {
+// How a case ends a program, PROGRAM, while its server, SERVER, starts.
+struct StartEnd {
+  const char* what;
+  void (*end)(pid_t program, pid_t server);
+  bool program_lives;  // only the server is ended: the program's constructor returns
+};
+
+const StartEnd kStartEnds[] = {
+    {"the program killed", [](pid_t program, pid_t) { ::kill(program, SIGKILL); }, false},
+    {"its process group killed", [](pid_t program, pid_t) { ::kill(-program, SIGKILL); }, false},
+    {"the program and its server killed together, as CTest ends a test", [](pid_t program, pid_t) { kill_tree(program); },
+     false},
+    {"the server killed alone", [](pid_t, pid_t server) { ::kill(server, SIGKILL); }, true},
+};
+
+// A virtual X server ended while it starts, once it has made its screen file and before the program
+// has it open, takes the file with it and leaves no process, whether its program is killed (alone,
+// with its process group, or with the server as CTest kills a test) or the server alone, which a
+// SIGKILL gives no time to remove its file: the program's constructor then returns with the file
+// gone.
+TEST(VirtualDisplayEnd, AServerEndedWhileItStartsLeavesNoScreenFile) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
-  for (const bool whole_group : {false, true}) {
-    SCOPED_TRACE(whole_group ? "its process group killed" : "the program killed");
+  for (const StartEnd& c : kStartEnds) {
+    SCOPED_TRACE(c.what);
     TempDir fb;
     const std::filesystem::path screen = fb.path() / "Xvfb_screen0";
+    int returned[2];  // the program writes to it once its constructor has returned
+    ASSERT_EQ(::pipe2(returned, O_CLOEXEC), 0);
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t program = ::fork();
     if (program == 0) {
       ::setpgid(0, 0);
       const VirtualDisplay x(1920, 1080, fb.path().string());
+      if (::write(returned[1], "r", 1) != 1) std::_Exit(1);
       for (;;) ::pause();
     }
+    ::close(returned[1]);
     ASSERT_GT(program, 0);
     ::setpgid(program, program);
-    // The file comes within the server's first moments of processor time, however long a loaded
-    // machine takes to give it them; the clock only guards against a server that never runs.
+    // The program is stopped from its server's first moment to the end the case gives it, so that it
+    // cannot open the file before; the file comes within the server's first moments of processor
+    // time, however long a loaded machine takes to give it them.
     pid_t server = 0;
-    ProcessTicks used;
-    const long long most = 10 * ::sysconf(_SC_CLK_TCK);
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!std::filesystem::exists(screen) && std::chrono::steady_clock::now() < guard) {
-      if (!server) server = child_of(program);
-      if (server && read_process_ticks(server, used) && used.own > most) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    on_processor_time_of(program, [&] {
+      const std::vector<pid_t> children = children_of(program);
+      server = children.empty() ? 0 : children.front();
+      return server != 0;
+    });
+    ::kill(program, SIGSTOP);
+    const bool made = server && on_processor_time_of(server, [&] { return std::filesystem::exists(screen); },
+                                                      std::chrono::microseconds(100));
+    if (made) c.end(program, server);
+    if (made && c.program_lives) {
+      ::kill(program, SIGCONT);
+      pollfd told{returned[0], POLLIN, 0};
+      const bool came = on_processor_time_of(program, [&] { return ::poll(&told, 1, 0) == 1; });
+      EXPECT_TRUE(came) << "the program's constructor did not return";
+      EXPECT_TRUE(std::filesystem::is_empty(fb.path())) << "the constructor returned with its screen file left";
     }
-    if (!server) server = child_of(program);
-    const bool made = std::filesystem::exists(screen);
-    ::kill(whole_group ? -program : program, SIGKILL);
+    ::kill(program, SIGKILL);
+    ::close(returned[0]);
     ::waitpid(program, nullptr, 0);
     ASSERT_TRUE(made) << "the server made no screen file";
     expect_no_server_and_no_file(server, fb.path());

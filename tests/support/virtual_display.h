@@ -3,8 +3,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +33,12 @@ class VirtualDisplay {
  public:
   // No server where Xvfb is not installed (display() empty). With a folder, the server keeps
   // its screen there as an XWD image (Xvfb -fbdir), which screen() and area() read. The server
-  // ends with the thread that made it (its death signal, on which it removes its screen file),
-  // and its screen file is removed from the folder as soon as it is open here: a test program
-  // ended from outside, which runs no destructor, leaves neither behind, whenever it ends. Depth 24 has
+  // ends with the thread that made it (its death signal), and its screen file is removed from the
+  // folder as soon as it is open here. Before that, while the server starts, a watcher outside
+  // this program's tree of processes removes the file once the server has ended, whatever ended it
+  // (a SIGKILL of the server, or of the program and the server together, as CTest's timeout gives):
+  // a test program ended from outside, which runs no destructor, leaves neither behind, whenever it
+  // ends. The constructor and the destructor return once the file is gone. Depth 24 has
   // 32-bit pixels; depth 30 has 32-bit ones of 10 bits a colour; depth 16 has 16-bit ones (5, 6
   // and 5 bits of red, green and blue). VISUAL_CLASS, where not -1, is the class of the default
   // visual as X numbers them (Xvfb -cc): depth 8 has a palette (PseudoColor, 3) unless it is 4,
@@ -50,14 +55,23 @@ class VirtualDisplay {
     // connections (-displayfd): no number is guessed, and no wait depends on the machine's speed.
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) return;
+    // The watcher holds the write end of this pipe, and only it: the end of the pipe is its end.
+    int watched[2] = {-1, -1};
+    if (!fbdir_.empty() && pipe2(watched, O_CLOEXEC) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
+    }
+    watcher_ = watched[0];
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-      // The server's end, kept across exec: asked to end, it removes its screen file itself, also
-      // while it starts, before this program has it. A parent that ended before it was set is seen
-      // as a new parent. In a group of its own, a kill of this program's whole group (a job
-      // runner's, say) reaches it through this signal too, not as a SIGKILL that leaves the file.
+      // The server's end, kept across exec: asked to end, it removes its screen file itself. A
+      // parent that ended before it was set is seen as a new parent. In a group of its own, a kill
+      // of this program's whole group (a job runner's, say) reaches it through this signal too.
       if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
+      // Where no watcher can be had (a kernel without pidfds), the server starts all the same.
+      if (!fbdir_.empty()) (void)start_watcher(fbdir_.c_str(), watched[1]);
       const int fd = dup(ready[1]);  // without close-on-exec, for the server
       const std::string fd_arg = std::to_string(fd);
       const char* argv[16] = {"Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
@@ -78,6 +92,7 @@ class VirtualDisplay {
       _exit(127);
     }
     close(ready[1]);
+    if (watched[1] >= 0) close(watched[1]);
     std::string number;
     char c;
     for (ssize_t n; (n = read(ready[0], &c, 1)) != 0;) {  // the end of the pipe: the server ended
@@ -97,17 +112,11 @@ class VirtualDisplay {
       }
       return;
     }
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = 0;
+    end_server();
   }
   ~VirtualDisplay() {
     if (screen_fd_ >= 0) ::close(screen_fd_);
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    end_server();
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -196,8 +205,56 @@ class VirtualDisplay {
   }
 
  private:
+  // In the server's process, before its exec: starts the watcher, which waits for the server's end
+  // (on a pidfd of it), then removes the screen file from FOLDER and ends, holding WATCHED, the
+  // pipe's write end, till then. Started through a process that ends at once, it is no descendant
+  // of the test program, which CTest's kill of a test's tree of processes would reach as well; it
+  // has a session of its own and none of the program's descriptors (its output pipes, on which
+  // CTest and run_in_child wait). It is up before the server starts, so no file comes before it.
+  static bool start_watcher(const char* folder, int watched) {
+    const int server = (int)syscall(SYS_pidfd_open, getpid(), 0);  // glibc 2.36 declares it for C only
+    const int dir = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (server < 0 || dir < 0) return false;
+    const pid_t middle = fork();
+    if (middle == 0) {
+      // Its own descriptors on 3, 4 and 5 (moved above them first), /dev/null on 0, 1 and 2.
+      const int keep[3] = {fcntl(server, F_DUPFD, 6), fcntl(dir, F_DUPFD, 6), fcntl(watched, F_DUPFD, 6)};
+      const int null = open("/dev/null", O_RDWR);
+      bool ok = setsid() >= 0 && null >= 0;
+      for (int fd = 0; fd < 3; ++fd) ok = ok && dup2(null, fd) == fd;
+      for (int i = 0; i < 3; ++i) ok = ok && keep[i] >= 0 && dup2(keep[i], 3 + i) == 3 + i;
+      if (!ok || close_range(6, ~0u, 0) != 0) _exit(1);
+      const pid_t watcher = fork();
+      if (watcher != 0) _exit(watcher > 0 ? 0 : 1);
+      pollfd ended{3, POLLIN, 0};
+      while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+      }
+      unlinkat(4, "Xvfb_screen0", 0);
+      close(4);  // before the pipe's end, so that nothing holds the folder once the pipe ends
+      _exit(0);
+    }
+    close(server);
+    close(dir);
+    int status = 0;
+    return middle > 0 && waitpid(middle, &status, 0) == middle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // Ends the server, then waits for its watcher's end: its screen file is gone then.
+  void end_server() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = 0;
+    if (watcher_ < 0) return;
+    for (char c; read(watcher_, &c, 1) < 0 && errno == EINTR;) {
+    }
+    close(watcher_);
+    watcher_ = -1;
+  }
+
   pid_t pid_ = 0;
   std::string display_;
   std::string fbdir_;
   int screen_fd_ = -1;  // the server's screen file, its name removed
+  int watcher_ = -1;    // the read end of the pipe the watcher holds, with a folder
 };
