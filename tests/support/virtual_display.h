@@ -71,7 +71,7 @@ class VirtualDisplay {
       // of this program's whole group (a job runner's, say) reaches it through this signal too.
       if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
       // Where no watcher can be had (a kernel without pidfds), the server starts all the same.
-      if (!fbdir_.empty()) (void)start_watcher(fbdir_.c_str(), watched[1]);
+      if (!fbdir_.empty()) start_watcher(fbdir_.c_str(), watched[1]);
       const int fd = dup(ready[1]);  // without close-on-exec, for the server
       const std::string fd_arg = std::to_string(fd);
       const char* argv[16] = {"Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
@@ -211,10 +211,10 @@ class VirtualDisplay {
   // of the test program, which CTest's kill of a test's tree of processes would reach as well; it
   // has a session of its own and none of the program's descriptors (its output pipes, on which
   // CTest and run_in_child wait). It is up before the server starts, so no file comes before it.
-  static bool start_watcher(const char* folder, int watched) {
+  static void start_watcher(const char* folder, int watched) {
     const int server = (int)syscall(SYS_pidfd_open, getpid(), 0);  // glibc 2.36 declares it for C only
     const int dir = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (server < 0 || dir < 0) return false;
+    if (server < 0 || dir < 0) return;  // both close on exec
     const pid_t middle = fork();
     if (middle == 0) {
       // Its own descriptors on 3, 4 and 5 (moved above them first), /dev/null on 0, 1 and 2.
@@ -235,8 +235,7 @@ class VirtualDisplay {
     }
     close(server);
     close(dir);
-    int status = 0;
-    return middle > 0 && waitpid(middle, &status, 0) == middle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (middle > 0) waitpid(middle, nullptr, 0);
   }
   // Ends the server, then waits for its watcher's end: its screen file is gone then.
   void end_server() {
