@@ -252,17 +252,18 @@ TEST(CpuBound, ABusyLoopThroughTheTestsScriptEndsAtItsBoundSayingSo) {
       << r.err;
 }
 
-// A program through the script that ignores the signal of its bound is killed by the hard bound the
-// script sets 5 s past it, with the processor time that took: never left to work on to a bound
-// of the caller's (here this case's own, 30 s and its own 5 more).
-TEST(CpuBound, ABusyLoopThatIgnoresItsBoundThroughTheTestsScriptIsKilled5sPastIt) {
+// A program through the script that ignores the signal of its bound (in many threads: its
+// processor time is theirs together) is killed by the hard bound the script sets 5 s past it, with
+// the processor time that took: never left to work on to a bound of the caller's (here this case's
+// own, 30 s and its own 5 more).
+TEST(CpuBound, ABusyProgramThatIgnoresItsBoundThroughTheTestsScriptIsKilled5sPastIt) {
   const ChildResult r = run_in_child(
       [] {
         const pid_t script = ::fork();
         if (script == 0) {
           ::setenv("BRELLIES_TEST_CPU_SECONDS", "1", 1);
-          ::execl("/bin/sh", "sh", BRELLIES_BINARY_DIR "/tests/cpu_bound.sh", "/bin/sh", "-c",
-                  "trap '' XCPU; while :; do :; done", static_cast<char*>(nullptr));
+          ::execl("/bin/sh", "sh", BRELLIES_BINARY_DIR "/tests/cpu_bound.sh", BRELLIES_BINARY_DIR "/tests/busy_threads",
+                  static_cast<char*>(nullptr));
           std::_Exit(127);
         }
         int status = 0;
@@ -276,7 +277,7 @@ TEST(CpuBound, ABusyLoopThatIgnoresItsBoundThroughTheTestsScriptIsKilled5sPastIt
   ASSERT_TRUE(r.exited && r.code == 0) << how_it_ended(r) << "\n" << r.err;
   int code = 0;
   double seconds = 0;
-  const size_t told = r.err.rfind("code ");  // after the shell's own word of the kill
+  const size_t told = r.err.rfind("code ");  // after the script's shell's own word of the kill
   ASSERT_TRUE(told != std::string::npos && std::sscanf(r.err.c_str() + told, "code %d after %lf s", &code, &seconds) == 2)
       << r.err;
   EXPECT_EQ(code, 128 + SIGKILL) << r.err;
