@@ -561,13 +561,14 @@ TEST_F(Scratch, AtomicWriteFailingMidwayLeavesOldFileAndNoTemporary) {
   ChildResult r = run_in_child([&] {
     if (running_as_root()) {
       for (const fs::path& p : {root, root / "ro", root / "ro/save.dat"})
-        if (::chown(p.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) std::_Exit(3);
+        if (::chown(p.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) std::_Exit(4);
       if (!give_up_root()) std::_Exit(3);
     }
     std::_Exit(write_file_atomic("ro\\save.dat", "new", 3) ? 1 : 0);
   });
   fs::permissions(root / "ro", fs::perms::owner_all);
   ASSERT_TRUE(r.exited) << r.err;
+  if (r.code == 4) GTEST_SKIP() << "root cannot give user " << kOrdinaryUser << " its folders here";
   ASSERT_NE(r.code, 3) << "could not become an unprivileged user";
   EXPECT_EQ(r.code, 0) << "the write into a read-only folder was reported as done";
   EXPECT_EQ(slurp(root / "ro/save.dat"), "old");

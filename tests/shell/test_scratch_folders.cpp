@@ -32,28 +32,39 @@ mode_t mode_of(const fs::path& p) {
 }
 
 // A temporary folder that holds links to folders outside it, one of them read-only, as the program
-// fixtures link the build's fonts: its end removes the links and leaves those folders and their
-// files as they were.
+// fixtures link the build's fonts, a link to a read-only file outside, a link to nothing and a
+// pipe: its end removes all it holds and leaves what is outside and its files as they were.
 TEST(TempDirEnd, ALinkToAFolderOutsideLeavesThatFolderAsItWas) {
   const TempDir outside;
-  const fs::path shared = outside.path() / "fonts", open = outside.path() / "sounds";
+  const fs::path shared = outside.path() / "fonts", open = outside.path() / "sounds",
+                 file = outside.path() / "acfg.cfg";
   fs::create_directories(shared / "inner");
   fs::create_directory(open);
   std::ofstream(shared / "inner" / "font.ttf") << "glyphs";
+  std::ofstream(file) << "settings";
   ASSERT_EQ(::chmod((shared / "inner").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
   ASSERT_EQ(::chmod(open.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  fs::path gone;
   {
     const TempDir dir;
+    gone = dir.path();
     fs::create_directory_symlink(shared, dir.path() / "fonts");
     fs::create_directory(dir.path() / "data");
     fs::create_directory_symlink(open, dir.path() / "data" / "sounds");
+    fs::create_symlink(file, dir.path() / "data" / "acfg.cfg");
+    fs::create_symlink(outside.path() / "nothing", dir.path() / "data" / "nothing");
+    ASSERT_EQ(::mkfifo((dir.path() / "data" / "pipe").c_str(), 0600), 0);
     fs::create_directory(dir.path() / "locked");
     ASSERT_EQ(::chmod((dir.path() / "locked").c_str(), 0500), 0);  // its own: opened to be removed
   }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone << " was left";
   EXPECT_EQ(mode_of(shared), 0555u);
   EXPECT_EQ(mode_of(shared / "inner"), 0555u);
   EXPECT_EQ(mode_of(open), 0700u);
+  EXPECT_EQ(mode_of(file), 0444u);
+  EXPECT_FALSE(fs::exists(outside.path() / "nothing"));
   std::ifstream font(shared / "inner" / "font.ttf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(font), {}), "glyphs");
   ::chmod(shared.c_str(), 0755);
@@ -127,11 +138,11 @@ std::vector<std::string> runs_of_rows(const fs::path& folder) {
 // The rows run once as the user running the tests and, where that is root, once more as the
 // ordinary user, each in folders it can work in, under a system temporary folder of any mode: one
 // of 0700 (as mktemp -d makes), of 0755 that only root may write, or the system's own.
+// Where root cannot become that user or give it its folders, the case is skipped, saying why, and
+// only root's run is seen.
 TEST(ForEachUser, RunsTheRowsAsEachUserInFoldersItReaches) {
-  const std::string why = running_as_root() ? why_no_ordinary_user() : "";
-  const std::string me = std::to_string(::geteuid());
-  std::vector<std::string> expected = {me + " made here, outside, linked"};
-  if (running_as_root() && why.empty()) expected.push_back(std::to_string(kOrdinaryUser) + " made here, outside, linked");
+  const std::string mine = std::to_string(::geteuid()) + " made here, outside, linked",
+                    ordinary = std::to_string(kOrdinaryUser) + " made here, outside, linked";
   const TempDir bases;
   for (const mode_t mode : {0700, 0755, 0}) {
     char name[64];
@@ -146,7 +157,12 @@ TEST(ForEachUser, RunsTheRowsAsEachUserInFoldersItReaches) {
     const TmpdirScope tmpdir(mode ? base.c_str() : nullptr);
     const TempDir folder;
     const CurrentFolder entered(folder.path());
-    EXPECT_EQ(runs_of_rows(folder.path()), expected);
+    const std::vector<std::string> seen = runs_of_rows(folder.path());
+    if (running_as_root() && !IsSkipped()) {
+      EXPECT_EQ(seen, (std::vector<std::string>{mine, ordinary}));
+    } else {
+      EXPECT_EQ(seen, std::vector<std::string>{mine});
+    }
   }
 }
 
@@ -178,6 +194,8 @@ TEST(ForEachUser, AFaultInTheOrdinaryUsersRunFailsTheCase) {
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &added);
       for_each_user(folder.path(), [&](const UserFolders&) { c.row(); });
     }
+    if (added.size() == 1 && added.GetTestPartResult(0).skipped())
+      GTEST_SKIP() << added.GetTestPartResult(0).message();  // the ordinary user's run could not be had
     ASSERT_GE(added.size(), 1) << "the ordinary user's fault was lost";
     std::string all;
     for (int i = 0; i < added.size(); ++i) all += std::string(added.GetTestPartResult(i).message()) + "\n";

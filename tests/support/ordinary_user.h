@@ -92,7 +92,7 @@ struct UserFolders {
 // (a temporary folder of mode 0700, say) may be closed to that user. ROWS' checks fail the case from
 // either run (run_in_child brings the child's back), each under a trace that names the user. Where
 // root cannot become the ordinary user, the root run's rows still run and the case is reported
-// skipped, saying why.
+// skipped, saying why; so it is where root cannot give that user its folders.
 inline void for_each_user(const std::filesystem::path& folder, const std::function<void(const UserFolders&)>& rows) {
   {
     SCOPED_TRACE(running_as_root() ? "as root" : "as the user running the tests, not root");
@@ -106,10 +106,16 @@ inline void for_each_user(const std::filesystem::path& folder, const std::functi
   const std::filesystem::path own = place.path() / "own", outside = place.path() / "outside";
   std::filesystem::create_directory(own);
   std::filesystem::create_directory(outside);
-  for (const std::filesystem::path& p : {place.path(), own, outside})
-    ASSERT_EQ(::chown(p.c_str(), kOrdinaryUser, kOrdinaryGroup), 0) << p << ": " << std::strerror(errno);
+  // Opened before it is given away, and the folders inside first: once one is the ordinary user's,
+  // a root without the right to pass any folder may not reach into it.
   const int own_fd = ::open(own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(own_fd, 0) << own << ": " << std::strerror(errno);
+  for (const std::filesystem::path& p : {own, outside, place.path()})
+    if (::chown(p.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) {
+      const int error = errno;
+      ::close(own_fd);
+      GTEST_SKIP() << "not run as an ordinary user: root cannot give it a folder here (" << std::strerror(error) << ")";
+    }
   const ChildResult r = run_in_child(
       [&] {
         if (!give_up_root() || !runs_as_ordinary_user_only()) {
