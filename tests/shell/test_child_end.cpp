@@ -30,13 +30,26 @@
 
 namespace {
 
+// A process's line in its folder PROC of /proc (its stat file) in two: its id and name, the name in
+// parentheses (it may hold anything), and the fields after them, from its state on. Both are empty
+// where the process is gone.
+struct StatLine {
+  std::string id_and_name, fields;
+};
+StatLine stat_line(const std::filesystem::path& proc) {
+  std::string line;
+  std::getline(std::ifstream(proc / "stat"), line);
+  const size_t paren = line.rfind(')');
+  if (paren == std::string::npos) return {};
+  return {line.substr(0, paren + 1), line.substr(paren + 1)};
+}
+
+std::filesystem::path proc_of(pid_t pid) { return "/proc/" + std::to_string(pid); }
+
 // Whether process PID still runs: it is gone, or dead and not yet waited for by its new parent.
 bool runs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+  const std::string fields = stat_line(proc_of(pid)).fields;
+  return fields.size() > 1 && fields[1] != 'Z';
 }
 
 // Starts a process that holds stderr and waits for ever, and writes its id to stderr.
@@ -71,6 +84,19 @@ bool on_processor_time_of(pid_t pid, const std::function<bool()>& done,
 // within its first moments of processor time.
 bool ends(pid_t pid) {
   return on_processor_time_of(pid, [pid] { return !runs(pid); });
+}
+
+// Where process PID stands, for a wait's failure: its name and state, the kernel routine it waits
+// in, and the processor time it has used.
+std::string where_it_stands(pid_t pid) {
+  const StatLine stat = stat_line(proc_of(pid));
+  if (stat.fields.size() < 2) return "process " + std::to_string(pid) + ", gone";
+  std::string wchan;
+  std::getline(std::ifstream(proc_of(pid) / "wchan"), wchan);
+  ProcessTicks ticks;
+  read_process_ticks(pid, ticks);
+  return "process " + stat.id_and_name + ", state " + stat.fields[1] + ", waiting in " +
+         (wchan.empty() || wchan == "0" ? "?" : wchan) + ", " + std::to_string(ticks.own) + " ticks of processor time";
 }
 
 pid_t left_id(const std::string& err) {
@@ -300,13 +326,8 @@ std::vector<pid_t> processes_where(const std::function<bool(const std::filesyste
 // The processes whose parent is PID.
 std::vector<pid_t> children_of(pid_t pid) {
   return processes_where([pid](const std::filesystem::path& proc) {
-    std::ifstream stat(proc / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const size_t paren = line.rfind(')');
     int parent = 0;
-    return paren != std::string::npos && std::sscanf(line.c_str() + paren + 1, " %*c %d", &parent) == 1 &&
-           parent == pid;
+    return std::sscanf(stat_line(proc).fields.c_str(), " %*c %d", &parent) == 1 && parent == pid;
   });
 }
 
@@ -439,6 +460,8 @@ TEST(VirtualDisplayEnd, AServerEndedWhileItStartsLeavesNoScreenFile) {
     ::kill(program, SIGSTOP);
     const bool made = server && on_processor_time_of(server, [&] { return std::filesystem::exists(screen); },
                                                       std::chrono::microseconds(100));
+    // Where the wait ended, should it have failed: in the program before its server, or in the server.
+    const std::string stood = where_it_stands(server ? server : program);
     if (made) c.end(program, server);
     if (made && c.program_lives) {
       ::kill(program, SIGCONT);
@@ -450,7 +473,8 @@ TEST(VirtualDisplayEnd, AServerEndedWhileItStartsLeavesNoScreenFile) {
     ::kill(program, SIGKILL);
     ::close(returned[0]);
     ::waitpid(program, nullptr, 0);
-    ASSERT_TRUE(made) << "the server made no screen file";
+    ASSERT_TRUE(server) << "the program started no server: " << stood;
+    ASSERT_TRUE(made) << "the server made no screen file: " << stood;
     expect_no_server_and_no_file(server, fb.path());
   }
 }
