@@ -1,5 +1,7 @@
 // Random play in every screen and mode of the game: no crash, no error window but those the game
 // means to show, nothing started outside the program, and the data files still read afterwards.
+#include <unistd.h>
+
 #include "brellies/screens/bcampaign.h"
 #include "brellies/files/bconfig.h"
 #include "brellies/editor/beditmenu.h"
@@ -16,8 +18,6 @@
 #include "brellies/screens/boptions.h"
 #include "brellies/files/bplayer.h"
 #include "brellies/playstate/bplaystate.h"
-#include <unistd.h>
-
 #include "tests/soak/soak_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -63,6 +63,12 @@ class SoakScreens : public Soak {
   }
 };
 
+// Leaves none of the variables the soak reads set, in a child that then sets its own.
+void unset_soak_variables() {
+  for (const char* name : {"BRELLIES_SOAK_FRAMES", "BRELLIES_SOAK_DEFAULT_FRAMES", "BRELLIES_SOAK_SEED", "BRELLIES_CI"})
+    ::unsetenv(name);
+}
+
 }  // namespace
 
 // The frame count and the seed are read whole, decimal or 0x hexadecimal; a text that is no such
@@ -94,8 +100,7 @@ TEST(SoakVariables, AreReadWholeOrFailTheTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.text + (c.also ? std::string(" ") + c.also : ""));
     const ChildResult r = run_in_child([&] {
-      for (const char* name : {"BRELLIES_SOAK_FRAMES", "BRELLIES_SOAK_DEFAULT_FRAMES", "BRELLIES_SOAK_SEED", "BRELLIES_CI"})
-        ::unsetenv(name);
+      unset_soak_variables();
       ::setenv(c.name, c.text, 1);
       if (c.also) ::putenv(const_cast<char*>(c.also));
       try {
@@ -120,8 +125,7 @@ TEST(SoakVariables, AreReadWholeOrFailTheTest) {
 TEST(SoakUnderCTest, ACaseWithNoVariableSetTakesTheShortRun) {
   const ChildResult r = run_in_child(
       [] {
-        for (const char* name : {"BRELLIES_SOAK_FRAMES", "BRELLIES_SOAK_DEFAULT_FRAMES", "BRELLIES_SOAK_SEED", "BRELLIES_CI"})
-          ::unsetenv(name);
+        unset_soak_variables();
         ::setenv("BRELLIES_TEST_CPU_SECONDS", "50", 1);  // within this child's own bound
         ::dup2(2, 1);
         ::execl(BRELLIES_CTEST_COMMAND, "ctest", "--test-dir", BRELLIES_BINARY_DIR, "-V", "-R",
